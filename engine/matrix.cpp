@@ -1,0 +1,5 @@
+#include "engine/matrix.h"
+
+void free_stiff_matrix()
+{
+}

@@ -1,0 +1,3 @@
+#include "reports/report_options.h"
+
+int start_page = 1;

@@ -1,0 +1,10 @@
+#include "shell/mdi.h"
+
+// Without an MDI client there are no children to refresh.
+void refresh_all_windows(int)
+{
+}
+
+void refresh_other_windows()
+{
+}

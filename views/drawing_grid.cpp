@@ -1,0 +1,5 @@
+#include "views/drawing_grid.h"
+
+#include <cstddef>
+
+extern const std::size_t draw_grid_rec_size = sizeof(draw_grid_rec);

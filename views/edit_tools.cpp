@@ -1,0 +1,5 @@
+#include "views/edit_tools.h"
+
+void reset_tool_settings()
+{
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Resets the remembered settings of the graphic-editing tools to their initial state.
+void reset_tool_settings();
