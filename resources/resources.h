@@ -1,0 +1,12 @@
+#pragma once
+// The program's resources held in code: menus, accelerators and dialog templates, registered
+// with the window layer by name at start-up. Pictures, cursors and sounds are files embedded
+// from resources.qrc.
+
+inline constexpr const char main_menu_name[] = "MAIN_VELM3D_MENU";
+
+// Registers every table below once; safe to call again.
+void register_program_resources();
+
+void register_menu_resources();
+void register_shell_dialogs();
