@@ -13,3 +13,9 @@ void build_about_author()
         about_author[i] = static_cast<char>(author_table[i] ^ 0x5a);
     about_author[14] = '\0';
 }
+
+// The About box has no template yet, so DialogBoxParam never runs this.
+INT_PTR about_dlg_proc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}

@@ -1,5 +1,24 @@
 #pragma once
+// The Solve command, the solution dialog SOLVEDLG, clearing the results and the question
+// about locked instabilities.
+
+#include "platform/types.h"
+
 // Browsers to reopen after the next successful solve.
 constexpr int reopen_browser_slots = 4;
 extern int reopen_browser_list[reopen_browser_slots];
 extern int reopen_browser_count;
+
+extern int solve_running; // 1 while the analysis runs
+extern int locks_logged;  // the last solve locked unstable directions
+
+// 1 when the change may go on (no results, or the user agreed to clear them), 0 when refused.
+int clear_results(int mode);
+BOOL clear_results_enum_proc(HWND window, LPARAM mode);
+// The frame's command 196.
+void solve_command();
+INT_PTR solve_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR results_warn_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+void report_locked_instabilities();
+// Greys or enables the Results menu and its items and the Select Results button.
+void set_results_commands(int enabled);

@@ -1,0 +1,8 @@
+#pragma once
+// The window procedures of the data-entry sheets ("Grid Window") and the results browsers
+// ("Browser Window"), both MDI children that keep their sheet or browser id in GWL_USERDATA.
+
+#include "platform/types.h"
+
+LRESULT grid_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT browser_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

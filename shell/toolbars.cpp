@@ -1,0 +1,175 @@
+#include "shell/toolbars.h"
+
+#include "shell/draw_resources.h"
+#include "shell/frame.h"
+#include "shell/mdi.h"
+#include "shell/startup.h"
+#include "model/records.h"
+#include "views/view_windows.h"
+
+#include <iterator>
+
+TBBUTTON main_toolbar_buttons[main_toolbar_count];
+TBBUTTON sheet_toolbar_buttons[sheet_toolbar_count];
+TBBUTTON browser_toolbar_buttons[browser_toolbar_count];
+TBBUTTON view_toolbar_buttons[view_toolbar_count];
+TBBUTTON edit_toolbar_buttons[edit_toolbar_count];
+int context_toolbar_kind = 0;
+
+namespace {
+
+// {command, image}; a command of 0 is a separator.
+struct button_row {
+    int command;
+    int image;
+};
+
+constexpr button_row sep = {0, 0};
+
+const button_row main_rows[main_toolbar_count] = {
+    {100, 0}, {101, 1}, {103, 2}, sep, {130, 3}, sep, {105, 4}, sep, {5005, 32}, {5006, 5},
+    sep, {160, 6}, {170, 7}, sep, {180, 10}, {181, 11}, sep, {190, 12}, sep, {196, 20}, sep,
+    {182, 21}, sep, {200, 22}, sep, {4204, 25}, {4205, 26}, sep, {140, 23}};
+const button_row sheet_rows[sheet_toolbar_count] = {
+    {5000, 0}, {5001, 1}, {5002, 2}, sep, {5004, 3}, {5024, 19}, sep, {5008, 4}, {5010, 5},
+    sep, {5021, 6}, {5012, 7}, {5014, 8}, sep, {5018, 10}, sep, {5020, 12}};
+const button_row browser_rows[browser_toolbar_count] = {
+    {5004, 3}, sep, {5021, 6}, {5014, 8}, sep, {5024, 19}, sep, {5025, 18}, {5031, 20}, sep,
+    {5020, 12}};
+const button_row view_rows[view_toolbar_count] = {
+    {5612, 0}, {5613, 1}, {5614, 2}, sep, {5618, 4}, sep, {5617, 3}, {5624, 5}, sep, {5623, 9},
+    sep, {5620, 11}, {5626, 12}, {5629, 16}, {3435, 19}, {5621, 13}, {5619, 14}, sep,
+    {3434, 10}, sep, {3431, 15}, {3432, 17}, {3433, 18}, sep, {3436, 20}, {3437, 21},
+    {3438, 22}, sep, {5020, 8}};
+const button_row edit_rows[edit_toolbar_count] = {
+    {3601, 0}, {3600, 1}, sep, {3602, 2}, {3603, 3}, {3613, 10}, sep, {3614, 11}, {3605, 12},
+    {3606, 13}, sep, {3622, 23}};
+
+template <int N>
+void fill(TBBUTTON (&buttons)[N], const button_row (&rows)[N])
+{
+    for (int i = 0; i < N; ++i) {
+        buttons[i] = TBBUTTON{};
+        buttons[i].iBitmap = rows[i].image;
+        buttons[i].idCommand = rows[i].command;
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].fsStyle = rows[i].command == 0 ? BYTE(TBSTYLE_SEP) : BYTE(TBSTYLE_BUTTON);
+    }
+}
+
+const int view_result_buttons[] = {3434, 3431, 3432, 3433, 3436, 3437, 3438};
+
+WNDPROC browser_toolbar_proc = nullptr;
+HWND view_select_detail_button = nullptr;
+HWND view_select_exclude_button = nullptr;
+
+constexpr DWORD context_style = WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN;
+
+HWND make_toolbar(int kind, int images, UINT_PTR strip, const TBBUTTON* buttons, int count)
+{
+    return CreateToolbarEx(frame_hwnd, context_style, UINT(kind), images, app_instance, strip,
+                           buttons, count, 18, 17, 18, 17, sizeof(TBBUTTON));
+}
+
+HWND make_bitmap_button(HWND parent, int id, int x, int y, int width, int height, HBITMAP picture)
+{
+    HWND button = CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_BITMAP, x,
+                                 y, width, height, parent, reinterpret_cast<HMENU>(intptr_t(id)),
+                                 app_instance, nullptr);
+    SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(picture));
+    SetClassLong(button, GCL_HCURSOR, LONG_PTR(hand_cursor));
+    return button;
+}
+
+void destroy_strip_buttons()
+{
+    for (HWND* button : {&view_select_detail_button, &view_select_exclude_button}) {
+        if (*button && IsWindow(*button))
+            DestroyWindow(*button);
+        *button = nullptr;
+    }
+}
+
+HWND make_view_toolbar()
+{
+    HWND bar = make_toolbar(toolbar_view, 29, 835, view_toolbar_buttons, view_toolbar_count);
+    if (pGP && pGP->edit_toolbar_on)
+        SendMessage(bar, TB_CHECKBUTTON, 5618, MAKELONG(TRUE, 0));
+    if (!results_present) {
+        for (int id : view_result_buttons)
+            SendMessage(bar, TB_SETSTATE, WPARAM(id), MAKELONG(TBSTATE_INDETERMINATE, 0));
+        return bar;
+    }
+    view_select_detail_button =
+        make_bitmap_button(view_select_hwnd, 202, 3, 50, 22, 60, bitmap_detail_graph);
+    view_select_exclude_button =
+        make_bitmap_button(view_select_hwnd, 5033, 3, 120, 22, 60, bitmap_exclude_graph);
+    return bar;
+}
+
+HWND make_context_toolbar(int kind)
+{
+    switch (kind) {
+    case toolbar_view:
+        return make_view_toolbar();
+    case toolbar_sheet:
+    case toolbar_load_sheet:
+        return make_toolbar(kind, 17, 831, sheet_toolbar_buttons, sheet_toolbar_count);
+    case toolbar_member_browser: {
+        HWND bar = make_toolbar(kind, 11, 832, browser_toolbar_buttons, browser_toolbar_count);
+        browser_toolbar_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(bar, GWL_WNDPROC, LONG_PTR(browser_toolbar_subclass_proc)));
+        make_bitmap_button(bar, 203, 300, 3, 200, 22, bitmap_detail_report);
+        return bar;
+    }
+    case toolbar_joint_browser:
+        return make_toolbar(kind, 11, 832, browser_toolbar_buttons, browser_toolbar_count);
+    default:
+        return make_toolbar(kind, 0, 0, nullptr, 0);
+    }
+}
+
+} // namespace
+
+void init_toolbar_buttons()
+{
+    fill(main_toolbar_buttons, main_rows);
+    // Select Results waits for a solve: shown grey, not enabled.
+    main_toolbar_buttons[21].fsState = TBSTATE_INDETERMINATE;
+    fill(sheet_toolbar_buttons, sheet_rows);
+    fill(browser_toolbar_buttons, browser_rows);
+    fill(view_toolbar_buttons, view_rows);
+    fill(edit_toolbar_buttons, edit_rows);
+}
+
+void create_main_toolbar(HWND frame)
+{
+    main_toolbar_hwnd = CreateToolbarEx(frame, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS, 815, 29,
+                                        app_instance, 817, main_toolbar_buttons, main_toolbar_count,
+                                        18, 17, 18, 17, sizeof(TBBUTTON));
+    SetClassLong(main_toolbar_hwnd, GCL_HCURSOR, LONG_PTR(hand_cursor));
+}
+
+void set_child_toolbar(int kind)
+{
+    if (windows_refreshing == 1)
+        return;
+    if (context_toolbar_hwnd && IsWindow(context_toolbar_hwnd))
+        DestroyWindow(context_toolbar_hwnd);
+    destroy_strip_buttons();
+    UpdateWindow(frame_hwnd);
+    context_toolbar_hwnd = make_context_toolbar(kind);
+    context_toolbar_kind = kind;
+    SetClassLong(context_toolbar_hwnd, GCL_HCURSOR, LONG_PTR(hand_cursor));
+    MoveWindow(context_toolbar_hwnd, 0, toolbar_height - 4, screen_width, toolbar_height, TRUE);
+}
+
+LRESULT browser_toolbar_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == 203) {
+        if (HWND active = active_mdi_child())
+            SendMessage(active, WM_COMMAND, 202, lParam);
+        return 0;
+    }
+    return CallWindowProc(browser_toolbar_proc, hwnd, message, wParam, lParam);
+}
