@@ -18,6 +18,7 @@
 int reopen_browser_list[reopen_browser_slots] = {720};
 int reopen_browser_count = 1;
 int solve_running = 0;
+int autosave_suspended = 0;
 int locks_logged = 0;
 
 namespace {
