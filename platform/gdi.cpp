@@ -1,7 +1,9 @@
 #include "platform/gdi.h"
 #include "platform/gdi_objects.h"
+#include "platform/internal.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -116,7 +118,7 @@ DeviceContext* new_dc(DeviceContext::Kind kind)
 
 bool palette_surface(HDC dc)
 {
-    return dc->kind == DeviceContext::Memory && dc->bitmap && !dc->bitmap->palette.empty();
+    return dc && dc->kind == DeviceContext::Memory && dc->bitmap && !dc->bitmap->palette.empty();
 }
 
 QColor dc_colour(HDC dc, COLORREF c)
@@ -745,6 +747,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
     if (!dc_alive(hdc))
         return CLR_INVALID;
+    hdc->colors_set = true;
     return std::exchange(hdc->text_color, color);
 }
 COLORREF GetTextColor(HDC hdc) { return dc_alive(hdc) ? hdc->text_color : CLR_INVALID; }
@@ -752,6 +755,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
     if (!dc_alive(hdc))
         return CLR_INVALID;
+    hdc->colors_set = true;
     return std::exchange(hdc->bk_color, color);
 }
 COLORREF GetBkColor(HDC hdc) { return dc_alive(hdc) ? hdc->bk_color : CLR_INVALID; }
@@ -1460,68 +1464,114 @@ int GetClipBox(HDC hdc, RECT* rect)
     return hdc->has_clip ? region_kind(hdc->clip) : SIMPLEREGION;
 }
 
-// ---- rectangles
+// ---- window DCs
 
-BOOL SetRect(RECT* r, int left, int top, int right, int bottom)
+namespace {
+
+DeviceContext* window_dc(HWND hwnd)
 {
-    if (!r)
-        return FALSE;
-    *r = RECT{left, top, right, bottom};
-    return TRUE;
+    DeviceContext* dc = new_dc(DeviceContext::Window);
+    dc->hwnd = hwnd;
+    dc->widget = hwnd ? window_widget(hwnd) : nullptr;
+    return dc;
 }
-BOOL SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
-BOOL CopyRect(RECT* dst, const RECT* src)
+
+} // namespace
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 {
-    if (!dst || !src)
-        return FALSE;
-    *dst = *src;
-    return TRUE;
-}
-BOOL OffsetRect(RECT* r, int dx, int dy)
-{
-    if (!r)
-        return FALSE;
-    *r = RECT{r->left + dx, r->top + dy, r->right + dx, r->bottom + dy};
-    return TRUE;
-}
-BOOL InflateRect(RECT* r, int dx, int dy)
-{
-    if (!r)
-        return FALSE;
-    *r = RECT{r->left - dx, r->top - dy, r->right + dx, r->bottom + dy};
-    return TRUE;
-}
-BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top; }
-BOOL PtInRect(const RECT* r, POINT p)
-{
-    return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
-}
-BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b)
-{
-    if (!dst || !a || !b)
-        return FALSE;
-    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-           std::min(a->bottom, b->bottom)};
-    if (IsRectEmpty(&r)) {
-        *dst = RECT{0, 0, 0, 0};
-        return FALSE;
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return nullptr;
+    DeviceContext* dc = window_dc(hwnd);
+    QPaintEvent* event = current_paint_event(hwnd);
+    QRect update = event ? event->rect() : QRect();
+    if (event) {
+        dc->own_painter = std::make_unique<QPainter>(widget);
+        dc->painter = dc->own_painter.get();
+    } else {
+        // Outside a paint event nothing can be drawn on the window: ask for the paint instead.
+        RECT r;
+        if (window_update_rect(hwnd, &r))
+            update = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+        widget->update();
     }
-    *dst = r;
-    return TRUE;
+    if (ps) {
+        *ps = PAINTSTRUCT{};
+        ps->hdc = dc;
+        ps->rcPaint = update.isEmpty() ? RECT{0, 0, 0, 0}
+                                       : RECT{update.left(), update.top(), update.right() + 1, update.bottom() + 1};
+    }
+    HBRUSH background = window_background(hwnd);
+    if (event && background) {
+        if (QPainter* p = dc_begin(dc))
+            p->fillRect(update, qt_brush(dc, background));
+        if (ps)
+            ps->fErase = FALSE;
+    } else if (ps) {
+        ps->fErase = background != nullptr;
+    }
+    return dc;
 }
-BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b)
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* ps)
 {
-    if (!dst || !a || !b)
+    if (!ps || !dc_alive(ps->hdc))
         return FALSE;
-    if (IsRectEmpty(a))
-        return CopyRect(dst, b) && !IsRectEmpty(b);
-    if (IsRectEmpty(b))
-        return CopyRect(dst, a);
-    *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                std::max(a->bottom, b->bottom)};
-    return TRUE;
+    return DeleteDC(ps->hdc);
 }
-BOOL EqualRect(const RECT* a, const RECT* b)
+
+// A window DC outside painting holds a snapshot of the window: it measures, reads and copies
+// as the window does, but what is drawn on it does not reach the screen (the window's own
+// WM_PAINT draws what the screen shows).
+HDC GetDC(HWND hwnd)
 {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+    DeviceContext* dc = window_dc(hwnd);
+    if (dc->widget)
+        dc->window_surface = dc->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return dc;
 }
+
+int ReleaseDC(HWND, HDC hdc)
+{
+    if (!dc_alive(hdc) || hdc->kind != DeviceContext::Window)
+        return 0;
+    return DeleteDC(hdc);
+}
+
+// ---- conversions for the window half
+
+QPixmap bitmap_to_pixmap(HBITMAP bitmap)
+{
+    const QImage* image = bitmap_image(bitmap);
+    return image ? QPixmap::fromImage(image->copy()) : QPixmap();
+}
+
+QBrush brush_to_qbrush(HBRUSH brush)
+{
+    if (!gdi_object_alive(brush) || brush->kind != GdiObject::Brush)
+        return QBrush(Qt::NoBrush);
+    return qt_brush(nullptr, brush);
+}
+
+QFont font_to_qfont(HFONT font)
+{
+    if (!gdi_object_alive(font) || font->kind != GdiObject::Font)
+        return QFont();
+    return qt_font(font->font);
+}
+
+HDC create_attribute_dc()
+{
+    return new_dc(DeviceContext::Memory);
+}
+
+void delete_attribute_dc(HDC dc)
+{
+    DeleteDC(dc);
+}
+
+COLORREF dc_text_color(HDC dc) { return GetTextColor(dc); }
+COLORREF dc_bk_color(HDC dc) { return GetBkColor(dc); }
+int dc_bk_mode(HDC dc) { return GetBkMode(dc); }
+bool dc_colors_set(HDC dc) { return dc_alive(dc) && dc->colors_set; }

@@ -51,6 +51,7 @@ struct DeviceContext {
     HGDIOBJ font = nullptr;
     HGDIOBJ bitmap = nullptr;
     HGDIOBJ palette = nullptr;
+    bool colors_set = false; // SetTextColor or SetBkColor was called
     COLORREF text_color = RGB(0, 0, 0);
     COLORREF bk_color = RGB(255, 255, 255);
     int bk_mode = OPAQUE;
