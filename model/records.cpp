@@ -7,6 +7,9 @@
 #include "reports/report_options.h"
 #include "shell/about.h"
 #include "shell/error_dialog.h"
+#include "shell/frame.h"
+#include "shell/startup.h"
+#include "platform/win.h"
 #include "shell/mdi.h"
 #include "shell/panels.h"
 #include "shell/solve_dialog.h"
@@ -173,11 +176,19 @@ int set_result_points()
 
 void alloc_failure(const char* label)
 {
-    std::fprintf(stderr,
-                 " Problem allocating %s (Out of memory?).\n The program will be shut down.\n\n"
-                 " You should increase your virtual memory\n and restart your system.\n",
-                 label);
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  " Problem allocating %s (Out of memory?).\n The program will be shut down.\n\n"
+                  " You should increase your virtual memory\n and restart your system.",
+                  label);
+    MessageBox(frame_hwnd, text, "Memory Error", MB_ICONERROR);
     model_saved = 1;
-    shutdown_cleanup();
+    if (frame_hwnd && IsWindow(frame_hwnd)) {
+        destroy_all_mdi_children();
+        // The frame's WM_DESTROY runs the shutdown clean-up.
+        DestroyWindow(frame_hwnd);
+    } else {
+        shutdown_cleanup();
+    }
     std::exit(1);
 }

@@ -240,3 +240,11 @@ void delete_bitmaps()
     delete_object(&report_shade_brush);
     report_null_brush = report_null_brush_2 = nullptr;
 }
+
+INT_PTR answer_ctlcolor(WPARAM dc, COLORREF text, COLORREF background, HBRUSH brush)
+{
+    HDC hdc = reinterpret_cast<HDC>(dc);
+    SetTextColor(hdc, text);
+    SetBkColor(hdc, background);
+    return INT_PTR(brush);
+}

@@ -52,3 +52,12 @@ void delete_bitmaps();
 void recreate_table_fonts();
 // The height of the sheet or browser fonts for a row height, truncated toward zero.
 constexpr int table_font_height(int row_height) { return -(2 * row_height) / 3; }
+
+// The answer to a WM_CTLCOLOR* message: text and background colours on the DC, the brush as
+// the result.
+INT_PTR answer_ctlcolor(WPARAM dc, COLORREF text, COLORREF background, HBRUSH brush);
+// 1 for the WM_CTLCOLOR* messages.
+inline bool is_ctlcolor_message(UINT message)
+{
+    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+}

@@ -1,5 +1,8 @@
 #include "shell/file_prompts.h"
 
+#include "platform/win.h"
+#include "shell/startup.h"
+
 #include <cstdio>
 
 std::vector<file_prompt_shown> file_prompt_log;
@@ -7,11 +10,19 @@ int file_prompt_answer = 1;
 
 namespace {
 
+// With the frame up the prompts are message boxes owned by the MDI client; before it exists
+// (tools and model tests) they are written to the standard error stream and answered from
+// file_prompt_answer.
 int show_prompt(std::string text, const char* caption, file_prompt_kind kind)
 {
-    std::fprintf(stderr, "%s%s%s\n", caption, *caption ? ": " : "", text.c_str());
-    file_prompt_log.push_back({std::move(text), caption, kind});
-    return kind == prompt_warning_yes_no ? file_prompt_answer : 1;
+    file_prompt_log.push_back({text, caption, kind});
+    if (frame_hwnd == nullptr || !IsWindow(frame_hwnd)) {
+        std::fprintf(stderr, "%s%s%s\n", caption, *caption ? ": " : "", text.c_str());
+        return kind == prompt_warning_yes_no ? file_prompt_answer : 1;
+    }
+    static const UINT flags[] = {MB_ICONERROR, MB_ICONINFORMATION, MB_ICONWARNING | MB_YESNO};
+    const int answer = MessageBox(mdi_client_hwnd, text.c_str(), caption, flags[kind]);
+    return kind == prompt_warning_yes_no ? (answer == IDYES ? 1 : 0) : 1;
 }
 
 std::string with_arg(const char* format, const char* arg)
@@ -48,6 +59,7 @@ void tell_autosave_read_failed()
 
 int ask_recover_autosave()
 {
+    close_splash_window();
     return show_prompt("An automatic save file for VELM-2D has been detected.\n"
                        "Would you like to recover the data in this file?",
                        "Recover Autosave Data", prompt_warning_yes_no);

@@ -2,6 +2,7 @@
 
 #include "platform/win.h"
 
+#include "model/autosave.h"
 #include "model/defaults.h"
 #include "model/records.h"
 #include "reports/detail_windows.h"
@@ -20,13 +21,13 @@
 #include "views/view_windows.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <cstring>
 #include <iterator>
 
 char app_title[app_title_size];
 char display_version[20];
-double file_version;
-char untitled_name[100];
 char help_path[1000];
 
 HINSTANCE app_instance = nullptr;
@@ -37,7 +38,6 @@ HACCEL frame_accel = nullptr;
 HWND edit_dialog_hwnd = nullptr;
 int screen_width = 800;
 int screen_height = 600;
-uint32_t timer_ticks = 0;
 int frame_create_width = 800;
 
 namespace {
@@ -82,7 +82,6 @@ const class_row window_classes[] = {
 };
 
 HICON program_icon = nullptr;
-HBITMAP entry_bitmap = nullptr;
 
 void single_instance_refusal(HWND running, const char* command_line)
 {
@@ -105,10 +104,9 @@ void single_instance_refusal(HWND running, const char* command_line)
 
 void read_program_folder()
 {
-    char folder[500];
-    if (GetCurrentDirectory(sizeof folder, folder) == 0)
-        std::strcpy(folder, ".");
-    std::snprintf(program_folder, folder_size, "%s/", folder);
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    std::snprintf(program_folder, folder_size, "%s/", error ? "." : folder.c_str());
     std::snprintf(help_path, sizeof help_path, "%svelm2de.hlp", program_folder);
 }
 
@@ -129,7 +127,7 @@ void check_screen_size()
 bool show_splash_window()
 {
     BITMAP picture{};
-    GetObject(entry_bitmap, sizeof picture, &picture);
+    GetObject(bitmap_entry, sizeof picture, &picture);
     WNDCLASS wc{};
     wc.lpfnWndProc = splash_wnd_proc;
     wc.hInstance = app_instance;
@@ -212,8 +210,6 @@ void init_program_constants()
 {
     std::strcpy(app_title, "VELM-2D Educational");
     std::strcpy(display_version, "1.0");
-    file_version = 5.52;
-    std::strcpy(untitled_name, "untitled.v2e");
 }
 
 void register_window_classes()
@@ -258,9 +254,9 @@ LRESULT splash_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
         BITMAP picture{};
-        GetObject(entry_bitmap, sizeof picture, &picture);
+        GetObject(bitmap_entry, sizeof picture, &picture);
         HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, entry_bitmap);
+        HGDIOBJ old = SelectObject(source, bitmap_entry);
         BitBlt(dc, 0, 0, picture.bmWidth, picture.bmHeight, source, 0, 0, SRCCOPY);
         SelectObject(source, old);
         DeleteDC(source);
@@ -320,7 +316,6 @@ int start_program(HINSTANCE instance, const char* command_line)
     GdiSetBatchLimit(1);
     set_preference_defaults(0);
     program_icon = LoadIcon(app_instance, "VELM3DICON");
-    entry_bitmap = LoadBitmap(app_instance, "ENTRY");
     if (!show_splash_window())
         return 0;
     std::snprintf(model_path, model_path_size, "%s%s", data_folder, untitled_name);
@@ -363,9 +358,9 @@ int run_message_loop()
 
 void end_program()
 {
-    if (entry_bitmap) {
-        DeleteObject(entry_bitmap);
-        entry_bitmap = nullptr;
+    if (bitmap_entry) {
+        DeleteObject(bitmap_entry);
+        bitmap_entry = nullptr;
     }
     delete_pens_brushes();
     delete_fonts();

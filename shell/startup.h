@@ -3,12 +3,15 @@
 
 #include "platform/types.h"
 
+// file_version, untitled_name and model_path belong to the model file; timer_ticks to the
+// automatic backup it drives.
+#include "model/autosave.h"
+#include "model/file.h"
+
 // Program constants, set by init_program_constants.
 constexpr int app_title_size = 100;
 extern char app_title[app_title_size];        // "VELM-2D Educational"
 extern char display_version[20];              // "1.0"
-extern double file_version;                   // 5.52
-extern char untitled_name[100];               // "untitled.v2e"
 extern char help_path[1000];                  // program_folder + "velm2de.hlp"
 constexpr int menu_pos_window = 10;
 constexpr int menu_pos_results = 9;
@@ -23,7 +26,6 @@ extern HACCEL frame_accel;
 extern HWND edit_dialog_hwnd;  // the open graphic-editing tool dialog, or nullptr
 extern int screen_width;
 extern int screen_height;
-extern uint32_t timer_ticks;   // frame-timer ticks since the frame was made; / 2 = seconds
 constexpr UINT_PTR frame_timer = 875;
 constexpr UINT frame_timer_ms = 500;
 // The splash closes once timer_ticks / 2 exceeds this: at the 22nd tick.

@@ -1,0 +1,231 @@
+#include "shell/file_commands.h"
+
+#include "model/file.h"
+#include "model/records.h"
+#include "shell/error_dialog.h"
+#include "shell/frame.h"
+#include "shell/global_dialog.h"
+#include "shell/mdi.h"
+#include "shell/preferences.h"
+#include "shell/solve_dialog.h"
+#include "shell/startup.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+DEVMODE saved_devmode{};
+
+namespace {
+
+const char file_filter[] = "VELM-2D Educational Data Files\0*.v2e\0";
+
+// The file-name part of model_path, as the file dialogs propose it.
+void proposed_name(char* buffer, int size)
+{
+    const char* slash = std::strrchr(model_path, '/');
+    std::snprintf(buffer, size, "%s", slash ? slash + 1 : model_path);
+}
+
+OPENFILENAME file_dialog_record(char* path, const char* title, DWORD flags)
+{
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = frame_hwnd;
+    ofn.hInstance = app_instance;
+    ofn.lpstrFilter = file_filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = 999;
+    ofn.lpstrInitialDir = data_folder;
+    ofn.lpstrTitle = title;
+    ofn.Flags = flags;
+    ofn.lpstrDefExt = "v2e";
+    return ofn;
+}
+
+// Stores the run-time field that has the focus in the active child; 0 when that raised an
+// error, which then stays shown and the focus goes back to window.
+int store_focused_field(HWND window)
+{
+    pending_error = 0;
+    HWND active = active_mdi_child();
+    if (active && focused_field_id > 0)
+        if (HWND field = GetDlgItem(active, focused_field_id))
+            store_global_field(field);
+    if (pending_error == 0)
+        return 1;
+    SetFocus(window);
+    return 0;
+}
+
+void read_chosen_file(const char* path)
+{
+    if (!clear_results(0))
+        return;
+    destroy_all_mdi_children();
+    UpdateWindow(frame_hwnd);
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    const int read = read_model_file(path, 0);
+    SetCursor(previous);
+    if (!read) {
+        // A failed read leaves the empty model, which must not be saved over the old file.
+        std::snprintf(model_path, model_path_size, "%s%s", data_folder, untitled_name);
+        set_frame_caption();
+    }
+    remember_data_folder(path);
+    model_saved = 1;
+}
+
+int write_current_model()
+{
+    if (is_untitled_path(model_path))
+        return save_model_as();
+    if (!write_model_file(model_path, 0))
+        return 0;
+    model_saved = 1;
+    return 1;
+}
+
+} // namespace
+
+int is_untitled_path(const char* path)
+{
+    const std::size_t length = std::strlen(path);
+    const std::size_t name = std::strlen(untitled_name);
+    if (length < name)
+        return 0;
+    for (std::size_t i = 0; i < name; ++i)
+        if (std::tolower(static_cast<unsigned char>(path[length - name + i])) != untitled_name[i])
+            return 0;
+    return 1;
+}
+
+void remember_data_folder(const char* path)
+{
+    const char* last = std::strrchr(path, '/');
+    if (last == nullptr || last == path)
+        return;
+    std::snprintf(data_folder, folder_size, "%.*s", int(last - path + 1), path);
+}
+
+int check_for_save(HWND window)
+{
+    if (!store_focused_field(window))
+        return 0;
+    if (model_saved == 1)
+        return 1;
+    char question[model_path_size + 40];
+    std::snprintf(question, sizeof question, "Save changes to [%s] ?", model_path);
+    switch (MessageBox(mdi_client_hwnd, question, "Check for Save", MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    case IDYES:
+        // A save that was cancelled or failed keeps the caller from dropping the changes.
+        return write_current_model();
+    case IDNO:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int save_model_as()
+{
+    for (;;) {
+        char path[1000];
+        proposed_name(path, sizeof path);
+        OPENFILENAME ofn = file_dialog_record(path, "Save VELM-2D Educational Data File",
+                                              OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_CREATEPROMPT);
+        if (!GetSaveFileName(&ofn))
+            return 0;
+        if ((ofn.Flags & OFN_EXTENSIONDIFFERENT) &&
+            MessageBox(frame_hwnd,
+                       "WARNING: You've used an extension other than .V2E!\nAre you sure you want "
+                       "to do this?",
+                       "Warning", MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDNO)
+            continue;
+        if (is_untitled_path(path)) {
+            char text[100];
+            std::snprintf(text, sizeof text, "Can't use a file name of \" %s \" !", untitled_name);
+            MessageBox(frame_hwnd, text, "File Error", MB_ICONERROR);
+            continue;
+        }
+        if (!write_model_file(path, 0))
+            return 0;
+        model_saved = 1;
+        remember_data_folder(path);
+        return 1;
+    }
+}
+
+void file_new_command()
+{
+    if (!check_for_save(frame_hwnd) || !clear_results(0))
+        return;
+    new_model_reset();
+    destroy_all_mdi_children();
+    std::snprintf(model_path, model_path_size, "%s%s", data_folder, untitled_name);
+    set_frame_caption();
+    model_saved = 1;
+    open_new_model_view();
+}
+
+void file_open_command()
+{
+    if (!check_for_save(frame_hwnd))
+        return;
+    char path[1000];
+    proposed_name(path, sizeof path);
+    OPENFILENAME ofn = file_dialog_record(path, "Open VELM-2D Educational Data File", OFN_HIDEREADONLY);
+    if (!GetOpenFileName(&ofn))
+        return;
+    read_chosen_file(path);
+}
+
+void open_recent_file(int index)
+{
+    if (index < 0 || index >= recent_count)
+        return;
+    if (!check_for_save(frame_hwnd))
+        return;
+    char path[recent_path_size];
+    std::snprintf(path, sizeof path, "%s", recent_paths[index]);
+    read_chosen_file(path);
+}
+
+void file_save_command()
+{
+    if (!store_focused_field(frame_hwnd))
+        return;
+    write_current_model();
+}
+
+void page_setup_command()
+{
+    PAGESETUPDLG psd{};
+    psd.lStructSize = sizeof psd;
+    psd.Flags = PSD_RETURNDEFAULT;
+    if (PageSetupDlg(&psd) && psd.hDevMode) {
+        if (auto* setup = static_cast<DEVMODE*>(GlobalLock(psd.hDevMode))) {
+            saved_devmode = *setup;
+            setup->dmOrientation = print_landscape == 1 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+            setup->dmFields |= DM_ORIENTATION;
+            GlobalUnlock(psd.hDevMode);
+        }
+    }
+    psd.hwndOwner = nullptr;
+    psd.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES | PSD_DISABLEPRINTER | PSD_DISABLEPAPER;
+    psd.rtMargin = {print_margins[0], print_margins[1], print_margins[2], print_margins[3]};
+    PageSetupDlg(&psd);
+    print_margins[0] = psd.rtMargin.left;
+    print_margins[1] = psd.rtMargin.top;
+    print_margins[2] = psd.rtMargin.right;
+    print_margins[3] = psd.rtMargin.bottom;
+    if (psd.hDevMode) {
+        if (auto* setup = static_cast<DEVMODE*>(GlobalLock(psd.hDevMode))) {
+            print_landscape = setup->dmOrientation == DMORIENT_LANDSCAPE ? 1 : 0;
+            GlobalUnlock(psd.hDevMode);
+        }
+        GlobalFree(psd.hDevMode);
+    }
+    GlobalFree(psd.hDevNames);
+}
