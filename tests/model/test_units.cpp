@@ -2,7 +2,7 @@
 #include "model/results.h"
 #include "model/units.h"
 #include "shell/preferences.h"
-#include "tests/support/test_support.h"
+#include "tests/model/model_fixture.h"
 
 #include <cstring>
 #include <string>
@@ -143,23 +143,17 @@ TEST(Units, AnIndexOutsideItsListKeepsTheCategory)
     EXPECT_STREQ(units_labels[ul_force], "kN");
 }
 
-class UnitsChange : public ::testing::Test {
+class UnitsChange : public EmptyModelTest {
 protected:
     void SetUp() override
     {
-        std::strcpy(program_folder, folder.path().c_str());
-        set_preference_defaults(2);
-        allocate_model_arrays();
-        clear_model_counts();
+        EmptyModelTest::SetUp();
         select_units(standard_imperial_units, 0);
         build_model();
     }
     void TearDown() override
     {
-        free_results();
-        results_present = 0;
-        react_count = 0;
-        clear_model_counts();
+        EmptyModelTest::TearDown();
         select_units(standard_imperial_units, 0);
     }
 
@@ -219,7 +213,6 @@ protected:
         units_chosen[category] = index;
         apply_units_change(convert);
     }
-    velm_test::TempFolder folder;
 };
 
 TEST_F(UnitsChange, WithoutConversionOnlyTheUnitsChange)
