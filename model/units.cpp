@@ -197,6 +197,12 @@ static_assert(std::size(density_weight_labels) == std::size(density_units));
 const int standard_imperial_units[unit_categories] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const int standard_metric_units[unit_categories] = {2, 2, 2, 7, 3, 2, 1, 2, 4, 4, 5, 2, 2};
 
+void standard_units_preset(int metric, int indexes_out[unit_categories])
+{
+    std::memcpy(indexes_out, metric ? standard_metric_units : standard_imperial_units,
+                sizeof standard_metric_units);
+}
+
 int unit_choice_count(int category)
 {
     if (category < 0 || category >= unit_categories)

@@ -56,6 +56,9 @@ extern const char* const density_weight_labels[];
 extern const int standard_imperial_units[unit_categories];
 extern const int standard_metric_units[unit_categories];
 
+// The dialog's Standard Imperial (metric 0) and Standard Metric (metric 1) buttons.
+void standard_units_preset(int metric, int indexes_out[unit_categories]);
+
 // Derives units_labels and units_factors from units_chosen and consistent_units.
 void set_units();
 // set_units, marks the model changed and the matrix stale and, with convert 1, converts the
@@ -69,6 +72,8 @@ const char* unit_list_text(int category, int index);
 // Whether the Units Selection dialog has a list for the category.
 bool unit_category_listed(int category);
 
-// What the Units Selection dialog's OK does with its state: selections holds the list
-// indexes by category (categories without a list are taken as 0).
+// What the Units Selection dialog's OK does with its state, after its undo snapshot and before
+// it writes the units defaults file: remembers the old indexes and factors, takes selections
+// (list indexes by category; categories without a list are taken as 0) and the consistent
+// flag, applies the change (converting when convert is 1) and clears units_extra_flag.
 void accept_units_selection(const int selections[unit_categories], int consistent, int convert);

@@ -343,7 +343,11 @@ TEST_F(UnitsChange, IntoAndOutOfConsistentUnits)
 
 TEST_F(UnitsChange, SelectionOfTheMetricPresetLeavesUnlistedCategoriesAtZero)
 {
-    accept_units_selection(standard_metric_units, 0, 0);
+    int preset[unit_categories];
+    standard_units_preset(1, preset);
+    EXPECT_EQ(preset[uc_density], 7);
+    EXPECT_EQ(preset[uc_force], 2);
+    accept_units_selection(preset, 0, 0);
     EXPECT_EQ(units_chosen[uc_length], 2);
     EXPECT_EQ(units_chosen[uc_trans_spring], 3);
     for (int c : {uc_density, uc_temperature, uc_pressure, uc_stress}) {
@@ -354,6 +358,11 @@ TEST_F(UnitsChange, SelectionOfTheMetricPresetLeavesUnlistedCategoriesAtZero)
     EXPECT_EQ(prev_unit_factors[uf_length], 12);
     EXPECT_EQ(joint_data[0].x, 10);
     EXPECT_EQ(units_extra_flag, 0);
+
+    standard_units_preset(0, preset);
+    accept_units_selection(preset, 0, 1);
+    EXPECT_STREQ(units_labels[ul_length], "ft");
+    EXPECT_NEAR(joint_data[0].x, 10 / 0.3048, 1e-12) << "the 10 m kept by the first change, in feet";
 }
 
 TEST_F(UnitsChange, UnsetOldFactorsConvertNothing)
