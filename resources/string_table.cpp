@@ -11,9 +11,53 @@ struct string_entry {
     const char* text;
 };
 
-// Kept in id order: string_text searches it by bisection. The texts stand exactly as the
+// Kept in id order: string_text searches it by bisection. The messages stand exactly as the
 // error dialog shows them, trailing and double blanks included.
 constexpr string_entry string_table[] = {
+    // Status-bar help and tooltips of the frame's menu items and toolbar buttons.
+    {100, "Start a new model"},
+    {101, "Open an existing model file"},
+    {102, "Close the active window"},
+    {103, "Save the current model"},
+    {104, "Save the current model under a new name"},
+    {105, "Print the active window, or the report of the model and results"},
+    {106, "Choose the paper, orientation and margins for printing"},
+    {108, "Quit the program"},
+    {130, "Copy to the clipboard"},
+    {140, "Open the help topics"},
+    {142, "Program information, version and copyright"},
+    {160, "Model title, designer, notes and number of member sections"},
+    {170, "Choose the units of the model"},
+    {180, "Open a new model view"},
+    {181, "Choose spreadsheets to open"},
+    {182, "Choose results to open"},
+    {190, "Redraw every window from the model"},
+    {196, "Run the static analysis of the model"},
+    {200, "Clear the results of the last analysis"},
+    {203, "Show the force and deflection diagrams of one member"},
+    {230, "Arrange the window icons"},
+    {231, "Arrange the windows overlapping"},
+    {232, "Arrange the windows side by side"},
+    {233, "Arrange the windows one above the other"},
+    {234, "Return the windows to their original tiling"},
+    {237, "Close every window"},
+    {253, "Show the active window alone"},
+    {550, "Joint coordinates spreadsheet"},
+    {570, "Boundary conditions spreadsheet"},
+    {580, "Members spreadsheet"},
+    {610, "Joint loads and enforced displacements spreadsheet"},
+    {620, "Member point loads spreadsheet"},
+    {635, "Member distributed loads spreadsheet"},
+    {710, "Joint deflections results"},
+    {720, "Reactions results"},
+    {760, "Member section forces results"},
+    {780, "Member section deflections results"},
+    // Fields of the global parameters dialog.
+    {900, "The title of this model"},
+    {902, "The designer of this model"},
+    {904, "Notes kept with this model"},
+    {909, "Number of locations along each member where results are computed (2 to 10)"},
+    // Messages N and their hints N + 1.
     {1004, "Can't add any more, will exceed limit for this data."},
     {1005, "See the Error Messages or Program Limits sections in the Help."},
     {1006, "All blank label is not valid."},
@@ -68,7 +112,45 @@ constexpr string_entry string_table[] = {
     {2085, "  "},
     {2086, "Member %s has invalid properties."},
     {2087, "  "},
+    // Menu items of the editing, view and panel commands.
+    {3600, "Set up the drawing grid"},
+    {3601, "Show or hide the drawing grid"},
+    {3602, "Add members by drawing them"},
+    {3603, "Change the properties of members"},
+    {3605, "Add distributed loads to members"},
+    {3606, "Add point loads to members"},
+    {3613, "Set the boundary conditions of joints"},
+    {3614, "Add loads to joints"},
+    {3622, "Delete joints, members or loads"},
+    {4204, "Show or hide the Data Entry buttons"},
+    {4205, "Show or hide the Results buttons"},
+    {5000, "Insert a line above the cursor"},
+    {5001, "Delete the line at the cursor"},
+    {5002, "Repeat the line at the cursor"},
+    {5005, "Redo the last change that was undone"},
+    {5006, "Undo the last change"},
+    {5018, "Paste from the clipboard"},
+    {5033, "Leave the marked results out of the lists and reports"},
+    {5612, "Zoom in"},
+    {5613, "Zoom out"},
+    {5614, "Zoom to a box drawn with the mouse"},
+    {5617, "Show the whole model"},
+    {5619, "Show or hide the axes"},
+    {5620, "Show or hide the joint labels"},
+    {5621, "Show or hide the boundary conditions"},
+    {5623, "Show or hide the loads"},
+    {5624, "Save or recall views of the model"},
+    {5626, "Show or hide the member labels"},
 };
+
+constexpr bool ids_ascend()
+{
+    for (std::size_t i = 1; i < std::size(string_table); ++i)
+        if (string_table[i - 1].id >= string_table[i].id)
+            return false;
+    return true;
+}
+static_assert(ids_ascend(), "string table entries must stay in ascending id order");
 
 } // namespace
 

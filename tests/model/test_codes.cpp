@@ -1,7 +1,7 @@
 #include "model/codes.h"
 #include "model/records.h"
 #include "shell/preferences.h"
-#include "tests/support/test_support.h"
+#include "tests/model/model_fixture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,21 +23,8 @@ void set_label(label_rec* table, int row, const char* text)
     std::snprintf(table[row].text, sizeof table[row].text, "%s", padded(text).c_str());
 }
 
-class ModelFixture : public ::testing::Test {
+class ModelFixture : public EmptyModelTest {
 protected:
-    void SetUp() override
-    {
-        std::strcpy(program_folder, folder.path().c_str());
-        set_preference_defaults(2);
-        allocate_model_arrays();
-        clear_model_counts();
-        pending_error = 0;
-    }
-    void TearDown() override
-    {
-        clear_model_counts();
-        pending_error = 0;
-    }
     void add_joint(double x, double y, const char* label)
     {
         joint_data[joint_count] = joint_rec{x, y, 0, 0, new_sel_bits};
@@ -59,7 +46,6 @@ protected:
         make_label(kind, prefix, number, out);
         return out;
     }
-    velm_test::TempFolder folder;
 };
 
 struct release_case {

@@ -51,6 +51,21 @@ TEST(StringTable, EveryRaisedMessageHasItsHint)
     EXPECT_EQ(hint.substr(hint.size() - 33), " for info on the current version.");
 }
 
+TEST(StringTable, FrameCommandsHaveHelpTexts)
+{
+    const int commands[] = {100, 101, 102, 103, 104, 105, 106, 108, 130, 140, 142, 160, 170, 180, 181,
+                            182, 190, 196, 200, 203, 230, 231, 232, 233, 234, 237, 253, 550, 570, 580,
+                            610, 620, 635, 710, 720, 760, 780, 3600, 3601, 3602, 3603, 3605, 3606, 3613,
+                            3614, 3622, 4204, 4205, 5000, 5001, 5002, 5005, 5006, 5018, 5033, 5612,
+                            5613, 5614, 5617, 5619, 5620, 5621, 5623, 5624, 5626};
+    for (int id : commands) {
+        const char* text = string_text(id);
+        ASSERT_NE(text, nullptr) << id;
+        EXPECT_GT(std::strlen(text), 3u) << id;
+        EXPECT_LT(std::strlen(text), 200u) << id;
+    }
+}
+
 TEST(StringTable, MissingIdsGiveNothing)
 {
     for (int id : {0, -1, 1, 1003, 1012, 1999, 2088, 99999}) {
