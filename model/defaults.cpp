@@ -523,7 +523,7 @@ void read_saved_grids()
 void shutdown_cleanup()
 {
     // Once per run: the arrays exist from their allocation until this clean-up.
-    if (!joint_data)
+    if (!joint_data && !grid_col_widths)
         return;
     const std::string backup = autosave_path();
     if (std::FILE* f = std::fopen(backup.c_str(), "rb")) {

@@ -49,10 +49,10 @@ TEST_F(ModelFolder, RoundTripGivesTheSameRecordsAndTheSameBytes)
     EXPECT_EQ(boundary_codes[0].code[5], bc_spring);
     EXPECT_EQ(boundary_codes[0].value[5], 250.75);
     EXPECT_EQ(boundary_codes[0].code[2], bc_fixed);
-    EXPECT_EQ(bm_data[1].releases, 0x820);
-    EXPECT_EQ(bm_data[0].area, 0.000008); // six decimals kept
-    EXPECT_EQ(bm_data[0].inertia, 1234.567892);
-    EXPECT_NEAR(bm_data[0].length, 120.5, 1e-12); // the cache is computed on reading
+    EXPECT_EQ(int(bm_data[1].releases), 0x820);
+    EXPECT_EQ(double(bm_data[0].area), 0.000008); // six decimals kept
+    EXPECT_EQ(double(bm_data[0].inertia), 1234.567892);
+    EXPECT_NEAR(double(bm_data[0].length), 120.5, 1e-12); // the cache is computed on reading
     EXPECT_EQ(all_node_loads[1].kind, load_kind_displacement);
     EXPECT_EQ(all_node_loads[1].value, -0.001);
     EXPECT_EQ(all_point_loads[0].location, -50);
@@ -94,6 +94,22 @@ TEST_F(ModelFolder, WrittenFileHasTheDiskLayout)
               std::string::npos);
     EXPECT_TRUE(bytes.ends_with("\r\n3\r\n4\r\nEND"));
     EXPECT_EQ(bytes.find('\n', 0), bytes.find("\r\n", 0) + 1);
+}
+
+TEST_F(ModelFolder, TextsThatWouldBreakTheFileAreWrittenWithoutTheirBreaks)
+{
+    build_sample_model();
+    std::strcpy(model_title, "Two\r\nlines");
+    std::strcpy(model_notes, "Ends\x02 here\r\nnot");
+    std::strcpy(saved_sel_desc[0], "Short");
+    std::strcpy(saved_view_desc[0], "View\nname");
+    ASSERT_EQ(write_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(read_model_file(file("a.v2e").c_str(), 0), 1);
+    EXPECT_STREQ(model_title, "Twolines");
+    EXPECT_STREQ(model_notes, "Ends here\r\nnot");
+    EXPECT_EQ(std::string(saved_sel_desc[0]), "Short" + std::string(195, ' '));
+    EXPECT_STREQ(saved_view_desc[0], "Viewname");
+    EXPECT_EQ(joint_count, 3);
 }
 
 TEST_F(ModelFolder, FixtureResavesByteForByteFromCrLfAndLfFiles)
