@@ -161,6 +161,8 @@ TEST_F(ModelFolder, RefusedFilesLeaveTheEmptyModel)
         {"refuse_unit_index.v2e", 1104, "", ""},
         {"refuse_boundary_code.v2e", 1104, "", ""},
         {"refuse_load_kind.v2e", 1104, "", ""},
+        {"refuse_boundary_joint.v2e", 1104, "", ""},
+        {"refuse_load_member.v2e", 1104, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -206,6 +208,30 @@ TEST_F(ModelFolder, CountsOutsideTheirRangeAreMendedWhereTheyCanBe)
                                 "0 200\r\n0 200\r\nEND");
     EXPECT_EQ(read_model_file(file("none.v2e").c_str(), 0), 1);
     EXPECT_EQ(joint_count, 0);
+}
+
+TEST_F(ModelFolder, LoadTotalIsHeldToTheCapacity)
+{
+    const std::string portal = velm_test::read_file_bytes(fixture("portal.v2e"));
+    for (int total : {10000, 10001}) {
+        SCOPED_TRACE(total);
+        const int point = total - 5000 - 1;
+        std::string text = portal;
+        const std::size_t at = text.find("\r\n1\r\n1\r\n1\r\n");
+        std::string loads = "\r\n5000\r\n" + std::to_string(point) + "\r\n1\r\n";
+        for (int k = 0; k < 5000; ++k)
+            loads += "2 76 88 1.000000\r\n";
+        for (int k = 0; k < point; ++k)
+            loads += "1 89 -1.000000 3.000000\r\n";
+        loads += "2 89 -1.000000 -1.000000 0.000000 0.000000";
+        const std::size_t end = text.find("\r\n1 200");
+        text.replace(at, end - at, loads);
+        velm_test::write_file_bytes(file("many.v2e"), text);
+        const bool fits = total <= load_capacity;
+        EXPECT_EQ(read_model_file(file("many.v2e").c_str(), 0), fits ? 1 : 0);
+        EXPECT_EQ(total_load_count(), fits ? total : 0);
+        EXPECT_EQ(last_file_error, fits ? 0 : 1104);
+    }
 }
 
 TEST_F(ModelFolder, EmptyTitleLinesKeepTheDefaults)

@@ -109,10 +109,12 @@ TEST_F(UndoRing, NewChangeCutsTheRedoList)
     EXPECT_EQ(current_x(), 1);
     undo_command();
     EXPECT_EQ(current_x(), 0);
+    undo_command(); // the edit after the undo added no level of its own
+    EXPECT_EQ(current_x(), 0);
+    EXPECT_FALSE(no_more_undo_shown());
     redo_command();
     redo_command();
     EXPECT_EQ(current_x(), 5);
-    EXPECT_FALSE(no_more_undo_shown());
 }
 
 TEST_F(UndoRing, RingWrapsAfterItsLevels)
