@@ -125,7 +125,7 @@ void read_unit_defaults()
         double version;
         bool more = line_real(in, version);
         for (int k = 0; k < unit_categories; ++k)
-            take_flag(in, units_chosen[k], more, 0, unit_choice_count[k] - 1);
+            take_flag(in, units_chosen[k], more, 0, unit_choice_count(k) - 1);
         take_flag(in, units_extra_flag, more, INT32_MIN, INT32_MAX);
         take_flag(in, consistent_units, more);
     }

@@ -601,7 +601,7 @@ void take_members(text_in& in)
         m.modulus = take_real(in);
         m.sel_bits = take_int(in);
         double length = 0;
-        member_length(i, length);
+        member_length(i, &length);
         m.length = length;
     }
 }
@@ -682,7 +682,7 @@ void take_units(text_in& in)
     const int consistent = take_int_in(in, 0, 1);
     int chosen[9];
     for (int k = 0; k < 9; ++k)
-        chosen[k] = take_int_in(in, 0, unit_choice_count[stored_unit_category[k]] - 1);
+        chosen[k] = take_int_in(in, 0, unit_choice_count(stored_unit_category[k]) - 1);
     consistent_units = consistent;
     for (int k = 0; k < 9; ++k)
         units_chosen[stored_unit_category[k]] = chosen[k];
