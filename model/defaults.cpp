@@ -125,7 +125,7 @@ void read_unit_defaults()
         double version;
         bool more = line_real(in, version);
         for (int k = 0; k < unit_categories; ++k)
-            take_flag(in, units_chosen[k], more, 0, unit_choice_count[k] - 1);
+            take_flag(in, units_chosen[k], more, 0, unit_choice_count(k) - 1);
         take_flag(in, units_extra_flag, more, INT32_MIN, INT32_MAX);
         take_flag(in, consistent_units, more);
     }
@@ -523,7 +523,7 @@ void read_saved_grids()
 void shutdown_cleanup()
 {
     // Once per run: the arrays exist from their allocation until this clean-up.
-    if (!joint_data)
+    if (!joint_data && !grid_col_widths)
         return;
     const std::string backup = autosave_path();
     if (std::FILE* f = std::fopen(backup.c_str(), "rb")) {

@@ -284,6 +284,21 @@ int read_text_line(std::FILE* file, char* out, int out_size, bool* too_long)
 
 namespace {
 
+// A line break inside a one-line text would shift every line after it, and a 0x02 inside
+// the notes would end them early: the file could no longer be read. They are left out.
+void put_without(text_out& out, const char* text, const char* left_out)
+{
+    for (; *text; ++text)
+        if (!std::strchr(left_out, *text))
+            out.put_char(*text);
+}
+
+void put_one_line(text_out& out, const char* text)
+{
+    put_without(out, text, "\r\n");
+    out.put("\n");
+}
+
 void put_label(text_out& out, const label_rec& label)
 {
     char text[label_width + 1];
@@ -297,11 +312,9 @@ std::string model_file_bytes()
     text_out out;
     out.put_g(file_version);
     out.put("\n");
-    out.put(model_title);
-    out.put("\n");
-    out.put(model_designer);
-    out.put("\n");
-    out.put(model_notes);
+    put_one_line(out, model_title);
+    put_one_line(out, model_designer);
+    put_without(out, model_notes, "\x02");
     out.put_char(notes_end_mark);
     out.put("\n");
 
@@ -399,8 +412,10 @@ std::string model_file_bytes()
     out.put_int(desc_width);
     out.put("\n");
     for (int k = 0; k < saved_sel_count; ++k) {
-        out.put(saved_sel_desc[k]);
-        out.put("\n");
+        std::string padded = saved_sel_desc[k];
+        if (padded.size() < desc_width)
+            padded.append(desc_width - padded.size(), ' ');
+        put_one_line(out, padded.c_str());
     }
     out.put_int(saved_view_count);
     out.put(" ");
@@ -408,8 +423,7 @@ std::string model_file_bytes()
     out.put("\n");
     for (int k = 0; k < saved_view_count; ++k) {
         const saved_view_rec& v = saved_views[k];
-        out.put(saved_view_desc[k]);
-        out.put("\n");
+        put_one_line(out, saved_view_desc[k]);
         for (int i = 0; i < stored_view_ints; ++i) {
             if (i)
                 out.put(" ");
@@ -500,18 +514,26 @@ double take_real(text_in& in)
 void take_label(text_in& in, label_rec& label)
 {
     std::string w;
-    need(in.read_word(w) && w.size() <= label_width);
+    need(in.read_word(w) && w.size() <= label_width && w.find('\0') == std::string::npos);
     std::memset(label.text, ' ', label_width);
     std::memcpy(label.text, w.data(), w.size());
     label.text[label_width] = '\0';
 }
 
-// A whole line after the rest of the line before it; at most max_chars characters.
+// A whole line; at most max_chars characters.
 std::string take_line(text_in& in, std::size_t max_chars)
 {
     std::string line;
     need(in.read_line(line) && line.size() <= max_chars);
     return line;
+}
+
+// A description line: kept, and held to its width, only when the file's width is ours.
+std::string take_description(text_in& in, int width)
+{
+    in.skip_line();
+    std::string line = take_line(in, width == desc_width ? desc_width : std::string::npos);
+    return width == desc_width ? line : std::string();
 }
 
 bool valid_boundary_code(int code, int joints)
@@ -579,7 +601,7 @@ void take_members(text_in& in)
         m.modulus = take_real(in);
         m.sel_bits = take_int(in);
         double length = 0;
-        member_length(i, length);
+        member_length(i, &length);
         m.length = length;
     }
 }
@@ -624,11 +646,8 @@ void take_saved_states(text_in& in)
 {
     const int count = take_int_in(in, 0, max_saved_sel);
     const int width = take_int(in);
-    for (int k = 0; k < count; ++k) {
-        in.skip_line();
-        std::string desc = take_line(in, desc_width);
-        copy_text(saved_sel_desc[k], saved_sel_desc_size, width == desc_width ? desc.c_str() : "");
-    }
+    for (int k = 0; k < count; ++k)
+        copy_text(saved_sel_desc[k], saved_sel_desc_size, take_description(in, width).c_str());
     saved_sel_count = count;
 }
 
@@ -638,9 +657,7 @@ void take_saved_views(text_in& in, double version)
     const int width = take_int(in);
     const bool old_views = version <= old_view_version;
     for (int k = 0; k < count; ++k) {
-        in.skip_line();
-        std::string desc = take_line(in, desc_width);
-        copy_text(saved_view_desc[k], saved_view_desc_size, width == desc_width ? desc.c_str() : "");
+        copy_text(saved_view_desc[k], saved_view_desc_size, take_description(in, width).c_str());
         saved_view_rec& v = saved_views[k];
         if (old_views) {
             for (int i = 0; i < stored_view_ints - 2; ++i)
@@ -665,7 +682,7 @@ void take_units(text_in& in)
     const int consistent = take_int_in(in, 0, 1);
     int chosen[9];
     for (int k = 0; k < 9; ++k)
-        chosen[k] = take_int_in(in, 0, unit_choice_count[stored_unit_category[k]] - 1);
+        chosen[k] = take_int_in(in, 0, unit_choice_count(stored_unit_category[k]) - 1);
     consistent_units = consistent;
     for (int k = 0; k < 9; ++k)
         units_chosen[stored_unit_category[k]] = chosen[k];

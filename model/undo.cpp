@@ -94,7 +94,7 @@ bool snapshot_fits(const std::string& bytes)
     image_in in(bytes);
     for (int cat : stored_unit_category) {
         int idx = in.take<int32_t>();
-        if (idx < 0 || idx >= unit_choice_count[cat])
+        if (idx < 0 || idx >= unit_choice_count(cat))
             return false;
     }
     int j = in.take<int32_t>(), m = in.take<int32_t>(), b = in.take<int32_t>(), s = in.take<int32_t>();

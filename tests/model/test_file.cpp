@@ -49,10 +49,10 @@ TEST_F(ModelFolder, RoundTripGivesTheSameRecordsAndTheSameBytes)
     EXPECT_EQ(boundary_codes[0].code[5], bc_spring);
     EXPECT_EQ(boundary_codes[0].value[5], 250.75);
     EXPECT_EQ(boundary_codes[0].code[2], bc_fixed);
-    EXPECT_EQ(bm_data[1].releases, 0x820);
-    EXPECT_EQ(bm_data[0].area, 0.000008); // six decimals kept
-    EXPECT_EQ(bm_data[0].inertia, 1234.567892);
-    EXPECT_NEAR(bm_data[0].length, 120.5, 1e-12); // the cache is computed on reading
+    EXPECT_EQ(int(bm_data[1].releases), 0x820);
+    EXPECT_EQ(double(bm_data[0].area), 0.000008); // six decimals kept
+    EXPECT_EQ(double(bm_data[0].inertia), 1234.567892);
+    EXPECT_NEAR(double(bm_data[0].length), 120.5, 1e-12); // the cache is computed on reading
     EXPECT_EQ(all_node_loads[1].kind, load_kind_displacement);
     EXPECT_EQ(all_node_loads[1].value, -0.001);
     EXPECT_EQ(all_point_loads[0].location, -50);
@@ -94,6 +94,22 @@ TEST_F(ModelFolder, WrittenFileHasTheDiskLayout)
               std::string::npos);
     EXPECT_TRUE(bytes.ends_with("\r\n3\r\n4\r\nEND"));
     EXPECT_EQ(bytes.find('\n', 0), bytes.find("\r\n", 0) + 1);
+}
+
+TEST_F(ModelFolder, TextsThatWouldBreakTheFileAreWrittenWithoutTheirBreaks)
+{
+    build_sample_model();
+    std::strcpy(model_title, "Two\r\nlines");
+    std::strcpy(model_notes, "Ends\x02 here\r\nnot");
+    std::strcpy(saved_sel_desc[0], "Short");
+    std::strcpy(saved_view_desc[0], "View\nname");
+    ASSERT_EQ(write_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(read_model_file(file("a.v2e").c_str(), 0), 1);
+    EXPECT_STREQ(model_title, "Twolines");
+    EXPECT_STREQ(model_notes, "Ends here\r\nnot");
+    EXPECT_EQ(std::string(saved_sel_desc[0]), "Short" + std::string(195, ' '));
+    EXPECT_STREQ(saved_view_desc[0], "Viewname");
+    EXPECT_EQ(joint_count, 3);
 }
 
 TEST_F(ModelFolder, FixtureResavesByteForByteFromCrLfAndLfFiles)
@@ -145,6 +161,8 @@ TEST_F(ModelFolder, RefusedFilesLeaveTheEmptyModel)
         {"refuse_unit_index.v2e", 1104, "", ""},
         {"refuse_boundary_code.v2e", 1104, "", ""},
         {"refuse_load_kind.v2e", 1104, "", ""},
+        {"refuse_boundary_joint.v2e", 1104, "", ""},
+        {"refuse_load_member.v2e", 1104, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -190,6 +208,30 @@ TEST_F(ModelFolder, CountsOutsideTheirRangeAreMendedWhereTheyCanBe)
                                 "0 200\r\n0 200\r\nEND");
     EXPECT_EQ(read_model_file(file("none.v2e").c_str(), 0), 1);
     EXPECT_EQ(joint_count, 0);
+}
+
+TEST_F(ModelFolder, LoadTotalIsHeldToTheCapacity)
+{
+    const std::string portal = velm_test::read_file_bytes(fixture("portal.v2e"));
+    for (int total : {10000, 10001}) {
+        SCOPED_TRACE(total);
+        const int point = total - 5000 - 1;
+        std::string text = portal;
+        const std::size_t at = text.find("\r\n1\r\n1\r\n1\r\n");
+        std::string loads = "\r\n5000\r\n" + std::to_string(point) + "\r\n1\r\n";
+        for (int k = 0; k < 5000; ++k)
+            loads += "2 76 88 1.000000\r\n";
+        for (int k = 0; k < point; ++k)
+            loads += "1 89 -1.000000 3.000000\r\n";
+        loads += "2 89 -1.000000 -1.000000 0.000000 0.000000";
+        const std::size_t end = text.find("\r\n1 200");
+        text.replace(at, end - at, loads);
+        velm_test::write_file_bytes(file("many.v2e"), text);
+        const bool fits = total <= load_capacity;
+        EXPECT_EQ(read_model_file(file("many.v2e").c_str(), 0), fits ? 1 : 0);
+        EXPECT_EQ(total_load_count(), fits ? total : 0);
+        EXPECT_EQ(last_file_error, fits ? 0 : 1104);
+    }
 }
 
 TEST_F(ModelFolder, EmptyTitleLinesKeepTheDefaults)

@@ -109,10 +109,12 @@ TEST_F(UndoRing, NewChangeCutsTheRedoList)
     EXPECT_EQ(current_x(), 1);
     undo_command();
     EXPECT_EQ(current_x(), 0);
+    undo_command(); // the edit after the undo added no level of its own
+    EXPECT_EQ(current_x(), 0);
+    EXPECT_FALSE(no_more_undo_shown());
     redo_command();
     redo_command();
     EXPECT_EQ(current_x(), 5);
-    EXPECT_FALSE(no_more_undo_shown());
 }
 
 TEST_F(UndoRing, RingWrapsAfterItsLevels)
@@ -190,33 +192,53 @@ TEST_F(UndoRing, MultiStepEditIsOneStep)
     EXPECT_FALSE(velm_test::file_exists(preundo_path()));
 }
 
-TEST_F(UndoRing, SnapshotKeepsItsUnitsAndConsistentFlag)
+TEST_F(UndoRing, UndoAcrossAUnitsChangeConvertsTheSnapshot)
+{
+    units_chosen[0] = 0; // feet
+    set_units();
+    joint_data[0].x = 10;
+    push_undo_state(); // the units dialog's snapshot
+    std::memcpy(prev_unit_indices, units_chosen, sizeof prev_unit_indices);
+    std::memcpy(prev_unit_factors, units_factors, sizeof prev_unit_factors);
+    units_chosen[0] = 2; // meters, converting
+    apply_units_change(1);
+    EXPECT_NEAR(current_x(), 3.048, 1e-12);
+    edit_x(5);
+    undo_command();
+    EXPECT_NEAR(current_x(), 3.048, 1e-9);
+    undo_command();
+    // The snapshot's feet come back as meters.
+    EXPECT_NEAR(current_x(), 3.048, 1e-9);
+    EXPECT_EQ(prev_unit_indices[0], 0);
+    EXPECT_EQ(units_chosen[0], 2);
+    redo_command();
+    redo_command();
+    EXPECT_NEAR(current_x(), 5, 1e-12);
+}
+
+TEST_F(UndoRing, SnapshotTakenInConsistentUnitsIsConvertedWhole)
 {
     consistent_units = 1;
-    edit_x(1);
+    set_units();
+    joint_data[0].x = 120; // inches, as kips and inches are
+    push_undo_state();
     consistent_units = 0;
-    edit_x(2);
-    units_chosen[0] = 0;
+    units_chosen[0] = 0; // feet
+    set_units();
+    joint_data[0].x = 10;
     undo_command();
-    EXPECT_EQ(current_x(), 1);
-    // Converted from the snapshot's own units to the current ones.
-    EXPECT_EQ(prev_unit_indices[0], 2);
-    EXPECT_EQ(prev_unit_indices[7], 2);
-    EXPECT_EQ(prev_unit_indices[1], 0);
-    EXPECT_EQ(units_chosen[0], 0);
-
-    undo_command();
-    EXPECT_EQ(current_x(), 0);
-    // Taken in consistent units: old factors 1, every category converted.
+    EXPECT_NEAR(current_x(), 10, 1e-12);
     for (int k = 0; k < unit_categories; ++k)
         EXPECT_EQ(prev_unit_indices[k], -1) << k;
     for (double f : prev_unit_factors)
         EXPECT_EQ(f, 1.0);
     EXPECT_EQ(consistent_units, 0);
 
+    // And the other way: a snapshot in feet reloaded while consistent units are on.
+    consistent_units = 1;
+    set_units();
     redo_command();
-    EXPECT_EQ(current_x(), 1);
-    EXPECT_EQ(prev_unit_indices[0], 2);
+    EXPECT_NEAR(current_x(), 120, 1e-12);
 }
 
 TEST_F(UndoRing, NewModelEmptiesTheRing)
