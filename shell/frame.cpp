@@ -9,6 +9,7 @@
 #include "model/undo.h"
 #include "model/units_dialog.h"
 #include "reports/report_dialog.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "resources/string_table.h"
 #include "shell/about.h"

@@ -70,15 +70,13 @@ const char* missing_prerequisite(int id)
 }
 
 HWND create_mdi_child(const char* class_name, const char* title, const grid_rect& saved, int x,
-                      int y, int width, int height, int id)
+                      int y, int width, int height)
 {
-    HWND child = x == -1 ? CreateMDIWindow(class_name, title, 0, saved.x, saved.y, saved.cx,
-                                           saved.cy, mdi_client_hwnd, app_instance, 0)
-                         : CreateMDIWindow(class_name, title, 0, x, y, width, height,
-                                           mdi_client_hwnd, app_instance, 0);
-    if (child)
-        SetWindowLongPtr(child, GWL_USERDATA, id);
-    return child;
+    if (x == -1)
+        return CreateMDIWindow(class_name, title, 0, saved.x, saved.y, saved.cx, saved.cy,
+                               mdi_client_hwnd, app_instance, 0);
+    return CreateMDIWindow(class_name, title, 0, x, y, width, height, mdi_client_hwnd,
+                           app_instance, 0);
 }
 
 // Window placement of the selection dialogs: centred over the frame, 100 below its top.
@@ -234,7 +232,7 @@ void open_grid_window(int id, int x, int y, int width, int height)
         ShowWindow(window, SW_RESTORE);
     else
         window = create_mdi_child("Grid Window", desc->title, desc->window_rect, x, y, width,
-                                  height, id);
+                                  height);
     if (window)
         SetFocus(window);
 }
@@ -257,7 +255,7 @@ void open_browser_window(int id, int x, int y, int width, int height)
         ShowWindow(window, SW_RESTORE);
     } else {
         window = create_mdi_child("Browser Window", desc->window_title, desc->window_rect, x, y,
-                                  width, height, id);
+                                  width, height);
         RECT r{};
         if (window && x == -1 && GetWindowRect(window, &r) && r.right - r.left > preferred) {
             POINT top_left{r.left, r.top};

@@ -2,12 +2,21 @@
 
 #include "platform/win.h"
 
+#include "shell/toolbars.h"
+
 plot_params* pGP = nullptr;
 
-// The views keep no record and draw nothing yet: a Model View is a plain MDI child, and its
-// child windows and the selection strip do the default processing.
+// The views keep no record and draw nothing yet: a Model View is an MDI child that shows its
+// context toolbar while active, and its child windows and the selection strip do the default
+// processing.
 LRESULT model_view_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_MDIACTIVATE && reinterpret_cast<HWND>(lParam) == hwnd) {
+        pGP = reinterpret_cast<plot_params*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
+        set_child_toolbar(toolbar_view);
+    } else if (message == WM_MDIACTIVATE && lParam == 0) {
+        set_child_toolbar(toolbar_none);
+    }
     return DefMDIChildProc(hwnd, message, wParam, lParam);
 }
 

@@ -1,0 +1,256 @@
+// The frame: its menu bar, accelerators, command routing, status-bar help, tool tips, the
+// context toolbar that follows the active child, and closing with unsaved changes.
+
+#include "tests/shell/shell_fixture.h"
+
+#include "resources/string_table.h"
+#include "shell/toolbars.h"
+
+#include <cstring>
+
+namespace shell_test {
+namespace {
+
+using Frame = ProgramTest;
+
+std::string menu_text(HMENU menu, int position)
+{
+    char text[200] = "";
+    GetMenuString(menu, UINT(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+TEST_F(Frame, MenuBarHoldsTheTwelveEntries)
+{
+    start("");
+    pump();
+    HMENU bar = GetMenu(frame_hwnd);
+    ASSERT_EQ(GetMenuItemCount(bar), 12);
+    const char* const entries[] = {"&File", "&Edit", "&Global", "&Units", "&View", "&Insert",
+                                   "&Modify", "&Spreadsheets", "So&lve", "&Results", "&Window",
+                                   "&Help"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(menu_text(bar, i), entries[i]) << i;
+    EXPECT_EQ(GetMenuItemID(bar, 2), 160u);
+    EXPECT_EQ(GetMenuItemID(bar, 3), 170u);
+    EXPECT_EQ(GetMenuItemID(bar, 8), 196u);
+    EXPECT_TRUE(GetMenuState(bar, menu_pos_results, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(bar, 4204, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(bar, 720, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(bar, 780, MF_BYCOMMAND) & MF_GRAYED) << "inside the Members submenu";
+    HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(menu_text(file, 0), "&New\tCtrl-N");
+    EXPECT_EQ(GetMenuItemID(file, GetMenuItemCount(file) - 1), 108u);
+    HMENU window = GetSubMenu(bar, menu_pos_window);
+    EXPECT_EQ(menu_text(window, 0), "&New View\tCtrl-F2");
+}
+
+struct key_case {
+    int key;
+    UINT modifiers;
+    int command;
+};
+
+TEST_F(Frame, AcceleratorsReachTheirCommands)
+{
+    start("");
+    pump();
+    const key_case keys[] = {
+        {VK_F7, 0, 196},          {VK_F7, MK_CONTROL, 196},    {VK_F1, MK_CONTROL, 140},
+        {VK_F2, MK_CONTROL, 180}, {VK_INSERT, MK_CONTROL, 130}, {VK_INSERT, MK_SHIFT, 5018},
+        {'C', MK_CONTROL, 130},   {'V', MK_CONTROL, 5018},     {'N', MK_CONTROL, 100},
+        {'O', MK_CONTROL, 101},   {'S', MK_CONTROL, 103},      {'P', MK_CONTROL, 105},
+        {'Z', MK_CONTROL, 5006},  {'Y', MK_CONTROL, 5005},
+    };
+    command_spy::attach(frame_hwnd, true);
+    for (const key_case& k : keys) {
+        command_spy::commands.clear();
+        SetFocus(mdi_children().front());
+        send_key(frame_hwnd, k.key, k.modifiers);
+        pump();
+        ASSERT_EQ(command_spy::commands.size(), 1u) << "key " << k.key << " modifiers " << k.modifiers;
+        EXPECT_EQ(command_spy::commands[0], k.command) << "key " << k.key;
+    }
+    command_spy::commands.clear();
+    send_key(frame_hwnd, VK_F7, MK_SHIFT);
+    pump();
+    EXPECT_TRUE(command_spy::commands.empty()) << "Shift+F7 is no accelerator";
+}
+
+TEST_F(Frame, ChildCommandsAreForwardedToTheActiveChild)
+{
+    start("");
+    pump();
+    HWND view = mdi_children().front();
+    command_spy::attach(view, true);
+    for (int id : {130, 5000, 5018, 5033, 3431, 3600, 5612, 5700, 105, 5005, 5006})
+        SendMessage(frame_hwnd, WM_COMMAND, WPARAM(id), 0);
+    const std::vector<int> expected = {130, 5000, 5018, 5033, 3431, 3600, 5612, 5700, 105, 5005, 5006};
+    EXPECT_EQ(command_spy::commands, expected);
+
+    command_spy::commands.clear();
+    SendMessage(frame_hwnd, WM_COMMAND, 190, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, 550, 0);
+    EXPECT_TRUE(command_spy::commands.empty()) << "frame commands stay at the frame";
+}
+
+TEST_F(Frame, ForwardedCommandsWithoutAChildAreDropped)
+{
+    start("");
+    pump();
+    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    ASSERT_TRUE(mdi_children().empty());
+    ModalScript script;
+    for (int id : {130, 5000, 5033, 3431, 5612})
+        EXPECT_EQ(SendMessage(frame_hwnd, WM_COMMAND, WPARAM(id), 0), 0);
+    EXPECT_TRUE(script.ok()) << script.report();
+}
+
+TEST_F(Frame, CloseDestroysOnlyTheActiveWindow)
+{
+    start("");
+    pump();
+    SendMessage(frame_hwnd, WM_COMMAND, 550, 0);
+    ASSERT_EQ(mdi_children().size(), 2u);
+    SendMessage(frame_hwnd, WM_COMMAND, 102, 0);
+    const auto left = mdi_children();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(class_of(left[0]), "Model View");
+    EXPECT_TRUE(IsWindow(frame_hwnd));
+}
+
+TEST_F(Frame, CtrlAltLettersOpenSheetsWithoutResults)
+{
+    start("");
+    pump();
+    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SetFocus(mdi_client_hwnd);
+    send_key(mdi_client_hwnd, 'C', MK_CONTROL | KEY_ALT);
+    pump();
+    auto children = mdi_children();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(text_of(children[0]), "Joint Coordinates");
+
+    ModalScript script;
+    script.value("MessageBox", IDOK);
+    ctrl_alt_shortcut('D');
+    ASSERT_EQ(modal_log().size(), 1u);
+    EXPECT_EQ(modal_log()[0].text,
+              "No members are defined, can't open a Member Distributed Loads spreadsheet!");
+    EXPECT_EQ(modal_log()[0].caption, "Error");
+    ctrl_alt_shortcut('R');
+    EXPECT_EQ(mdi_children().size(), 1u) << "browser letters do nothing without results";
+}
+
+TEST_F(Frame, MenuSelectShowsTheHelpTextOfTheItem)
+{
+    start("");
+    pump();
+    const char* help = string_text(100);
+    ASSERT_NE(help, nullptr) << "the string table holds the help of File New";
+    SendMessage(frame_hwnd, WM_MENUSELECT, MAKEWPARAM(100, MF_STRING), 0);
+    EXPECT_EQ(status_text(0), help);
+    SendMessage(frame_hwnd, WM_MENUSELECT, MAKEWPARAM(20000, MF_STRING), 0);
+    EXPECT_EQ(status_text(0), "") << "an item without a text empties the part";
+    SendMessage(frame_hwnd, WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP), 0);
+    EXPECT_EQ(status_text(0), "");
+}
+
+TEST_F(Frame, ToolTipIsTheTextOfTheButtonsCommand)
+{
+    start("");
+    pump();
+    for (int id : {196, 100, 182}) {
+        TOOLTIPTEXT tip{};
+        tip.hdr.hwndFrom = main_toolbar_hwnd;
+        tip.hdr.idFrom = UINT_PTR(id);
+        tip.hdr.code = TTN_NEEDTEXT;
+        SendMessage(frame_hwnd, WM_NOTIFY, 815, LPARAM(&tip));
+        const char* expected = string_text(id);
+        EXPECT_STREQ(tip.lpszText, expected ? expected : "") << id;
+    }
+}
+
+TEST_F(Frame, StatusBarStartsWithThePromptAndKeepsItsProportions)
+{
+    start("");
+    EXPECT_EQ(status_text(0), "Press Ctrl-N to start a New File");
+    int edges[3];
+    status_part_edges(1124, edges);
+    EXPECT_EQ(edges[0], 512 + 51);
+    EXPECT_EQ(edges[1], 563 + 204);
+    EXPECT_EQ(edges[2], 767 + 256);
+    int shown[3] = {};
+    RECT client{};
+    GetClientRect(frame_hwnd, &client);
+    SendMessage(status_bar_hwnd, SB_GETPARTS, 3, LPARAM(shown));
+    status_part_edges(client.right, edges);
+    EXPECT_EQ(shown[0], edges[0]);
+    EXPECT_EQ(shown[2], edges[2]);
+}
+
+TEST_F(Frame, ContextToolbarFollowsTheActiveChild)
+{
+    start("");
+    pump();
+    EXPECT_EQ(context_toolbar_kind, toolbar_view);
+    EXPECT_EQ(GetDlgCtrlID(context_toolbar_hwnd), toolbar_view);
+    EXPECT_FALSE(SendMessage(context_toolbar_hwnd, TB_ISBUTTONENABLED, 3431, 0))
+        << "result buttons wait for a solve";
+    EXPECT_TRUE(SendMessage(context_toolbar_hwnd, TB_ISBUTTONENABLED, 3435, 0));
+    EXPECT_TRUE(SendMessage(context_toolbar_hwnd, TB_ISBUTTONCHECKED, 5618, 0) ||
+                pGP == nullptr);
+
+    SendMessage(frame_hwnd, WM_COMMAND, 550, 0);
+    EXPECT_EQ(context_toolbar_kind, toolbar_sheet);
+    EXPECT_EQ(SendMessage(context_toolbar_hwnd, TB_BUTTONCOUNT, 0, 0), sheet_toolbar_count);
+
+    SendMessage(mdi_client_hwnd, WM_MDIACTIVATE, WPARAM(mdi_children().back()), 0);
+    HWND active = active_mdi_child();
+    EXPECT_EQ(context_toolbar_kind, class_of(active) == "Model View" ? toolbar_view : toolbar_sheet);
+
+    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    EXPECT_EQ(context_toolbar_kind, toolbar_none);
+    EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
+}
+
+TEST_F(Frame, ClosingWithUnsavedChangesAsksAndCancelKeepsRunning)
+{
+    start("");
+    pump();
+    model_saved = 0;
+    {
+        ModalScript script;
+        script.value("MessageBox", IDCANCEL);
+        SendMessage(frame_hwnd, WM_CLOSE, 0, 0);
+        ASSERT_EQ(modal_log().size(), 1u);
+        const ModalShown& question = modal_log()[0];
+        EXPECT_EQ(question.text, "Save changes to [" + std::string(model_path) + "] ?");
+        EXPECT_EQ(question.caption, "Check for Save");
+        EXPECT_EQ(question.icon, "question");
+        EXPECT_EQ(question.buttons, (std::vector<std::string>{"Yes", "No", "Cancel"}));
+        EXPECT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_TRUE(IsWindow(frame_hwnd));
+    EXPECT_EQ(program_closing, 0);
+
+    ModalScript script;
+    script.value("MessageBox", IDNO);
+    SendMessage(frame_hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(frame_hwnd));
+    EXPECT_EQ(program_closing, 1);
+}
+
+TEST_F(Frame, HelpTopicsCallsTheHelpFile)
+{
+    start("");
+    pump();
+    SendMessage(frame_hwnd, WM_COMMAND, 140, 0);
+    ASSERT_EQ(help_calls().size(), 1u);
+    EXPECT_EQ(help_calls()[0].path, std::string(help_path));
+    EXPECT_EQ(help_calls()[0].command, HELP_FINDER);
+    EXPECT_FALSE(help_calls()[0].opened) << "no help file is installed in the test folder";
+}
+
+} // namespace
+} // namespace shell_test
