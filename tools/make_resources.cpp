@@ -1176,11 +1176,15 @@ void cursor_cross(QPainter& p, int cx, int cy)
 
 void write_cursors()
 {
-    auto make = [](const char* name, const std::function<void(QPainter&)>& draw) {
+    // The hot spot travels in the picture's text fields, where the cursor loader reads it.
+    auto make = [](const char* name, const std::function<void(QPainter&)>& draw, int hot_x = 8,
+                   int hot_y = 8) {
         QImage image = blank(32, 32);
         QPainter p(&image);
         draw(p);
         p.end();
+        image.setText("hotspot_x", QString::number(hot_x));
+        image.setText("hotspot_y", QString::number(hot_y));
         save(image, "cursors", name);
     };
     make("GRIDCURSOR", [](QPainter& p) {
@@ -1191,7 +1195,7 @@ void write_cursors()
         p.setPen(pen(ink));
         p.setBrush(Qt::white);
         p.drawPolygon(plus);
-    });
+    }, 15, 15);
     make("HANDCURSOR", [](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, true);
         QPainterPath hand;
@@ -1204,18 +1208,18 @@ void write_cursors()
         p.setPen(pen(ink, 1.2));
         p.setBrush(Qt::white);
         p.drawPath(hand.simplified());
-    });
+    }, 8, 1);
     make("ZOOMCURSOR", [](QPainter& p) {
         magnifier(p, 10, 10, 8);
         p.setPen(pen(ink, 2));
         p.drawLine(6, 10, 14, 10);
         p.drawLine(10, 6, 10, 14);
-    });
+    }, 10, 10);
     make("DETAILCURSOR", [](QPainter& p) {
         cursor_arrow(p);
         p.translate(12, 14);
         g_diagram(p, 2);
-    });
+    }, 0, 0);
     const std::pair<const char*, std::function<void(QPainter&)>> tool_cursors[] = {
         {"DRAWBEAMCURSOR", [](QPainter& p) { g_draw_members(p); }},
         {"MODBEAMCURSOR", [](QPainter& p) { g_modify_members(p); }},

@@ -43,6 +43,8 @@ shown_error show_and_read()
         SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
         return MODAL_KEEP_OPEN;
     });
+    // Without a help file the Help button says so.
+    script.value("MessageBox", IDOK);
     show_error_dialog();
     EXPECT_TRUE(script.ok()) << script.report();
     return seen;
@@ -78,6 +80,7 @@ TEST_F(ErrorDialog, HelpOpensTheErrorWindowAtTheMessage)
         SendMessage(shown.hwnd, WM_COMMAND, 3052, 0);
         return 0;
     });
+    script.value("MessageBox", IDOK);
     clear_help_calls();
     show_error_dialog();
     ASSERT_FALSE(help_calls().empty());

@@ -6,6 +6,8 @@
 #include "resources/string_table.h"
 #include "shell/toolbars.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace shell_test {
@@ -245,11 +247,54 @@ TEST_F(Frame, HelpTopicsCallsTheHelpFile)
 {
     start("");
     pump();
+    ModalScript script;
+    script.value("MessageBox", IDOK);
     SendMessage(frame_hwnd, WM_COMMAND, 140, 0);
     ASSERT_EQ(help_calls().size(), 1u);
+    ASSERT_EQ(modal_log().size(), 1u);
+    EXPECT_NE(modal_log()[0].text.find("No help file is installed"), std::string::npos);
     EXPECT_EQ(help_calls()[0].path, std::string(help_path));
     EXPECT_EQ(help_calls()[0].command, HELP_FINDER);
     EXPECT_FALSE(help_calls()[0].opened) << "no help file is installed in the test folder";
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// The failure ends the process, so it runs in a death-test child; the child prints what its
+// message box showed.
+TEST_F(Frame, AllocationFailureReportsAndShutsDownInOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs this test again from its start: it inherits the parent's folder through
+    // the environment and drops the folder of its own set-up.
+    if (std::getenv("VELM_DEATH_FOLDER") == nullptr)
+        setenv("VELM_DEATH_FOLDER", folder.path().c_str(), 1);
+    const std::string shared = std::getenv("VELM_DEATH_FOLDER");
+    const std::string recent_list = shared + "filesed.def";
+    EXPECT_EXIT(
+        {
+            if (shared != folder.path()) {
+                std::filesystem::current_path(shared);
+                std::filesystem::remove_all(folder.path());
+            }
+            start("");
+            pump();
+            push_modal_answer("MessageBox", [](ModalShown& shown) -> INT_PTR {
+                std::fprintf(stderr, "[%s] %s\n", shown.caption.c_str(), shown.text.c_str());
+                return IDOK;
+            });
+            open_grid_window(550, -1, -1, -1, -1);
+            model_saved = 0;
+            alloc_failure("joint_data");
+        },
+        ::testing::ExitedWithCode(1),
+        "\\[Memory Error\\]  Problem allocating joint_data \\(Out of memory\\?\\)");
+    EXPECT_TRUE(std::filesystem::exists(recent_list)) << "the shutdown clean-up wrote its files";
+    unsetenv("VELM_DEATH_FOLDER");
 }
 
 } // namespace
