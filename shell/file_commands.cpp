@@ -65,16 +65,7 @@ void read_chosen_file(const char* path)
         return;
     destroy_all_mdi_children();
     UpdateWindow(frame_hwnd);
-    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    const int read = read_model_file(path, 0);
-    SetCursor(previous);
-    if (!read) {
-        // A failed read leaves the empty model, which must not be saved over the old file.
-        std::snprintf(model_path, model_path_size, "%s%s", data_folder, untitled_name);
-        set_frame_caption();
-    }
-    remember_data_folder(path);
-    model_saved = 1;
+    read_model_with_wait_cursor(path);
 }
 
 int write_current_model()
@@ -88,6 +79,20 @@ int write_current_model()
 }
 
 } // namespace
+
+void read_model_with_wait_cursor(const char* path)
+{
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    const int read = read_model_file(path, 0);
+    SetCursor(previous);
+    if (!read) {
+        // A failed read leaves the empty model, which must not be saved over the old file.
+        std::snprintf(model_path, model_path_size, "%s%s", data_folder, untitled_name);
+        set_frame_caption();
+    }
+    remember_data_folder(path);
+    model_saved = 1;
+}
 
 int is_untitled_path(const char* path)
 {

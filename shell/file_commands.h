@@ -17,6 +17,9 @@ void file_save_command();
 void page_setup_command();
 // index 0 is the most recent file (command 110).
 void open_recent_file(int index);
+// Reads the model file with the wait cursor shown; a failed read leaves the empty model under
+// the untitled name. The model counts as saved afterwards.
+void read_model_with_wait_cursor(const char* path);
 // After a file was chosen or read: data_folder := the path's folder, when the path holds a
 // separator after its first character.
 void remember_data_folder(const char* path);

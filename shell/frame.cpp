@@ -168,11 +168,7 @@ void open_file_from_command_line(const char* command_line)
     close_splash_window();
     char path[command_line_buffer];
     command_line_path(command_line, path);
-    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    read_model_file(path, 0);
-    SetCursor(previous);
-    remember_data_folder(path);
-    model_saved = 1;
+    read_model_with_wait_cursor(path);
 }
 
 INT_PTR run_dialog(const char* name, HWND owner, DLGPROC proc)

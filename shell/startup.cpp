@@ -178,7 +178,8 @@ void create_frame_window()
     }
     frame_create_width = width;
     frame_hwnd = CreateWindowEx(0, frame_class, app_title, WS_OVERLAPPEDWINDOW, x, y, width, height,
-                                nullptr, nullptr, app_instance, nullptr);
+                                nullptr, LoadMenu(app_instance, main_menu_name), app_instance,
+                                nullptr);
     ShowWindow(frame_hwnd, SW_SHOWMAXIMIZED);
     UpdateWindow(frame_hwnd);
     register_single_instance(frame_hwnd);
