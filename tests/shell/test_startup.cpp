@@ -144,7 +144,7 @@ TEST_F(StartUp, BackupRecoveredOnYesStartsNothingElse)
     EXPECT_EQ(modal_log().front().caption, "Recover Autosave Data");
     EXPECT_NE(std::string(model_path), path) << "the command-line file is not opened";
     EXPECT_GT(joint_count, 0);
-    EXPECT_FALSE(std::filesystem::exists(backup));
+    EXPECT_EQ(model_saved, 0) << "the recovered work exists nowhere else";
 }
 
 } // namespace
