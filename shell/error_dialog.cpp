@@ -213,6 +213,16 @@ void show_error_dialog()
 {
     if (pending_error == 0)
         return;
+    if (frame_hwnd == nullptr) {
+        // The tools run without windows: the error goes to the standard error stream.
+        std::fprintf(stderr, "%s %s\nError code = %d \n",
+                     error_message_text(pending_error, error_arg1, error_arg2).c_str(),
+                     string_text(pending_error + 1) ? string_text(pending_error + 1) : "",
+                     error_code_for_message(pending_error));
+        error_entry_text[0] = '\0';
+        pending_error = 0;
+        return;
+    }
     DialogBoxParam(app_instance, "ERRORDLG", mdi_client_hwnd, error_dlg_proc, 0);
     pending_error = 0;
 }

@@ -180,6 +180,9 @@ BOOL send_model_changed(HWND window, LPARAM skip)
 
 void fill_mdi_client_with_view()
 {
+    // Without a frame (the tools) there is no window to arrange.
+    if (mdi_client_hwnd == nullptr)
+        return;
     destroy_all_mdi_children();
     UpdateWindow(mdi_client_hwnd);
     RECT client{};
@@ -221,7 +224,7 @@ void set_up_new_view(HWND view)
 void open_grid_window(int id, int x, int y, int width, int height)
 {
     grid_desc* desc = grid_desc_for_id(id);
-    if (desc == nullptr)
+    if (desc == nullptr || mdi_client_hwnd == nullptr)
         return;
     if (const char* refusal = missing_prerequisite(id)) {
         error_box(refusal);
@@ -240,7 +243,7 @@ void open_grid_window(int id, int x, int y, int width, int height)
 void open_browser_window(int id, int x, int y, int width, int height)
 {
     browser_desc* desc = browser_desc_for_id(id);
-    if (desc == nullptr || !results_present)
+    if (desc == nullptr || !results_present || mdi_client_hwnd == nullptr)
         return;
     if ((id == 760 || id == 780) && member_count == 0) {
         error_box("No active members are defined, can't open Member Results browser!");
@@ -269,6 +272,9 @@ void open_browser_window(int id, int x, int y, int width, int height)
 
 void open_model_view(HWND* out, int x, int y, int width, int height)
 {
+    *out = nullptr;
+    if (mdi_client_hwnd == nullptr)
+        return;
     *out = CreateMDIWindow("Model View", "Model View", 0, x, y, width, height, mdi_client_hwnd,
                            app_instance, 0);
     if (*out) {
@@ -377,6 +383,8 @@ void show_single_view()
 
 void open_new_model_view()
 {
+    if (mdi_client_hwnd == nullptr)
+        return;
     destroy_all_mdi_children();
     UpdateWindow(mdi_client_hwnd);
     RECT client{};
@@ -392,6 +400,8 @@ void open_new_model_view()
 
 void reopen_results_windows()
 {
+    if (mdi_client_hwnd == nullptr)
+        return;
     plot_params* kept = pGP;
     for (HWND view : mdi_children_of_class("Model View")) {
         pGP = reinterpret_cast<plot_params*>(GetWindowLongPtr(view, GWL_USERDATA));

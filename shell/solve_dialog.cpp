@@ -33,6 +33,8 @@ int results_menu_position()
 
 void run_on_mdi_children(WNDENUMPROC proc, LPARAM lParam)
 {
+    if (mdi_client_hwnd == nullptr)
+        return;
     plot_params* kept = pGP;
     EnumChildWindows(mdi_client_hwnd, proc, lParam);
     pGP = kept;
@@ -49,6 +51,8 @@ bool class_is(HWND window, const char* name)
 
 void set_results_commands(int enabled)
 {
+    if (frame_hwnd == nullptr)
+        return;
     HMENU bar = GetMenu(frame_hwnd);
     const UINT state = enabled ? MF_ENABLED : MF_GRAYED;
     for (int id : {720, 710, 760, 780, 203})

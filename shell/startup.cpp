@@ -83,19 +83,36 @@ const class_row window_classes[] = {
 
 HICON program_icon = nullptr;
 
+// The running copy's frame is usually another process's: asked through the single-instance
+// service when it is.
+bool running_copy_iconic(HWND running)
+{
+    BOOL iconic = FALSE;
+    if (remote_window_iconic(running, &iconic))
+        return iconic != FALSE;
+    return IsIconic(running) != FALSE;
+}
+
+void restore_running_copy(HWND running)
+{
+    BOOL shown = FALSE;
+    if (!remote_window_show(running, SW_RESTORE, &shown))
+        ShowWindow(running, SW_RESTORE);
+}
+
 void single_instance_refusal(HWND running, const char* command_line)
 {
     if (command_line_usable(command_line)) {
-        if (IsIconic(running))
-            ShowWindow(running, SW_RESTORE);
+        if (running_copy_iconic(running))
+            restore_running_copy(running);
         MessageBox(nullptr,
                    " Since VELM-2D is already running, please open this V2E data file\n from "
                    "within the VELM-2D program by clicking FILE and then OPEN.",
                    "File Open Error", MB_ICONERROR);
         return;
     }
-    if (IsIconic(running)) {
-        ShowWindow(running, SW_RESTORE);
+    if (running_copy_iconic(running)) {
+        restore_running_copy(running);
         return;
     }
     MessageBeep(MB_ICONERROR);

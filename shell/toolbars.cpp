@@ -152,7 +152,7 @@ void create_main_toolbar(HWND frame)
 
 void set_child_toolbar(int kind)
 {
-    if (windows_refreshing == 1)
+    if (windows_refreshing == 1 || frame_hwnd == nullptr)
         return;
     if (context_toolbar_hwnd && IsWindow(context_toolbar_hwnd))
         DestroyWindow(context_toolbar_hwnd);

@@ -5,6 +5,7 @@
 
 #include "resources/string_table.h"
 #include "shell/toolbars.h"
+#include "views/view_windows.h"
 
 #include <cstdio>
 #include <cstdlib>

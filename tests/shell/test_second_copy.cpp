@@ -26,7 +26,7 @@ std::string escaped(const std::string& text)
 
 // The second copy: starts with the command line given by its role, answers its message box and
 // prints what it showed.
-TEST(SecondCopy, Child)
+TEST(SecondCopyChild, Run)
 {
     const char* role = std::getenv(child_role);
     if (role == nullptr)
@@ -58,7 +58,7 @@ protected:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=SecondCopy.Child"});
+                    {"--gtest_filter=SecondCopyChild.Run"});
         QElapsedTimer clock;
         clock.start();
         while (child.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
