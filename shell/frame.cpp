@@ -85,9 +85,12 @@ void create_status_areas(HWND frame)
     status_picture_area_hwnd = CreateWindowEx(0, "Status Area", nullptr, WS_CHILD | WS_VISIBLE,
                                               toolbar_height - 1, y, status_picture_width,
                                               toolbar_height, frame, nullptr, app_instance, nullptr);
+    // Sized to its picture, as a bitmap static sizes itself.
+    BITMAP picture{};
+    GetObject(bitmap_static_no, sizeof picture, &picture);
     status_picture = CreateWindowEx(0, "Static", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, 10, 1,
-                                    0, 0, status_picture_area_hwnd, child_id(871), app_instance,
-                                    nullptr);
+                                    picture.bmWidth, picture.bmHeight, status_picture_area_hwnd,
+                                    child_id(871), app_instance, nullptr);
     set_status_picture(0);
 }
 

@@ -13,5 +13,5 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     char empty[] = "";
     char* command_line = argc > 1 ? argv[1] : empty;
-    return WinMain(nullptr, nullptr, command_line, 0);
+    return WinMain(program_module(), nullptr, command_line, 0);
 }

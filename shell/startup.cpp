@@ -314,9 +314,17 @@ int pump_messages()
     return 0;
 }
 
+HINSTANCE program_module()
+{
+    // The window layer only compares module handles, and a null one means "no module" to
+    // some calls (a toolbar then takes its strip id for a bitmap handle).
+    static char module_tag;
+    return reinterpret_cast<HINSTANCE>(&module_tag);
+}
+
 int start_program(HINSTANCE instance, const char* command_line)
 {
-    app_instance = instance;
+    app_instance = instance ? instance : program_module();
     init_program_constants();
     register_program_resources();
     if (HWND running = FindWindow(frame_class, nullptr)) {

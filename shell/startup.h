@@ -36,6 +36,8 @@ constexpr uint32_t splash_seconds = 10;
 extern int frame_create_width;
 
 void init_program_constants();
+// The program's own module handle, never null.
+HINSTANCE program_module();
 void register_window_classes();
 LRESULT splash_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Removes and dispatches every waiting message through the MDI keys and the frame's

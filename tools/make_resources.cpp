@@ -245,9 +245,10 @@ void rows_highlight(QPainter& p, QColor row)
 
 using glyph = std::function<void(QPainter&)>;
 
+// Toolbar strips are drawn on the button face grey, which the toolbar shows through.
 void write_strip(const QString& name, int count, const std::map<int, glyph>& glyphs)
 {
-    QImage strip = blank(cell_w * count, cell_h);
+    QImage strip = blank(cell_w * count, cell_h, light);
     QPainter p(&strip);
     for (const auto& [index, draw] : glyphs) {
         p.save();

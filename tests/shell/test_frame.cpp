@@ -4,6 +4,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "resources/string_table.h"
+#include "shell/status_area.h"
 #include "shell/toolbars.h"
 #include "views/view_windows.h"
 
@@ -296,6 +297,43 @@ TEST_F(Frame, AllocationFailureReportsAndShutsDownInOrder)
         "\\[Memory Error\\]  Problem allocating joint_data \\(Out of memory\\?\\)");
     EXPECT_TRUE(std::filesystem::exists(recent_list)) << "the shutdown clean-up wrote its files";
     unsetenv("VELM_DEATH_FOLDER");
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, StatusPictureShowsTheSolvedState)
+{
+    start("");
+    pump();
+    EXPECT_EQ(GetDlgCtrlID(status_picture), 871);
+    EXPECT_EQ(SendMessage(status_picture, STM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_static_no));
+    set_status_picture(1);
+    EXPECT_EQ(SendMessage(status_picture, STM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_static_yes));
+    set_status_picture(0);
+    EXPECT_EQ(SendMessage(status_picture, STM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_static_no));
+}
+
+// The frame's layout: the MDI client between the two toolbars, the strip and the status areas.
+TEST_F(Frame, MdiClientFillsTheSpaceTheBarsLeave)
+{
+    start("");
+    pump();
+    ASSERT_GT(toolbar_height, 0);
+    ASSERT_GT(status_bar_height, 0);
+    EXPECT_EQ(toolbars_height, 2 * toolbar_height);
+    RECT client{}, mdi{};
+    GetClientRect(frame_hwnd, &client);
+    GetWindowRect(mdi_client_hwnd, &mdi);
+    POINT top_left{mdi.left, mdi.top};
+    ScreenToClient(frame_hwnd, &top_left);
+    EXPECT_EQ(top_left.x, toolbar_height);
+    EXPECT_EQ(top_left.y, toolbars_height);
+    EXPECT_EQ(mdi.bottom - mdi.top, client.bottom - status_bar_height - toolbars_height);
+    EXPECT_EQ(mdi.right - mdi.left, client.right - toolbar_height);
 }
 
 } // namespace

@@ -149,3 +149,42 @@ TEST_F(StartUp, BackupRecoveredOnYesStartsNothingElse)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(StartUp, EveryPictureAndTheIconsAreLoaded)
+{
+    start("");
+    for (HBITMAP bitmap : {bitmap_entry, bitmap_velmpic, bitmap_printer, bitmap_cell_button,
+                           bitmap_left_button, bitmap_right_button, bitmap_detail_report,
+                           bitmap_detail_graph, bitmap_exclude_graph, bitmap_free_support,
+                           bitmap_fix_support, bitmap_pin_support, bitmap_roll_support,
+                           bitmap_static_yes, bitmap_static_no})
+        EXPECT_NE(bitmap, nullptr);
+    for (int i = 0; i < unit_picture_count; ++i) {
+        EXPECT_NE(unit_picture_base[i], nullptr) << i;
+        EXPECT_NE(unit_picture_show[i], nullptr) << i;
+    }
+    EXPECT_NE(icon_sad_face, nullptr);
+    EXPECT_NE(hand_cursor, nullptr);
+    for (const char* strip : {"817", "831", "832", "835", "836"}) {
+        HBITMAP picture = LoadBitmap(nullptr, strip);
+        ASSERT_NE(picture, nullptr) << strip;
+        BITMAP info{};
+        GetObject(picture, sizeof info, &info);
+        EXPECT_EQ(info.bmHeight, 17) << strip;
+        EXPECT_EQ(info.bmWidth % 18, 0) << strip;
+        DeleteObject(picture);
+    }
+    BITMAP splash{};
+    GetObject(bitmap_entry, sizeof splash, &splash);
+    RECT r{};
+    GetWindowRect(splash_hwnd, &r);
+    EXPECT_EQ(r.right - r.left, splash.bmWidth);
+    EXPECT_EQ(r.left, (1024 - splash.bmWidth) / 2);
+    EXPECT_EQ(r.top, (768 - splash.bmHeight) / 2 + 40);
+}
+
+} // namespace
+} // namespace shell_test
