@@ -188,3 +188,31 @@ TEST_F(StartUp, EveryPictureAndTheIconsAreLoaded)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(StartUp, RefusedCommandLineFileShowsTheErrorAndLeavesAnUntitledModel)
+{
+    const std::string path = folder.path() + "broken.v2e";
+    std::filesystem::copy_file(velm_test::fixture_path("refuse_truncated.v2e"), path);
+    std::string message;
+    ModalScript script;
+    script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+        char text[300] = "";
+        GetDlgItemText(shown.hwnd, 14102, text, sizeof text);
+        message = text;
+        return 0;
+    });
+    start(path.c_str());
+    pump();
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(message, "Problem reading this file !");
+    EXPECT_EQ(joint_count, 0);
+    EXPECT_EQ(std::string(model_path), std::string(data_folder) + "untitled.v2e")
+        << "the empty model must not be saved over the refused file";
+    EXPECT_EQ(text_of(frame_hwnd), "VELM-2D Educational - [" + std::string(model_path) + "]");
+}
+
+} // namespace
+} // namespace shell_test
