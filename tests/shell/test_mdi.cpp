@@ -3,6 +3,7 @@
 
 #include "tests/shell/shell_fixture.h"
 
+#include "reports/detail_windows.h"
 #include "sheets/grid_desc.h"
 
 namespace shell_test {
@@ -168,6 +169,73 @@ TEST_F(Mdi, RefreshReachesEveryChildOrAllButTheActiveOne)
     ASSERT_EQ(refresh_spy::seen.size(), 1u);
     EXPECT_NE(refresh_spy::seen[0], active_mdi_child());
     EXPECT_EQ(windows_refreshing, 0);
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Mdi, MemberDetailAsksForALabelAndOpensTheDetailWindow)
+{
+    const std::string path = folder.path() + "portal.v2e";
+    std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
+    start(path.c_str());
+    pump();
+    ASSERT_EQ(member_count, 3);
+    SendMessage(frame_hwnd, WM_COMMAND, 203, 0);
+    EXPECT_EQ(mdi_children().size(), 1u) << "no detail without results";
+
+    results_present = 1;
+    detail_member = 7;
+    std::string proposed;
+    ModalScript script;
+    script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+        EXPECT_EQ(shown.caption, "Member Detail Report");
+        char text[200] = "";
+        GetDlgItemText(shown.hwnd, 203, text, sizeof text);
+        proposed = text;
+        SetDlgItemText(shown.hwnd, 203, "m9");
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        SetDlgItemText(shown.hwnd, 203, " m2 ");
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    script.value("MessageBox", IDOK);
+    SendMessage(frame_hwnd, WM_COMMAND, 203, 0);
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(proposed, "M1") << "a member index past the count starts again at the first";
+    ASSERT_GE(modal_log().size(), 2u);
+    EXPECT_EQ(modal_log()[1].text, "Invalid Label!");
+    EXPECT_EQ(detail_member, 1);
+    int details = 0;
+    for (HWND child : mdi_children())
+        details += class_of(child) == "Beam Detail";
+    EXPECT_EQ(details, 1);
+    results_present = 0;
+}
+
+TEST_F(Mdi, WindowMenuListsTheChildrenAndActivatesThem)
+{
+    start("");
+    pump();
+    open_grid_window(550, -1, -1, -1, -1);
+    HMENU window_menu = GetSubMenu(GetMenu(frame_hwnd), menu_pos_window);
+    const int count = GetMenuItemCount(window_menu);
+    std::vector<UINT> child_ids;
+    for (int i = 0; i < count; ++i)
+        if (GetMenuItemID(window_menu, i) >= 20000u && GetMenuItemID(window_menu, i) < 21000u)
+            child_ids.push_back(GetMenuItemID(window_menu, i));
+    ASSERT_EQ(child_ids.size(), 2u);
+    std::vector<HWND> activated;
+    for (UINT id : child_ids) {
+        SendMessage(frame_hwnd, WM_COMMAND, id, 0);
+        activated.push_back(active_mdi_child());
+    }
+    EXPECT_NE(activated[0], nullptr);
+    EXPECT_NE(activated[1], nullptr);
+    EXPECT_NE(activated[0], activated[1]) << "each entry activates its own child";
 }
 
 } // namespace
