@@ -1,4 +1,6 @@
 #include "platform/system.h"
+#include "platform/common_dialogs.h"
+#include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -206,6 +208,105 @@ TEST(SecondCopy, AsksTheRunningCopy)
     HWND other = FindWindow("SomeOtherClass", nullptr);
     std::cout << "found=" << (running != nullptr) << " iconic=" << iconic << " restored=" << restored
               << " other=" << (other != nullptr) << std::endl;
+}
+
+// ---- File dialogs
+
+class FileDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ofn.lStructSize = sizeof ofn;
+        ofn.lpstrFilter = filter;
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = sizeof file;
+        ofn.lpstrInitialDir = folder.path().c_str();
+        ofn.lpstrDefExt = "v2e";
+        ofn.lpstrTitle = "Save Model As";
+    }
+    static INT_PTR pick(ModalShown& shown, const std::string& name)
+    {
+        shown.reply = name;
+        return TRUE;
+    }
+    ModalScript& reply(ModalScript& script, const char* kind, const std::string& name)
+    {
+        return script.answer(kind, [name](ModalShown& shown) { return pick(shown, name); });
+    }
+    velm_test::TempFolder folder;
+    static constexpr char filter[] = "VELM-2D Educational Data Files\0*.v2e\0";
+    char file[999] = "frame";
+    OPENFILENAME ofn{};
+};
+
+TEST_F(FileDialog, SaveAddsTheDefaultExtensionAndTellsAboutAnother)
+{
+    ModalScript script;
+    reply(script, "GetSaveFileName", "bridge");
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_EQ(std::string(file), folder.file("bridge.v2e"));
+    EXPECT_EQ(std::string(file + ofn.nFileOffset), "bridge.v2e");
+    EXPECT_EQ(std::string(file + ofn.nFileExtension), "v2e");
+    EXPECT_FALSE(ofn.Flags & OFN_EXTENSIONDIFFERENT);
+    ASSERT_FALSE(modal_log().empty());
+    const ModalShown& shown = modal_log().front();
+    EXPECT_EQ(shown.caption, "Save Model As");
+    EXPECT_EQ(shown.controls.at(0).second, "frame");
+    EXPECT_EQ(shown.items.at(0).second, "VELM-2D Educational Data Files (*.v2e)");
+
+    reply(script, "GetSaveFileName", "bridge.TXT");
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_TRUE(ofn.Flags & OFN_EXTENSIONDIFFERENT);
+    reply(script, "GetSaveFileName", "bridge.V2E");
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_FALSE(ofn.Flags & OFN_EXTENSIONDIFFERENT);
+    EXPECT_TRUE(script.ok()) << script.report();
+}
+
+TEST_F(FileDialog, OverwriteQuestionSendsNoBackToTheDialog)
+{
+    velm_test::write_file_bytes(folder.file("old.v2e"), "x");
+    ofn.Flags = OFN_OVERWRITEPROMPT;
+    ModalScript script;
+    reply(script, "GetSaveFileName", "old.v2e");
+    script.value("MessageBox", IDNO);
+    reply(script, "GetSaveFileName", "new");
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_EQ(std::string(file), folder.file("new.v2e"));
+    EXPECT_TRUE(script.ok()) << script.report();
+
+    reply(script, "GetSaveFileName", "old.v2e");
+    script.value("MessageBox", IDYES);
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_EQ(std::string(file), folder.file("old.v2e"));
+    EXPECT_TRUE(script.ok()) << script.report();
+}
+
+TEST_F(FileDialog, CreateQuestionForANewNameAndCancel)
+{
+    ofn.Flags = OFN_CREATEPROMPT | OFN_HIDEREADONLY;
+    ModalScript script;
+    reply(script, "GetOpenFileName", "fresh.v2e");
+    script.value("MessageBox", IDYES);
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(std::string(file), folder.file("fresh.v2e"));
+    script.value("GetOpenFileName", FALSE);
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_TRUE(script.ok()) << script.report();
+}
+
+TEST_F(FileDialog, APathLongerThanTheBufferFails)
+{
+    char small[8] = "";
+    ofn.lpstrFile = small;
+    ofn.nMaxFile = sizeof small;
+    ModalScript script;
+    reply(script, "GetOpenFileName", "a-rather-long-name.v2e");
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+    EXPECT_TRUE(script.ok()) << script.report();
 }
 
 } // namespace
