@@ -461,3 +461,58 @@ TEST(Gdi, AttributeDcCarriesTheColoursAProcedureSets)
 }
 
 } // namespace
+
+// ---- resources
+
+#include "platform/resources.h"
+
+#include <QApplication>
+
+namespace {
+
+TEST(Resources, SystemCursorsAndTheWaitCursor)
+{
+    HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(LoadCursor(nullptr, IDC_WAIT), wait); // shared
+    EXPECT_EQ(cursor_to_qcursor(LoadCursor(nullptr, IDC_SIZEWE)).shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(cursor_to_qcursor(LoadCursor(nullptr, IDC_CROSS)).shape(), Qt::CrossCursor);
+    EXPECT_STREQ(cursor_name(wait), "IDC_WAIT");
+
+    SetCursor(arrow);
+    HCURSOR previous = SetCursor(wait);
+    EXPECT_EQ(previous, arrow);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(SetCursor(previous), wait);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
+TEST(Resources, MissingProgramResourcesAreNull)
+{
+    EXPECT_EQ(LoadBitmap(nullptr, "NO_SUCH_BITMAP"), nullptr);
+    EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(64000)), nullptr);
+    EXPECT_EQ(LoadCursor(reinterpret_cast<HINSTANCE>(1), "NO_SUCH_CURSOR"), nullptr);
+    EXPECT_EQ(LoadIcon(reinterpret_cast<HINSTANCE>(1), "NO_SUCH_ICON"), nullptr);
+    EXPECT_NE(LoadIcon(nullptr, IDI_ERROR), nullptr);
+    EXPECT_TRUE(bitmap_to_pixmap(nullptr).isNull());
+}
+
+TEST(Resources, BitmapsBecomePixmaps)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bm = CreateCompatibleBitmap(dc, 18, 17);
+    HGDIOBJ old = SelectObject(dc, bm);
+    SetPixel(dc, 3, 2, RGB(0, 128, 0));
+    SelectObject(dc, old);
+    QPixmap pixmap = bitmap_to_pixmap(bm);
+    EXPECT_EQ(pixmap.size(), QSize(18, 17));
+    EXPECT_EQ(pixmap.toImage().pixelColor(3, 2), QColor(0, 128, 0));
+    DeleteDC(dc);
+    DeleteObject(bm);
+}
+
+} // namespace
