@@ -1077,9 +1077,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 
 // ---- text
 
-QFont qt_font(const LOGFONT& lf); // resources of this file, used by the clipboard too
-
-QFont qt_font(const LOGFONT& lf)
+static QFont qt_font(const LOGFONT& lf)
 {
     QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
     QStringList families;
@@ -1115,6 +1113,16 @@ const LOGFONT& dc_logfont(HDC hdc)
     return hdc->font->font;
 }
 
+const QFont& dc_font(HDC hdc)
+{
+    GdiObject* f = hdc->font;
+    if (!f->qfont_made) {
+        f->qfont = qt_font(f->font);
+        f->qfont_made = true;
+    }
+    return f->qfont;
+}
+
 } // namespace
 
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
@@ -1124,7 +1132,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
         return FALSE;
     QString s = dc_text(text, length);
     const LOGFONT& lf = dc_logfont(hdc);
-    QFont font = qt_font(lf);
+    const QFont& font = dc_font(hdc);
     QFontMetricsF fm(font);
     double w = fm.horizontalAdvance(s), h = fm.height(), ascent = fm.ascent();
     bool update_cp = hdc->text_align & TA_UPDATECP;
@@ -1154,7 +1162,7 @@ BOOL GetTextExtentPoint32(HDC hdc, const char* text, int length, SIZE* size)
 {
     if (!dc_alive(hdc) || !size)
         return FALSE;
-    QFontMetricsF fm(qt_font(dc_logfont(hdc)));
+    QFontMetricsF fm(dc_font(hdc));
     size->cx = LONG(std::lround(fm.horizontalAdvance(dc_text(text, length))));
     size->cy = LONG(std::lround(fm.height()));
     return TRUE;
@@ -1165,7 +1173,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm)
     if (!dc_alive(hdc) || !tm)
         return FALSE;
     const LOGFONT& lf = dc_logfont(hdc);
-    QFont font = qt_font(lf);
+    const QFont& font = dc_font(hdc);
     QFontMetricsF fm(font);
     *tm = TEXTMETRIC{};
     // The sum is rounded, not its parts, so that a 12-unit Arial gives a 13-unit cell.
@@ -1195,7 +1203,7 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format)
     if (!dc_alive(hdc) || !rect)
         return 0;
     QString s = dc_text(text, length);
-    QFont font = qt_font(dc_logfont(hdc));
+    const QFont& font = dc_font(hdc);
     QFontMetricsF fm(font);
     QRect r = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
     int flags = 0;

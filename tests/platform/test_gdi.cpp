@@ -1,7 +1,9 @@
 #include "platform/gdi.h"
 #include "platform/gdi_objects.h"
 #include "platform/internal.h"
+#include "platform/resources.h"
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -245,6 +247,24 @@ TEST_F(MemoryDC, EscapementTurnsTextCounterclockwiseAboutItsTopLeft)
     EXPECT_LE(box.right(), 40 + 17);
 }
 
+TEST_F(MemoryDC, DrawTextCentresASingleLineInItsRectangle)
+{
+    SelectObject(dc, own(arial(-12)));
+    SetBkMode(dc, TRANSPARENT);
+    RECT r{20, 20, 140, 60};
+    DrawText(dc, "Joint", -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    QRect box = ink();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.center().x(), 80, 3);
+    EXPECT_NEAR(box.center().y(), 40, 3);
+    RECT calc{0, 0, 0, 0};
+    SIZE size;
+    GetTextExtentPoint32(dc, "Joint", 5, &size);
+    DrawText(dc, "Joint", -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_NEAR(calc.right, size.cx, 1);
+    EXPECT_EQ(ink(), box); // measuring draws nothing
+}
+
 struct RopCase {
     const char* name;
     int rop;
@@ -463,10 +483,6 @@ TEST(Gdi, AttributeDcCarriesTheColoursAProcedureSets)
 } // namespace
 
 // ---- resources
-
-#include "platform/resources.h"
-
-#include <QApplication>
 
 namespace {
 
