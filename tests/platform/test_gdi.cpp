@@ -1,7 +1,10 @@
 #include "platform/gdi.h"
 #include "platform/gdi_objects.h"
 #include "platform/internal.h"
+#include "platform/messages.h"
 #include "platform/resources.h"
+#include "platform/testing.h"
+#include "platform/window.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -529,6 +532,66 @@ TEST(Resources, BitmapsBecomePixmaps)
     EXPECT_EQ(pixmap.toImage().pixelColor(3, 2), QColor(0, 128, 0));
     DeleteDC(dc);
     DeleteObject(bm);
+}
+
+} // namespace
+
+// ---- window DCs
+
+namespace {
+
+RECT painted_rect;
+
+LRESULT painting_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    painted_rect = ps.rcPaint;
+    RECT box{10, 10, 40, 30};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &box, red);
+    DeleteObject(red);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, 0, 50, nullptr);
+    LineTo(dc, 80, 50);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+TEST(WindowDC, PaintingThroughBeginPaintReachesTheWindow)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = painting_proc;
+    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "Painting Test";
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindowEx(0, "Painting Test", "paint", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    QImage image = render_window(hwnd);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(20, 20), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(60, 20), QColor(255, 255, 255)); // the class background
+    EXPECT_EQ(image.pixelColor(40, 50), QColor(0, 0, 0));
+    EXPECT_GT(painted_rect.right, painted_rect.left);
+
+    HDC dc = GetDC(hwnd);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 100);
+    TEXTMETRIC tm;
+    EXPECT_TRUE(GetTextMetrics(dc, &tm));
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP copy = CreateCompatibleBitmap(dc, 100, 80);
+    HGDIOBJ old = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, 100, 80, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(memory, 20, 20), RGB(255, 0, 0));
+    SelectObject(memory, old);
+    DeleteObject(copy);
+    DeleteDC(memory);
+    EXPECT_EQ(ReleaseDC(hwnd, dc), 1);
+    DestroyWindow(hwnd);
 }
 
 } // namespace
