@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -1272,6 +1273,22 @@ QImage source_pixels(HDC src, const QRect& device_rect)
     return {};
 }
 
+// Copies into a palette surface land on the palette's colours, as everything drawn there does.
+void hold_to_palette(QImage* image, const std::vector<QRgb>& palette)
+{
+    *image = image->convertToFormat(QImage::Format_RGB32);
+    std::unordered_map<QRgb, QRgb> seen;
+    for (int y = 0; y < image->height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+        for (int x = 0; x < image->width(); ++x) {
+            auto it = seen.find(line[x]);
+            if (it == seen.end())
+                it = seen.emplace(line[x], nearest_palette_colour(palette, line[x])).first;
+            line[x] = it->second;
+        }
+    }
+}
+
 QRect normalized(int x, int y, int w, int h)
 {
     return QRect(x, y, w, h).normalized();
@@ -1303,6 +1320,8 @@ BOOL blit(HDC dst, const QRect& target, HDC src, const QRect& source, DWORD rop)
     QImage pixels = source_pixels(src, device_source);
     if (pixels.isNull())
         return FALSE;
+    if (palette_surface(dst) && !(palette_surface(src) && src->bitmap->palette == dst->bitmap->palette))
+        hold_to_palette(&pixels, dst->bitmap->palette);
     p->drawImage(target, pixels);
     return TRUE;
 }

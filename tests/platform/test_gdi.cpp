@@ -410,6 +410,19 @@ TEST(Gdi, PaletteSurfaceStartsAtEntryZeroAndKeepsThePaletteColours)
     EXPECT_EQ(GetPixel(dc, 5, 5), RGB(153, 0, 0));
     SetPixel(dc, 20, 20, RGB(10, 10, 240));
     EXPECT_EQ(GetPixel(dc, 20, 20), RGB(0, 0, 255));
+    // A copy from a 32-bit bitmap lands on the palette too.
+    HDC source = CreateCompatibleDC(nullptr);
+    HBITMAP full = CreateCompatibleBitmap(source, 4, 4);
+    HGDIOBJ source_old = SelectObject(source, full);
+    HBRUSH near_white = CreateSolidBrush(RGB(250, 250, 250));
+    RECT s4{0, 0, 4, 4};
+    FillRect(source, &s4, near_white);
+    BitBlt(dc, 30, 30, 4, 4, source, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(dc, 31, 31), RGB(255, 255, 255));
+    SelectObject(source, source_old);
+    DeleteDC(source);
+    DeleteObject(full);
+    DeleteObject(near_white);
     SelectObject(dc, prev);
     DeleteDC(dc);
     DeleteObject(dib);
