@@ -33,6 +33,7 @@ struct ModalShown {
     std::string reply;         // set by an answer: e.g. the chosen file's path
     INT_PTR result = 0;        // what the window returned
     bool answered = false;
+    int log_index = -1;        // its place in modal_log()
 };
 
 // An answer. For a message box: the button id; for a popup menu: the command id (0 = none);
@@ -76,8 +77,10 @@ public:
 // Answers true with *result set when the script answered it, or when it was unanswered under
 // test (then the window must close with cancel_value without waiting); false: run it for real.
 bool take_modal_answer(ModalShown& shown, INT_PTR* result);
-// Records what a window returned in the log entry of the last take_modal_answer of it.
+// Records what a window returned in its log entry.
 void note_modal_result(const ModalShown& shown);
+// A modal window that had to be closed because nothing ended it (the watchdog).
+void record_unanswered_modal(const ModalShown& shown);
 
 // ---- Screen and clock --------------------------------------------------------------------
 // GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) answer these while set; 0, 0 = the real screen.
