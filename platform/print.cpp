@@ -132,7 +132,9 @@ DEVMODE setup_from(HGLOBAL memory)
 
 std::string default_pdf_path(const char* doc_name)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Under test the current folder is the test's own, so nothing lands in the user's files.
+    QString folder = modal_test_mode() ? QDir::currentPath()
+                                       : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
     QString name = doc_name && *doc_name ? QString::fromLatin1(doc_name) : QStringLiteral("print");

@@ -3,6 +3,7 @@
 #include "platform/testing.h"
 #include "tests/support/test_support.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -194,6 +195,32 @@ TEST_F(PrintJobTest, DeviceCapsDescribeTheSetUpPage)
     EXPECT_EQ(GetDeviceCaps(l, LOGPIXELSY), 600);
     DeleteDC(p);
     DeleteDC(l);
+}
+
+TEST_F(PrintJobTest, WithoutAChosenFileThePdfIsNamedAfterTheDocument)
+{
+    QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder.path())));
+    PRINTDLG pd{};
+    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&pd));
+    DOCINFO di{sizeof di, "Beam Detail", nullptr, nullptr, 0};
+    DEVMODE dm;
+    std::memcpy(&dm, GlobalLock(pd.hDevMode), sizeof dm);
+    GlobalUnlock(pd.hDevMode);
+    // Only where no printer is installed does the default print to a PDF.
+    if (std::strcmp(dm.dmDeviceName, PDF_PRINTER_NAME) == 0) {
+        ASSERT_GT(StartDoc(pd.hDC, &di), 0);
+        StartPage(pd.hDC);
+        text_page(pd.hDC, "named after the document");
+        EndPage(pd.hDC);
+        EXPECT_GT(EndDoc(pd.hDC), 0);
+        EXPECT_EQ(std::string(printer_output_file(pd.hDC)), folder.file("Beam Detail.pdf"));
+        EXPECT_TRUE(velm_test::file_exists(folder.file("Beam Detail.pdf")));
+    }
+    DeleteDC(pd.hDC);
+    GlobalFree(pd.hDevMode);
+    QDir::setCurrent(before);
 }
 
 TEST(PrintDialogs, CancelAndDefault)
