@@ -533,6 +533,47 @@ TEST(Resources, MissingProgramResourcesAreNull)
     EXPECT_TRUE(bitmap_to_pixmap(nullptr).isNull());
 }
 
+TEST(Resources, PackedDibsCarryTheirColourTableAndDrawBack)
+{
+    QImage indexed(3, 2, QImage::Format_Indexed8);
+    indexed.setColorCount(2);
+    indexed.setColor(0, qRgb(0, 0, 0));
+    indexed.setColor(1, qRgb(204, 102, 0));
+    indexed.fill(0);
+    indexed.setPixel(2, 0, 1);
+    HGLOBAL dib = pack_dib(indexed);
+    ASSERT_NE(dib, nullptr);
+    const auto* info = static_cast<const BITMAPINFO*>(GlobalLock(dib));
+    EXPECT_EQ(info->bmiHeader.biBitCount, 8);
+    EXPECT_EQ(info->bmiHeader.biClrUsed, 2u);
+    EXPECT_EQ(info->bmiColors[1].rgbRed, 204);
+    EXPECT_EQ(info->bmiColors[1].rgbBlue, 0);
+    const auto* bits = reinterpret_cast<const unsigned char*>(info) + 40 + 2 * 4;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bm = CreateCompatibleBitmap(dc, 3, 2);
+    HGDIOBJ old = SelectObject(dc, bm);
+    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 3, 2, 0, 0, 0, 2, bits, info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(GetPixel(dc, 2, 0), RGB(204, 102, 0)); // rows come back top-down
+    EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0, 0, 0));
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+
+    QImage rgb(2, 2, QImage::Format_RGB32);
+    rgb.fill(qRgb(10, 20, 30));
+    dib = pack_dib(rgb);
+    info = static_cast<const BITMAPINFO*>(GlobalLock(dib));
+    EXPECT_EQ(info->bmiHeader.biBitCount, 24);
+    SetDIBitsToDevice(dc, 0, 0, 2, 2, 0, 0, 0, 2, reinterpret_cast<const unsigned char*>(info) + 40, info,
+                      DIB_RGB_COLORS);
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(10, 20, 30));
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    EXPECT_EQ(FindResource(nullptr, "NO_SUCH_BITMAP", RT_BITMAP), nullptr);
+}
+
 TEST(Resources, BitmapsBecomePixmaps)
 {
     HDC dc = CreateCompatibleDC(nullptr);
