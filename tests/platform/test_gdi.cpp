@@ -607,9 +607,22 @@ LRESULT painting_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     FillRect(dc, &box, red);
     DeleteObject(red);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// Helpers that take the window's DC from GetDC draw with the paint while it runs.
+LRESULT helper_painting_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return painting_proc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    HDC dc = GetDC(hwnd);
     SelectObject(dc, GetStockObject(BLACK_PEN));
     MoveToEx(dc, 0, 50, nullptr);
     LineTo(dc, 80, 50);
+    ReleaseDC(hwnd, dc);
     EndPaint(hwnd, &ps);
     return 0;
 }
@@ -628,7 +641,6 @@ TEST(WindowDC, PaintingThroughBeginPaintReachesTheWindow)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(20, 20), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(60, 20), QColor(255, 255, 255)); // the class background
-    EXPECT_EQ(image.pixelColor(40, 50), QColor(0, 0, 0));
     EXPECT_GT(painted_rect.right, painted_rect.left);
 
     HDC dc = GetDC(hwnd);
@@ -645,6 +657,16 @@ TEST(WindowDC, PaintingThroughBeginPaintReachesTheWindow)
     DeleteObject(copy);
     DeleteDC(memory);
     EXPECT_EQ(ReleaseDC(hwnd, dc), 1);
+    DestroyWindow(hwnd);
+
+    wc.lpfnWndProc = helper_painting_proc;
+    wc.lpszClassName = "Helper Painting Test";
+    RegisterClass(&wc);
+    hwnd = CreateWindowEx(0, "Helper Painting Test", "paint", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr,
+                          nullptr, nullptr, nullptr);
+    image = render_window(hwnd);
+    EXPECT_EQ(image.pixelColor(40, 50), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(40, 60), QColor(255, 255, 255));
     DestroyWindow(hwnd);
 }
 
