@@ -268,6 +268,34 @@ TEST_F(MemoryDC, DrawTextCentresASingleLineInItsRectangle)
     EXPECT_EQ(ink(), box); // measuring draws nothing
 }
 
+TEST_F(MemoryDC, ArcWithOneRadialTwiceIsAFullOutline)
+{
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    Arc(dc, 20, 20, 61, 61, 60, 40, 60, 40);
+    EXPECT_EQ(at(40, 40), white);
+    EXPECT_EQ(ink(), QRect(20, 20, 41, 41));
+    SelectObject(dc, own(CreateSolidBrush(blue)));
+    Pie(dc, 80, 20, 121, 61, 120, 40, 100, 20); // the quarter up to the right
+    EXPECT_EQ(at(110, 30), blue);
+    EXPECT_EQ(at(90, 50), white);
+}
+
+TEST_F(MemoryDC, TextAlignmentMovesTheReferencePoint)
+{
+    SelectObject(dc, own(arial(-12)));
+    SetBkMode(dc, TRANSPARENT);
+    SIZE size;
+    GetTextExtentPoint32(dc, "Load", 4, &size);
+    SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+    TextOut(dc, 100, 60, "Load", 4);
+    QRect box = ink();
+    EXPECT_LE(box.right(), 100);
+    EXPECT_GE(box.left(), 100 - size.cx - 1);
+    EXPECT_LE(box.bottom(), 60);
+    EXPECT_GE(box.top(), 60 - size.cy - 1);
+    EXPECT_EQ(GetTextAlign(dc), TA_RIGHT | TA_BOTTOM);
+}
+
 struct RopCase {
     const char* name;
     int rop;
