@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -246,6 +247,21 @@ QString dc_text(const char* text, int length)
     return QString::fromLatin1(text, length);
 }
 
+// The picture a window DC outside painting works on: the window as it shows, taken when
+// first needed (taking it paints the window, which must not happen while it paints).
+QImage* window_surface(HDC dc)
+{
+    if (dc->window_surface.isNull() && dc->widget) {
+        if (current_paint_event(dc->hwnd)) {
+            dc->window_surface = QImage(dc->widget->size(), QImage::Format_RGB32);
+            dc->window_surface.fill(Qt::white);
+        } else {
+            dc->window_surface = dc->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    return dc->window_surface.isNull() ? nullptr : &dc->window_surface;
+}
+
 QSize dc_device_size(HDC dc)
 {
     if (dc->kind == DeviceContext::Memory)
@@ -338,11 +354,15 @@ QPainter* dc_begin(HDC dc)
 {
     if (!dc_alive(dc))
         return nullptr;
+    if (dc->lender && (!dc_alive(dc->lender) || dc->lender->own_painter.get() != dc->painter)) {
+        dc->lender = nullptr;
+        dc->painter = nullptr;
+    }
     if (!dc->painter) {
         QPaintDevice* device = nullptr;
         if (dc->kind == DeviceContext::Memory && dc->bitmap)
             device = &dc->bitmap->image;
-        else if (dc->kind == DeviceContext::Window && !dc->window_surface.isNull())
+        else if (dc->kind == DeviceContext::Window && window_surface(dc))
             device = &dc->window_surface;
         if (!device)
             return nullptr;
@@ -1077,9 +1097,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 
 // ---- text
 
-QFont qt_font(const LOGFONT& lf); // resources of this file, used by the clipboard too
-
-QFont qt_font(const LOGFONT& lf)
+static QFont qt_font(const LOGFONT& lf)
 {
     QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
     QStringList families;
@@ -1115,6 +1133,16 @@ const LOGFONT& dc_logfont(HDC hdc)
     return hdc->font->font;
 }
 
+const QFont& dc_font(HDC hdc)
+{
+    GdiObject* f = hdc->font;
+    if (!f->qfont_made) {
+        f->qfont = qt_font(f->font);
+        f->qfont_made = true;
+    }
+    return f->qfont;
+}
+
 } // namespace
 
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
@@ -1124,7 +1152,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
         return FALSE;
     QString s = dc_text(text, length);
     const LOGFONT& lf = dc_logfont(hdc);
-    QFont font = qt_font(lf);
+    const QFont& font = dc_font(hdc);
     QFontMetricsF fm(font);
     double w = fm.horizontalAdvance(s), h = fm.height(), ascent = fm.ascent();
     bool update_cp = hdc->text_align & TA_UPDATECP;
@@ -1154,7 +1182,7 @@ BOOL GetTextExtentPoint32(HDC hdc, const char* text, int length, SIZE* size)
 {
     if (!dc_alive(hdc) || !size)
         return FALSE;
-    QFontMetricsF fm(qt_font(dc_logfont(hdc)));
+    QFontMetricsF fm(dc_font(hdc));
     size->cx = LONG(std::lround(fm.horizontalAdvance(dc_text(text, length))));
     size->cy = LONG(std::lround(fm.height()));
     return TRUE;
@@ -1165,7 +1193,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm)
     if (!dc_alive(hdc) || !tm)
         return FALSE;
     const LOGFONT& lf = dc_logfont(hdc);
-    QFont font = qt_font(lf);
+    const QFont& font = dc_font(hdc);
     QFontMetricsF fm(font);
     *tm = TEXTMETRIC{};
     // The sum is rounded, not its parts, so that a 12-unit Arial gives a 13-unit cell.
@@ -1195,7 +1223,7 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format)
     if (!dc_alive(hdc) || !rect)
         return 0;
     QString s = dc_text(text, length);
-    QFont font = qt_font(dc_logfont(hdc));
+    const QFont& font = dc_font(hdc);
     QFontMetricsF fm(font);
     QRect r = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
     int flags = 0;
@@ -1256,12 +1284,26 @@ QImage source_pixels(HDC src, const QRect& device_rect)
     if (QImage* image = dc_image(src))
         return image->copy(device_rect);
     if (src->kind == DeviceContext::Window) {
-        if (!src->window_surface.isNull())
+        if (window_surface(src))
             return src->window_surface.copy(device_rect);
-        if (src->widget)
-            return src->widget->grab(device_rect).toImage().convertToFormat(QImage::Format_RGB32);
     }
     return {};
+}
+
+// Copies into a palette surface land on the palette's colours, as everything drawn there does.
+void hold_to_palette(QImage* image, const std::vector<QRgb>& palette)
+{
+    *image = image->convertToFormat(QImage::Format_RGB32);
+    std::unordered_map<QRgb, QRgb> seen;
+    for (int y = 0; y < image->height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+        for (int x = 0; x < image->width(); ++x) {
+            auto it = seen.find(line[x]);
+            if (it == seen.end())
+                it = seen.emplace(line[x], nearest_palette_colour(palette, line[x])).first;
+            line[x] = it->second;
+        }
+    }
 }
 
 QRect normalized(int x, int y, int w, int h)
@@ -1295,6 +1337,8 @@ BOOL blit(HDC dst, const QRect& target, HDC src, const QRect& source, DWORD rop)
     QImage pixels = source_pixels(src, device_source);
     if (pixels.isNull())
         return FALSE;
+    if (palette_surface(dst) && !(palette_surface(src) && src->bitmap->palette == dst->bitmap->palette))
+        hold_to_palette(&pixels, dst->bitmap->palette);
     p->drawImage(target, pixels);
     return TRUE;
 }
@@ -1521,14 +1565,21 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* ps)
     return DeleteDC(ps->hdc);
 }
 
-// A window DC outside painting holds a snapshot of the window: it measures, reads and copies
-// as the window does, but what is drawn on it does not reach the screen (the window's own
-// WM_PAINT draws what the screen shows).
+// A window DC outside painting works on a snapshot of the window: it measures, reads and
+// copies as the window does, but what is drawn on it does not reach the screen (the
+// window's own WM_PAINT draws what the screen shows).
 HDC GetDC(HWND hwnd)
 {
     DeviceContext* dc = window_dc(hwnd);
-    if (dc->widget)
-        dc->window_surface = dc->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // While the window paints, its DC draws with the paint's painter, as BeginPaint's does.
+    if (hwnd && current_paint_event(hwnd)) {
+        for (DeviceContext* other : live_dcs())
+            if (other != dc && other->kind == DeviceContext::Window && other->hwnd == hwnd && other->own_painter) {
+                dc->painter = other->own_painter.get();
+                dc->lender = other;
+                break;
+            }
+    }
     return dc;
 }
 

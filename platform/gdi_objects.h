@@ -4,6 +4,7 @@
 #include "platform/gdi.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -25,8 +26,10 @@ struct GdiObject {
     int width = 0;
     int hatch = -1;
     COLORREF color = 0;
-    // font
+    // font, with its Qt font made on first use
     LOGFONT font{};
+    QFont qfont;
+    bool qfont_made = false;
     // bitmap: painted in 32 bits; a palette DIB keeps its colour table so that
     // everything drawn into it is held to the palette's colours
     QImage image;
@@ -45,6 +48,7 @@ struct DeviceContext {
     QPointer<QWidget> widget;
     QPainter* painter = nullptr;          // the painter in use, owned or lent
     std::unique_ptr<QPainter> own_painter;
+    HDC lender = nullptr;                 // the DC whose painter this one borrows
     QImage window_surface;                // GetDC outside painting draws here
     HGDIOBJ pen = nullptr;
     HGDIOBJ brush = nullptr;

@@ -132,7 +132,9 @@ DEVMODE setup_from(HGLOBAL memory)
 
 std::string default_pdf_path(const char* doc_name)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Under test the current folder is the test's own, so nothing lands in the user's files.
+    QString folder = modal_test_mode() ? QDir::currentPath()
+                                       : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
     QString name = doc_name && *doc_name ? QString::fromLatin1(doc_name) : QStringLiteral("print");
@@ -145,6 +147,9 @@ std::string default_pdf_path(const char* doc_name)
 QPrinter* make_printer(const DEVMODE& dm, const char* output_file, bool* pdf)
 {
     QString name = setup_printer_name(dm);
+    // A printer that is gone gives way to the default one.
+    if (name != PDF_PRINTER_NAME && !printer_installed(name))
+        name = setup_printer_name(default_setup());
     *pdf = !printer_installed(name);
     auto* printer = new QPrinter(QPrinter::HighResolution);
     if (*pdf) {
@@ -209,7 +214,9 @@ bool run_print_dialog(HWND owner, DEVMODE* dm, std::string* output)
     printers->addItems(QPrinterInfo::availablePrinterNames());
     printers->addItem(PDF_PRINTER_NAME);
     QString current = setup_printer_name(*dm);
-    printers->setCurrentIndex(std::max(0, printers->findText(printer_installed(current) ? current : PDF_PRINTER_NAME)));
+    if (!printer_installed(current))
+        current = setup_printer_name(default_setup());
+    printers->setCurrentIndex(std::max(0, printers->findText(current)));
     form->addRow("Printer:", printers);
     auto* file = new QLineEdit(QString::fromLocal8Bit(output->c_str()));
     auto* browse = new QPushButton("Browse...");

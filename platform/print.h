@@ -93,7 +93,8 @@ constexpr DWORD PSD_DISABLEPAPER = 0x00000200;
 BOOL PageSetupDlg(PAGESETUPDLG* psd);
 
 // Makes a printer DC from a setup record; null when the printer does not exist.
-// `output_file` is where "PDF file" writes (null: decided at StartDoc).
+// `output_file` is where "PDF file" writes (null: the document's name with ".pdf" in the
+// user's documents folder, or under test in the current folder, decided at StartDoc).
 HDC CreatePrinterDC(const DEVMODE* setup, const char* output_file);
 
 // Print jobs.

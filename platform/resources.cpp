@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStyle>
 
+#include <cstring>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -195,4 +197,113 @@ QPixmap icon_to_pixmap(HICON icon)
 QCursor cursor_to_qcursor(HCURSOR cursor)
 {
     return cursor ? cursor->cursor : QCursor(Qt::ArrowCursor);
+}
+
+// ---- raw bitmap resources
+
+struct ResourceObject {
+    std::string name;
+    QImage image;
+    HGLOBAL data = nullptr; // packed once, kept for the life of the program
+};
+
+namespace {
+
+std::map<std::string, std::unique_ptr<ResourceObject>>& raw_resources()
+{
+    static std::map<std::string, std::unique_ptr<ResourceObject>> map;
+    return map;
+}
+
+} // namespace
+
+HGLOBAL pack_dib(const QImage& source)
+{
+    if (source.isNull())
+        return nullptr;
+    bool indexed = source.format() == QImage::Format_Indexed8 && source.colorCount() > 0;
+    QImage image = indexed ? source : source.convertToFormat(QImage::Format_RGB888);
+    int w = image.width(), h = image.height();
+    int colours = indexed ? image.colorCount() : 0;
+    int bpp = indexed ? 8 : 24;
+    std::size_t stride = ((std::size_t(w) * bpp + 31) / 32) * 4;
+    std::size_t header = sizeof(BITMAPINFOHEADER) + std::size_t(colours) * sizeof(RGBQUAD);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, header + stride * h);
+    if (!memory)
+        return nullptr;
+    auto* base = static_cast<unsigned char*>(GlobalLock(memory));
+    BITMAPINFOHEADER bih{};
+    bih.biSize = sizeof bih;
+    bih.biWidth = w;
+    bih.biHeight = h;
+    bih.biPlanes = 1;
+    bih.biBitCount = WORD(bpp);
+    bih.biCompression = BI_RGB;
+    bih.biSizeImage = DWORD(stride * h);
+    bih.biClrUsed = DWORD(colours);
+    std::memcpy(base, &bih, sizeof bih);
+    auto* table = reinterpret_cast<RGBQUAD*>(base + sizeof bih);
+    for (int i = 0; i < colours; ++i) {
+        QRgb c = image.color(i);
+        table[i] = RGBQUAD{BYTE(qBlue(c)), BYTE(qGreen(c)), BYTE(qRed(c)), 0};
+    }
+    for (int row = 0; row < h; ++row) {
+        unsigned char* out = base + header + stride * std::size_t(h - 1 - row);
+        const uchar* in = image.constScanLine(row);
+        if (indexed) {
+            std::memcpy(out, in, std::size_t(w));
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            out[3 * x] = in[3 * x + 2];
+            out[3 * x + 1] = in[3 * x + 1];
+            out[3 * x + 2] = in[3 * x];
+        }
+    }
+    GlobalUnlock(memory);
+    return memory;
+}
+
+HRSRC FindResource(HINSTANCE, LPCSTR name, LPCSTR type)
+{
+    if (type != RT_BITMAP)
+        return nullptr;
+    std::string key = resource_name(name);
+    auto& slot = raw_resources()[key];
+    if (slot)
+        return slot.get();
+    QImage image = resource_image("bitmaps", key);
+    if (image.isNull()) {
+        raw_resources().erase(key);
+        return nullptr;
+    }
+    slot = std::make_unique<ResourceObject>(ResourceObject{key, image, nullptr});
+    return slot.get();
+}
+
+HGLOBAL LoadResource(HINSTANCE, HRSRC resource)
+{
+    if (!resource)
+        return nullptr;
+    if (!resource->data)
+        resource->data = pack_dib(resource->image);
+    return resource->data;
+}
+
+void* LockResource(HGLOBAL data)
+{
+    void* p = GlobalLock(data);
+    GlobalUnlock(data); // a resource stays where it is; the lock count does not matter
+    return p;
+}
+
+DWORD SizeofResource(HINSTANCE module, HRSRC resource)
+{
+    return resource ? DWORD(GlobalSize(LoadResource(module, resource))) : 0;
+}
+
+// Resources live as long as the program.
+BOOL FreeResource(HGLOBAL)
+{
+    return FALSE;
 }

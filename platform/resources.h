@@ -5,7 +5,10 @@
 // ":/icons/NAME.png" or ":/cursors/NAME.png" (".bmp" is taken too). A cursor's hot spot is
 // read from the image's text keys "hotspot_x" and "hotspot_y", else its centre.
 
+#include "platform/clipboard.h"
 #include "platform/types.h"
+
+class QImage;
 
 // The system cursors and icons, loaded with a null module.
 inline const LPCSTR IDC_ARROW = MAKEINTRESOURCE(30001);
@@ -47,3 +50,18 @@ HCURSOR GetCursor();
 // The resource name (or "#N") a cursor or icon was loaded by, for tests.
 const char* cursor_name(HCURSOR cursor);
 const char* icon_name(HICON icon);
+
+// Raw bitmap resources: a loaded RT_BITMAP resource is a packed DIB (BITMAPINFOHEADER,
+// colour table, rows bottom-up); an image with a colour table gives an 8-bit DIB, any
+// other a 24-bit one.
+struct ResourceObject;
+using HRSRC = ResourceObject*;
+inline const LPCSTR RT_BITMAP = MAKEINTRESOURCE(2);
+HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type);
+HGLOBAL LoadResource(HINSTANCE module, HRSRC resource);
+void* LockResource(HGLOBAL data);
+DWORD SizeofResource(HINSTANCE module, HRSRC resource);
+BOOL FreeResource(HGLOBAL data);
+// The packed DIB of an image, as LoadResource gives it (the caller frees it with
+// GlobalFree); null when there is no image.
+HGLOBAL pack_dib(const QImage& image);

@@ -39,18 +39,16 @@ std::vector<HelpCall>& help_log()
     return log;
 }
 
-// The installed help file for a path, or empty: the path itself, else the same name as
-// HTML or PDF.
+// The installed help file for a path, or empty: the same name as HTML or PDF, which a
+// viewer here can show, else the file itself.
 QString installed_help(const QString& path)
 {
-    if (QFileInfo(path).isFile())
-        return path;
     QFileInfo info(path);
     QString stem = info.path() + "/" + info.completeBaseName();
     for (const char* ext : {".html", ".htm", ".pdf"})
         if (QFileInfo(stem + ext).isFile())
             return stem + ext;
-    return {};
+    return info.isFile() ? path : QString();
 }
 
 DWORD control_context(HWND hwnd, DWORD_PTR data)

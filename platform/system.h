@@ -16,7 +16,7 @@ constexpr UINT HELP_WM_HELP = 0x000C;
 
 // Opens the help file `path` (a trailing ">window" names the help window) at the topic the
 // command asks for, when the file is installed; the same name with ".html" or ".pdf" in
-// place of its extension is taken too. Without one it says plainly that no help file is
+// place of its extension is preferred, since a viewer here can show it. Without one it says plainly that no help file is
 // installed. HELP_WM_HELP looks the calling control's id up in the (control id, context id)
 // pairs at `data`, ended by 0, 0. Every call is recorded.
 BOOL WinHelp(HWND hwnd, LPCSTR path, UINT command, DWORD_PTR data);
