@@ -2,6 +2,7 @@
 
 #include "platform/win.h"
 #include "platform/testing.h"
+#include "platform/internal.h"
 
 #include <gtest/gtest.h>
 
@@ -261,4 +262,49 @@ TEST_F(DialogTest, UnansweredMessageBoxesCloseWithTheirCancelValue)
     EXPECT_EQ(MessageBox(nullptr, "x", nullptr, MB_OK), IDOK);
     EXPECT_EQ(modal_log().back().caption, "Error");
     clear_modal_script();
+}
+
+namespace {
+HBRUSH g_white = nullptr;
+HBRUSH g_grey = nullptr;
+INT_PTR colour_proc(HWND, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_CTLCOLOREDIT:
+        SetTextColor(HDC(wParam), 0x800000);    // navy: COLORREF is 0x00BBGGRR
+        return INT_PTR(g_white);
+    case WM_CTLCOLORSTATIC:
+        if (GetDlgCtrlID(HWND(lParam)) == ID_CHECK)
+            SetTextColor(HDC(wParam), 0xFF0000);
+        SetBkColor(HDC(wParam), 0xC0C0C0);
+        return INT_PTR(g_grey);
+    case WM_CTLCOLORDLG:
+        return INT_PTR(g_grey);
+    default:
+        return FALSE;
+    }
+}
+} // namespace
+
+TEST_F(DialogTest, CtlColorAnswersBecomeTheControlsColours)
+{
+    g_white = CreateSolidBrush(RGB(255, 255, 255));
+    g_grey = CreateSolidBrush(0xC0C0C0);
+    HWND dlg = CreateDialogIndirectParam(nullptr, &kTemplate, owner, colour_proc, 0);
+    ASSERT_TRUE(dlg);
+    QWidget* edit = window_widget(GetDlgItem(dlg, ID_NAME));
+    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 0, 128));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QWidget* check = window_widget(GetDlgItem(dlg, ID_CHECK));
+    EXPECT_EQ(check->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(check->palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(window_widget(dlg)->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QImage shot = render_window(dlg);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(QColor(shot.pixel(1, shot.height() - 2)), QColor(192, 192, 192));
+    DestroyWindow(dlg);
+    DeleteObject(g_white);
+    DeleteObject(g_grey);
 }
