@@ -349,6 +349,8 @@ void undo_redo(int direction)
         tell_no_more_undo();
         undo_count = 0;
         undo_pos = old_pos;
+        // Counting starts again with the next snapshot, whatever the ring held.
+        undo_ring_current = 0;
         return;
     }
     if (direction == 1) {

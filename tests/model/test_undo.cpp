@@ -145,6 +145,11 @@ TEST_F(UndoRing, MissingSlotTellsThereIsNoMoreUndo)
     EXPECT_EQ(undo_count, 0);
     EXPECT_EQ(undo_pos, pos);
     EXPECT_EQ(current_x(), 2);
+
+    // The next edit can be undone again.
+    edit_x(7);
+    undo_command();
+    EXPECT_EQ(current_x(), 2);
 }
 
 TEST_F(UndoRing, DamagedSlotLeavesTheModelAlone)
