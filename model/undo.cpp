@@ -19,6 +19,8 @@ int undo_pos = 0;
 int undo_count = 0;
 int redo_count = 0;
 int undo_ring_current = 0;
+int undo_prev_joint_count = 0;
+int undo_prev_member_count = 0;
 
 namespace {
 
@@ -360,6 +362,8 @@ void undo_redo(int direction)
         --undo_count;
         ++redo_count;
     }
+    undo_prev_joint_count = joint_count;
+    undo_prev_member_count = member_count;
     save_view_unselect_lists();
     decode_snapshot(bytes);
     restore_view_unselect_lists();

@@ -164,6 +164,17 @@ TEST_F(UndoRing, DamagedSlotLeavesTheModelAlone)
     EXPECT_EQ(joint_count, 3);
 }
 
+TEST_F(UndoRing, ReloadRemembersTheCountsBeforeIt)
+{
+    push_undo_state();
+    joint_count = 2;
+    member_count = 1;
+    undo_command();
+    EXPECT_EQ(joint_count, 3);
+    EXPECT_EQ(undo_prev_joint_count, 2);
+    EXPECT_EQ(undo_prev_member_count, 1);
+}
+
 TEST_F(UndoRing, UndoClearsTheResultsFirst)
 {
     edit_x(1);
