@@ -19,6 +19,8 @@ int undo_pos = 0;
 int undo_count = 0;
 int redo_count = 0;
 int undo_ring_current = 0;
+int undo_prev_joint_count = 0;
+int undo_prev_member_count = 0;
 
 namespace {
 
@@ -349,6 +351,8 @@ void undo_redo(int direction)
         tell_no_more_undo();
         undo_count = 0;
         undo_pos = old_pos;
+        // Counting starts again with the next snapshot, whatever the ring held.
+        undo_ring_current = 0;
         return;
     }
     if (direction == 1) {
@@ -358,6 +362,8 @@ void undo_redo(int direction)
         --undo_count;
         ++redo_count;
     }
+    undo_prev_joint_count = joint_count;
+    undo_prev_member_count = member_count;
     save_view_unselect_lists();
     decode_snapshot(bytes);
     restore_view_unselect_lists();

@@ -9,6 +9,10 @@ extern int undo_count;
 extern int redo_count;
 // 1 while the slot at undo_pos holds the current model (after an undo or a redo).
 extern int undo_ring_current;
+// The joint and member counts just before the last undo or redo reloaded the model, for
+// the Model Views that restore their selections by label.
+extern int undo_prev_joint_count;
+extern int undo_prev_member_count;
 
 // "%s_ue%-d.tmp" formed with scratch_folder and the slot number.
 std::string undo_slot_path(int slot);

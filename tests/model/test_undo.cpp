@@ -145,6 +145,11 @@ TEST_F(UndoRing, MissingSlotTellsThereIsNoMoreUndo)
     EXPECT_EQ(undo_count, 0);
     EXPECT_EQ(undo_pos, pos);
     EXPECT_EQ(current_x(), 2);
+
+    // The next edit can be undone again.
+    edit_x(7);
+    undo_command();
+    EXPECT_EQ(current_x(), 2);
 }
 
 TEST_F(UndoRing, DamagedSlotLeavesTheModelAlone)
@@ -157,6 +162,17 @@ TEST_F(UndoRing, DamagedSlotLeavesTheModelAlone)
     EXPECT_TRUE(no_more_undo_shown());
     EXPECT_EQ(current_x(), 1);
     EXPECT_EQ(joint_count, 3);
+}
+
+TEST_F(UndoRing, ReloadRemembersTheCountsBeforeIt)
+{
+    push_undo_state();
+    joint_count = 2;
+    member_count = 1;
+    undo_command();
+    EXPECT_EQ(joint_count, 3);
+    EXPECT_EQ(undo_prev_joint_count, 2);
+    EXPECT_EQ(undo_prev_member_count, 1);
 }
 
 TEST_F(UndoRing, UndoClearsTheResultsFirst)
