@@ -188,9 +188,7 @@ TEST_F(ErrorDialog, RunTimeFieldsMoveOnEnterAndShiftTab)
         SendMessage(GetDlgItem(dialog, 900), WM_KEYDOWN, VK_ESCAPE, 0);
         return MODAL_KEEP_OPEN;
     });
-    // Without an owner: a dialog owned by the frame gets its controls disabled with the frame
-    // by the window layer (reported), which leaves it no tab stops.
-    const INT_PTR result = DialogBoxParam(nullptr, "SHELLTESTFIELDS", nullptr, fields_dlg_proc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, "SHELLTESTFIELDS", frame_hwnd, fields_dlg_proc, 0);
     EXPECT_EQ(result, 7) << "Esc in a field of a modal dialog cancels it";
     EXPECT_TRUE(script.ok()) << script.report();
 }
