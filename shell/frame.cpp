@@ -398,6 +398,11 @@ LRESULT frame_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         open_file_from_command_line(reinterpret_cast<const char*>(lParam));
         return 0;
     case WM_CLOSE:
+        // A close request during the analysis is its Cancel.
+        if (solve_running) {
+            solve_cancel = 1;
+            return 0;
+        }
         if (!check_for_save(hwnd))
             return 0;
         program_closing = 1;

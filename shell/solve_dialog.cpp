@@ -20,6 +20,7 @@ int reopen_browser_count = 1;
 int solve_running = 0;
 int autosave_suspended = 0;
 int locks_logged = 0;
+int solve_cancel = 0;
 
 namespace {
 

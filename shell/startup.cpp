@@ -16,6 +16,7 @@
 #include "shell/frame.h"
 #include "shell/panels.h"
 #include "shell/preferences.h"
+#include "shell/solve_dialog.h"
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
 #include "views/view_windows.h"
@@ -304,9 +305,10 @@ int pump_messages()
             PostQuitMessage(int(msg.wParam));
             break;
         }
-        if (TranslateMDISysAccel(mdi_client_hwnd, &msg))
+        // While the analysis runs no key may start another command.
+        if (!solve_running && TranslateMDISysAccel(mdi_client_hwnd, &msg))
             continue;
-        if (TranslateAccelerator(frame_hwnd, frame_accel, &msg))
+        if (!solve_running && TranslateAccelerator(frame_hwnd, frame_accel, &msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);

@@ -4,6 +4,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "resources/string_table.h"
+#include "shell/solve_dialog.h"
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
 #include "views/view_windows.h"
@@ -334,6 +335,61 @@ TEST_F(Frame, MdiClientFillsTheSpaceTheBarsLeave)
     EXPECT_EQ(top_left.y, toolbars_height);
     EXPECT_EQ(mdi.bottom - mdi.top, client.bottom - status_bar_height - toolbars_height);
     EXPECT_EQ(mdi.right - mdi.left, client.right - toolbar_height);
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, UndoWithoutAChildOrASnapshotDoesNothing)
+{
+    start("");
+    pump();
+    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    ModalScript script;
+    SendMessage(frame_hwnd, WM_COMMAND, 5006, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, 5005, 0);
+    EXPECT_TRUE(modal_log().empty()) << script.report();
+    EXPECT_EQ(model_saved, 1);
+}
+
+TEST_F(Frame, PumpMessagesDispatchesWhatWaitsWithTheFramesKeys)
+{
+    start("");
+    pump();
+    command_spy::attach(frame_hwnd, true);
+    PostMessage(frame_hwnd, WM_COMMAND, 190, 0);
+    SetFocus(mdi_children().front());
+    send_key(frame_hwnd, VK_F7, 0);
+    EXPECT_EQ(pump_messages(), 0);
+    EXPECT_EQ(command_spy::commands, (std::vector<int>{190, 196}));
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, WhileTheAnalysisRunsKeysStartNothingAndClosingCancelsIt)
+{
+    start("");
+    pump();
+    command_spy::attach(frame_hwnd, true);
+    solve_running = 1;
+    solve_cancel = 0;
+    SetFocus(mdi_children().front());
+    send_key(frame_hwnd, 'N', MK_CONTROL);
+    pump_messages();
+    EXPECT_TRUE(command_spy::commands.empty());
+    command_spy::swallow = false;
+    SendMessage(frame_hwnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(frame_hwnd));
+    EXPECT_EQ(solve_cancel, 1);
+    solve_running = 0;
+    solve_cancel = 0;
 }
 
 } // namespace
