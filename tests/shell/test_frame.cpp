@@ -394,3 +394,25 @@ TEST_F(Frame, WhileTheAnalysisRunsKeysStartNothingAndClosingCancelsIt)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, F1OnTheMdiClientOpensHelpTopics)
+{
+    start("");
+    pump();
+    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SetFocus(mdi_client_hwnd);
+    ModalScript script;
+    script.value("MessageBox", IDOK);
+    clear_help_calls();
+    send_key(mdi_client_hwnd, VK_F1, 0);
+    pump();
+    ASSERT_EQ(help_calls().size(), 1u);
+    EXPECT_EQ(help_calls()[0].command, HELP_FINDER);
+    EXPECT_EQ(help_calls()[0].path, std::string(help_path));
+}
+
+} // namespace
+} // namespace shell_test
