@@ -416,3 +416,43 @@ TEST_F(Frame, F1OnTheMdiClientOpensHelpTopics)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, BrowserToolbarsAndTheDetailReportButton)
+{
+    const std::string path = folder.path() + "portal.v2e";
+    std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
+    start(path.c_str());
+    pump();
+    results_present = 1;
+    open_browser_window(720, -1, -1, -1, -1);
+    EXPECT_EQ(context_toolbar_kind, toolbar_joint_browser);
+    EXPECT_EQ(GetDlgItem(context_toolbar_hwnd, 203), nullptr);
+    open_browser_window(760, -1, -1, -1, -1);
+    ASSERT_EQ(context_toolbar_kind, toolbar_member_browser);
+    HWND detail_button = GetDlgItem(context_toolbar_hwnd, 203);
+    ASSERT_NE(detail_button, nullptr);
+    EXPECT_EQ(SendMessage(detail_button, BM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_detail_report));
+    HWND browser = active_mdi_child();
+    ASSERT_EQ(text_of(browser), "Member Section Forces");
+    command_spy::attach(browser, true);
+    SendMessage(context_toolbar_hwnd, WM_COMMAND, 203, LPARAM(detail_button));
+    EXPECT_EQ(command_spy::commands, std::vector<int>{202});
+
+    // A model view with results shows the strip's two buttons.
+    HWND view = nullptr;
+    open_model_view(&view, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(context_toolbar_kind, toolbar_view);
+    EXPECT_NE(GetDlgItem(view_select_hwnd, 202), nullptr);
+    EXPECT_NE(GetDlgItem(view_select_hwnd, 5033), nullptr);
+    EXPECT_TRUE(SendMessage(context_toolbar_hwnd, TB_ISBUTTONENABLED, 3431, 0));
+    results_present = 0;
+    SendMessage(mdi_client_hwnd, WM_MDIACTIVATE, WPARAM(browser), 0);
+    EXPECT_EQ(GetDlgItem(view_select_hwnd, 202), nullptr) << "the strip's buttons go with the view's toolbar";
+}
+
+} // namespace
+} // namespace shell_test
