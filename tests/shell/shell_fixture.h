@@ -92,6 +92,16 @@ protected:
 
     void pump() { run_pending_messages(frame_hwnd, frame_accel, mdi_client_hwnd); }
 
+    // Starts with a copy of the portal model (4 joints, 3 members) named on the command line.
+    std::string start_with_portal()
+    {
+        const std::string path = folder.path() + "portal.v2e";
+        std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
+        start(path.c_str());
+        pump();
+        return path;
+    }
+
     void stop()
     {
         if (frame_hwnd && IsWindow(frame_hwnd)) {

@@ -422,10 +422,7 @@ namespace {
 
 TEST_F(Frame, BrowserToolbarsAndTheDetailReportButton)
 {
-    const std::string path = folder.path() + "portal.v2e";
-    std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
-    start(path.c_str());
-    pump();
+    start_with_portal();
     results_present = 1;
     open_browser_window(720, -1, -1, -1, -1);
     EXPECT_EQ(context_toolbar_kind, toolbar_joint_browser);

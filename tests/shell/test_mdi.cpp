@@ -60,10 +60,7 @@ TEST_F(Mdi, AnOpenSheetIsBroughtBackNotOpenedTwice)
 
 TEST_F(Mdi, SelectSpreadsheetsClosesUncheckedAndOpensChecked)
 {
-    const std::string path = folder.path() + "portal.v2e";
-    std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
-    start(path.c_str());
-    pump();
+    start_with_portal();
     ASSERT_GT(joint_count, 0);
     open_grid_window(550, -1, -1, -1, -1);
     ModalScript script;
@@ -188,10 +185,7 @@ namespace {
 
 TEST_F(Mdi, MemberDetailAsksForALabelAndOpensTheDetailWindow)
 {
-    const std::string path = folder.path() + "portal.v2e";
-    std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
-    start(path.c_str());
-    pump();
+    start_with_portal();
     ASSERT_EQ(member_count, 3);
     SendMessage(frame_hwnd, WM_COMMAND, 203, 0);
     EXPECT_EQ(mdi_children().size(), 1u) << "no detail without results";
@@ -255,10 +249,7 @@ namespace {
 
 TEST_F(Mdi, ClearingResultsClosesTheBrowsersThatTheNextSolveReopens)
 {
-    const std::string path = folder.path() + "portal.v2e";
-    std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
-    start(path.c_str());
-    pump();
+    start_with_portal();
     EXPECT_EQ(reopen_browser_count, 1);
     EXPECT_EQ(reopen_browser_list[0], 720) << "a file read leaves the reactions browser to reopen";
     results_present = 1;
