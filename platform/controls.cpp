@@ -74,9 +74,13 @@ const char* lp_text(LPARAM lParam)
 // What every control does with the messages it has no own answer for.
 LRESULT control_default(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_KEYDOWN && wParam == VK_F1) {
-        send_help(hwnd);
-        return 0;
+    if ((msg == WM_KEYDOWN && wParam == VK_F1) || (msg == WM_SYSKEYDOWN && wParam == VK_F4))
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    // A control that takes the focus takes it on the press, before it acts on it.
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+        QWidget* w = window_widget(hwnd);
+        if (w && (w->focusPolicy() & Qt::ClickFocus) && w->isEnabled() && GetFocus() != hwnd)
+            SetFocus(hwnd);
     }
     if (replay_control_input(hwnd, msg, wParam, lParam))
         return 0;

@@ -1264,6 +1264,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_F1)
             send_help(hwnd);
         return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window the key was typed in.
+        if (wParam == VK_F4 && GetKeyState(VK_CONTROL) >= 0)
+            SendMessage(GetAncestorTopLevel(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_MOUSEACTIVATE:

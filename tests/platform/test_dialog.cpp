@@ -129,7 +129,7 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTabWalksTheTabStops)
     EXPECT_EQ(g_d.commands, (std::vector<int>{IDOK}));
 }
 
-TEST_F(DialogTest, TheCloseBoxBecomesIdcancelForTheProcedure)
+TEST_F(DialogTest, TheCloseBoxAndAltF4BecomeIdcancelForTheProcedure)
 {
     script.answer("DialogBox", [](ModalShown& s) {
         SendMessage(s.hwnd, WM_CLOSE, 0, 0);
@@ -137,6 +137,15 @@ TEST_F(DialogTest, TheCloseBoxBecomesIdcancelForTheProcedure)
     });
     EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), IDCANCEL);
     EXPECT_EQ(g_d.commands, (std::vector<int>{IDCANCEL}));
+
+    g_d.commands.clear();
+    script.answer("DialogBox", [](ModalShown&) {
+        send_key(GetFocus(), VK_F4, KEY_ALT);
+        return MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), IDCANCEL);
+    EXPECT_EQ(g_d.commands, (std::vector<int>{IDCANCEL}));
+    EXPECT_TRUE(IsWindow(owner));
 }
 
 TEST_F(DialogTest, PostedMessagesAndTimersAreDeliveredInsideTheModalLoop)
