@@ -109,6 +109,18 @@ TEST_F(DialogTest, ModalDialogFromATemplateShowsItsControlsAndEscGivesIdcancel)
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+TEST_F(DialogTest, TheFocusComesBackToWhereItWasBeforeTheDialog)
+{
+    HWND field = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, owner, nullptr, nullptr, nullptr);
+    SetFocus(field);
+    script.answer("DialogBox", [field](ModalShown&) {
+        EXPECT_NE(GetFocus(), field);
+        return IDOK;
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), IDOK);
+    EXPECT_EQ(GetFocus(), field);
+}
+
 TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTabWalksTheTabStops)
 {
     script.answer("DialogBox", [](ModalShown& s) {
