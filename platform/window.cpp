@@ -1870,7 +1870,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
             return TRUE;
         if (take_quit(msg, true))
             return FALSE;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The program's outermost loop is where destroyed windows' widgets are finally freed;
+        // never from a loop nested inside a handler, whose widget may still be on the stack.
+        if (g_dispatch.empty() && modal_depth() == 0)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }

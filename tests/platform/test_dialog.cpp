@@ -196,6 +196,30 @@ TEST_F(DialogTest, AnUnansweredDialogUnderTestIsCancelledAndReported)
     clear_modal_script();
 }
 
+namespace {
+int g_help_ctrl = 0;
+INT_PTR help_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_HELP) {
+        g_help_ctrl = reinterpret_cast<HELPINFO*>(lParam)->iCtrlId;
+        return TRUE;
+    }
+    return test_dialog_proc(dlg, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(DialogTest, F1InAControlAsksTheDialogForHelpOnThatControl)
+{
+    script.answer("DialogBox", [](ModalShown& s) {
+        SetFocus(GetDlgItem(s.hwnd, ID_COUNT));
+        send_key(GetFocus(), VK_F1);
+        run_pending_messages();
+        return IDOK;
+    });
+    DialogBoxParam(nullptr, "TESTDLG", owner, help_proc, 0);
+    EXPECT_EQ(g_help_ctrl, ID_COUNT);
+}
+
 TEST_F(DialogTest, AnUnknownTemplateGivesMinusOne)
 {
     EXPECT_EQ(DialogBoxParam(nullptr, "NOSUCH", owner, test_dialog_proc, 0), -1);
