@@ -597,6 +597,17 @@ HWND widget_owner_window(QWidget* widget)
     return nullptr;
 }
 
+void push_paint_event(HWND hwnd, QPaintEvent* event)
+{
+    g_painting.push_back({hwnd, event});
+}
+
+void pop_paint_event()
+{
+    if (!g_painting.empty())
+        g_painting.pop_back();
+}
+
 QPaintEvent* current_paint_event(HWND hwnd)
 {
     for (auto it = g_painting.rbegin(); it != g_painting.rend(); ++it)

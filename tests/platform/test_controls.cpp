@@ -491,3 +491,37 @@ TEST_F(ControlTest, ToolbarImagesAreCutFromTheStrip)
     EXPECT_EQ(QColor(icon.pixel(9, 8)), QColor(0, 0, 255));    // image 2, past the count of 2 given
     DeleteObject(strip);
 }
+
+namespace {
+int g_draws = 0;
+UINT g_draw_id = 0;
+LRESULT drawing_parent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_DRAWITEM) {
+        auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        ++g_draws;
+        g_draw_id = dis->CtlID;
+        HBRUSH b = CreateSolidBrush(RGB(0, 128, 0));
+        FillRect(dis->hDC, &dis->rcItem, b);
+        DeleteObject(b);
+        return TRUE;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(ControlTest, AnOwnerDrawnButtonIsDrawnByItsParent)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = drawing_parent;
+    wc.lpszClassName = "Drawing Parent";
+    RegisterClass(&wc);
+    HWND p = CreateWindowEx(0, "Drawing Parent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                            nullptr, nullptr, nullptr);
+    HWND b = CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 40, 20, p,
+                            reinterpret_cast<HMENU>(intptr_t(77)), nullptr, nullptr);
+    QImage shot = render_window(b);
+    EXPECT_GE(g_draws, 1);
+    EXPECT_EQ(g_draw_id, 77u);
+    EXPECT_EQ(QColor(shot.pixel(20, 10)), QColor(0, 128, 0));
+}
