@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -1774,8 +1775,12 @@ BOOL UpdateWindow(HWND hwnd)
     Window* w = live_window(hwnd);
     if (!w || !w->widget)
         return FALSE;
-    if (w->widget->isVisible())
-        w->widget->repaint();
+    if (!w->widget->isVisible())
+        return TRUE;
+    // A window just shown may not be on the screen yet; it must be, to paint now.
+    if (QWindow* win = w->widget->window()->windowHandle(); win && !win->isExposed())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w->widget->repaint();
     return TRUE;
 }
 

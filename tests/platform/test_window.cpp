@@ -534,3 +534,43 @@ TEST_F(WindowTest, TheCloseBoxSendsWmCloseWhoseDefaultDestroysTheWindow)
     EXPECT_TRUE(IsWindow(kept));
     EXPECT_TRUE(IsWindowVisible(kept));
 }
+
+namespace {
+int g_paints = 0;
+bool g_had_paint_event = false;
+LRESULT painting_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_PAINT) {
+        ++g_paints;
+        g_had_paint_event = current_paint_event(hwnd) != nullptr;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT r{0, 0, 10, 10};
+        HBRUSH b = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(WindowTest, UpdateWindowPaintsAtOnceOverTheClassBackground)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = painting_proc;
+    wc.lpszClassName = "Painting";
+    wc.hbrBackground = CreateSolidBrush(0xC0C0C0);
+    RegisterClass(&wc);
+    HWND w = CreateWindowEx(0, "Painting", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr,
+                            nullptr, nullptr);
+    g_paints = 0;
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    EXPECT_GE(g_paints, 1);
+    EXPECT_TRUE(g_had_paint_event);
+    QImage shot = render_window(w);
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shot.pixel(40, 30)), QColor(192, 192, 192));
+}
