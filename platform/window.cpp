@@ -1140,6 +1140,13 @@ BOOL DestroyWindow(HWND hwnd)
     if (!w || w->destroying)
         return FALSE;
     w->destroying = true;
+    // Windows it owns (dialogs, panels) go first, as they cannot outlive it.
+    std::vector<HWND> owned;
+    for (auto& other : all_windows())
+        if (other->alive && !other->child && other->parent == hwnd && other.get() != w)
+            owned.push_back(other.get());
+    for (HWND o : owned)
+        DestroyWindow(o);
     if (g_focus && is_descendant_or_self(w, g_focus)) {
         HWND f = g_focus;
         g_focus = nullptr;
