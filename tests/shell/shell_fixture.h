@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -84,10 +85,11 @@ protected:
     }
 
     // Start-up up to the message loop, then the messages it posted.
+    // A failed start ends the test at once (the fixture's checks stop it).
     void start(const char* command_line = "")
     {
-        ASSERT_EQ(start_program(nullptr, command_line), 1);
-        ASSERT_NE(frame_hwnd, nullptr);
+        if (start_program(nullptr, command_line) != 1 || frame_hwnd == nullptr)
+            throw std::runtime_error("the program did not start");
     }
 
     void pump() { run_pending_messages(frame_hwnd, frame_accel, mdi_client_hwnd); }
@@ -104,12 +106,17 @@ protected:
 
     void stop()
     {
+        close_splash_window();
         if (frame_hwnd && IsWindow(frame_hwnd)) {
             model_saved = 1;
             DestroyWindow(frame_hwnd);
         }
         if (frame_hwnd)
             pump();
+        // The frame's end posted the quit message; the next test's loops must not see it.
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
         if (font_dialog)
             end_program();
         if (data_entry_panel_hwnd && IsWindow(data_entry_panel_hwnd))
