@@ -402,8 +402,10 @@ void end_program()
 
 int WinMain(HINSTANCE instance, HINSTANCE, char* command_line, int)
 {
-    if (!start_program(instance, command_line))
+    if (!start_program(instance, command_line)) {
+        end_program();
         return 0;
+    }
     const int code = run_message_loop();
     end_program();
     return code;
