@@ -1,0 +1,50 @@
+#pragma once
+// Texts of boundary codes and end releases, the boundary-code parser, label normalisation,
+// lookup and generation, boundary-entry lookups, member geometry and two numeric helpers.
+// None of these keeps state of its own; failures are reported through pending_error.
+
+#include "model/records.h"
+
+constexpr int release_flag_count = 12;
+constexpr int release_text_size = 4;
+constexpr int boundary_text_size = 64;
+constexpr double boundary_spring_max = 9.999999999999997e29;
+constexpr double boundary_spring_min = 0.0001;
+
+// mode 0 packs flags into *packed, mode 1 unpacks *packed into flags (and leaves *packed at
+// 0 for a valid code, so callers pass a copy); any other mode only writes the texts. Both
+// end texts ("XXX", "PIN", three blanks ...) are written in every mode; either may be null.
+void release_codes(int mode, int* packed, int flags[release_flag_count], char* i_text, char* j_text);
+
+// The display text of a boundary code with its spring value; out holds out_size characters.
+// Codes 3 and 7 to 999 leave out unchanged.
+void boundary_text(int code, double value, char* out, int out_size = boundary_text_size);
+
+// Reads a typed boundary code; an unknown first character raises 1024.
+void parse_boundary(double* value_out, int* code_out, const char* text);
+
+// Normalises text in place (first width characters, blanks dropped, upper case unless exact,
+// blank-padded to width; text must hold width + 1 characters) and finds it among the count
+// rows of table, each width + 1 characters. An all-blank text raises 1006.
+void find_label(char* text, const char* table, int width, int count, int exact, int* index_out);
+void find_label(char* text, const label_rec* table, int count, int exact, int* index_out);
+
+// A label not yet used in the joint (kind 1) or member (kind 2) table, blank-padded to 20
+// characters in out (21 characters); number is the 1-based number of the item labelled.
+void make_label(int kind, const char* prefix, int number, char* out);
+
+// Index of the joint's own boundary entry (never the ALL entry), or -1.
+void find_boundary(int joint_index, int* index_out);
+// Codes of the ALL entry (all 0 without one) and its values (left as they were without one).
+void get_all_boundary(int codes_out[6], double values_out[6]);
+
+// Distance between the member's joints; 0 for an index outside the members.
+double member_length(int member_index, double* length_out);
+// Local axes: x from joint I to joint J, z global Z, y = z cross x; all zero for a member
+// of no length.
+void member_local_axes(int member_index, double x_out[3], double y_out[3], double z_out[3]);
+void normalize_vector(double v[3]);
+
+void swap_doubles(double* a, double* b);
+// Adds 0.499999 away from zero, so that truncation afterwards rounds exact halves toward 0.
+void round_bias(double* p);
