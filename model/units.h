@@ -77,3 +77,8 @@ bool unit_category_listed(int category);
 // (list indexes by category; categories without a list are taken as 0) and the consistent
 // flag, applies the change (converting when convert is 1) and clears units_extra_flag.
 void accept_units_selection(const int selections[unit_categories], int consistent, int convert);
+
+// The categories that model files and undo snapshots store: length, section dimension,
+// modulus, translational spring, rotational spring, force, linear force, moment, deflection.
+constexpr int stored_unit_category_count = 9;
+constexpr int stored_unit_category[stored_unit_category_count] = {0, 1, 2, 4, 5, 7, 8, 9, 11};

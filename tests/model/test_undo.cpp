@@ -1,0 +1,268 @@
+#include "tests/model/test_file_support.h"
+
+namespace {
+
+// One edit through the editing protocol: a snapshot first, then the change.
+void edit_x(double x)
+{
+    push_undo_state();
+    joint_data[0].x = x;
+}
+
+double current_x() { return joint_data[0].x; }
+
+bool no_more_undo_shown()
+{
+    for (const auto& p : file_prompt_log)
+        if (p.text == "No More UNDO Information!")
+            return true;
+    return false;
+}
+
+} // namespace
+
+class UndoRing : public ModelFolder {
+protected:
+    void SetUp() override
+    {
+        ModelFolder::SetUp();
+        build_sample_model();
+        joint_data[0].x = 0;
+    }
+};
+
+TEST_F(UndoRing, SnapshotHasThePackedRecordLayout)
+{
+    const std::string bytes = undo_snapshot_bytes();
+    EXPECT_EQ(bytes.size(), 36u + 16 + 3 * 57 + 2 * 76 + 2 * 70 + 12 + 2 * 20 + 24 + 40);
+    auto int_at = [&](std::size_t at) {
+        int32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto real_at = [&](std::size_t at) {
+        double v;
+        std::memcpy(&v, bytes.data() + at, 8);
+        return v;
+    };
+    EXPECT_EQ(int_at(0), 2);      // length unit
+    EXPECT_EQ(int_at(5 * 4), 2);  // force unit
+    EXPECT_EQ(int_at(36), 3);     // joints
+    EXPECT_EQ(int_at(48), 7);     // sections
+    const std::size_t joints = 52;
+    EXPECT_EQ(real_at(joints + 57 + 0), 120.5);
+    EXPECT_EQ(int_at(joints + 57 + 32), 0xfffe);
+    EXPECT_EQ(bytes.substr(joints + 57 + 36, 21), std::string("J2                  ") + '\0');
+    const std::size_t boundaries = joints + 3 * 57;
+    EXPECT_EQ(int_at(boundaries + 76), all_joints_entry);
+    const std::size_t members = boundaries + 2 * 76;
+    EXPECT_EQ(bytes.substr(members, 5), "Beam1");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[members + 21]), new_member_flags);
+    EXPECT_EQ(int_at(members + 21 + 1), 1);
+    const std::size_t loads = members + 2 * 70;
+    EXPECT_EQ(int_at(loads), 2);
+    EXPECT_EQ(int_at(loads + 12 + 20 + 4), load_kind_displacement);
+}
+
+TEST_F(UndoRing, UndoAndRedoThroughSeveralLevels)
+{
+    edit_x(1);
+    edit_x(2);
+    edit_x(3);
+    undo_command();
+    EXPECT_EQ(current_x(), 2);
+    undo_command();
+    EXPECT_EQ(current_x(), 1);
+    undo_command();
+    EXPECT_EQ(current_x(), 0);
+    EXPECT_EQ(undo_count, 1);
+    undo_command(); // nothing before the first edit
+    EXPECT_EQ(current_x(), 0);
+    redo_command();
+    redo_command();
+    redo_command();
+    EXPECT_EQ(current_x(), 3);
+    EXPECT_EQ(redo_count, 0);
+    redo_command(); // nothing after the last edit
+    EXPECT_EQ(current_x(), 3);
+    // Back down again from the newest state: the ring already holds it.
+    undo_command();
+    undo_command();
+    undo_command();
+    EXPECT_EQ(current_x(), 0);
+    EXPECT_FALSE(no_more_undo_shown());
+    EXPECT_EQ(matrix_current, 0);
+}
+
+TEST_F(UndoRing, NewChangeCutsTheRedoList)
+{
+    edit_x(1);
+    edit_x(2);
+    undo_command();
+    EXPECT_EQ(current_x(), 1);
+    EXPECT_EQ(redo_count, 1);
+    edit_x(5);
+    EXPECT_EQ(redo_count, 0);
+    redo_command();
+    EXPECT_EQ(current_x(), 5);
+    undo_command();
+    EXPECT_EQ(current_x(), 1);
+    undo_command();
+    EXPECT_EQ(current_x(), 0);
+    undo_command(); // the edit after the undo added no level of its own
+    EXPECT_EQ(current_x(), 0);
+    EXPECT_FALSE(no_more_undo_shown());
+    redo_command();
+    redo_command();
+    EXPECT_EQ(current_x(), 5);
+}
+
+TEST_F(UndoRing, RingWrapsAfterItsLevels)
+{
+    for (int k = 1; k <= 130; ++k)
+        edit_x(k);
+    EXPECT_EQ(undo_count, 100);
+    EXPECT_EQ(undo_pos, 30);
+    for (int k = 0; k < 99; ++k)
+        undo_command();
+    // The oldest states were overwritten; the steps back crossed slot 0 into slot 99.
+    EXPECT_EQ(current_x(), 31);
+    undo_command();
+    EXPECT_EQ(current_x(), 31);
+    EXPECT_FALSE(no_more_undo_shown());
+}
+
+TEST_F(UndoRing, MissingSlotTellsThereIsNoMoreUndo)
+{
+    edit_x(1);
+    edit_x(2);
+    edit_x(3);
+    undo_command();
+    const int pos = undo_pos;
+    std::remove(undo_slot_path((pos + 99) % 100).c_str());
+    undo_command();
+    EXPECT_TRUE(no_more_undo_shown());
+    EXPECT_EQ(undo_count, 0);
+    EXPECT_EQ(undo_pos, pos);
+    EXPECT_EQ(current_x(), 2);
+
+    // The next edit can be undone again.
+    edit_x(7);
+    undo_command();
+    EXPECT_EQ(current_x(), 2);
+}
+
+TEST_F(UndoRing, DamagedSlotLeavesTheModelAlone)
+{
+    edit_x(1);
+    edit_x(2);
+    undo_command();
+    velm_test::write_file_bytes(undo_slot_path(0), std::string(60, '\x7f'));
+    undo_command();
+    EXPECT_TRUE(no_more_undo_shown());
+    EXPECT_EQ(current_x(), 1);
+    EXPECT_EQ(joint_count, 3);
+}
+
+TEST_F(UndoRing, ReloadRemembersTheCountsBeforeIt)
+{
+    push_undo_state();
+    joint_count = 2;
+    member_count = 1;
+    undo_command();
+    EXPECT_EQ(joint_count, 3);
+    EXPECT_EQ(undo_prev_joint_count, 2);
+    EXPECT_EQ(undo_prev_member_count, 1);
+}
+
+TEST_F(UndoRing, UndoClearsTheResultsFirst)
+{
+    edit_x(1);
+    results_present = 1;
+    undo_command();
+    EXPECT_EQ(results_present, 0);
+    EXPECT_EQ(current_x(), 0);
+}
+
+TEST_F(UndoRing, MultiStepEditIsOneStep)
+{
+    edit_x(1);
+    save_pre_undo_state();
+    joint_data[0].x = 2;
+    joint_data[0].x = 3; // a drag ends here
+    commit_pre_undo_state(1);
+    EXPECT_EQ(current_x(), 3);
+    EXPECT_FALSE(velm_test::file_exists(preundo_path()));
+    EXPECT_FALSE(velm_test::file_exists(curdata_path()));
+    undo_command();
+    EXPECT_EQ(current_x(), 1);
+    undo_command();
+    EXPECT_EQ(current_x(), 0);
+
+    // An edit that changed nothing leaves the ring alone.
+    const int count = undo_count, pos = undo_pos;
+    save_pre_undo_state();
+    commit_pre_undo_state(0);
+    EXPECT_EQ(undo_count, count);
+    EXPECT_EQ(undo_pos, pos);
+    EXPECT_FALSE(velm_test::file_exists(preundo_path()));
+}
+
+TEST_F(UndoRing, UndoAcrossAUnitsChangeConvertsTheSnapshot)
+{
+    units_chosen[0] = 0; // feet
+    set_units();
+    joint_data[0].x = 10;
+    push_undo_state(); // the units dialog's snapshot
+    std::memcpy(prev_unit_indices, units_chosen, sizeof prev_unit_indices);
+    std::memcpy(prev_unit_factors, units_factors, sizeof prev_unit_factors);
+    units_chosen[0] = 2; // meters, converting
+    apply_units_change(1);
+    EXPECT_NEAR(current_x(), 3.048, 1e-12);
+    edit_x(5);
+    undo_command();
+    EXPECT_NEAR(current_x(), 3.048, 1e-9);
+    undo_command();
+    // The snapshot's feet come back as meters.
+    EXPECT_NEAR(current_x(), 3.048, 1e-9);
+    EXPECT_EQ(prev_unit_indices[0], 0);
+    EXPECT_EQ(units_chosen[0], 2);
+    redo_command();
+    redo_command();
+    EXPECT_NEAR(current_x(), 5, 1e-12);
+}
+
+TEST_F(UndoRing, SnapshotTakenInConsistentUnitsIsConvertedWhole)
+{
+    consistent_units = 1;
+    set_units();
+    joint_data[0].x = 120; // inches, as kips and inches are
+    push_undo_state();
+    consistent_units = 0;
+    units_chosen[0] = 0; // feet
+    set_units();
+    joint_data[0].x = 10;
+    undo_command();
+    EXPECT_NEAR(current_x(), 10, 1e-12);
+    for (int k = 0; k < unit_categories; ++k)
+        EXPECT_EQ(prev_unit_indices[k], -1) << k;
+    for (double f : prev_unit_factors)
+        EXPECT_EQ(f, 1.0);
+    EXPECT_EQ(consistent_units, 0);
+
+    // And the other way: a snapshot in feet reloaded while consistent units are on.
+    consistent_units = 1;
+    set_units();
+    redo_command();
+    EXPECT_NEAR(current_x(), 120, 1e-12);
+}
+
+TEST_F(UndoRing, NewModelEmptiesTheRing)
+{
+    edit_x(1);
+    edit_x(2);
+    undo_command();
+    new_model_reset();
+    EXPECT_EQ(undo_count + redo_count + undo_pos + undo_ring_current, 0);
+    EXPECT_FALSE(velm_test::file_exists(undo_slot_path(0)));
+}
