@@ -158,10 +158,12 @@ void calc_joint_results()
 
 void calc_defl_scale()
 {
+    // Only the size of the largest deflection counts, so the first of equal squares and the
+    // largest magnitude are the same value.
     double m = 0;
     auto keep = [&m](double v) {
-        if (v * v > m * m)
-            m = v;
+        const double a = std::fabs(v);
+        m = a > m ? a : m;
     };
     for (int i = 0; i < joint_count && deflect_results; ++i) {
         keep(deflect_results[i].dx);

@@ -41,6 +41,26 @@ struct load_index {
 int point_member(int r) { return all_point_loads[r].member; }
 int dist_member(int r) { return all_direct_dist_loads[r].member; }
 
+// The tables of the last solve are refilled in place when they are still there and of the
+// same size; a results clearing releases them.
+force_rec* kept_forces = nullptr;
+disp_rec* kept_disps = nullptr;
+std::size_t kept_records = 0;
+
+void allocate_tables(std::size_t records)
+{
+    if (force_results && force_results == kept_forces && disp_results == kept_disps &&
+        records == kept_records)
+        return;
+    delete[] force_results;
+    delete[] disp_results;
+    force_results = allocate_records<force_rec>(records, "force_results", false);
+    disp_results = allocate_records<disp_rec>(records, "disp_results", false);
+    kept_forces = force_results;
+    kept_disps = disp_results;
+    kept_records = records;
+}
+
 void drop_tables()
 {
     delete[] force_results;
@@ -55,16 +75,17 @@ struct section {
     double w, slope; // transverse deflection and rotation without the start values
 };
 
-// Integral over the part of a linear load q (q1 at x1 to q2 at x2) between x1 and min(x, x2)
-// of q(s) (x - s)^p ds, for p = 0 to 3.
-void load_moments(double q1, double q2, double x1, double x2, double x, double out[4])
+// Integrals over the part of a linear load q (q1 at x1 to q2 at x2) between x1 and min(x, x2)
+// of q(s) (x - s)^p ds, for p = 0 to count - 1.
+void load_moments(double q1, double q2, double x1, double x2, double x, double out[4],
+                  int count)
 {
     const double e = x < x2 ? x : x2;
     const double g = (q2 - q1) / (x2 - x1);
     const double alpha = q1 + g * (x - x1);
     const double u = x - x1, w = x - e;
     double up = u, wp = w;
-    for (int p = 0; p < 4; ++p) {
+    for (int p = 0; p < count; ++p) {
         const double up1 = up * u, wp1 = wp * w;
         out[p] = alpha * (up - wp) / (p + 1) - g * (up1 - wp1) / (p + 2);
         up = up1;
@@ -72,7 +93,7 @@ void load_moments(double q1, double q2, double x1, double x2, double x, double o
     }
 }
 
-void add_load(const member_load& l, double x, double ei, section& s)
+void add_load(const member_load& l, double x, section& s)
 {
     if (l.kind == 1) {
         if (l.a > x)
@@ -81,26 +102,31 @@ void add_load(const member_load& l, double x, double ei, section& s)
         s.n += l.axial;
         s.v += l.shear;
         s.m -= l.shear * r;
-        s.w += l.shear * r * r * r / (6 * ei);
-        s.slope += l.shear * r * r / (2 * ei);
+        s.w += l.shear * r * r * r * (1.0 / 6);
+        s.slope += l.shear * r * r * 0.5;
     } else if (l.kind == 2) {
         if (l.a > x)
             return;
         const double r = x - l.a;
         s.m += l.moment;
-        s.w -= l.moment * r * r / (2 * ei);
-        s.slope -= l.moment * r / ei;
+        s.w -= l.moment * r * r * 0.5;
+        s.slope -= l.moment * r;
     } else {
         if (x <= l.x1)
             return;
-        double iv[4], ia[4];
-        load_moments(l.v1, l.v2, l.x1, l.x2, x, iv);
-        load_moments(l.a1, l.a2, l.x1, l.x2, x, ia);
-        s.n += ia[0];
-        s.v += iv[0];
-        s.m -= iv[1];
-        s.w += iv[3] / (6 * ei);
-        s.slope += iv[2] / (2 * ei);
+        if (l.a1 != 0 || l.a2 != 0) {
+            double ia[4];
+            load_moments(l.a1, l.a2, l.x1, l.x2, x, ia, 1);
+            s.n += ia[0];
+        }
+        if (l.v1 != 0 || l.v2 != 0) {
+            double iv[4];
+            load_moments(l.v1, l.v2, l.x1, l.x2, x, iv, 4);
+            s.v += iv[0];
+            s.m -= iv[1];
+            s.w += iv[3] * (1.0 / 6);
+            s.slope += iv[2] * 0.5;
+        }
     }
 }
 
@@ -125,7 +151,6 @@ void write_empty(int i, int n)
 struct member_work {
     std::vector<member_load> loads;
     std::vector<section> points;
-    std::vector<double> u, v;
 };
 
 // Keeps a prepared load and marks the member's in-plane and out-of-plane loading; false when
@@ -209,7 +234,7 @@ void member_points(int i, const member_base& b, member_work& work)
         e_mod = 1e20;
     if (inertia < 1e-10)
         inertia = 1e20;
-    const double ei = e_mod * inertia;
+    const double inv_ei = 1 / (e_mod * inertia);
 
     double d[12], f[12];
     end_quantities(i, b, work, d, f);
@@ -217,11 +242,12 @@ void member_points(int i, const member_base& b, member_work& work)
     work.points.assign(n, section{});
     for (int k = 0; k < n; ++k) {
         const double x = k == n - 1 ? l : k * h;
-        section s{f[0], f[1], f[5] - f[1] * x,
-                  -f[5] * x * x / (2 * ei) + f[1] * x * x * x / (6 * ei),
-                  -f[5] * x / ei + f[1] * x * x / (2 * ei)};
+        section s{f[0], f[1], f[5] - f[1] * x, -f[5] * x * x * 0.5 + f[1] * x * x * x * (1.0 / 6),
+                  -f[5] * x + f[1] * x * x * 0.5};
         for (const member_load& ld : work.loads)
-            add_load(ld, x, ei, s);
+            add_load(ld, x, s);
+        s.w *= inv_ei;
+        s.slope *= inv_ei;
         work.points[k] = s;
     }
 
@@ -239,42 +265,35 @@ void member_points(int i, const member_base& b, member_work& work)
         start = d[7] - t * l - end.w;
     }
 
-    work.u.assign(n, 0);
-    work.v.assign(n, 0);
     const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
-    for (int k = 0; k < n; ++k) {
+    const double closing = shear_j ? 0 : d[7] - (start + t * l + end.w);
+    const double step = 1.0 / (n - 1);
+    auto v_at = [&](int k) {
         const double x = k == n - 1 ? l : k * h;
-        const double frac = double(k) / (n - 1);
-        double u = d[0] + (d[6] - d[0]) * frac;
-        if (axial_i != axial_j)
-            u = axial_i ? d[6] : d[0];
-        work.u[k] = u;
-        work.v[k] = start + t * x + work.points[k].w;
-    }
-    const double v_end = work.v[n - 1];
-    if (!shear_j)
-        for (int k = 0; k < n; ++k)
-            work.v[k] += (d[7] - v_end) * double(k) / (n - 1);
-    for (int k = 0; k < n; ++k) {
-        work.u[k] = cut(work.u[k]);
-        work.v[k] = cut(work.v[k]);
-    }
-
-    const double v0 = work.v[0], vl = work.v[n - 1];
+        return cut(start + t * x + work.points[k].w + closing * (k * step));
+    };
+    const double v0 = v_at(0), vl = v_at(n - 1);
     const int mid = n > 2 ? n / 2 : 0;
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const bool end_reference =
-        mid != 0 && work.v[mid] * work.v[mid] < chord_mid * chord_mid * (1 - 1e-9);
+    const double v_mid = v_at(mid);
+    const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
+    const double end_value = v0 * v0 >= vl * vl ? vl : v0;
+    const double chord_step = h * (vl - v0) / l;
     const int listed = (m.flags & bmf_results) ? 1 : 0;
-    const double ff = units_factors[6], mf = units_factors[8], df = units_factors[11];
+    const double ff = 1 / units_factors[6], mf = 1 / units_factors[8],
+                 df = 1 / units_factors[11];
+    force_rec* forces = force_results + std::size_t(i) * n;
+    disp_rec* disps = disp_results + std::size_t(i) * n;
     for (int k = 0; k < n; ++k) {
-        const double r = end_reference ? (v0 * v0 >= vl * vl ? vl : v0)
-                                       : v0 + k * h * (vl - v0) / l;
+        double u = d[0] + (d[6] - d[0]) * (k * step);
+        if (axial_i != axial_j)
+            u = axial_i ? d[6] : d[0];
+        const double v = v_at(k);
+        const double r = end_reference ? end_value : v0 + k * chord_step;
         const section& s = work.points[k];
-        force_results[i * n + k] = {i, listed, -1, cut(s.n) / ff, cut(s.v) / ff, 0, 0, 0,
-                                    -cut(s.m) / mf};
-        disp_results[i * n + k] = {i, listed, -1, work.u[k] / df, work.v[k] / df, 0, 0,
-                                   ratio(l, std::fabs(work.v[k] - r)), ly_ratio_limit};
+        forces[k] = {i, listed, -1, cut(s.n) * ff, cut(s.v) * ff, 0, 0, 0, -cut(s.m) * mf};
+        disps[k] = {i, listed, -1, cut(u) * df, v * df, 0, 0, ratio(l, std::fabs(v - r)),
+                    ly_ratio_limit};
     }
 }
 
@@ -288,11 +307,8 @@ void zero_small_value(double* values, int index)
 
 void calc_member_results()
 {
-    drop_tables();
     const int n = result_points;
-    const std::size_t records = std::size_t(member_count) * n + 5;
-    force_results = allocate_records<force_rec>(records, "force_results", false);
-    disp_results = allocate_records<disp_rec>(records, "disp_results", false);
+    allocate_tables(std::size_t(member_count) * n + 5);
     progress_begin("Calculate Member Results...", member_count);
 
     load_index point_index, dist_index;
