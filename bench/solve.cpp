@@ -6,6 +6,7 @@
 #include "model/results.h"
 #include "model/units.h"
 #include "shell/preferences.h"
+#include "tests/engine/model_builder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -15,45 +16,7 @@
 
 namespace {
 
-void set_label(label_rec& l, const char* prefix, int number)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%d", prefix, number);
-    std::memset(l.text, ' ', label_width);
-    std::memcpy(l.text, text, std::strlen(text));
-    l.text[label_width] = '\0';
-}
-
-int add_joint(double x, double y)
-{
-    joint_data[joint_count] = {x, y, 0, 0, new_sel_bits};
-    set_label(node_label[joint_count], "N", joint_count + 1);
-    return ++joint_count;
-}
-
-void add_member(int i, int j, double inertia, int releases)
-{
-    bm_rec& m = bm_data[member_count];
-    m = {};
-    m.flags = new_member_flags;
-    m.i_joint = i;
-    m.j_joint = j;
-    m.releases = releases;
-    m.area = 20;
-    m.inertia = inertia;
-    m.modulus = 29000;
-    set_label(beam_label[member_count], "M", member_count + 1);
-    ++member_count;
-}
-
-void add_support(int joint, int cx, int cy, int cr, double spring = 0)
-{
-    boundary_rec& b = boundary_codes[boundary_count++];
-    b = {};
-    b.joint = joint;
-    b.code[0] = cx, b.code[1] = cy, b.code[5] = cr;
-    b.value[5] = spring;
-}
+engine_test::model frame;
 
 // Two bays, two storeys; every column and beam in five segments; the beams of the upper
 // storey hinged at the columns; a rotational spring under the middle column; one joint that no
@@ -68,16 +31,16 @@ void build_frame()
     int grid[3][3];
     for (int level = 0; level < 3; ++level)
         for (int col = 0; col < 3; ++col)
-            grid[level][col] = add_joint(240.0 * col, 144.0 * level);
+            grid[level][col] = frame.joint(240.0 * col, 144.0 * level);
     auto split = [](int a, int b, double inertia, int first_release, int last_release) {
         const joint_rec pa = joint_data[a - 1], pb = joint_data[b - 1];
         int prev = a;
         for (int s = 1; s <= segments; ++s) {
             const int next = s == segments ? b
-                                           : add_joint(pa.x + (pb.x - pa.x) * s / segments,
+                                           : frame.joint(pa.x + (pb.x - pa.x) * s / segments,
                                                        pa.y + (pb.y - pa.y) * s / segments);
-            add_member(prev, next, inertia,
-                       (s == 1 ? first_release : 0) | (s == segments ? last_release : 0));
+            frame.member(prev, next, 20, inertia, 29000,
+                         (s == 1 ? first_release : 0) | (s == segments ? last_release : 0));
             prev = next;
         }
     };
@@ -88,10 +51,10 @@ void build_frame()
         for (int bay = 0; bay < 2; ++bay)
             split(grid[level][bay], grid[level][bay + 1], 1200, level == 2 ? 1 << 5 : 0,
                   level == 2 ? 1 << 11 : 0);
-    add_joint(600, 0);
-    add_support(grid[0][0], 4, 4, 4);
-    add_support(grid[0][1], 4, 4, 2, 5e6);
-    add_support(grid[0][2], 4, 4, 4);
+    frame.joint(600, 0);
+    frame.support(grid[0][0], 4, 4, 4);
+    frame.support(grid[0][1], 4, 4, 2, 0, 0, 5e6);
+    frame.support(grid[0][2], 4, 4, 4);
 }
 
 void add_few_loads()

@@ -152,6 +152,31 @@ const std::vector<closed_case>& cases()
           {m_moment, 1, last, -2500}, {m_shear, 1, 0, 75}, {m_shear, 1, last, -125},
           {m_dy, 1, quarter, -17.578125}, {m_dy, 1, mid, -20.8333333}, {r_fy, 1, 0, 75},
           {r_fy, 2, 0, 125}, {r_mz, 2, 0, -2500}, {r_mz, 1, 0, 0}}},
+        // The member slides at joint 2 (shear released at I): its curve ends at the fixed
+        // joint 3 and follows joint 2's rotation, not its translation.
+        {"ShearReleaseAtEndI",
+         [](model& m) {
+             m.joint(0, 0);
+             m.joint(100, 0);
+             m.joint(200, 0);
+             m.member(1, 2, A, I, E);
+             m.member(2, 3, A, I, E, 1 << 1);
+             m.support(1, 4, 4, 4);
+             m.support(3, 4, 4, 4);
+             m.joint_load(2, 'L', 'Y', -10);
+         },
+         {{j_dy, 2, 0, -41.6666667}, {j_rz, 2, 0, -0.5}, {m_dy, 2, 0, 25}, {m_dy, 2, last, 0},
+          {m_dy, 1, last, -41.6666667}, {m_shear, 2, mid, 0}}},
+        // Pinned at I, sliding at J: half of a simple beam of twice the span.
+        {"MomentReleaseAtIShearAtJ",
+         [](model& m) {
+             beam(m, (1 << 5) | (1 << 7));
+             m.support(1, 4, 4, 4);
+             m.support(2, 4, 4, 4);
+             m.dist_load(1, 'Y', -2, -2);
+         },
+         {{m_dy, 1, last, -833.3333333}, {m_dy, 1, mid, -593.75}, {m_moment, 1, last, 10000},
+          {m_shear, 1, 0, 200}, {m_shear, 1, last, 0}, {m_moment, 1, 0, 0}}},
         {"SpringSupport",
          [](model& m) {
              beam(m);

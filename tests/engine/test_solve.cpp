@@ -406,3 +406,45 @@ TEST_F(Solve, BackSubstitutionErrorOfAReusedMatrixReleasesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Solve, NoActiveMemberKeepsTheStartJointAndFindsNoEquation)
+{
+    stable_beam(m);
+    m.joint(200, 0);
+    bm_data[0].flags &= ~bmf_active;
+    start_joint = 3;
+    solve_model();
+    EXPECT_EQ(pending_error, 2000);
+    EXPECT_EQ(start_joint, 3);
+}
+
+TEST_F(Solve, CancelWhileOrderingReleasesTheOrderList)
+{
+    stable_beam(m);
+    recording_sink sink;
+    sink.cancel_at = "Minimize the Bandwidth...";
+    solve_progress_sink = &sink;
+    solve_model();
+    EXPECT_EQ(pending_error, 2062);
+    EXPECT_EQ(pwave, nullptr);
+    EXPECT_EQ(stiff_matrix, nullptr);
+}
+
+TEST_F(Solve, MemberFlagsAreSetForTransverseLoadsAndZeroForcesCleared)
+{
+    stable_beam(m);
+    m.joint(200, 0);
+    m.member(2, 3, 10, 50, 1000);
+    bm_data[0].flags |= bmf_zero_forces | bmf_solver_mark8;
+    bm_data[1].flags |= bmf_solver_mark8;
+    m.point_load(1, 'Y', -1, 50);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_FALSE(bm_data[0].flags & bmf_zero_forces);
+    EXPECT_TRUE(bm_data[0].flags & bmf_solver_mark8);
+    EXPECT_FALSE(bm_data[1].flags & bmf_solver_mark8);
+}
+
+} // namespace
