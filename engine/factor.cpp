@@ -152,6 +152,12 @@ void back_substitute()
         for (int i = c - 1; i >= rc; --i)
             v[i - 1] -= k[diag_pos(i)] * col_c[i] * vc;
     }
+    // The first pivot has no test of its own in the factorization; a vanished one is an
+    // instability like any other, never a division by zero.
+    if (equation_count >= 1 && k[diag_pos(1)] < 1e-8) {
+        pending_error = 2010;
+        return;
+    }
     if (equation_count >= 1)
         v[0] /= k[diag_pos(1)];
 }

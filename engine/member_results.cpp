@@ -150,7 +150,6 @@ void write_empty(int i, int n)
 
 struct member_work {
     std::vector<member_load> loads;
-    std::vector<section> points;
 };
 
 // Keeps a prepared load and marks the member's in-plane and out-of-plane loading; false when
@@ -239,21 +238,21 @@ void member_points(int i, const member_base& b, member_work& work)
     double d[12], f[12];
     end_quantities(i, b, work, d, f);
 
-    work.points.assign(n, section{});
-    for (int k = 0; k < n; ++k) {
-        const double x = k == n - 1 ? l : k * h;
+    auto position = [n, l, h](int k) { return k == n - 1 ? l : k * h; };
+    auto section_at = [&](int k) {
+        const double x = position(k);
         section s{f[0], f[1], f[5] - f[1] * x, -f[5] * x * x * 0.5 + f[1] * x * x * x * (1.0 / 6),
                   -f[5] * x + f[1] * x * x * 0.5};
         for (const member_load& ld : work.loads)
             add_load(ld, x, s);
         s.w *= inv_ei;
         s.slope *= inv_ei;
-        work.points[k] = s;
-    }
+        return s;
+    };
 
     const int rel = m.releases;
     const bool shear_i = rel & (1 << 1), moment_i = rel & (1 << 5), shear_j = rel & (1 << 7);
-    const section& end = work.points[n - 1];
+    const section end = section_at(n - 1);
     double start = d[1], t = d[5];
     if (moment_i && shear_j)
         t = d[11] - end.slope;
@@ -268,14 +267,13 @@ void member_points(int i, const member_base& b, member_work& work)
     const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
     const double closing = shear_j ? 0 : d[7] - (start + t * l + end.w);
     const double step = 1.0 / (n - 1);
-    auto v_at = [&](int k) {
-        const double x = k == n - 1 ? l : k * h;
-        return cut(start + t * x + work.points[k].w + closing * (k * step));
+    auto v_of = [&](int k, const section& s) {
+        return cut(start + t * position(k) + s.w + closing * (k * step));
     };
-    const double v0 = v_at(0), vl = v_at(n - 1);
+    const double v0 = v_of(0, section_at(0)), vl = v_of(n - 1, end);
     const int mid = n > 2 ? n / 2 : 0;
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const double v_mid = v_at(mid);
+    const double v_mid = v_of(mid, section_at(mid));
     const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
     const double end_value = v0 * v0 >= vl * vl ? vl : v0;
     const double chord_step = h * (vl - v0) / l;
@@ -288,9 +286,9 @@ void member_points(int i, const member_base& b, member_work& work)
         double u = d[0] + (d[6] - d[0]) * (k * step);
         if (axial_i != axial_j)
             u = axial_i ? d[6] : d[0];
-        const double v = v_at(k);
+        const section s = section_at(k);
+        const double v = v_of(k, s);
         const double r = end_reference ? end_value : v0 + k * chord_step;
-        const section& s = work.points[k];
         forces[k] = {i, listed, -1, cut(s.n) * ff, cut(s.v) * ff, 0, 0, 0, -cut(s.m) * mf};
         disps[k] = {i, listed, -1, cut(u) * df, v * df, 0, 0, ratio(l, std::fabs(v - r)),
                     ly_ratio_limit};

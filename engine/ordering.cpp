@@ -77,10 +77,10 @@ void band_min()
             const int joint = boundary_codes[k].joint;
             if (joint != boundary_codes[l].joint)
                 continue;
-            if (joint == all_joints_entry)
-                copy_label_arg("ALL");
-            else
+            if (joint >= 1 && joint <= joint_count)
                 copy_label_arg(node_label[joint - 1].text);
+            else
+                copy_label_arg("ALL");
             pending_error = 2012;
             return fail();
         }
@@ -91,7 +91,7 @@ void band_min()
         if (e.joint < 1 || e.joint > joint_count)
             continue;
         for (int s = 0; s < 6; ++s)
-            if (e.code[s] < 0) {
+            if (e.code[s] < 0 && -e.code[s] <= joint_count) {
                 pslave[(e.joint - 1) * 6 + s] = -e.code[s];
                 any_slave = true;
             }

@@ -78,25 +78,25 @@ void member_stiffness(int member_index, double k[144], double* length)
         return;
     double x[3], y[3], z[3];
     member_local_axes(member_index, x, y, z);
-    // Rotation of each 3-slot group: global = R' local, local = R global, R rows x, y, z.
-    double r[3][3] = {{x[0], x[1], x[2]}, {y[0], y[1], y[2]}, {z[0], z[1], z[2]}};
-    for (int bi = 0; bi < 4; ++bi)
-        for (int bj = 0; bj < 4; ++bj) {
-            double t[3][3] = {};
-            for (int p = 0; p < 3; ++p)
-                for (int q = 0; q < 3; ++q) {
-                    double s = 0;
-                    for (int u = 0; u < 3; ++u)
-                        s += kl[(bi * 3 + p) * 12 + bj * 3 + u] * r[u][q];
-                    t[p][q] = s;
-                }
-            for (int p = 0; p < 3; ++p)
-                for (int q = 0; q < 3; ++q) {
-                    double s = 0;
-                    for (int u = 0; u < 3; ++u)
-                        s += r[u][p] * t[u][q];
-                    k[(bi * 3 + p) * 12 + bj * 3 + q] = s;
-                }
+    // k_global = T' k T, T four copies of R (rows x, y, z). Only the non-zero local terms and
+    // the non-zero components of R take part.
+    const double* r[3] = {x, y, z};
+    for (int p = 0; p < 12; ++p)
+        for (int q = 0; q < 12; ++q) {
+            const double v = kl[p * 12 + q];
+            if (v == 0)
+                continue;
+            const double* rp = r[p % 3];
+            const double* rq = r[q % 3];
+            const int bp = p - p % 3, bq = q - q % 3;
+            for (int i = 0; i < 3; ++i) {
+                if (rp[i] == 0)
+                    continue;
+                const double vi = rp[i] * v;
+                for (int j = 0; j < 3; ++j)
+                    if (rq[j] != 0)
+                        k[(bp + i) * 12 + bq + j] += vi * rq[j];
+            }
         }
 }
 

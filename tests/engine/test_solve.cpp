@@ -374,6 +374,16 @@ INSTANTIATE_TEST_SUITE_P(
                        units_factors[4] = 0;
                    },
                    2010, ""},
+        error_case{"FirstPivotVanished",
+                   [](model& m) {
+                       m.joint(0, 0);
+                       m.joint(100, 0);
+                       m.member(1, 2, 10, 50, 1000, 1 << 6);
+                       m.support(1, 1, 1, 1);
+                       m.support(2, 0, 1, 1);
+                       units_factors[4] = 0;
+                   },
+                   2010, ""},
         error_case{"ScratchFolderMissing",
                    [](model& m) {
                        sway_mechanism(m);
