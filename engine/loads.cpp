@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -99,15 +100,20 @@ bool unstable_releases(const member_base& b)
     return b.axial_state == 3 || b.in_plane_case == -99 || b.out_of_plane_case == -99;
 }
 
+// Length, axes and release cases of every member, read once per load vector.
+std::vector<member_base> bases;
+
 template <int (*prepare)(int, const member_base&, member_load*)>
 void loads_to_vector(int count, int (*member_of)(int))
 {
+    bases.resize(member_count);
+    for (int m = 0; m < member_count; ++m)
+        member_base_values(m, &bases[m]);
     for (int r = 0; r < count; ++r) {
         const int mi = member_of(r) - 1;
         if (mi < 0 || mi >= member_count)
             continue;
-        member_base b;
-        member_base_values(mi, &b);
+        const member_base& b = bases[mi];
         member_load load;
         const int got = prepare(r, b, &load);
         if (got < 0)

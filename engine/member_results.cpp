@@ -75,57 +75,84 @@ struct section {
     double w, slope; // transverse deflection and rotation without the start values
 };
 
-// Integrals over the part of a linear load q (q1 at x1 to q2 at x2) between x1 and min(x, x2)
-// of q(s) (x - s)^p ds, for p = 0 to count - 1.
-void load_moments(double q1, double q2, double x1, double x2, double x, double out[4],
-                  int count)
+// Integrals over the part of a linear load q (q at x1, slope g) between x1 and min(x, x2) of
+// q(s) (x - s)^p ds, for p = 0 to count - 1.
+inline void load_moments(double q1, double g, double x1, double x2, double x, double out[4],
+                         int count)
 {
+    static constexpr double inv[6] = {0, 1, 0.5, 1.0 / 3, 0.25, 0.2};
     const double e = x < x2 ? x : x2;
-    const double g = (q2 - q1) / (x2 - x1);
     const double alpha = q1 + g * (x - x1);
     const double u = x - x1, w = x - e;
     double up = u, wp = w;
     for (int p = 0; p < count; ++p) {
         const double up1 = up * u, wp1 = wp * w;
-        out[p] = alpha * (up - wp) / (p + 1) - g * (up1 - wp1) / (p + 2);
+        out[p] = alpha * (up - wp) * inv[p + 1] - g * (up1 - wp1) * inv[p + 2];
         up = up1;
         wp = wp1;
     }
 }
 
-void add_load(const member_load& l, double x, section& s)
+// Section values at every station, in base units; w and slope are accumulated times EI
+// until the end.
+struct stations {
+    std::vector<double> x, n, v, m, w, slope;
+    void resize(int count)
+    {
+        for (auto* a : {&x, &n, &v, &m, &w, &slope})
+            a->resize(count);
+    }
+};
+
+// First station beyond position a, or at it when at is set.
+int first_station(const stations& st, int count, double a, bool at)
+{
+    int k = 0;
+    while (k < count && (st.x[k] < a || (!at && st.x[k] == a)))
+        ++k;
+    return k;
+}
+
+// Adds the load's part on [0, x] at every station x; a point load counts from its own
+// position on.
+void add_load(const member_load& l, stations& st, int count)
 {
     if (l.kind == 1) {
-        if (l.a > x)
-            return;
-        const double r = x - l.a;
-        s.n += l.axial;
-        s.v += l.shear;
-        s.m -= l.shear * r;
-        s.w += l.shear * r * r * r * (1.0 / 6);
-        s.slope += l.shear * r * r * 0.5;
-    } else if (l.kind == 2) {
-        if (l.a > x)
-            return;
-        const double r = x - l.a;
-        s.m += l.moment;
-        s.w -= l.moment * r * r * 0.5;
-        s.slope -= l.moment * r;
-    } else {
-        if (x <= l.x1)
-            return;
-        if (l.a1 != 0 || l.a2 != 0) {
-            double ia[4];
-            load_moments(l.a1, l.a2, l.x1, l.x2, x, ia, 1);
-            s.n += ia[0];
+        for (int k = first_station(st, count, l.a, true); k < count; ++k) {
+            const double r = st.x[k] - l.a;
+            st.n[k] += l.axial;
+            st.v[k] += l.shear;
+            st.m[k] -= l.shear * r;
+            st.w[k] += l.shear * r * r * r * (1.0 / 6);
+            st.slope[k] += l.shear * r * r * 0.5;
         }
-        if (l.v1 != 0 || l.v2 != 0) {
+        return;
+    }
+    if (l.kind == 2) {
+        for (int k = first_station(st, count, l.a, true); k < count; ++k) {
+            const double r = st.x[k] - l.a;
+            st.m[k] += l.moment;
+            st.w[k] -= l.moment * r * r * 0.5;
+            st.slope[k] -= l.moment * r;
+        }
+        return;
+    }
+    const bool axial = l.a1 != 0 || l.a2 != 0, transverse = l.v1 != 0 || l.v2 != 0;
+    const double ga = (l.a2 - l.a1) / (l.x2 - l.x1), gv = (l.v2 - l.v1) / (l.x2 - l.x1);
+    for (int k = first_station(st, count, l.x1, false); k < count; ++k) {
+        const double x = st.x[k];
+        if (axial) {
+            double ia[4];
+            load_moments(l.a1, ga, l.x1, l.x2, x, ia, 1);
+            st.n[k] += ia[0];
+        }
+        if (transverse) {
             double iv[4];
-            load_moments(l.v1, l.v2, l.x1, l.x2, x, iv, 4);
-            s.v += iv[0];
-            s.m -= iv[1];
-            s.w += iv[3] * (1.0 / 6);
-            s.slope += iv[2] * 0.5;
+            load_moments(l.v1, gv, l.x1, l.x2, x, iv, 4);
+            st.v[k] += iv[0];
+            st.m[k] -= iv[1];
+            st.w[k] += iv[3] * (1.0 / 6);
+            st.slope[k] += iv[2] * 0.5;
         }
     }
 }
@@ -150,6 +177,7 @@ void write_empty(int i, int n)
 
 struct member_work {
     std::vector<member_load> loads;
+    stations st;
 };
 
 // Keeps a prepared load and marks the member's in-plane and out-of-plane loading; false when
@@ -220,6 +248,26 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
     }
 }
 
+// The curve's start value and rotation at end I, from the member's releases: a released end
+// follows what is still connected there.
+void curve_start(int releases, const double d[12], const section& end, double l,
+                 double* start, double* t)
+{
+    const bool shear_i = releases & (1 << 1), moment_i = releases & (1 << 5),
+               shear_j = releases & (1 << 7);
+    *start = d[1];
+    *t = d[5];
+    if (moment_i && shear_j)
+        *t = d[11] - end.slope;
+    else if (moment_i && !shear_i && !shear_j)
+        *t = (d[7] - d[1] - end.w) / l;
+    if (shear_i && !shear_j) {
+        if (moment_i)
+            *t = d[11] - end.slope;
+        *start = d[7] - *t * l - end.w;
+    }
+}
+
 void member_points(int i, const member_base& b, member_work& work)
 {
     const int n = result_points;
@@ -237,60 +285,61 @@ void member_points(int i, const member_base& b, member_work& work)
 
     double d[12], f[12];
     end_quantities(i, b, work, d, f);
-
-    auto position = [n, l, h](int k) { return k == n - 1 ? l : k * h; };
-    auto section_at = [&](int k) {
-        const double x = position(k);
-        section s{f[0], f[1], f[5] - f[1] * x, -f[5] * x * x * 0.5 + f[1] * x * x * x * (1.0 / 6),
-                  -f[5] * x + f[1] * x * x * 0.5};
-        for (const member_load& ld : work.loads)
-            add_load(ld, x, s);
-        s.w *= inv_ei;
-        s.slope *= inv_ei;
-        return s;
+    stations& st = work.st;
+    st.resize(n);
+    const double f0 = f[0], f1 = f[1], f5 = f[5];
+    for (int k = 0; k < n; ++k) {
+        const double x = k == n - 1 ? l : k * h;
+        st.x[k] = x;
+        st.n[k] = f0;
+        st.v[k] = f1;
+        st.m[k] = f5 - f1 * x;
+        st.w[k] = -f5 * x * x * 0.5 + f1 * x * x * x * (1.0 / 6);
+        st.slope[k] = -f5 * x + f1 * x * x * 0.5;
+    }
+    for (const member_load& ld : work.loads)
+        add_load(ld, st, n);
+    for (int k = 0; k < n; ++k) {
+        st.w[k] *= inv_ei;
+        st.slope[k] *= inv_ei;
+    }
+    auto section_at = [&st](int k) {
+        return section{st.n[k], st.v[k], st.m[k], st.w[k], st.slope[k]};
     };
 
     const int rel = m.releases;
-    const bool shear_i = rel & (1 << 1), moment_i = rel & (1 << 5), shear_j = rel & (1 << 7);
     const section end = section_at(n - 1);
-    double start = d[1], t = d[5];
-    if (moment_i && shear_j)
-        t = d[11] - end.slope;
-    else if (moment_i && !shear_i && !shear_j)
-        t = (d[7] - d[1] - end.w) / l;
-    if (shear_i && !shear_j) {
-        if (moment_i)
-            t = d[11] - end.slope;
-        start = d[7] - t * l - end.w;
-    }
-
-    const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
+    double start, t;
+    curve_start(rel, d, end, l, &start, &t);
+    const bool shear_j = rel & (1 << 7);
     const double closing = shear_j ? 0 : d[7] - (start + t * l + end.w);
     const double step = 1.0 / (n - 1);
-    auto v_of = [&](int k, const section& s) {
-        return cut(start + t * position(k) + s.w + closing * (k * step));
+    auto v_of = [=](int k, double x, const section& s) {
+        return cut(start + t * x + s.w + closing * (k * step));
     };
-    const double v0 = v_of(0, section_at(0)), vl = v_of(n - 1, end);
+    const double v0 = v_of(0, 0, section_at(0)), vl = v_of(n - 1, l, end);
     const int mid = n > 2 ? n / 2 : 0;
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const double v_mid = v_of(mid, section_at(mid));
+    const double v_mid = v_of(mid, st.x[mid], section_at(mid));
     const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
     const double end_value = v0 * v0 >= vl * vl ? vl : v0;
     const double chord_step = h * (vl - v0) / l;
+
+    const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
+    const double u0 = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
+    const double du = axial_i != axial_j ? 0 : d[6] - d[0];
     const int listed = (m.flags & bmf_results) ? 1 : 0;
     const double ff = 1 / units_factors[6], mf = 1 / units_factors[8],
                  df = 1 / units_factors[11];
     force_rec* forces = force_results + std::size_t(i) * n;
     disp_rec* disps = disp_results + std::size_t(i) * n;
     for (int k = 0; k < n; ++k) {
-        double u = d[0] + (d[6] - d[0]) * (k * step);
-        if (axial_i != axial_j)
-            u = axial_i ? d[6] : d[0];
         const section s = section_at(k);
-        const double v = v_of(k, s);
+        const double v = v_of(k, st.x[k], s);
         const double r = end_reference ? end_value : v0 + k * chord_step;
+        const double u = cut(u0 + du * (k * step));
         forces[k] = {i, listed, -1, cut(s.n) * ff, cut(s.v) * ff, 0, 0, 0, -cut(s.m) * mf};
-        disps[k] = {i, listed, -1, cut(u) * df, v * df, 0, 0, ratio(l, std::fabs(v - r)),
+        disps[k] = {i, listed, -1, u * df, v * df, 0, 0, ratio(l, std::fabs(v - r)),
                     ly_ratio_limit};
     }
 }

@@ -37,10 +37,35 @@ bool settled(int joint_index, int slot)
 
 } // namespace
 
+namespace {
+// Filled by hold_joint_use for the length of one solve, when the members cannot change.
+std::vector<char> joint_use;
+bool joint_use_held = false;
+} // namespace
+
+void hold_joint_use(bool hold)
+{
+    joint_use_held = false;
+    if (!hold)
+        return;
+    joint_use.assign(joint_count, 0);
+    for (int m = 0; m < member_count; ++m) {
+        const bm_rec& b = bm_data[m];
+        if (!(b.flags & bmf_active))
+            continue;
+        for (int j : {b.i_joint, b.j_joint})
+            if (j >= 1 && j <= joint_count)
+                joint_use[j - 1] = 1;
+    }
+    joint_use_held = true;
+}
+
 int joint_in_use(int index)
 {
     if (index < 0 || index >= joint_count)
         return 0;
+    if (joint_use_held)
+        return joint_use[index];
     for (int m = 0; m < member_count; ++m) {
         const bm_rec& b = bm_data[m];
         if ((b.flags & bmf_active) && (b.i_joint == index + 1 || b.j_joint == index + 1))

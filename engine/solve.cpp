@@ -118,12 +118,17 @@ bool build_new_matrix()
 {
     void (*const steps[])() = {find_start_joint, band_min, number_dofs, calc_col_heights,
                                calc_stiff};
+    hold_joint_use(true);
+    bool ok = true;
     for (auto step : steps) {
         step();
-        if (pending_error)
-            return false;
+        if (pending_error) {
+            ok = false;
+            break;
+        }
     }
-    return true;
+    hold_joint_use(false);
+    return ok;
 }
 
 } // namespace

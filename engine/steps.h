@@ -45,6 +45,8 @@ void lock_list_path(char* out, int size);
 
 // ordering.cpp
 int joint_in_use(int index);
+// While held, joint_in_use answers from a table built from the members at that moment.
+void hold_joint_use(bool hold);
 void add_to_wave(int joint, int* list, int* count, int* added);
 void band_min();
 void number_dofs();
