@@ -2,6 +2,7 @@
 // factor kept and a solve with an enforced displacement.
 #include "engine/matrix.h"
 #include "engine/solve.h"
+#include "engine/steps.h"
 #include "model/records.h"
 #include "model/results.h"
 #include "model/units.h"
@@ -149,6 +150,20 @@ void BM_SolveWithEnforcedDisplacement(benchmark::State& state)
     check(state);
 }
 BENCHMARK(BM_SolveWithEnforcedDisplacement)->Unit(benchmark::kMicrosecond);
+
+// The station results alone (97 stations on each of the 50 members), the part of every solve
+// that neither the factor nor the load count changes.
+void BM_MemberResultsOnly(benchmark::State& state)
+{
+    prepare(static_cast<int>(state.range(0)));
+    solve_model();
+    for (auto _ : state) {
+        calc_member_results();
+        benchmark::DoNotOptimize(disp_results);
+    }
+    check(state);
+}
+BENCHMARK(BM_MemberResultsOnly)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

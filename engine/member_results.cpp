@@ -352,6 +352,36 @@ void zero_small_value(double* values, int index)
         values[index] = 0;
 }
 
+void member_has_point_loads(int member, int* out)
+{
+    *out = 0;
+    for (int r = 0; r < point_load_count && !*out; ++r)
+        *out = all_point_loads[r].member == member;
+}
+
+void classify_dist_loads(int member, int* kind, double l, uniform_load* list)
+{
+    *kind = 0;
+    int count = 0;
+    for (int r = 0; r < dist_load_count; ++r) {
+        const dist_load_rec& d = all_direct_dist_loads[r];
+        if (d.member != member)
+            continue;
+        const double x1 = d.x_start < 0 ? -d.x_start / 100 * l : d.x_start * units_factors[0];
+        const double x2 = d.x_end == 0 ? l
+                          : d.x_end < 0 ? -d.x_end / 100 * l
+                                        : d.x_end * units_factors[0];
+        const double dw = d.w_start - d.w_end;
+        const bool uniform = x1 * x1 < 1e-8 * 1e-8 && std::fabs(x2 - l) < 1e-8 && dw * dw < 1e-8;
+        if (!uniform || count == uniform_list_size - 1) {
+            *kind = 1;
+            return;
+        }
+        list[count++] = {d.w_start, d.dir};
+        *kind = 2;
+    }
+}
+
 void calc_member_results()
 {
     const int n = result_points;

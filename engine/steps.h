@@ -113,3 +113,14 @@ void calc_defl_scale();
 // member_results.cpp
 void calc_member_results();
 void zero_small_value(double* values, int index);
+// 1 in *out when a point load names the 1-based member.
+void member_has_point_loads(int member, int* out);
+// A full-length uniform distributed load: its intensity (stored units) and direction code.
+struct uniform_load {
+    double w;
+    int dir;
+};
+constexpr int uniform_list_size = 1002;
+// *kind: 0 no distributed load names the 1-based member; 2 all of them (at most 1001) are
+// uniform over the full length l (base units), collected into list; 1 otherwise.
+void classify_dist_loads(int member, int* kind, double l, uniform_load* list);

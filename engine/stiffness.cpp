@@ -78,11 +78,12 @@ void member_stiffness(int member_index, double k[144], double* length)
         return;
     double x[3], y[3], z[3];
     member_local_axes(member_index, x, y, z);
-    // k_global = T' k T, T four copies of R (rows x, y, z). Only the non-zero local terms and
-    // the non-zero components of R take part.
+    // k_global = T' k T, T four copies of R (rows x, y, z). Only the in-plane slots carry
+    // local stiffness, and only the non-zero components of R take part.
+    static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     const double* r[3] = {x, y, z};
-    for (int p = 0; p < 12; ++p)
-        for (int q = 0; q < 12; ++q) {
+    for (int p : plane)
+        for (int q : plane) {
             const double v = kl[p * 12 + q];
             if (v == 0)
                 continue;
