@@ -428,3 +428,34 @@ TEST_F(Steps, DistributedLoadsAreClassifiedForTheClosedForms)
 }
 
 } // namespace
+
+namespace {
+
+struct all_entry_case {
+    int code;
+    double expected_tip;
+};
+
+class AllEntryStiffness : public EngineTest, public ::testing::WithParamInterface<all_entry_case> {};
+
+// Cantilever whose tip takes the ALL entry's Y direction with a value of 0.15: only a spring
+// code makes it a spring.
+TEST_P(AllEntryStiffness, FollowsTheCodeOfTheDirection)
+{
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.member(1, 2, 10, 50, 1000);
+    m.support(1, 4, 4, 4);
+    m.support(all_joints_entry, 0, GetParam().code, 0, 0, 0.15);
+    m.joint_load(2, 'L', 'Y', -10);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_NEAR(deflect_results[1].dy, GetParam().expected_tip, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, AllEntryStiffness,
+                         ::testing::Values(all_entry_case{0, -66.6666667},
+                                           all_entry_case{2, -33.3333333},
+                                           all_entry_case{bc_story + 1, -66.6666667}));
+
+} // namespace
