@@ -268,12 +268,9 @@ void curve_start(int releases, const double d[12], const section& end, double l,
     }
 }
 
-void member_points(int i, const member_base& b, member_work& work)
+// 1 / EI of the member in base units; a vanishing E or I stands for a rigid member.
+double inverse_bending_stiffness(const bm_rec& m)
 {
-    const int n = result_points;
-    const bm_rec& m = bm_data[i];
-    const double l = b.length;
-    const double h = l / (n - 1);
     double e_mod = m.modulus * units_factors[2];
     const double sf = units_factors[1];
     double inertia = m.inertia * sf * sf * sf * sf;
@@ -281,12 +278,16 @@ void member_points(int i, const member_base& b, member_work& work)
         e_mod = 1e20;
     if (inertia < 1e-10)
         inertia = 1e20;
-    const double inv_ei = 1 / (e_mod * inertia);
+    return 1 / (e_mod * inertia);
+}
 
-    double d[12], f[12];
-    end_quantities(i, b, work, d, f);
+// Section forces and the load part of the curve at every station, from the free body
+// between end I and the station.
+void station_values(const double f[12], double l, double inv_ei, member_work& work, int n)
+{
     stations& st = work.st;
     st.resize(n);
+    const double h = l / (n - 1);
     const double f0 = f[0], f1 = f[1], f5 = f[5];
     for (int k = 0; k < n; ++k) {
         const double x = k == n - 1 ? l : k * h;
@@ -303,24 +304,31 @@ void member_points(int i, const member_base& b, member_work& work)
         st.w[k] *= inv_ei;
         st.slope[k] *= inv_ei;
     }
-    auto section_at = [&st](int k) {
-        return section{st.n[k], st.v[k], st.m[k], st.w[k], st.slope[k]};
-    };
+}
+
+void member_points(int i, const member_base& b, member_work& work)
+{
+    const int n = result_points;
+    const bm_rec& m = bm_data[i];
+    const double l = b.length;
+    const double h = l / (n - 1);
+    double d[12], f[12];
+    end_quantities(i, b, work, d, f);
+    station_values(f, l, inverse_bending_stiffness(m), work, n);
+    const stations& st = work.st;
 
     const int rel = m.releases;
-    const section end = section_at(n - 1);
     double start, t;
-    curve_start(rel, d, end, l, &start, &t);
-    const bool shear_j = rel & (1 << 7);
-    const double closing = shear_j ? 0 : d[7] - (start + t * l + end.w);
+    curve_start(rel, d, section{0, 0, 0, st.w[n - 1], st.slope[n - 1]}, l, &start, &t);
+    const double closing = (rel & (1 << 7)) ? 0 : d[7] - (start + t * l + st.w[n - 1]);
     const double step = 1.0 / (n - 1);
-    auto v_of = [=](int k, double x, const section& s) {
-        return cut(start + t * x + s.w + closing * (k * step));
+    auto v_of = [=, &st](int k) {
+        return cut(start + t * st.x[k] + st.w[k] + closing * (k * step));
     };
-    const double v0 = v_of(0, 0, section_at(0)), vl = v_of(n - 1, l, end);
+    const double v0 = v_of(0), vl = v_of(n - 1);
     const int mid = n > 2 ? n / 2 : 0;
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const double v_mid = v_of(mid, st.x[mid], section_at(mid));
+    const double v_mid = v_of(mid);
     const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
     const double end_value = v0 * v0 >= vl * vl ? vl : v0;
     const double chord_step = h * (vl - v0) / l;
@@ -334,11 +342,11 @@ void member_points(int i, const member_base& b, member_work& work)
     force_rec* forces = force_results + std::size_t(i) * n;
     disp_rec* disps = disp_results + std::size_t(i) * n;
     for (int k = 0; k < n; ++k) {
-        const section s = section_at(k);
-        const double v = v_of(k, st.x[k], s);
+        const double v = v_of(k);
         const double r = end_reference ? end_value : v0 + k * chord_step;
         const double u = cut(u0 + du * (k * step));
-        forces[k] = {i, listed, -1, cut(s.n) * ff, cut(s.v) * ff, 0, 0, 0, -cut(s.m) * mf};
+        forces[k] = {i, listed, -1, cut(st.n[k]) * ff, cut(st.v[k]) * ff, 0, 0, 0,
+                     -cut(st.m[k]) * mf};
         disps[k] = {i, listed, -1, u * df, v * df, 0, 0, ratio(l, std::fabs(v - r)),
                     ly_ratio_limit};
     }
