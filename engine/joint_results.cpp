@@ -1,6 +1,6 @@
 // Joint deflections, support reactions and the deflected-shape scale.
 #include "engine/matrix.h"
-#include "engine/model_lookups.h"
+#include "model/codes.h"
 #include "engine/steps.h"
 #include "model/records.h"
 #include "model/results.h"

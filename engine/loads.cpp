@@ -1,7 +1,7 @@
 // The load vector: joint loads, enforced displacements and the equivalent end loads of the
 // members' point and distributed loads.
 #include "engine/matrix.h"
-#include "engine/model_lookups.h"
+#include "model/codes.h"
 #include "engine/steps.h"
 #include "model/records.h"
 #include "model/units.h"

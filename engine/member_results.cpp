@@ -1,6 +1,6 @@
 // Member end forces, section forces and deflections at the result points of every member.
 #include "engine/matrix.h"
-#include "engine/model_lookups.h"
+#include "model/codes.h"
 #include "engine/steps.h"
 #include "model/records.h"
 #include "model/results.h"

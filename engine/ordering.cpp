@@ -1,6 +1,6 @@
 // Joint ordering, equation numbering and the skyline profile.
 #include "engine/matrix.h"
-#include "engine/model_lookups.h"
+#include "model/codes.h"
 #include "engine/steps.h"
 #include "model/records.h"
 

@@ -1,6 +1,6 @@
 // Member stiffness with end-release condensation, and assembly into the profile.
 #include "engine/matrix.h"
-#include "engine/model_lookups.h"
+#include "model/codes.h"
 #include "engine/steps.h"
 #include "model/records.h"
 #include "model/units.h"
