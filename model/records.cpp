@@ -130,6 +130,7 @@ void clear_model_counts()
     undo_pos = 0;
     undo_count = 0;
     redo_count = 0;
+    undo_ring_current = 0;
     matrix_current = 0;
     results_present = 0;
     react_count = 0;
@@ -157,10 +158,7 @@ void new_model_reset()
     free_stiff_matrix();
     refresh_all_windows(1);
     vertical_axis = 2;
-    delete_undo_files();
-    undo_pos = 0;
-    undo_count = 0;
-    redo_count = 0;
+    reset_undo_ring();
     reset_tool_settings();
 }
 

@@ -1,13 +1,215 @@
 #include "model/undo.h"
 
+#include "model/records.h"
+#include "model/units.h"
+#include "shell/file_prompts.h"
 #include "shell/preferences.h"
+#include "shell/relabel.h"
+#include "shell/solve_dialog.h"
 
-#include <cstdio>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little, "snapshots are little-endian images");
 
 int undo_levels = 100;
 int undo_pos = 0;
 int undo_count = 0;
 int redo_count = 0;
+int undo_ring_current = 0;
+
+namespace {
+
+constexpr std::size_t joint_bytes = 36 + 21;
+constexpr std::size_t boundary_bytes = 76;
+constexpr std::size_t member_bytes = 21 + 49;
+constexpr std::size_t node_load_bytes = 20;
+constexpr std::size_t point_load_bytes = 24;
+constexpr std::size_t dist_load_bytes = 40;
+
+// The consistent-units flag of each slot and of the starting state of a multi-step edit:
+// the snapshot files do not hold it.
+std::vector<int> slot_consistent;
+int preundo_consistent = 0;
+
+int& slot_flag(int slot)
+{
+    if (static_cast<int>(slot_consistent.size()) < undo_levels)
+        slot_consistent.resize(undo_levels, 0);
+    return slot_consistent[slot];
+}
+
+template <typename T>
+void put(std::string& out, const T& v)
+{
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+class image_in {
+public:
+    explicit image_in(const std::string& bytes) : bytes_(bytes) {}
+    template <typename T>
+    T take()
+    {
+        T v{};
+        if (pos_ + sizeof v <= bytes_.size())
+            std::memcpy(&v, bytes_.data() + pos_, sizeof v);
+        pos_ += sizeof v;
+        return v;
+    }
+    void take_bytes(void* out, std::size_t n)
+    {
+        if (pos_ + n <= bytes_.size())
+            std::memcpy(out, bytes_.data() + pos_, n);
+        pos_ += n;
+    }
+    std::size_t pos() const { return pos_; }
+private:
+    const std::string& bytes_;
+    std::size_t pos_ = 0;
+};
+
+std::string read_whole(std::FILE* file)
+{
+    std::string bytes;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
+        bytes.append(buf, n);
+    std::fclose(file);
+    return bytes;
+}
+
+bool counts_fit(int j, int m, int b, int s)
+{
+    return j >= 0 && j <= max_joints && m >= 0 && m <= max_members && b >= 0 &&
+           b <= max_boundaries && s >= 2 && s <= 10;
+}
+
+// Checks the image's counts and length before anything of the model is replaced.
+bool snapshot_fits(const std::string& bytes)
+{
+    image_in in(bytes);
+    for (int cat : stored_unit_category) {
+        int idx = in.take<int32_t>();
+        if (idx < 0 || idx >= unit_choice_count[cat])
+            return false;
+    }
+    int j = in.take<int32_t>(), m = in.take<int32_t>(), b = in.take<int32_t>(), s = in.take<int32_t>();
+    if (!counts_fit(j, m, b, s))
+        return false;
+    std::size_t at = in.pos() + j * joint_bytes + b * boundary_bytes + m * member_bytes;
+    if (at + 12 > bytes.size())
+        return false;
+    int32_t loads[3];
+    std::memcpy(loads, bytes.data() + at, sizeof loads);
+    for (int n : loads)
+        if (n < 0 || n > load_slots)
+            return false;
+    if (static_cast<long>(loads[0]) + loads[1] + loads[2] > load_capacity)
+        return false;
+    return at + 12 + loads[0] * node_load_bytes + loads[1] * point_load_bytes +
+               loads[2] * dist_load_bytes == bytes.size();
+}
+
+void decode_snapshot(const std::string& bytes)
+{
+    image_in in(bytes);
+    std::memcpy(prev_unit_indices, units_chosen, sizeof prev_unit_indices);
+    for (int cat : stored_unit_category)
+        prev_unit_indices[cat] = in.take<int32_t>();
+    joint_count = in.take<int32_t>();
+    member_count = in.take<int32_t>();
+    boundary_count = in.take<int32_t>();
+    num_sections = in.take<int32_t>();
+    set_result_points();
+    for (int i = 0; i < joint_count; ++i) {
+        joint_rec& r = joint_data[i];
+        r.x = in.take<double>();
+        r.y = in.take<double>();
+        r.z = in.take<double>();
+        r.reserved = in.take<double>();
+        r.sel_bits = in.take<int32_t>();
+        in.take_bytes(node_label[i].text, sizeof node_label[i].text);
+        node_label[i].text[label_width] = '\0';
+    }
+    for (int i = 0; i < boundary_count; ++i) {
+        boundary_rec& r = boundary_codes[i];
+        r.joint = in.take<int32_t>();
+        for (int32_t& c : r.code)
+            c = in.take<int32_t>();
+        for (double& v : r.value)
+            v = in.take<double>();
+    }
+    for (int i = 0; i < member_count; ++i) {
+        in.take_bytes(beam_label[i].text, sizeof beam_label[i].text);
+        beam_label[i].text[label_width] = '\0';
+        in.take_bytes(&bm_data[i], sizeof(bm_rec));
+    }
+    node_load_count = in.take<int32_t>();
+    point_load_count = in.take<int32_t>();
+    dist_load_count = in.take<int32_t>();
+    for (int i = 0; i < node_load_count; ++i) {
+        node_load_rec& r = all_node_loads[i];
+        r.joint = in.take<int32_t>();
+        r.kind = in.take<int32_t>();
+        r.dir = in.take<int32_t>();
+        r.value = in.take<double>();
+    }
+    for (int i = 0; i < point_load_count; ++i) {
+        point_load_rec& r = all_point_loads[i];
+        r.member = in.take<int32_t>();
+        r.dir = in.take<int32_t>();
+        r.value = in.take<double>();
+        r.location = in.take<double>();
+    }
+    for (int i = 0; i < dist_load_count; ++i) {
+        dist_load_rec& r = all_direct_dist_loads[i];
+        r.member = in.take<int32_t>();
+        r.dir = in.take<int32_t>();
+        r.w_start = in.take<double>();
+        r.w_end = in.take<double>();
+        r.x_start = in.take<double>();
+        r.x_end = in.take<double>();
+    }
+}
+
+bool write_bytes(const std::string& path, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+int step(int pos, int by)
+{
+    return ((pos + by) % undo_levels + undo_levels) % undo_levels;
+}
+
+// Converts the reloaded values from the units the snapshot was taken in to the current
+// ones. A change into or out of consistent units converts every category.
+void convert_from_snapshot_units(int snapshot_consistent)
+{
+    int current[unit_categories];
+    std::memcpy(current, units_chosen, sizeof current);
+    const int current_consistent = consistent_units;
+    std::memcpy(units_chosen, prev_unit_indices, sizeof units_chosen);
+    consistent_units = snapshot_consistent;
+    set_units();
+    std::memcpy(prev_unit_factors, units_factors, sizeof prev_unit_factors);
+    std::memcpy(units_chosen, current, sizeof current);
+    consistent_units = current_consistent;
+    if (snapshot_consistent != current_consistent)
+        for (int& idx : prev_unit_indices)
+            idx = -1;
+    apply_units_change(1);
+}
+
+} // namespace
 
 std::string undo_slot_path(int slot)
 {
@@ -16,8 +218,201 @@ std::string undo_slot_path(int slot)
     return std::string(scratch_folder) + name;
 }
 
+std::string preundo_path() { return std::string(scratch_folder) + "_preundo.tmp"; }
+std::string curdata_path() { return std::string(scratch_folder) + "_curdata.tmp"; }
+
 void delete_undo_files()
 {
     for (int k = 0; k < undo_levels; ++k)
         std::remove(undo_slot_path(k).c_str());
+}
+
+void reset_undo_ring()
+{
+    delete_undo_files();
+    undo_pos = 0;
+    undo_count = 0;
+    redo_count = 0;
+    undo_ring_current = 0;
+}
+
+std::string undo_snapshot_bytes()
+{
+    std::string out;
+    for (int cat : stored_unit_category)
+        put<int32_t>(out, units_chosen[cat]);
+    for (int v : {joint_count, member_count, boundary_count, num_sections})
+        put<int32_t>(out, v);
+    for (int i = 0; i < joint_count; ++i) {
+        const joint_rec& r = joint_data[i];
+        for (double v : {r.x, r.y, r.z, r.reserved})
+            put(out, v);
+        put(out, r.sel_bits);
+        out.append(node_label[i].text, sizeof node_label[i].text);
+    }
+    for (int i = 0; i < boundary_count; ++i) {
+        const boundary_rec& r = boundary_codes[i];
+        put(out, r.joint);
+        for (int32_t c : r.code)
+            put(out, c);
+        for (double v : r.value)
+            put(out, v);
+    }
+    for (int i = 0; i < member_count; ++i) {
+        out.append(beam_label[i].text, sizeof beam_label[i].text);
+        out.append(reinterpret_cast<const char*>(&bm_data[i]), sizeof(bm_rec));
+    }
+    for (int v : {node_load_count, point_load_count, dist_load_count})
+        put<int32_t>(out, v);
+    for (int i = 0; i < node_load_count; ++i) {
+        const node_load_rec& r = all_node_loads[i];
+        put(out, r.joint);
+        put(out, r.kind);
+        put(out, r.dir);
+        put(out, r.value);
+    }
+    for (int i = 0; i < point_load_count; ++i) {
+        const point_load_rec& r = all_point_loads[i];
+        put(out, r.member);
+        put(out, r.dir);
+        put(out, r.value);
+        put(out, r.location);
+    }
+    for (int i = 0; i < dist_load_count; ++i) {
+        const dist_load_rec& r = all_direct_dist_loads[i];
+        put(out, r.member);
+        put(out, r.dir);
+        for (double v : {r.w_start, r.w_end, r.x_start, r.x_end})
+            put(out, v);
+    }
+    return out;
+}
+
+int write_undo_snapshot(std::FILE* file)
+{
+    const std::string bytes = undo_snapshot_bytes();
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return (std::fclose(file) == 0 && ok) ? 1 : 0;
+}
+
+int read_undo_snapshot(std::FILE* file)
+{
+    const std::string bytes = read_whole(file);
+    if (!snapshot_fits(bytes))
+        return 0;
+    decode_snapshot(bytes);
+    return 1;
+}
+
+namespace {
+
+bool push_snapshot()
+{
+    if (undo_levels < 1)
+        return false;
+    std::FILE* f = std::fopen(undo_slot_path(undo_pos).c_str(), "wb");
+    if (!f)
+        return false;
+    const int slot = undo_pos;
+    redo_count = 0;
+    undo_pos = step(undo_pos, 1);
+    // The slot already held the current model: rewriting it adds no level.
+    if (!undo_ring_current)
+        undo_count = std::min(undo_count + 1, undo_levels);
+    undo_ring_current = 0;
+    slot_flag(slot) = consistent_units;
+    write_undo_snapshot(f);
+    return true;
+}
+
+} // namespace
+
+void push_undo_state()
+{
+    push_snapshot();
+}
+
+void undo_redo(int direction)
+{
+    if (undo_levels < 1)
+        return;
+    if ((direction == 1 && redo_count == 0) || (direction == 0 && undo_count < 2))
+        return;
+    if (!clear_results(0))
+        return;
+    matrix_current = 0;
+    const int old_pos = undo_pos;
+    undo_pos = step(undo_pos, direction == 1 ? 1 : -1);
+    std::FILE* f = std::fopen(undo_slot_path(undo_pos).c_str(), "rb");
+    const std::string bytes = f ? read_whole(f) : std::string();
+    if (!f || !snapshot_fits(bytes)) {
+        tell_no_more_undo();
+        undo_count = 0;
+        undo_pos = old_pos;
+        return;
+    }
+    if (direction == 1) {
+        ++undo_count;
+        --redo_count;
+    } else {
+        --undo_count;
+        ++redo_count;
+    }
+    save_view_unselect_lists();
+    decode_snapshot(bytes);
+    restore_view_unselect_lists();
+    convert_from_snapshot_units(slot_flag(undo_pos));
+    undo_ring_current = 1;
+}
+
+void save_pre_undo_state()
+{
+    if (write_bytes(preundo_path(), undo_snapshot_bytes()))
+        preundo_consistent = consistent_units;
+}
+
+void commit_pre_undo_state(int changed)
+{
+    // The starting state goes into the ring as push_undo_state would put it there; the
+    // edited model in memory is never replaced.
+    if (changed && undo_levels >= 1) {
+        std::FILE* in = std::fopen(preundo_path().c_str(), "rb");
+        if (in) {
+            const std::string bytes = read_whole(in);
+            if (snapshot_fits(bytes) && write_bytes(undo_slot_path(undo_pos), bytes)) {
+                slot_flag(undo_pos) = preundo_consistent;
+                redo_count = 0;
+                undo_pos = step(undo_pos, 1);
+                if (!undo_ring_current)
+                    undo_count = std::min(undo_count + 1, undo_levels);
+                undo_ring_current = 0;
+            }
+        }
+    }
+    std::remove(preundo_path().c_str());
+}
+
+void undo_command()
+{
+    if (undo_count == 0)
+        return;
+    // Without the ring holding the current model, the push below makes a second level.
+    const bool will_act = undo_ring_current || redo_count != 0 ? undo_count >= 2 : true;
+    if (!will_act)
+        return;
+    // Asked before anything moves, so that a refusal leaves the ring as it was.
+    if (!clear_results(0))
+        return;
+    if (!undo_ring_current && redo_count == 0) {
+        if (!push_snapshot())
+            return;
+        undo_pos = step(undo_pos, -1);
+    }
+    undo_redo(0);
+}
+
+void redo_command()
+{
+    if (redo_count != 0)
+        undo_redo(1);
 }

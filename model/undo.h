@@ -1,13 +1,37 @@
 #pragma once
 // Undo and redo: a ring of whole-model snapshot files in the scratch folder.
+#include <cstdio>
 #include <string>
 
 extern int undo_levels; // slots in the ring
 extern int undo_pos;
 extern int undo_count;
 extern int redo_count;
+// 1 while the slot at undo_pos holds the current model (after an undo or a redo).
+extern int undo_ring_current;
 
 // "%s_ue%-d.tmp" formed with scratch_folder and the slot number.
 std::string undo_slot_path(int slot);
+std::string preundo_path();  // "%s_preundo.tmp"
+std::string curdata_path();  // "%s_curdata.tmp"
 // Deletes the slot files 0 .. undo_levels - 1.
 void delete_undo_files();
+// Empties the ring: slot files deleted, position and counts 0.
+void reset_undo_ring();
+
+// The snapshot image of the current model (binary, little-endian, no padding).
+std::string undo_snapshot_bytes();
+// Writes the snapshot to an open file and closes it; 1 when every byte was written.
+int write_undo_snapshot(std::FILE* file);
+// Reads a snapshot from an open file into the model and closes the file; its unit
+// indexes go to prev_unit_indices. Returns 0, the model untouched, for a damaged file.
+int read_undo_snapshot(std::FILE* file);
+
+void push_undo_state();
+void undo_redo(int direction); // 0 undo, 1 redo
+void save_pre_undo_state();
+void commit_pre_undo_state(int changed);
+
+// The Undo (5006) and Redo (5005) commands of every window.
+void undo_command();
+void redo_command();

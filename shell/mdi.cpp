@@ -8,3 +8,7 @@ void refresh_all_windows(int)
 void refresh_other_windows()
 {
 }
+
+void reopen_default_view()
+{
+}

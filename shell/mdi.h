@@ -6,3 +6,5 @@
 void refresh_all_windows(int rebuild_headings);
 // Sends WM_MODEL_CHANGED to every MDI child but the active one.
 void refresh_other_windows();
+// Destroys every MDI child and opens one Model View filling the MDI client.
+void reopen_default_view();

@@ -1,0 +1,84 @@
+#pragma once
+// The model data file (".v2e"), its text reading and writing helpers, the current file and
+// the recent-files list. The same reader and writer serve the automatic backup file.
+
+#include <cstdio>
+#include <string>
+
+constexpr double file_version = 5.52;
+constexpr double old_view_version = 5.1; // saved views of this version or older are shorter
+constexpr char untitled_name[] = "untitled.v2e";
+
+constexpr int model_path_size = 1000;
+constexpr int max_recent = 5;
+constexpr int recent_path_size = 400;
+
+extern char model_path[model_path_size];
+extern char recent_paths[max_recent][recent_path_size];
+extern int recent_count;
+extern char frame_caption[model_path_size + 64];
+
+// The last error the reader or the writer raised (0 = none) and its first argument; kept
+// after the error dialog has cleared pending_error, for callers that run without a window.
+extern int last_file_error;
+extern char last_file_error_arg1[200];
+
+// Returns 1 when the file was written (a possible-error report 1082 included), else 0; a
+// failed save leaves any file that was at the path untouched.
+int write_model_file(const char* path, int autosave);
+// Replaces the model with the file's; returns 1 when it was read, else 0 (empty model).
+int read_model_file(const char* path, int autosave);
+void set_current_file(const char* path);
+// Reads one line into out (CR and LF dropped, cut to out_size - 1 characters); returns 0
+// only at the end of the file with nothing read. *too_long is set when the line was cut.
+int read_text_line(std::FILE* file, char* out, int out_size, bool* too_long = nullptr);
+
+// ---- helpers shared by the program's text files ----
+
+// A whole text file in memory, read the way the program's files are read: CR LF and LF
+// both end a line, numbers skip white space before them.
+class text_in {
+public:
+    bool load(const char* path, std::size_t limit = 64u << 20);
+    void set(std::string bytes) { data_ = std::move(bytes); pos_ = 0; }
+    bool at_end() const { return pos_ >= data_.size(); }
+    int get();  // next byte, -1 at the end
+    int peek() const { return at_end() ? -1 : static_cast<unsigned char>(data_[pos_]); }
+    void skip_space();
+    bool read_int(int& v);
+    bool read_double(double& v); // also accepts inf and nan: callers check finiteness
+    bool read_word(std::string& w);
+    void skip_line(); // the rest of the current line, its line end included
+    // read_text_line on memory: returns false only at the end with nothing read.
+    bool read_line(std::string& out);
+private:
+    std::string data_;
+    std::size_t pos_ = 0;
+};
+
+// Text written as the original platform's text mode writes it: every '\n' becomes CR LF.
+class text_out {
+public:
+    void put(const char* s);
+    void put(const std::string& s) { put(s.c_str()); }
+    void put_char(char c);
+    void put_int(long long v);
+    void put_fixed(double v); // "%f"
+    void put_g(double v);     // "%g"
+    const std::string& bytes() const { return bytes_; }
+private:
+    std::string bytes_;
+};
+
+// Notes up to the 0x02 mark or the end; a bare LF becomes CR LF. Returns false when they
+// were cut to max_chars.
+bool read_notes_text(text_in& in, std::string& notes, std::size_t max_chars);
+
+std::string format_fixed(double v); // "%f", locale-free
+std::string format_g(double v);     // "%g", locale-free
+
+// Writes bytes to a temporary file beside path and renames it over path only when every
+// byte was written and closed without error; returns false and leaves path as it was
+// otherwise. length_out gets the length of the written file as read back (-1 when it
+// could not be read back).
+bool replace_file_contents(const std::string& path, const std::string& bytes, long* length_out);
