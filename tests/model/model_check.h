@@ -4,7 +4,10 @@
 // numbering (members by their joints' coordinates, loads by the item they act on), for the
 // checks that an operation which should not change what the model means did not.
 
+#include "engine/matrix.h"
+#include "engine/solve.h"
 #include "model/edit.h"
+#include "model/results.h"
 #include "model/records.h"
 #include "model/units.h"
 #include "shell/preferences.h"
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <deque>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -269,7 +273,7 @@ inline std::string member_text(int m)
     const bm_rec& b = bm_data[m];
     return fmt("%s %s-%s a%.6g i%.6g e%.6g r%d f%d", label_of(beam_label[m]).c_str(),
                where(b.i_joint).c_str(), where(b.j_joint).c_str(), b.area, b.inertia, b.modulus,
-               b.releases, b.flags);
+               b.releases, b.flags & ~(bmf_solver_mark4 | bmf_solver_mark8)); // marks of a solve
 }
 
 // What the model means, in an order that does not depend on the numbering: sorted texts of
@@ -311,6 +315,72 @@ inline std::vector<std::string> model_meaning()
     return out;
 }
 
+// --- solved results ------------------------------------------------------------------------------
+
+// The results of a solve keyed by place: joint deflections and reactions by the joint's
+// coordinates, member end forces by the member's end coordinates. The model is left as it was.
+struct solved_results {
+    int error = 0;
+    std::map<std::string, std::vector<double>> values;
+};
+
+inline solved_results solve_by_place()
+{
+    solved_results out;
+    matrix_current = 0;
+    pending_error = 0;
+    solve_model();
+    out.error = pending_error;
+    if (out.error) {
+        pending_error = 0;
+        free_results();
+        return out;
+    }
+    for (int k = 0; k < joint_count; ++k) {
+        const deflect_rec& d = deflect_results[k];
+        out.values["deflection " + where(d.joint + 1)] = {d.dx, d.dy, d.rz};
+    }
+    for (int r = 0; r < react_count; ++r) {
+        const react_rec& re = react_results[r];
+        const std::string at = re.joint == totals_row_joint ? "totals" : where(re.joint);
+        out.values["reaction " + at] = {re.fx, re.fy, re.mz};
+    }
+    for (int m = 0; m < member_count; ++m) {
+        const bm_rec& b = bm_data[m];
+        const std::string ends = where(b.i_joint) + "-" + where(b.j_joint);
+        for (int point : {0, result_points - 1}) {
+            const force_rec& f = force_results[std::size_t(m) * std::size_t(result_points) +
+                                               std::size_t(point)];
+            out.values["forces " + ends + " " + std::to_string(point)] = {f.axial, f.shear_y,
+                                                                          f.moment_z};
+        }
+    }
+    free_results();
+    matrix_current = 0;
+    return out;
+}
+
+// Both solved without error and every value agrees at every place.
+inline std::string compare_solved(const solved_results& a, const solved_results& b)
+{
+    if (a.error || b.error)
+        return "solve errors " + std::to_string(a.error) + ", " + std::to_string(b.error);
+    std::string out;
+    for (const auto& [key, va] : a.values) {
+        const auto it = b.values.find(key);
+        if (it == b.values.end()) {
+            out += "missing " + key + "; ";
+            continue;
+        }
+        for (std::size_t c = 0; c < va.size(); ++c)
+            if (std::fabs(va[c] - it->second[c]) > 1e-7 * (1 + std::fabs(va[c])))
+                out += fmt("%s[%zu] %.10g vs %.10g; ", key.c_str(), c, va[c], it->second[c]);
+    }
+    if (a.values.size() != b.values.size())
+        out += "different places";
+    return out;
+}
+
 // --- fixture -------------------------------------------------------------------------------------
 
 class ModelTest : public ::testing::Test {
@@ -324,6 +394,8 @@ protected:
         clear_model_counts();
         for (double& f : units_factors)
             f = 1.0;
+        num_sections = 5;
+        set_result_points();
         pending_error = 0;
         model_saved = 1;
         matrix_current = 1;

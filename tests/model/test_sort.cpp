@@ -321,3 +321,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST_F(Sort, SolvedResultsUnchangedBySortingEverySheet)
+{
+    const std::pair<int, int> sorts[] = {{sheet_joints, 0},      {sheet_joints, 1},
+                                         {sheet_members, 0},     {sheet_members, 3},
+                                         {sheet_boundaries, 0},  {sheet_joint_loads, 3},
+                                         {sheet_point_loads, 2}, {sheet_dist_loads, 2}};
+    for (const auto& [sheet, column] : sorts) {
+        for (int direction : {sort_high_to_low, sort_low_to_high}) {
+            clear_model_counts();
+            portal_frame();
+            const solved_results before = solve_by_place();
+            sort_direction = direction;
+            ASSERT_EQ(input_sort(sheet, column), 1);
+            EXPECT_EQ(compare_solved(before, solve_by_place()), "")
+                << "sheet " << sheet << " column " << column << " direction " << direction;
+        }
+    }
+}
+
+} // namespace
