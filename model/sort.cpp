@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -13,8 +14,11 @@ int sort_direction = sort_high_to_low;
 
 namespace {
 
+// Until the window layer's message box is part of this build the refusal goes to standard
+// error, like the other messages of the model folder.
 void show_sort_not_available()
 {
+    std::fprintf(stderr, "%s\n", sort_not_available_text);
 }
 
 void begin_sort_wait()

@@ -7,6 +7,9 @@ constexpr int sort_high_to_low = 1;
 constexpr int sort_low_to_high = 2;
 extern int sort_direction; // set by the Sort Direction dialog
 
+// Shown in a warning box with an empty caption.
+constexpr const char* sort_not_available_text = "Sorry, sorting is not available here!";
+
 constexpr int key_type_double = 1;
 constexpr int key_type_int = 2;
 constexpr int label_sort_max_width = 499;

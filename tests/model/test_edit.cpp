@@ -501,6 +501,7 @@ TEST_F(Edit, DeleteMemberKeepsTheRestOfTheModelMeaning)
 TEST_F(Edit, InsertAndDeleteOfAJointGivesTheModelBack)
 {
     portal_frame();
+    const solved_results solved = solve_by_place();
     const std::vector<std::string> before = model_meaning();
     view& v = open_view();
     v.joint_sel[2] = 3;
@@ -512,6 +513,30 @@ TEST_F(Edit, InsertAndDeleteOfAJointGivesTheModelBack)
         EXPECT_EQ(model_meaning(), before) << row;
         EXPECT_EQ(v.joint_sel[2], 3) << row;
     }
+    EXPECT_EQ(compare_solved(solved, solve_by_place()), "");
+}
+
+TEST_F(Edit, InsertAndDeleteOfMembersAndLoadsGiveTheModelBack)
+{
+    portal_frame();
+    const solved_results solved = solve_by_place();
+    const std::vector<std::string> before = model_meaning();
+    const int sheets[] = {sheet_members, sheet_boundaries, sheet_joint_loads, sheet_point_loads,
+                          sheet_dist_loads};
+    for (int sheet : sheets) {
+        for (int mode : {0, 1}) {
+            const int rows = sheet_record_count(sheet);
+            for (int row = 0; row < rows; ++row) {
+                insert_line(mode, sheet, row, rows);
+                ASSERT_EQ(pending_error, 0);
+                int last = 0;
+                delete_line(&last, sheet, row + 1, rows + 1);
+                EXPECT_EQ(model_meaning(), before) << sheet << " " << mode << " " << row;
+            }
+        }
+    }
+    EXPECT_EQ(compare_solved(solved, solve_by_place()), "");
+    EXPECT_MODEL_VALID();
 }
 
 } // namespace
