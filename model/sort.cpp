@@ -21,14 +21,6 @@ void show_sort_not_available()
     std::fprintf(stderr, "%s\n", sort_not_available_text);
 }
 
-void begin_sort_wait()
-{
-}
-
-void end_sort_wait()
-{
-}
-
 bool is_digit(char c)
 {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -347,9 +339,13 @@ void permute_bytes(unsigned char* sel, const int* permutation, int n)
 {
     if (!sel || n <= 0)
         return;
-    std::vector<unsigned char> old(sel, sel + n);
-    for (int j = 0; j < n; ++j)
-        sel[j] = old[std::size_t(permutation[j])];
+    try {
+        std::vector<unsigned char> old(sel, sel + n);
+        for (int j = 0; j < n; ++j)
+            sel[j] = old[std::size_t(permutation[j])];
+    } catch (const std::bad_alloc&) {
+        alloc_failure("select_temp");
+    }
 }
 
 } // namespace
@@ -449,7 +445,6 @@ int input_sort(int sheet_id, int column)
         return 0;
     }
 
-    begin_sort_wait();
     matrix_current = 0;
     model_saved = 0;
     if (keys.type == label_key && keys.all_entry >= 0)
@@ -460,6 +455,5 @@ int input_sort(int sheet_id, int column)
         key_sort(n, keys.doubles.data(), keys.ints.data(), perm.data(), keys.type,
                  sort_direction);
     apply_order(sheet_id, perm);
-    end_sort_wait();
     return 1;
 }
