@@ -127,6 +127,14 @@ void store_label(label_rec& label, const char* text)
     std::memcpy(label.text, text, n);
 }
 
+// The record is packed, so its length is never written through a pointer.
+double member_length_of(int m)
+{
+    double length = 0;
+    member_length(m, &length);
+    return length;
+}
+
 double section_factor()
 {
     return units_factors[1] > 0 ? units_factors[1] : 1.0;
@@ -206,6 +214,10 @@ void insert_boundary_line(int mode, int p)
         b.code[2] = b.code[3] = b.code[4] = bc_fixed;
     }
     b.joint = number;
+    // A copied slave code may now name the entry's own joint; a joint cannot follow itself.
+    for (int& code : b.code)
+        if (code == -number)
+            code = bc_free;
     ++boundary_count;
 }
 
@@ -242,7 +254,7 @@ void insert_member_line(int mode, int p)
     run_on_member_tables(insert_member_enum_proc, p);
     ++member_count;
     if (!(mode == 1 && p > 0))
-        member_length(p, &bm_data[p].length);
+        bm_data[p].length = member_length_of(p);
     char label[label_width + 1];
     make_label(2, memberprefix, n, label);
     store_label(beam_label[p], label);
@@ -447,7 +459,7 @@ void add_member(int i_joint, int j_joint, int releases, double area, double iner
     m.inertia = inertia;
     m.modulus = modulus;
     m.sel_bits = new_sel_bits;
-    member_length(k, &m.length);
+    m.length = member_length_of(k);
     run_on_member_tables(mark_member_enum_proc, k);
 }
 

@@ -234,7 +234,7 @@ void split_member(int m, int k, std::vector<char>& on_list)
     const double full = member_length_of(m);
     bm_data[m].j_joint = k + 1;
     bm_data[m].releases &= ~j_end_release_bits;
-    member_length(m, &bm_data[m].length);
+    bm_data[m].length = member_length_of(m);
     const double cut = bm_data[m].length;
 
     add_member(k + 1, old.j_joint, old.releases & j_end_release_bits, old.area, old.inertia,

@@ -18,6 +18,7 @@
 #include <cstdarg>
 #include <deque>
 #include <map>
+#include <random>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -199,16 +200,14 @@ inline std::vector<std::string> model_problems()
         if (!joint_ok(bm_data[m].i_joint) || !joint_ok(bm_data[m].j_joint))
             bad("member " + std::to_string(m + 1) + " ends " + std::to_string(bm_data[m].i_joint) +
                 "-" + std::to_string(bm_data[m].j_joint));
+    // A second entry of one joint is allowed: the solve reports it.
     int all_entries = 0;
-    std::set<int> own;
     for (int e = 0; e < boundary_count; ++e) {
         const boundary_rec& b = boundary_codes[e];
         if (b.joint == all_joints_entry)
             ++all_entries;
         else if (!joint_ok(b.joint))
             bad("boundary " + std::to_string(e + 1) + " joint " + std::to_string(b.joint));
-        else if (!own.insert(b.joint).second)
-            bad("second entry of joint " + std::to_string(b.joint));
         for (int d = 0; d < 6; ++d) {
             const int c = b.code[d];
             const bool known = c == bc_free || c == bc_fixed || c == bc_spring ||
@@ -381,6 +380,36 @@ inline std::string compare_solved(const solved_results& a, const solved_results&
     return out;
 }
 
+// The selection byte each label had, to follow items through any number of edits: every item
+// keeps its byte, every new one gets 1.
+struct byte_shadow {
+    std::map<std::string, unsigned char> bytes;
+
+    void start(const label_rec* labels, int count, unsigned char* sel, int base)
+    {
+        bytes.clear();
+        for (int k = 0; k < count; ++k) {
+            sel[k] = static_cast<unsigned char>(base + k);
+            bytes[label_of(labels[k])] = sel[k];
+        }
+    }
+    std::string check(const label_rec* labels, int count, const unsigned char* sel)
+    {
+        std::string out;
+        std::map<std::string, unsigned char> now;
+        for (int k = 0; k < count; ++k) {
+            const std::string l = label_of(labels[k]);
+            const auto it = bytes.find(l);
+            const unsigned char expect = it == bytes.end() ? 1 : it->second;
+            if (sel[k] != expect)
+                out += fmt("%s has %d, not %d; ", l.c_str(), sel[k], expect);
+            now[l] = sel[k];
+        }
+        bytes = now;
+        return out;
+    }
+};
+
 // --- fixture -------------------------------------------------------------------------------------
 
 class ModelTest : public ::testing::Test {
@@ -424,5 +453,52 @@ protected:
     std::deque<view> views; // a deque: registered tables must not move
     std::vector<unsigned char*> registered;
 };
+
+} // namespace model_check
+
+namespace model_check {
+
+// A random model: joints on a coarse grid (so that some coincide and some lie on members),
+// members between them, boundary entries with springs and slaves, loads of every kind.
+inline void random_model(std::mt19937& rng, int joints, int members)
+{
+    auto pick = [&](int n) { return n > 0 ? int(rng() % unsigned(n)) : 0; };
+    const char* prefixes[] = {"N", "J", "A", "K", "B2X"};
+    for (int k = 0; k < joints; ++k)
+        joint(fmt("%s%d", prefixes[pick(5)], k * 7 % 23 + 1) + (k >= 23 ? "Z" : ""),
+              pick(4) * 12.0, pick(4) * 12.0);
+    for (int m = 0; m < members; ++m) {
+        const int i = 1 + pick(joint_count);
+        int j = 1 + pick(joint_count);
+        if (j == i)
+            j = i % joint_count + 1;
+        member(fmt("M%d", (m * 5) % 31 + 1) + (m >= 31 ? "Q" : ""), i, j, 1 + pick(20),
+               pick(4096));
+    }
+    const int codes[] = {bc_free, bc_fixed, bc_spring, bc_reaction, bc_comp_spring,
+                         bc_tens_spring};
+    for (int k = 1; k <= joint_count; k += 1 + pick(3)) {
+        int cx = codes[pick(6)];
+        const int master = 1 + pick(joint_count);
+        if (pick(4) == 0 && master != k)
+            cx = -master;
+        boundary(k, cx, codes[pick(6)], codes[pick(6)], pick(50), pick(50), pick(50));
+    }
+    if (pick(2))
+        boundary(all_joints_entry, bc_free, bc_reaction, bc_free);
+    const int joint_dirs[] = {'X', 'Y', 'z'};
+    const int point_dirs[] = {'X', 'Y', 'x', 'y', point_moment_dir};
+    const int dist_dirs[] = {'X', 'Y', 'x', 'y', 'L', 'V'};
+    for (int l = 0; l < 20; ++l) {
+        joint_load(1 + pick(joint_count), joint_dirs[pick(3)], pick(9) - 4.0,
+                   pick(3) ? load_kind_load : load_kind_displacement);
+        if (member_count > 0) {
+            point_load(1 + pick(member_count), point_dirs[pick(5)], pick(9) - 4.0,
+                       pick(2) ? -double(pick(101)) : pick(12));
+            dist_load(1 + pick(member_count), dist_dirs[pick(6)], pick(5), pick(5),
+                      pick(2) ? -double(pick(50)) : pick(6), pick(2) ? 0.0 : -double(50 + pick(51)));
+        }
+    }
+}
 
 } // namespace model_check

@@ -2,6 +2,8 @@
 #include "tests/model/model_check.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 
 using namespace model_check;
 
@@ -40,9 +42,9 @@ TEST_F(Edit, JointInsertRenumbersEveryReferenceAndTheViews)
     EXPECT_EQ(joint_data[3].y, 0);
     EXPECT_EQ(joint_data[3].sel_bits, new_sel_bits);
     EXPECT_EQ(joint_data[4].x, 48); // the old joint 4, now joint 5
-    EXPECT_EQ(bm_data[3].i_joint, 5);
-    EXPECT_EQ(bm_data[3].j_joint, 6);
-    EXPECT_EQ(bm_data[1].j_joint, 3); // below the insert: unchanged
+    EXPECT_EQ(+bm_data[3].i_joint, 5);
+    EXPECT_EQ(+bm_data[3].j_joint, 6);
+    EXPECT_EQ(+bm_data[1].j_joint, 3); // below the insert: unchanged
     EXPECT_EQ(boundary_codes[0].joint, 5);
     EXPECT_EQ(boundary_codes[1].joint, 6);
     EXPECT_EQ(boundary_codes[1].code[0], -5);
@@ -91,13 +93,13 @@ TEST_F(Edit, InsertOnAnEmptySheetMakesTheFirstLine)
     insert_line(0, sheet_members, 0, 0);
     ASSERT_EQ(member_count, 1);
     EXPECT_EQ(label_of(beam_label[0]), "M1");
-    EXPECT_EQ(bm_data[0].i_joint, 1);
-    EXPECT_EQ(bm_data[0].j_joint, 1);
-    EXPECT_EQ(bm_data[0].flags, new_member_flags);
-    EXPECT_DOUBLE_EQ(bm_data[0].area, 2.5);
-    EXPECT_DOUBLE_EQ(bm_data[0].inertia, 100.0 / 16);
-    EXPECT_DOUBLE_EQ(bm_data[0].modulus, 58000);
-    EXPECT_EQ(bm_data[0].releases, 0);
+    EXPECT_EQ(+bm_data[0].i_joint, 1);
+    EXPECT_EQ(+bm_data[0].j_joint, 1);
+    EXPECT_EQ(+bm_data[0].flags, new_member_flags);
+    EXPECT_DOUBLE_EQ(+bm_data[0].area, 2.5);
+    EXPECT_DOUBLE_EQ(+bm_data[0].inertia, 100.0 / 16);
+    EXPECT_DOUBLE_EQ(+bm_data[0].modulus, 58000);
+    EXPECT_EQ(+bm_data[0].releases, 0);
 }
 
 struct capacity_case {
@@ -174,10 +176,10 @@ TEST_F(Edit, DeleteJointTakesItsEntriesLoadsAndMembersAlong)
 
     ASSERT_EQ(joint_count, 4);
     ASSERT_EQ(member_count, 2); // 1-2 and the old 4-5
-    EXPECT_EQ(bm_data[0].i_joint, 1);
-    EXPECT_EQ(bm_data[0].j_joint, 2);
-    EXPECT_EQ(bm_data[1].i_joint, 3);
-    EXPECT_EQ(bm_data[1].j_joint, 4);
+    EXPECT_EQ(+bm_data[0].i_joint, 1);
+    EXPECT_EQ(+bm_data[0].j_joint, 2);
+    EXPECT_EQ(+bm_data[1].i_joint, 3);
+    EXPECT_EQ(+bm_data[1].j_joint, 4);
     EXPECT_EQ(label_of(beam_label[1]), "M4");
     ASSERT_EQ(boundary_count, 3);
     EXPECT_EQ(boundary_codes[0].joint, 3);
@@ -246,16 +248,16 @@ TEST_P(MemberLine, NewRepeatedAndCopiedMembers)
     insert_line(c.mode, sheet_members, c.row, 2);
 
     const bm_rec& m = bm_data[c.row + 1];
-    EXPECT_EQ(m.i_joint, c.i_joint);
-    EXPECT_EQ(m.j_joint, c.j_joint);
-    EXPECT_EQ(m.releases, c.releases);
-    EXPECT_DOUBLE_EQ(m.area, c.area);
-    EXPECT_DOUBLE_EQ(m.length, c.length);
+    EXPECT_EQ(+m.i_joint, c.i_joint);
+    EXPECT_EQ(+m.j_joint, c.j_joint);
+    EXPECT_EQ(+m.releases, c.releases);
+    EXPECT_DOUBLE_EQ(+m.area, c.area);
+    EXPECT_DOUBLE_EQ(+m.length, c.length);
     if (c.mode == 1) {
-        EXPECT_EQ(m.sel_bits, 0x3);
+        EXPECT_EQ(+m.sel_bits, 0x3);
     } else {
-        EXPECT_EQ(m.flags, new_member_flags);
-        EXPECT_EQ(m.sel_bits, new_sel_bits);
+        EXPECT_EQ(+m.flags, new_member_flags);
+        EXPECT_EQ(+m.sel_bits, new_sel_bits);
     }
     EXPECT_MODEL_VALID();
 }
@@ -366,6 +368,19 @@ INSTANTIATE_TEST_SUITE_P(
                       boundary_line_case{"all_entry_only", 2, {all_joints_entry}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Edit, RepeatedSlaveCodeNeverNamesItsOwnJoint)
+{
+    for (int k = 1; k <= 3; ++k)
+        joint("N" + std::to_string(k), k, 0);
+    boundary(1, -2, bc_reaction, -3);
+    insert_line(1, sheet_boundaries, 0, 1);
+    ASSERT_EQ(boundary_count, 2);
+    EXPECT_EQ(boundary_codes[1].joint, 2);
+    EXPECT_EQ(boundary_codes[1].code[0], bc_free);
+    EXPECT_EQ(boundary_codes[1].code[5], -3);
+    EXPECT_MODEL_VALID();
+}
+
 TEST_F(Edit, BoundaryRepeatCopiesTheEntryAndSearchesTheJoint)
 {
     for (int k = 1; k <= 4; ++k)
@@ -395,9 +410,9 @@ TEST_F(Edit, AddJointAndMember)
     add_member(1, 2, 0x41, 1, 2, 3, "");
     ASSERT_EQ(member_count, 1);
     EXPECT_EQ(label_of(beam_label[0]), "M1");
-    EXPECT_EQ(bm_data[0].flags, new_member_flags);
-    EXPECT_EQ(bm_data[0].releases, 0x41);
-    EXPECT_DOUBLE_EQ(bm_data[0].length, std::sqrt(8.0));
+    EXPECT_EQ(+bm_data[0].flags, new_member_flags);
+    EXPECT_EQ(+bm_data[0].releases, 0x41);
+    EXPECT_DOUBLE_EQ(+bm_data[0].length, std::sqrt(8.0));
     EXPECT_EQ(v.member_sel[0], 1);
     EXPECT_MODEL_VALID();
 }
@@ -537,6 +552,60 @@ TEST_F(Edit, InsertAndDeleteOfMembersAndLoadsGiveTheModelBack)
     }
     EXPECT_EQ(compare_solved(solved, solve_by_place()), "");
     EXPECT_MODEL_VALID();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Edit, RandomEditsKeepReferencesAndSelectionsInStep)
+{
+    view& v = open_view();
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        clear_model_counts();
+        portal_frame();
+        byte_shadow joints, members;
+        joints.start(node_label, joint_count, v.joint_sel, 10);
+        members.start(beam_label, member_count, v.member_sel, 100);
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return n > 0 ? int(rng() % unsigned(n)) : 0; };
+        const int sheets[] = {sheet_joints,      sheet_boundaries,  sheet_members,
+                              sheet_joint_loads, sheet_point_loads, sheet_dist_loads};
+        for (int step = 0; step < 300; ++step) {
+            const int op = pick(6);
+            const int sheet = sheets[pick(6)];
+            const int rows = sheet_record_count(sheet);
+            // The sheets' new lines name joint 1 or member 1, which must exist.
+            const bool needs_joint = sheet != sheet_joints && joint_count == 0;
+            const bool needs_member =
+                (sheet == sheet_point_loads || sheet == sheet_dist_loads) && member_count == 0;
+            std::string what;
+            if (op <= 1 && !needs_joint && !needs_member) {
+                insert_line(op, sheet, pick(rows), rows);
+                what = fmt("insert %d on %d", op, sheet);
+            } else if (op == 2) {
+                int last = 0;
+                delete_line(&last, sheet, pick(rows + 1), rows);
+                what = fmt("delete on %d", sheet);
+            } else if (op == 3) {
+                add_joint(pick(5) * 12.0, pick(5) * 12.0, 0, "");
+                what = "add joint";
+            } else if (op == 4) {
+                add_member(1 + pick(joint_count), 1 + pick(joint_count), pick(4096), 1, 2, 3,
+                           "");
+                what = "add member";
+            } else {
+                delete_member(1 + pick(member_count + 1));
+                what = "delete member";
+            }
+            ASSERT_EQ(problems_text(), "") << "seed " << seed << " step " << step << ": " << what;
+            ASSERT_EQ(joints.check(node_label, joint_count, v.joint_sel), "")
+                << "seed " << seed << " step " << step << ": " << what;
+            ASSERT_EQ(members.check(beam_label, member_count, v.member_sel), "")
+                << "seed " << seed << " step " << step << ": " << what;
+            pending_error = 0;
+        }
+    }
 }
 
 } // namespace

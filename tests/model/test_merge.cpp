@@ -145,8 +145,8 @@ TEST_P(JointGap, ToleranceIsInInches)
     EXPECT_EQ(merge_dup_joint_count, c.merged);
     EXPECT_EQ(joint_count, 4 - c.merged);
     if (c.merged) {
-        EXPECT_EQ(bm_data[1].i_joint, 1);
-        EXPECT_EQ(bm_data[1].j_joint, 3);
+        EXPECT_EQ(+bm_data[1].i_joint, 1);
+        EXPECT_EQ(+bm_data[1].j_joint, 3);
         EXPECT_EQ(all_node_loads[0].joint, 1);
         EXPECT_EQ(model_saved, 0);
     } else {
@@ -285,8 +285,8 @@ TEST_F(Merge, MemberBetweenMergedJointsIsKeptWithItsLoads)
     merge_model();
     ASSERT_EQ(joint_count, 2);
     ASSERT_EQ(member_count, 2);
-    EXPECT_EQ(bm_data[0].i_joint, 1);
-    EXPECT_EQ(bm_data[0].j_joint, 1);
+    EXPECT_EQ(+bm_data[0].i_joint, 1);
+    EXPECT_EQ(+bm_data[0].j_joint, 1);
     EXPECT_EQ(point_load_count, 1);
     EXPECT_EQ(zero_length_members(), "");
 }
@@ -315,7 +315,7 @@ TEST_F(Merge, CrossingMembersMeetAtANewJoint)
     EXPECT_DOUBLE_EQ(joint_data[4].x, 5);
     EXPECT_DOUBLE_EQ(joint_data[4].y, 5);
     for (int m = 0; m < 4; ++m)
-        EXPECT_TRUE(bm_data[m].i_joint == 5 || bm_data[m].j_joint == 5) << m;
+        EXPECT_TRUE(+bm_data[m].i_joint == 5 || +bm_data[m].j_joint == 5) << m;
     EXPECT_EQ(zero_length_members(), "");
     EXPECT_MODEL_VALID();
 }
@@ -351,12 +351,12 @@ TEST_F(Merge, PointLoadsStayOnThePartTheyLieOn)
     ASSERT_EQ(pending_error, 0);
     ASSERT_EQ(member_count, 2);
     EXPECT_EQ(merge_split_count, 1);
-    EXPECT_EQ(bm_data[0].j_joint, 3);
-    EXPECT_EQ(bm_data[0].releases, 0x020); // the J-end release goes with the J end
-    EXPECT_EQ(bm_data[1].i_joint, 3);
-    EXPECT_EQ(bm_data[1].j_joint, 2);
-    EXPECT_EQ(bm_data[1].releases, 0x800);
-    EXPECT_EQ(bm_data[1].sel_bits, 0x1234);
+    EXPECT_EQ(+bm_data[0].j_joint, 3);
+    EXPECT_EQ(+bm_data[0].releases, 0x020); // the J-end release goes with the J end
+    EXPECT_EQ(+bm_data[1].i_joint, 3);
+    EXPECT_EQ(+bm_data[1].j_joint, 2);
+    EXPECT_EQ(+bm_data[1].releases, 0x800);
+    EXPECT_EQ(+bm_data[1].sel_bits, 0x1234);
     EXPECT_EQ(label_of(beam_label[1]), "M2");
     const double w = bm_data[0].length;
     EXPECT_NEAR(w, 5, 1e-5);
@@ -566,6 +566,71 @@ TEST_F(Merge, AMergedModelIsLeftAsItIsByASecondMerge)
     merge_model();
     EXPECT_EQ(model_meaning(), meaning);
     EXPECT_EQ(model_saved, 1);
+}
+
+} // namespace
+
+namespace {
+
+bool slave_linked(int a, int b)
+{
+    for (int e = 0; e < boundary_count; ++e) {
+        const boundary_rec& r = boundary_codes[e];
+        for (int c : r.code)
+            if ((r.joint == a && c == -b) || (r.joint == b && c == -a))
+                return true;
+    }
+    return false;
+}
+
+double abs_load_sum()
+{
+    double sum = 0;
+    for (int l = 0; l < point_load_count; ++l)
+        sum += std::fabs(all_point_loads[l].value);
+    for (int l = 0; l < node_load_count; ++l)
+        sum += std::fabs(all_node_loads[l].value);
+    return sum;
+}
+
+TEST_F(Merge, RandomModelsMergeIntoValidModels)
+{
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        clear_model_counts();
+        std::mt19937 rng(seed);
+        random_model(rng, 12 + int(rng() % 20), 10 + int(rng() % 30));
+        merge_crossing = int(rng() % 2);
+        merge_inactive = 1;
+        const int members_before = member_count;
+        const int point_loads = point_load_count;
+        const int joint_loads = node_load_count;
+        const double loads = abs_load_sum();
+
+        merge_model();
+
+        const int error = pending_error;
+        pending_error = 0;
+        ASSERT_EQ(problems_text(), "") << "seed " << seed;
+        EXPECT_EQ(member_count, members_before + merge_split_count - merge_dup_member_count)
+            << seed;
+        EXPECT_EQ(point_load_count, point_loads) << seed;
+        EXPECT_EQ(node_load_count, joint_loads) << seed;
+        EXPECT_DOUBLE_EQ(abs_load_sum(), loads) << seed;
+        if (error) {
+            EXPECT_EQ(error, 1138) << seed;
+            continue;
+        }
+        for (int m = 0; m < member_count; ++m) {
+            const int i = bm_data[m].i_joint;
+            const int j = bm_data[m].j_joint;
+            const joint_rec& a = joint_data[i - 1];
+            const joint_rec& b = joint_data[j - 1];
+            if (i != j && !slave_linked(i, j)) {
+                EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), merge_tolerance)
+                    << "seed " << seed << " member " << label_of(beam_label[m]);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -154,8 +154,8 @@ TEST_F(Sort, JointsByLabelKeepEveryMemberBetweenTheSameJoints)
     ASSERT_EQ(input_sort(sheet_joints, 0), 1);
 
     EXPECT_EQ(joint_labels(), (std::vector<std::string>{"N1", "N2", "N10"}));
-    EXPECT_EQ(bm_data[0].i_joint, 3);
-    EXPECT_EQ(bm_data[0].j_joint, 2);
+    EXPECT_EQ(+bm_data[0].i_joint, 3);
+    EXPECT_EQ(+bm_data[0].j_joint, 2);
     EXPECT_EQ(boundary_codes[0].joint, 1);
     EXPECT_EQ(boundary_codes[0].code[0], -3);
     EXPECT_EQ(all_node_loads[0].joint, 3);
@@ -340,6 +340,44 @@ TEST_F(Sort, SolvedResultsUnchangedBySortingEverySheet)
             EXPECT_EQ(compare_solved(before, solve_by_place()), "")
                 << "sheet " << sheet << " column " << column << " direction " << direction;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Sort, RandomSortsKeepTheMeaningAndTheSelections)
+{
+    view& v = open_view();
+    const int columns[][2] = {{sheet_joints, 3},      {sheet_boundaries, 4},
+                              {sheet_members, 8},     {sheet_joint_loads, 4},
+                              {sheet_point_loads, 4}, {sheet_dist_loads, 6}};
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        clear_model_counts();
+        std::mt19937 rng(seed);
+        random_model(rng, 30, 40);
+        ASSERT_EQ(problems_text(), "") << seed;
+        byte_shadow joints, members;
+        joints.start(node_label, joint_count, v.joint_sel, 10);
+        members.start(beam_label, member_count, v.member_sel, 100);
+        const std::vector<std::string> before = model_meaning();
+        for (int step = 0; step < 12; ++step) {
+            const auto& c = columns[rng() % 6];
+            const int column = int(rng() % unsigned(c[1]));
+            sort_direction = rng() % 2 ? sort_high_to_low : sort_low_to_high;
+            ASSERT_EQ(input_sort(c[0], column), 1);
+            ASSERT_EQ(model_meaning(), before)
+                << "seed " << seed << " sheet " << c[0] << " column " << column;
+            ASSERT_EQ(joints.check(node_label, joint_count, v.joint_sel), "");
+            ASSERT_EQ(members.check(beam_label, member_count, v.member_sel), "");
+        }
+        // Sorted low to high by label, each label is no greater than the next.
+        sort_direction = sort_low_to_high;
+        input_sort(sheet_joints, 0);
+        for (int k = 1; k < joint_count; ++k)
+            EXPECT_LE(compare_label_rows(node_label[k - 1].text, node_label[k].text, label_width),
+                      0);
     }
 }
 
