@@ -2,10 +2,10 @@
 
 #include "model/edit.h"
 #include "model/records.h"
+#include "platform/win.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -14,11 +14,9 @@ int sort_direction = sort_high_to_low;
 
 namespace {
 
-// Until the window layer's message box is part of this build the refusal goes to standard
-// error, like the other messages of the model folder.
 void show_sort_not_available()
 {
-    std::fprintf(stderr, "%s\n", sort_not_available_text);
+    MessageBox(nullptr, sort_not_available_text, "", MB_ICONWARNING);
 }
 
 bool is_digit(char c)

@@ -1,4 +1,5 @@
 #include "model/sort.h"
+#include "platform/testing.h"
 #include "tests/model/model_check.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,9 @@ TEST_F(Sort, JointsByLabelKeepEveryMemberBetweenTheSameJoints)
     const std::vector<std::string> before = model_meaning();
     sort_direction = sort_low_to_high;
 
+    ModalScript script;
     ASSERT_EQ(input_sort(sheet_joints, 0), 1);
+    EXPECT_TRUE(modal_log().empty());
 
     EXPECT_EQ(joint_labels(), (std::vector<std::string>{"N1", "N2", "N10"}));
     EXPECT_EQ(+bm_data[0].i_joint, 3);
@@ -304,7 +307,14 @@ TEST_P(Unavailable, NothingChanges)
         portal_frame();
     const std::vector<std::string> before = model_meaning();
     std::vector<std::string> labels = joint_labels();
+    ModalScript script;
+    script.value("MessageBox", IDOK);
     EXPECT_EQ(input_sort(c.sheet, c.column), 0);
+    EXPECT_TRUE(script.ok()) << script.report();
+    ASSERT_EQ(modal_log().size(), 1u);
+    EXPECT_EQ(modal_log()[0].text, "Sorry, sorting is not available here!");
+    EXPECT_EQ(modal_log()[0].caption, "");
+    EXPECT_EQ(modal_log()[0].icon, "warning");
     EXPECT_EQ(model_meaning(), before);
     EXPECT_EQ(joint_labels(), labels);
     EXPECT_EQ(model_saved, 1);
