@@ -443,6 +443,7 @@ int input_sort(int sheet_id, int column)
         return 0;
     }
 
+    const HCURSOR previous_cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     matrix_current = 0;
     model_saved = 0;
     if (keys.type == label_key && keys.all_entry >= 0)
@@ -453,5 +454,6 @@ int input_sort(int sheet_id, int column)
         key_sort(n, keys.doubles.data(), keys.ints.data(), perm.data(), keys.type,
                  sort_direction);
     apply_order(sheet_id, perm);
+    SetCursor(previous_cursor);
     return 1;
 }

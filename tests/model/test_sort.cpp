@@ -1,5 +1,6 @@
 #include "model/sort.h"
 #include "platform/testing.h"
+#include "platform/win.h"
 #include "tests/model/model_check.h"
 
 #include <gtest/gtest.h>
@@ -153,8 +154,10 @@ TEST_F(Sort, JointsByLabelKeepEveryMemberBetweenTheSameJoints)
     sort_direction = sort_low_to_high;
 
     ModalScript script;
+    const HCURSOR cursor = GetCursor();
     ASSERT_EQ(input_sort(sheet_joints, 0), 1);
     EXPECT_TRUE(modal_log().empty());
+    EXPECT_EQ(GetCursor(), cursor);
 
     EXPECT_EQ(joint_labels(), (std::vector<std::string>{"N1", "N2", "N10"}));
     EXPECT_EQ(+bm_data[0].i_joint, 3);
