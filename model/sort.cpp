@@ -5,7 +5,6 @@
 #include "platform/win.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -21,11 +20,12 @@ void show_sort_not_available()
 
 bool is_digit(char c)
 {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
 // Selection by rotation: the first extreme of positions i..n-1 moves to i, the elements between
-// move up one place; first_wins(b, j) says whether candidate j beats the current choice b.
+// move up one place; better(j, b) says whether candidate j beats the current choice b, so an
+// equal later key never does and the sort is stable.
 template <typename Better, typename Rotate>
 void rotation_sort(int n, Better better, Rotate rotate)
 {
