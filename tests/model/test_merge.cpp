@@ -634,3 +634,84 @@ TEST_F(Merge, RandomModelsMergeIntoValidModels)
 }
 
 } // namespace
+
+namespace {
+
+struct crossing_case {
+    const char* name;
+    double s[4]; // member s: x1, y1, x2, y2
+    double i[4];
+    int joints_added;
+};
+
+class Crossing : public Merge, public ::testing::WithParamInterface<crossing_case> {};
+
+TEST_P(Crossing, JointsOnlyWhereTheMembersCross)
+{
+    const crossing_case& c = GetParam();
+    joint("A1", c.s[0], c.s[1]);
+    joint("A2", c.s[2], c.s[3]);
+    joint("B1", c.i[0], c.i[1]);
+    joint("B2", c.i[2], c.i[3]);
+    member("MS", 1, 2);
+    member("MI", 3, 4);
+    merge_crossing = 1;
+    intersect_crossing_members();
+    EXPECT_EQ(joint_count - 4, c.joints_added);
+    EXPECT_MODEL_VALID();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, Crossing,
+    ::testing::Values(crossing_case{"x_shape", {0, 0, 10, 10}, {0, 10, 10, 0}, 1},
+                      crossing_case{"plus_shape", {0, 5, 10, 5}, {5, 0, 5, 10}, 1},
+                      crossing_case{"parallel", {0, 0, 10, 0}, {0, 1, 10, 1}, 0},
+                      crossing_case{"collinear_overlap", {0, 0, 10, 0}, {5, 0, 15, 0}, 0},
+                      crossing_case{"lines_cross_beyond_s", {0, 0, 4, 4}, {0, 10, 10, 0}, 0},
+                      crossing_case{"lines_cross_beyond_i", {0, 0, 10, 10}, {0, 10, 4, 6}, 0},
+                      crossing_case{"i_ends_on_s", {0, 0, 10, 0}, {5, 0, 5, 10}, 0},
+                      crossing_case{"i_ends_just_short_of_s", {0, 0, 10, 0}, {5, 0.1, 5, 10}, 0},
+                      crossing_case{"i_too_short", {0, 0, 10, 10}, {5, 4.96, 5, 5.04}, 0},
+                      crossing_case{"far_apart", {0, 0, 10, 10}, {20, 30, 30, 20}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Merge, MembersSharingAJointDoNotCross)
+{
+    joint("N1", 0, 0);
+    joint("N2", 10, 10);
+    joint("N3", 10, 0);
+    member("M1", 1, 2);
+    member("M2", 1, 3);
+    merge_crossing = 1;
+    intersect_crossing_members();
+    EXPECT_EQ(joint_count, 3);
+}
+
+TEST_F(Merge, SelectedOnlyMergesSelectedDuplicateMembers)
+{
+    joint("N1", 0, 0);
+    joint("N2", 10, 0);
+    joint("N3", 20, 0);
+    member("M1", 1, 2);
+    member("M2", 2, 3);
+    member("M3", 2, 1);
+    member("M4", 2, 3);
+    member("M5", 1, 2);
+    view& v = open_view();
+    v.member_sel[0] = 1;
+    v.member_sel[1] = 0; // M2 and M4 stay two members
+    v.member_sel[2] = 1;
+    v.member_sel[3] = 1;
+    v.member_sel[4] = 3; // locked
+    merge_selected_only = 1;
+    merge_model(v.joint_sel, v.member_sel);
+    EXPECT_EQ(merge_dup_member_count, 1);
+    ASSERT_EQ(member_count, 4);
+    EXPECT_EQ(label_of(beam_label[2]), "M4");
+    EXPECT_EQ(v.member_sel[1], 0);
+    EXPECT_EQ(v.member_sel[2], 1);
+    EXPECT_EQ(v.member_sel[3], 3);
+    EXPECT_MODEL_VALID();
+}
+
+} // namespace
