@@ -1,0 +1,1604 @@
+#include "platform/gdi.h"
+#include "platform/gdi_objects.h"
+#include "platform/internal.h"
+
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+std::unordered_set<GdiObject*>& live_objects()
+{
+    static std::unordered_set<GdiObject*> set;
+    return set;
+}
+
+std::unordered_set<DeviceContext*>& live_dcs()
+{
+    static std::unordered_set<DeviceContext*> set;
+    return set;
+}
+
+GdiObject* new_object(GdiObject::Kind kind)
+{
+    auto* o = new GdiObject{kind};
+    live_objects().insert(o);
+    return o;
+}
+
+GdiObject* make_pen(int style, int width, COLORREF color)
+{
+    GdiObject* o = new_object(GdiObject::Pen);
+    o->style = style;
+    o->width = std::max(0, width);
+    o->color = color;
+    return o;
+}
+
+GdiObject* make_brush(int style, int hatch, COLORREF color)
+{
+    GdiObject* o = new_object(GdiObject::Brush);
+    o->style = style;
+    o->hatch = hatch;
+    o->color = color;
+    return o;
+}
+
+LOGFONT make_logfont(int height, int weight, const char* face)
+{
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
+
+GdiObject* stock_object(int which)
+{
+    static GdiObject* table[DEFAULT_GUI_FONT + 1] = {};
+    if (which < 0 || which > DEFAULT_GUI_FONT)
+        return nullptr;
+    if (table[which])
+        return table[which];
+    GdiObject* o = nullptr;
+    switch (which) {
+    case WHITE_BRUSH: o = make_brush(BS_SOLID, -1, RGB(255, 255, 255)); break;
+    case LTGRAY_BRUSH: o = make_brush(BS_SOLID, -1, RGB(192, 192, 192)); break;
+    case GRAY_BRUSH: o = make_brush(BS_SOLID, -1, RGB(128, 128, 128)); break;
+    case DKGRAY_BRUSH: o = make_brush(BS_SOLID, -1, RGB(64, 64, 64)); break;
+    case BLACK_BRUSH: o = make_brush(BS_SOLID, -1, RGB(0, 0, 0)); break;
+    case NULL_BRUSH: o = make_brush(BS_NULL, -1, 0); break;
+    case WHITE_PEN: o = make_pen(PS_SOLID, 0, RGB(255, 255, 255)); break;
+    case BLACK_PEN: o = make_pen(PS_SOLID, 0, RGB(0, 0, 0)); break;
+    case NULL_PEN: o = make_pen(PS_NULL, 0, 0); break;
+    case SYSTEM_FONT:
+        o = new_object(GdiObject::Font);
+        o->font = make_logfont(-13, FW_BOLD, "Liberation Sans");
+        break;
+    case DEFAULT_GUI_FONT:
+        o = new_object(GdiObject::Font);
+        o->font = make_logfont(-11, FW_NORMAL, "Liberation Sans");
+        break;
+    default: return nullptr;
+    }
+    o->stock = true;
+    table[which] = o;
+    return o;
+}
+
+GdiObject* default_bitmap()
+{
+    static GdiObject* bitmap = [] {
+        GdiObject* o = new_object(GdiObject::Bitmap);
+        o->image = QImage(1, 1, QImage::Format_RGB32);
+        o->image.fill(Qt::black);
+        o->stock = true;
+        return o;
+    }();
+    return bitmap;
+}
+
+DeviceContext* new_dc(DeviceContext::Kind kind)
+{
+    auto* dc = new DeviceContext;
+    dc->kind = kind;
+    dc->pen = stock_object(BLACK_PEN);
+    dc->brush = stock_object(WHITE_BRUSH);
+    dc->font = stock_object(SYSTEM_FONT);
+    live_dcs().insert(dc);
+    return dc;
+}
+
+bool palette_surface(HDC dc)
+{
+    return dc && dc->kind == DeviceContext::Memory && dc->bitmap && !dc->bitmap->palette.empty();
+}
+
+QColor dc_colour(HDC dc, COLORREF c)
+{
+    if (!palette_surface(dc))
+        return to_qcolor(c);
+    return QColor(nearest_palette_colour(dc->bitmap->palette, to_qcolor(c).rgb()));
+}
+
+QVector<qreal> dash_pattern(int style)
+{
+    switch (style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+QPen qt_pen(HDC dc, const GdiObject* pen)
+{
+    if (!pen || pen->style == PS_NULL)
+        return QPen(Qt::NoPen);
+    QPen p(dc_colour(dc, pen->color));
+    p.setWidth(pen->width);
+    p.setCosmetic(pen->width == 0);
+    bool wide = pen->width > 1;
+    p.setCapStyle(wide ? Qt::RoundCap : Qt::FlatCap);
+    p.setJoinStyle(wide ? Qt::RoundJoin : Qt::MiterJoin);
+    // Patterned pens exist only one unit wide, as the program uses them.
+    auto dashes = dash_pattern(pen->style);
+    if (!dashes.isEmpty() && !wide)
+        p.setDashPattern(dashes);
+    return p;
+}
+
+Qt::BrushStyle hatch_style(int hatch)
+{
+    switch (hatch) {
+    case HS_HORIZONTAL: return Qt::HorPattern;
+    case HS_VERTICAL: return Qt::VerPattern;
+    case HS_FDIAGONAL: return Qt::FDiagPattern;
+    case HS_BDIAGONAL: return Qt::BDiagPattern;
+    case HS_CROSS: return Qt::CrossPattern;
+    default: return Qt::DiagCrossPattern;
+    }
+}
+
+QBrush qt_brush(HDC dc, const GdiObject* brush)
+{
+    if (!brush || brush->style == int(BS_NULL))
+        return QBrush(Qt::NoBrush);
+    QColor c = dc_colour(dc, brush->color);
+    if (brush->style == int(BS_HATCHED))
+        return QBrush(c, hatch_style(brush->hatch));
+    return QBrush(c);
+}
+
+QPainter::CompositionMode rop2_mode(int rop)
+{
+    switch (rop) {
+    case R2_NOTMERGEPEN: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case R2_MASKNOTPEN: return QPainter::RasterOp_NotSourceAndDestination;
+    case R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
+    case R2_MASKPENNOT: return QPainter::RasterOp_SourceAndNotDestination;
+    case R2_NOT: return QPainter::RasterOp_NotDestination;
+    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTMASKPEN: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
+    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_MERGENOTPEN: return QPainter::RasterOp_NotSourceOrDestination;
+    case R2_MERGEPENNOT: return QPainter::RasterOp_SourceOrNotDestination;
+    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// The raster operations need a raster device; elsewhere (PDF) the plain copy stands in.
+bool raster_device(HDC dc)
+{
+    return dc->kind != DeviceContext::Printer;
+}
+
+// Applies the pen, brush and raster operation of a shape call; false for R2_NOP.
+bool apply_shape_state(HDC dc, QPainter* p)
+{
+    if (dc->rop2 == R2_NOP)
+        return false;
+    QPen pen = qt_pen(dc, dc->pen);
+    QBrush brush = qt_brush(dc, dc->brush);
+    if (dc->rop2 == R2_BLACK || dc->rop2 == R2_WHITE) {
+        QColor c = dc->rop2 == R2_BLACK ? Qt::black : Qt::white;
+        if (pen.style() != Qt::NoPen)
+            pen.setColor(c);
+        if (brush.style() != Qt::NoBrush)
+            brush.setColor(c);
+    }
+    p->setPen(pen);
+    p->setBrush(brush);
+    if (raster_device(dc))
+        p->setCompositionMode(rop2_mode(dc->rop2));
+    return true;
+}
+
+QRect logical_rect(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                 QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
+}
+
+// The rectangle a shape's outline runs along: GDI leaves out the right and bottom edges.
+QRect outline_rect(int left, int top, int right, int bottom)
+{
+    QRect r = logical_rect(left, top, right, bottom);
+    return QRect(r.left(), r.top(), std::max(0, r.width() - 1), std::max(0, r.height() - 1));
+}
+
+QString dc_text(const char* text, int length)
+{
+    if (!text)
+        return {};
+    if (length < 0)
+        length = int(std::strlen(text));
+    return QString::fromLatin1(text, length);
+}
+
+QSize dc_device_size(HDC dc)
+{
+    if (dc->kind == DeviceContext::Memory)
+        return dc->bitmap ? dc->bitmap->image.size() : QSize(1, 1);
+    if (dc->widget)
+        return dc->widget->size();
+    if (!dc->window_surface.isNull())
+        return dc->window_surface.size();
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(800, 600);
+}
+
+int region_kind(const QRegion& r)
+{
+    if (r.isEmpty())
+        return NULLREGION;
+    return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+} // namespace
+
+bool gdi_object_alive(HGDIOBJ object)
+{
+    return object && live_objects().count(object);
+}
+
+bool dc_alive(HDC hdc)
+{
+    return hdc && live_dcs().count(hdc);
+}
+
+QRgb nearest_palette_colour(const std::vector<QRgb>& palette, QRgb colour)
+{
+    QRgb best = colour;
+    long best_d = -1;
+    for (QRgb c : palette) {
+        long dr = qRed(c) - qRed(colour), dg = qGreen(c) - qGreen(colour), db = qBlue(c) - qBlue(colour);
+        long d = dr * dr + dg * dg + db * db;
+        if (best_d < 0 || d < best_d) {
+            best = c;
+            best_d = d;
+            if (d == 0)
+                break;
+        }
+    }
+    return best | 0xff000000u;
+}
+
+QImage* dc_image(HDC hdc)
+{
+    if (!dc_alive(hdc) || hdc->kind != DeviceContext::Memory || !hdc->bitmap)
+        return nullptr;
+    return &hdc->bitmap->image;
+}
+
+QTransform dc_transform(HDC dc)
+{
+    QTransform t;
+    if (!dc_alive(dc))
+        return t;
+    double sx = 1, sy = 1;
+    if (dc->map_mode == MM_ISOTROPIC || dc->map_mode == MM_ANISOTROPIC) {
+        sx = dc->window_ext.cx ? double(dc->viewport_ext.cx) / dc->window_ext.cx : 1;
+        sy = dc->window_ext.cy ? double(dc->viewport_ext.cy) / dc->window_ext.cy : 1;
+        if (dc->map_mode == MM_ISOTROPIC) {
+            double s = std::min(std::fabs(sx), std::fabs(sy));
+            sx = sx < 0 ? -s : s;
+            sy = sy < 0 ? -s : s;
+        }
+    }
+    t.translate(dc->viewport_org.x, dc->viewport_org.y);
+    t.scale(sx, sy);
+    t.translate(-dc->window_org.x, -dc->window_org.y);
+    return t;
+}
+
+void dc_end(HDC dc)
+{
+    if (!dc_alive(dc) || !dc->own_painter)
+        return;
+    if (dc->own_painter->isActive() && dc->kind != DeviceContext::Printer)
+        dc->own_painter->end();
+    if (dc->kind != DeviceContext::Printer) {
+        dc->own_painter.reset();
+        dc->painter = nullptr;
+    }
+}
+
+QPainter* dc_begin(HDC dc)
+{
+    if (!dc_alive(dc))
+        return nullptr;
+    if (!dc->painter) {
+        QPaintDevice* device = nullptr;
+        if (dc->kind == DeviceContext::Memory && dc->bitmap)
+            device = &dc->bitmap->image;
+        else if (dc->kind == DeviceContext::Window && !dc->window_surface.isNull())
+            device = &dc->window_surface;
+        if (!device)
+            return nullptr;
+        dc->own_painter = std::make_unique<QPainter>(device);
+        if (!dc->own_painter->isActive()) {
+            dc->own_painter.reset();
+            return nullptr;
+        }
+        dc->painter = dc->own_painter.get();
+    }
+    QPainter* p = dc->painter;
+    if (!p->isActive())
+        return nullptr;
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setRenderHint(QPainter::TextAntialiasing, !palette_surface(dc));
+    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setBackground(dc_colour(dc, dc->bk_color));
+    p->setBackgroundMode(dc->bk_mode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    p->setWorldTransform(QTransform());
+    if (dc->has_clip)
+        p->setClipRegion(dc->clip);
+    else
+        p->setClipping(false);
+    p->setWorldTransform(dc_transform(dc));
+    return p;
+}
+
+HBITMAP bitmap_from_image(const QImage& image)
+{
+    if (image.isNull())
+        return nullptr;
+    GdiObject* o = new_object(GdiObject::Bitmap);
+    o->image = image.convertToFormat(QImage::Format_RGB32);
+    return o;
+}
+
+const QImage* bitmap_image(HBITMAP bitmap)
+{
+    if (!gdi_object_alive(bitmap) || bitmap->kind != GdiObject::Bitmap)
+        return nullptr;
+    return &bitmap->image;
+}
+
+// ---- device contexts
+
+HDC CreateCompatibleDC(HDC)
+{
+    DeviceContext* dc = new_dc(DeviceContext::Memory);
+    dc->bitmap = default_bitmap();
+    return dc;
+}
+
+BOOL DeleteDC(HDC hdc)
+{
+    if (!dc_alive(hdc))
+        return FALSE;
+    if (hdc->kind == DeviceContext::Printer)
+        end_print_job(hdc);
+    dc_end(hdc);
+    if (hdc->bitmap)
+        hdc->bitmap->selected--;
+    live_dcs().erase(hdc);
+    delete hdc;
+    return TRUE;
+}
+
+struct DeviceContext::Saved {
+    HGDIOBJ pen, brush, font;
+    COLORREF text_color, bk_color;
+    int bk_mode, rop2;
+    UINT text_align;
+    int fill_mode;
+    POINT pos;
+    int map_mode;
+    SIZE window_ext, viewport_ext;
+    POINT window_org, viewport_org;
+    bool has_clip;
+    QRegion clip;
+};
+
+int SaveDC(HDC dc)
+{
+    if (!dc_alive(dc))
+        return 0;
+    dc->saved.push_back(std::make_shared<DeviceContext::Saved>(DeviceContext::Saved{
+        dc->pen, dc->brush, dc->font, dc->text_color, dc->bk_color, dc->bk_mode, dc->rop2,
+        dc->text_align, dc->fill_mode, dc->pos, dc->map_mode, dc->window_ext, dc->viewport_ext,
+        dc->window_org, dc->viewport_org, dc->has_clip, dc->clip}));
+    return int(dc->saved.size());
+}
+
+BOOL RestoreDC(HDC dc, int saved)
+{
+    if (!dc_alive(dc) || dc->saved.empty())
+        return FALSE;
+    int n = int(dc->saved.size());
+    int index = saved < 0 ? n + saved : saved - 1;
+    if (index < 0 || index >= n)
+        return FALSE;
+    const DeviceContext::Saved s = *dc->saved[index];
+    dc->saved.resize(index);
+    dc->pen = gdi_object_alive(s.pen) ? s.pen : stock_object(BLACK_PEN);
+    dc->brush = gdi_object_alive(s.brush) ? s.brush : stock_object(WHITE_BRUSH);
+    dc->font = gdi_object_alive(s.font) ? s.font : stock_object(SYSTEM_FONT);
+    dc->text_color = s.text_color;
+    dc->bk_color = s.bk_color;
+    dc->bk_mode = s.bk_mode;
+    dc->rop2 = s.rop2;
+    dc->text_align = s.text_align;
+    dc->fill_mode = s.fill_mode;
+    dc->pos = s.pos;
+    dc->map_mode = s.map_mode;
+    dc->window_ext = s.window_ext;
+    dc->viewport_ext = s.viewport_ext;
+    dc->window_org = s.window_org;
+    dc->viewport_org = s.viewport_org;
+    dc->has_clip = s.has_clip;
+    dc->clip = s.clip;
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC hdc, int index)
+{
+    if (!dc_alive(hdc))
+        return 0;
+    if (hdc->kind == DeviceContext::Printer)
+        return printer_device_caps(hdc, index);
+    QSize size = dc_device_size(hdc);
+    bool palette = palette_surface(hdc);
+    switch (index) {
+    case HORZRES:
+    case PHYSICALWIDTH: return size.width();
+    case VERTRES:
+    case PHYSICALHEIGHT: return size.height();
+    case HORZSIZE: return int(std::lround(size.width() * 25.4 / 96));
+    case VERTSIZE: return int(std::lround(size.height() * 25.4 / 96));
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case BITSPIXEL: return palette ? 8 : 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return palette ? int(hdc->bitmap->palette.size()) : -1;
+    case SIZEPALETTE: return 0;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
+    default: return 0;
+    }
+}
+
+BOOL GdiFlush() { return TRUE; }
+DWORD GdiSetBatchLimit(DWORD) { return 1; }
+
+// ---- objects
+
+HGDIOBJ GetStockObject(int which) { return stock_object(which); }
+
+HPEN CreatePen(int style, int width, COLORREF color)
+{
+    if (style < PS_SOLID || style > PS_INSIDEFRAME)
+        return nullptr;
+    return make_pen(style, width, color);
+}
+
+HPEN CreatePenIndirect(const LOGPEN* pen)
+{
+    return pen ? CreatePen(int(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor) : nullptr;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) { return make_brush(BS_SOLID, -1, color); }
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color)
+{
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
+        return nullptr;
+    return make_brush(BS_HATCHED, hatch, color);
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
+{
+    if (!brush)
+        return nullptr;
+    if (brush->lbStyle == BS_NULL)
+        return make_brush(BS_NULL, -1, 0);
+    if (brush->lbStyle == BS_HATCHED)
+        return CreateHatchBrush(int(brush->lbHatch), brush->lbColor);
+    return CreateSolidBrush(brush->lbColor);
+}
+
+HFONT CreateFontIndirect(const LOGFONT* font)
+{
+    if (!font)
+        return nullptr;
+    GdiObject* o = new_object(GdiObject::Font);
+    o->font = *font;
+    o->font.lfFaceName[LF_FACESIZE - 1] = 0;
+    return o;
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strikeout, DWORD charset, DWORD out_precision,
+                 DWORD clip_precision, DWORD quality, DWORD pitch_and_family, const char* face)
+{
+    LOGFONT lf = make_logfont(height, weight, face ? face : "");
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfItalic = BYTE(italic);
+    lf.lfUnderline = BYTE(underline);
+    lf.lfStrikeOut = BYTE(strikeout);
+    lf.lfCharSet = BYTE(charset);
+    lf.lfOutPrecision = BYTE(out_precision);
+    lf.lfClipPrecision = BYTE(clip_precision);
+    lf.lfQuality = BYTE(quality);
+    lf.lfPitchAndFamily = BYTE(pitch_and_family);
+    return CreateFontIndirect(&lf);
+}
+
+namespace {
+
+constexpr qint64 max_bitmap_pixels = 64ll * 1024 * 1024;
+
+GdiObject* new_bitmap(int width, int height, QRgb fill)
+{
+    if (width <= 0 || height <= 0 || qint64(width) * height > max_bitmap_pixels)
+        return nullptr;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return nullptr;
+    image.fill(fill);
+    GdiObject* o = new_object(GdiObject::Bitmap);
+    o->image = std::move(image);
+    return o;
+}
+
+} // namespace
+
+HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
+{
+    return new_bitmap(width, height, qRgb(0, 0, 0));
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT, UINT, const void*)
+{
+    return new_bitmap(width, height, qRgb(0, 0, 0));
+}
+
+// The surface is held in 32 bits whatever the header asks; `bits` receives its 32-bit pixels,
+// top row first. A colour table is kept so that everything drawn lands on its colours.
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void*, DWORD)
+{
+    if (bits)
+        *bits = nullptr;
+    if (!info || info->bmiHeader.biCompression != BI_RGB)
+        return nullptr;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    int width = h.biWidth, height = std::abs(h.biHeight);
+    std::vector<QRgb> palette;
+    if (h.biBitCount <= 8 && usage == DIB_RGB_COLORS) {
+        int count = h.biClrUsed ? int(h.biClrUsed) : (1 << h.biBitCount);
+        for (int i = 0; i < count && i < 256; ++i) {
+            const RGBQUAD& q = info->bmiColors[i];
+            palette.push_back(qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue));
+        }
+    }
+    GdiObject* o = new_bitmap(width, height, palette.empty() ? qRgb(0, 0, 0) : palette[0]);
+    if (!o)
+        return nullptr;
+    o->palette = std::move(palette);
+    if (bits)
+        *bits = o->image.bits();
+    return o;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
+{
+    if (!dc_alive(hdc) || !gdi_object_alive(object))
+        return nullptr;
+    HGDIOBJ old = nullptr;
+    switch (object->kind) {
+    case GdiObject::Pen: old = hdc->pen; hdc->pen = object; break;
+    case GdiObject::Brush: old = hdc->brush; hdc->brush = object; break;
+    case GdiObject::Font: old = hdc->font; hdc->font = object; break;
+    case GdiObject::Palette: old = hdc->palette; hdc->palette = object; break;
+    case GdiObject::Region:
+        SelectClipRgn(hdc, object);
+        return HGDIOBJ(intptr_t(region_kind(hdc->clip)));
+    case GdiObject::Bitmap:
+        if (hdc->kind != DeviceContext::Memory)
+            return nullptr;
+        // A bitmap lives in one memory DC at a time.
+        if (object->selected > 0 && object != hdc->bitmap && !object->stock)
+            return nullptr;
+        dc_end(hdc);
+        old = hdc->bitmap;
+        if (old)
+            old->selected--;
+        hdc->bitmap = object;
+        object->selected++;
+        break;
+    }
+    return old;
+}
+
+BOOL DeleteObject(HGDIOBJ object)
+{
+    if (!gdi_object_alive(object))
+        return FALSE;
+    if (object->stock)
+        return TRUE;
+    if (object->kind == GdiObject::Bitmap && object->selected > 0)
+        return FALSE;
+    // Objects still selected into a DC fall back to the stock ones.
+    for (DeviceContext* dc : live_dcs()) {
+        if (dc->pen == object)
+            dc->pen = stock_object(BLACK_PEN);
+        if (dc->brush == object)
+            dc->brush = stock_object(WHITE_BRUSH);
+        if (dc->font == object)
+            dc->font = stock_object(SYSTEM_FONT);
+        if (dc->palette == object)
+            dc->palette = nullptr;
+    }
+    live_objects().erase(object);
+    delete object;
+    return TRUE;
+}
+
+HGDIOBJ GetCurrentObject(HDC hdc, UINT kind)
+{
+    if (!dc_alive(hdc))
+        return nullptr;
+    switch (kind) {
+    case OBJ_PEN: return hdc->pen;
+    case OBJ_BRUSH: return hdc->brush;
+    case OBJ_FONT: return hdc->font;
+    case OBJ_BITMAP: return hdc->bitmap;
+    default: return nullptr;
+    }
+}
+
+int GetObject(HGDIOBJ object, int size, void* out)
+{
+    if (!gdi_object_alive(object))
+        return 0;
+    auto fill = [&](const auto& value) {
+        if (!out)
+            return int(sizeof(value));
+        if (size < int(sizeof(value)))
+            return 0;
+        std::memcpy(out, &value, sizeof(value));
+        return int(sizeof(value));
+    };
+    switch (object->kind) {
+    case GdiObject::Bitmap: {
+        BITMAP bm{};
+        bm.bmWidth = object->image.width();
+        bm.bmHeight = object->image.height();
+        bm.bmWidthBytes = LONG(object->image.bytesPerLine());
+        bm.bmPlanes = 1;
+        bm.bmBitsPixel = 32;
+        bm.bmBits = object->image.bits();
+        return fill(bm);
+    }
+    case GdiObject::Font: return fill(object->font);
+    case GdiObject::Pen: {
+        LOGPEN lp{UINT(object->style), POINT{object->width, 0}, object->color};
+        return fill(lp);
+    }
+    case GdiObject::Brush: {
+        LOGBRUSH lb{UINT(object->style), object->color, uintptr_t(std::max(0, object->hatch))};
+        return fill(lb);
+    }
+    default: return 0;
+    }
+}
+
+HPALETTE CreatePalette(const LOGPALETTE* palette)
+{
+    if (!palette)
+        return nullptr;
+    GdiObject* o = new_object(GdiObject::Palette);
+    for (int i = 0; i < palette->palNumEntries; ++i) {
+        const PALETTEENTRY& e = palette->palPalEntry[i];
+        o->palette.push_back(qRgb(e.peRed, e.peGreen, e.peBlue));
+    }
+    return o;
+}
+
+HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL)
+{
+    if (!dc_alive(hdc))
+        return nullptr;
+    HPALETTE old = hdc->palette;
+    hdc->palette = gdi_object_alive(palette) ? palette : nullptr;
+    return old;
+}
+
+UINT RealizePalette(HDC) { return 0; }
+
+// ---- state
+
+COLORREF SetTextColor(HDC hdc, COLORREF color)
+{
+    if (!dc_alive(hdc))
+        return CLR_INVALID;
+    hdc->colors_set = true;
+    return std::exchange(hdc->text_color, color);
+}
+COLORREF GetTextColor(HDC hdc) { return dc_alive(hdc) ? hdc->text_color : CLR_INVALID; }
+COLORREF SetBkColor(HDC hdc, COLORREF color)
+{
+    if (!dc_alive(hdc))
+        return CLR_INVALID;
+    hdc->colors_set = true;
+    return std::exchange(hdc->bk_color, color);
+}
+COLORREF GetBkColor(HDC hdc) { return dc_alive(hdc) ? hdc->bk_color : CLR_INVALID; }
+
+int SetBkMode(HDC hdc, int mode)
+{
+    if (!dc_alive(hdc) || (mode != OPAQUE && mode != TRANSPARENT))
+        return 0;
+    return std::exchange(hdc->bk_mode, mode);
+}
+int GetBkMode(HDC hdc) { return dc_alive(hdc) ? hdc->bk_mode : 0; }
+
+int SetROP2(HDC hdc, int rop)
+{
+    if (!dc_alive(hdc) || rop < R2_BLACK || rop > R2_WHITE)
+        return 0;
+    return std::exchange(hdc->rop2, rop);
+}
+int GetROP2(HDC hdc) { return dc_alive(hdc) ? hdc->rop2 : 0; }
+
+UINT SetTextAlign(HDC hdc, UINT align)
+{
+    if (!dc_alive(hdc))
+        return 0xFFFFFFFF;
+    return std::exchange(hdc->text_align, align);
+}
+UINT GetTextAlign(HDC hdc) { return dc_alive(hdc) ? hdc->text_align : 0xFFFFFFFF; }
+
+int SetPolyFillMode(HDC hdc, int mode)
+{
+    if (!dc_alive(hdc) || (mode != ALTERNATE && mode != WINDING))
+        return 0;
+    return std::exchange(hdc->fill_mode, mode);
+}
+
+int SetStretchBltMode(HDC hdc, int) { return dc_alive(hdc) ? COLORONCOLOR : 0; }
+
+// ---- coordinates
+
+int SetMapMode(HDC hdc, int mode)
+{
+    if (!dc_alive(hdc) || (mode != MM_TEXT && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC))
+        return 0;
+    int old = std::exchange(hdc->map_mode, mode);
+    if (mode == MM_TEXT) {
+        hdc->window_ext = SIZE{1, 1};
+        hdc->viewport_ext = SIZE{1, 1};
+    }
+    return old;
+}
+int GetMapMode(HDC hdc) { return dc_alive(hdc) ? hdc->map_mode : 0; }
+
+namespace {
+
+BOOL set_extent(HDC hdc, SIZE DeviceContext::*field, int x, int y, SIZE* old)
+{
+    if (!dc_alive(hdc))
+        return FALSE;
+    if (old)
+        *old = hdc->*field;
+    // Extents are fixed in MM_TEXT; zero extents are refused.
+    if (hdc->map_mode == MM_TEXT)
+        return TRUE;
+    if (x == 0 || y == 0)
+        return FALSE;
+    hdc->*field = SIZE{x, y};
+    return TRUE;
+}
+
+BOOL set_origin(HDC hdc, POINT DeviceContext::*field, int x, int y, POINT* old)
+{
+    if (!dc_alive(hdc))
+        return FALSE;
+    if (old)
+        *old = hdc->*field;
+    hdc->*field = POINT{x, y};
+    return TRUE;
+}
+
+} // namespace
+
+BOOL SetWindowExtEx(HDC hdc, int x, int y, SIZE* old) { return set_extent(hdc, &DeviceContext::window_ext, x, y, old); }
+BOOL SetViewportExtEx(HDC hdc, int x, int y, SIZE* old) { return set_extent(hdc, &DeviceContext::viewport_ext, x, y, old); }
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* old) { return set_origin(hdc, &DeviceContext::window_org, x, y, old); }
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old) { return set_origin(hdc, &DeviceContext::viewport_org, x, y, old); }
+
+namespace {
+
+BOOL map_points(const QTransform& t, POINT* points, int count)
+{
+    if (!points || count < 0)
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        QPointF q = t.map(QPointF(points[i].x, points[i].y));
+        points[i] = POINT{LONG(std::lround(q.x())), LONG(std::lround(q.y()))};
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL LPtoDP(HDC hdc, POINT* points, int count)
+{
+    return dc_alive(hdc) ? map_points(dc_transform(hdc), points, count) : FALSE;
+}
+
+BOOL DPtoLP(HDC hdc, POINT* points, int count)
+{
+    return dc_alive(hdc) ? map_points(dc_transform(hdc).inverted(), points, count) : FALSE;
+}
+
+// ---- lines and shapes
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* old)
+{
+    if (!dc_alive(hdc))
+        return FALSE;
+    if (old)
+        *old = hdc->pos;
+    hdc->pos = POINT{x, y};
+    return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y)
+{
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return FALSE;
+    QPoint from(hdc->pos.x, hdc->pos.y), to(x, y);
+    hdc->pos = POINT{x, y};
+    if (!apply_shape_state(hdc, p) || from == to)
+        return TRUE;
+    p->drawLine(from, to);
+    return TRUE;
+}
+
+namespace {
+
+QPolygon to_polygon(const POINT* points, int count)
+{
+    QPolygon poly(count);
+    for (int i = 0; i < count; ++i)
+        poly[i] = QPoint(points[i].x, points[i].y);
+    return poly;
+}
+
+} // namespace
+
+BOOL Polyline(HDC hdc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return FALSE;
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return FALSE;
+    if (apply_shape_state(hdc, p))
+        p->drawPolyline(to_polygon(points, count));
+    return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT* points, int count)
+{
+    if (!points || count < 2)
+        return FALSE;
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return FALSE;
+    if (apply_shape_state(hdc, p))
+        p->drawPolygon(to_polygon(points, count), hdc->fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return FALSE;
+    if (!apply_shape_state(hdc, p))
+        return TRUE;
+    if (p->pen().style() == Qt::NoPen) {
+        // Without a pen the filled area is one unit smaller each way, as on GDI.
+        p->fillRect(outline_rect(left, top, right, bottom), p->brush());
+        return TRUE;
+    }
+    p->drawRect(outline_rect(left, top, right, bottom));
+    return TRUE;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return FALSE;
+    if (apply_shape_state(hdc, p))
+        p->drawEllipse(outline_rect(left, top, right, bottom));
+    return TRUE;
+}
+
+namespace {
+
+// Start and span of an arc in sixteenths of a degree, counterclockwise from the start radial.
+void arc_angles(const QRect& box, int x1, int y1, int x2, int y2, int* start, int* span)
+{
+    QPointF c = QRectF(box).center();
+    double a1 = std::atan2(-(y1 - c.y()), x1 - c.x()) * 180 / M_PI;
+    double a2 = std::atan2(-(y2 - c.y()), x2 - c.x()) * 180 / M_PI;
+    double s = a2 - a1;
+    while (s <= 0)
+        s += 360;
+    *start = int(std::lround(a1 * 16));
+    *span = int(std::lround(s * 16));
+}
+
+} // namespace
+
+BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return FALSE;
+    if (!apply_shape_state(hdc, p))
+        return TRUE;
+    QRect box = outline_rect(left, top, right, bottom);
+    int start, span;
+    arc_angles(box, x1, y1, x2, y2, &start, &span);
+    p->drawArc(box, start, span);
+    return TRUE;
+}
+
+BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return FALSE;
+    if (!apply_shape_state(hdc, p))
+        return TRUE;
+    QRect box = outline_rect(left, top, right, bottom);
+    int start, span;
+    arc_angles(box, x1, y1, x2, y2, &start, &span);
+    p->drawPie(box, start, span);
+    return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    if (!rect || !gdi_object_alive(brush))
+        return 0;
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return 0;
+    QRect r = logical_rect(rect->left, rect->top, rect->right, rect->bottom);
+    if (rect->right > rect->left && rect->bottom > rect->top)
+        p->fillRect(r, qt_brush(hdc, brush));
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    if (!rect || !gdi_object_alive(brush))
+        return 0;
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return 0;
+    if (rect->right <= rect->left || rect->bottom <= rect->top)
+        return 1;
+    QBrush b = qt_brush(hdc, brush);
+    int l = rect->left, t = rect->top, w = rect->right - l, h = rect->bottom - t;
+    p->fillRect(QRect(l, t, w, 1), b);
+    p->fillRect(QRect(l, t + h - 1, w, 1), b);
+    p->fillRect(QRect(l, t, 1, h), b);
+    p->fillRect(QRect(l + w - 1, t, 1, h), b);
+    return 1;
+}
+
+BOOL InvertRect(HDC hdc, const RECT* rect)
+{
+    if (!rect)
+        return FALSE;
+    return PatBlt(hdc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
+}
+
+namespace {
+
+// The device point of a logical one, when it lies on the image and inside the clip.
+bool device_pixel(HDC hdc, int x, int y, QPoint* out)
+{
+    QImage* image = dc_image(hdc);
+    if (!image)
+        return false;
+    QPointF d = dc_transform(hdc).map(QPointF(x, y));
+    QPoint q(int(std::floor(d.x())), int(std::floor(d.y())));
+    if (!image->rect().contains(q))
+        return false;
+    if (hdc->has_clip && !hdc->clip.contains(q))
+        return false;
+    *out = q;
+    return true;
+}
+
+} // namespace
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    QPoint q;
+    if (!device_pixel(hdc, x, y, &q))
+        return CLR_INVALID;
+    QRgb c = dc_colour(hdc, color).rgb();
+    hdc->bitmap->image.setPixel(q, c);
+    return to_colorref(c);
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    QPoint q;
+    if (!device_pixel(hdc, x, y, &q))
+        return CLR_INVALID;
+    return to_colorref(hdc->bitmap->image.pixel(q));
+}
+
+// ---- text
+
+static QFont qt_font(const LOGFONT& lf)
+{
+    QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
+    QStringList families;
+    if (!face.isEmpty())
+        families << face;
+    families << "Liberation Sans" << "Arimo" << "DejaVu Sans";
+    QFont f;
+    f.setFamilies(families);
+    f.setStyleHint(QFont::SansSerif);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setWeight(QFont::Weight(std::clamp(lf.lfWeight ? int(lf.lfWeight) : 400, 100, 900)));
+    f.setItalic(lf.lfItalic);
+    f.setUnderline(lf.lfUnderline);
+    f.setStrikeOut(lf.lfStrikeOut);
+    int h = lf.lfHeight;
+    int pixels = 13;
+    if (h < 0) {
+        pixels = -h;
+    } else if (h > 0) {
+        // A positive height is the cell height: take the character height out of it.
+        f.setPixelSize(100);
+        double cell = QFontMetricsF(f).height();
+        pixels = int(std::lround(h * 100.0 / (cell > 0 ? cell : 100)));
+    }
+    f.setPixelSize(std::max(1, pixels));
+    return f;
+}
+
+namespace {
+
+const LOGFONT& dc_logfont(HDC hdc)
+{
+    return hdc->font->font;
+}
+
+const QFont& dc_font(HDC hdc)
+{
+    GdiObject* f = hdc->font;
+    if (!f->qfont_made) {
+        f->qfont = qt_font(f->font);
+        f->qfont_made = true;
+    }
+    return f->qfont;
+}
+
+} // namespace
+
+BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
+{
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return FALSE;
+    QString s = dc_text(text, length);
+    const LOGFONT& lf = dc_logfont(hdc);
+    const QFont& font = dc_font(hdc);
+    QFontMetricsF fm(font);
+    double w = fm.horizontalAdvance(s), h = fm.height(), ascent = fm.ascent();
+    bool update_cp = hdc->text_align & TA_UPDATECP;
+    QPointF ref = update_cp ? QPointF(hdc->pos.x, hdc->pos.y) : QPointF(x, y);
+    UINT horizontal = hdc->text_align & TA_CENTER;
+    UINT vertical = hdc->text_align & TA_BASELINE;
+    double x0 = horizontal == TA_CENTER ? -w / 2 : horizontal == TA_RIGHT ? -w : 0;
+    double y0 = vertical == TA_BASELINE ? -ascent : vertical == TA_BOTTOM ? -h : 0;
+    p->translate(ref);
+    if (lf.lfEscapement)
+        p->rotate(-lf.lfEscapement / 10.0);
+    p->setFont(font);
+    p->setBackgroundMode(Qt::TransparentMode);
+    if (hdc->bk_mode == OPAQUE)
+        p->fillRect(QRectF(x0, y0, w, h), dc_colour(hdc, hdc->bk_color));
+    p->setPen(dc_colour(hdc, hdc->text_color));
+    p->drawText(QPointF(x0, y0 + ascent), s);
+    if (update_cp && horizontal == TA_LEFT) {
+        double a = -lf.lfEscapement / 10.0 * M_PI / 180;
+        hdc->pos.x += LONG(std::lround(w * std::cos(a)));
+        hdc->pos.y += LONG(std::lround(w * std::sin(a)));
+    }
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32(HDC hdc, const char* text, int length, SIZE* size)
+{
+    if (!dc_alive(hdc) || !size)
+        return FALSE;
+    QFontMetricsF fm(dc_font(hdc));
+    size->cx = LONG(std::lround(fm.horizontalAdvance(dc_text(text, length))));
+    size->cy = LONG(std::lround(fm.height()));
+    return TRUE;
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm)
+{
+    if (!dc_alive(hdc) || !tm)
+        return FALSE;
+    const LOGFONT& lf = dc_logfont(hdc);
+    const QFont& font = dc_font(hdc);
+    QFontMetricsF fm(font);
+    *tm = TEXTMETRIC{};
+    // The sum is rounded, not its parts, so that a 12-unit Arial gives a 13-unit cell.
+    tm->tmHeight = LONG(std::lround(fm.ascent() + fm.descent()));
+    tm->tmAscent = LONG(std::lround(fm.ascent()));
+    tm->tmDescent = tm->tmHeight - tm->tmAscent;
+    tm->tmInternalLeading = std::max(0, int(tm->tmHeight) - font.pixelSize());
+    tm->tmExternalLeading = std::max(0L, std::lround(fm.leading()));
+    tm->tmAveCharWidth = LONG(std::lround(fm.averageCharWidth()));
+    tm->tmMaxCharWidth = LONG(std::lround(fm.maxWidth()));
+    tm->tmWeight = font.weight();
+    tm->tmItalic = lf.lfItalic;
+    tm->tmUnderlined = lf.lfUnderline;
+    tm->tmStruckOut = lf.lfStrikeOut;
+    tm->tmFirstChar = ' ';
+    tm->tmLastChar = char(0x7e);
+    tm->tmDefaultChar = '?';
+    tm->tmBreakChar = ' ';
+    tm->tmPitchAndFamily = lf.lfPitchAndFamily;
+    tm->tmCharSet = lf.lfCharSet;
+    tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+    return TRUE;
+}
+
+int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format)
+{
+    if (!dc_alive(hdc) || !rect)
+        return 0;
+    QString s = dc_text(text, length);
+    const QFont& font = dc_font(hdc);
+    QFontMetricsF fm(font);
+    QRect r = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
+    int flags = 0;
+    flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    if (format & DT_SINGLELINE)
+        flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+    else
+        flags |= Qt::AlignTop;
+    if (format & DT_WORDBREAK)
+        flags |= Qt::TextWordWrap;
+    if (format & DT_SINGLELINE)
+        flags |= Qt::TextSingleLine;
+    if (!(format & DT_NOPREFIX))
+        flags |= Qt::TextShowMnemonic;
+    if (format & DT_END_ELLIPSIS)
+        s = fm.elidedText(s, Qt::ElideRight, r.width());
+    QRectF bound = fm.boundingRect(QRectF(r), flags, s);
+    int height = int(std::lround(bound.height()));
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + LONG(std::lround(bound.width()));
+        rect->bottom = rect->top + height;
+        return height;
+    }
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return 0;
+    p->setFont(font);
+    p->setBackgroundMode(Qt::TransparentMode);
+    if (hdc->bk_mode == OPAQUE)
+        p->fillRect(bound, dc_colour(hdc, hdc->bk_color));
+    p->setPen(dc_colour(hdc, hdc->text_color));
+    if (!(format & DT_NOCLIP))
+        p->setClipRect(r, Qt::IntersectClip);
+    p->drawText(QRectF(r), flags, s);
+    return height;
+}
+
+// ---- block transfers
+
+namespace {
+
+QPainter::CompositionMode blit_mode(DWORD rop)
+{
+    switch (rop) {
+    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
+    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+    case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
+    case DSTINVERT: return QPainter::RasterOp_NotDestination;
+    case PATINVERT: return QPainter::RasterOp_SourceXorDestination;
+    default: return QPainter::CompositionMode_Source;
+    }
+}
+
+// The pixels of a source DC inside a device rectangle, copied so that a DC may copy onto itself.
+QImage source_pixels(HDC src, const QRect& device_rect)
+{
+    if (QImage* image = dc_image(src))
+        return image->copy(device_rect);
+    if (src->kind == DeviceContext::Window) {
+        if (!src->window_surface.isNull())
+            return src->window_surface.copy(device_rect);
+        if (src->widget)
+            return src->widget->grab(device_rect).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    return {};
+}
+
+// Copies into a palette surface land on the palette's colours, as everything drawn there does.
+void hold_to_palette(QImage* image, const std::vector<QRgb>& palette)
+{
+    *image = image->convertToFormat(QImage::Format_RGB32);
+    std::unordered_map<QRgb, QRgb> seen;
+    for (int y = 0; y < image->height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
+        for (int x = 0; x < image->width(); ++x) {
+            auto it = seen.find(line[x]);
+            if (it == seen.end())
+                it = seen.emplace(line[x], nearest_palette_colour(palette, line[x])).first;
+            line[x] = it->second;
+        }
+    }
+}
+
+QRect normalized(int x, int y, int w, int h)
+{
+    return QRect(x, y, w, h).normalized();
+}
+
+BOOL blit(HDC dst, const QRect& target, HDC src, const QRect& source, DWORD rop)
+{
+    QPainter* p = dc_begin(dst);
+    if (!p)
+        return FALSE;
+    if (raster_device(dst))
+        p->setCompositionMode(blit_mode(rop));
+    if (rop == BLACKNESS || rop == WHITENESS) {
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->fillRect(target, rop == BLACKNESS ? Qt::black : Qt::white);
+        return TRUE;
+    }
+    if (rop == PATCOPY || rop == PATINVERT) {
+        p->fillRect(target, qt_brush(dst, dst->brush));
+        return TRUE;
+    }
+    if (rop == DSTINVERT) {
+        p->fillRect(target, Qt::white);
+        return TRUE;
+    }
+    if (!dc_alive(src))
+        return FALSE;
+    QRect device_source = dc_transform(src).mapRect(source);
+    QImage pixels = source_pixels(src, device_source);
+    if (pixels.isNull())
+        return FALSE;
+    if (palette_surface(dst) && !(palette_surface(src) && src->bitmap->palette == dst->bitmap->palette))
+        hold_to_palette(&pixels, dst->bitmap->palette);
+    p->drawImage(target, pixels);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
+{
+    return blit(hdc, normalized(x, y, width, height), nullptr, QRect(), rop);
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)
+{
+    return blit(dst, normalized(x, y, width, height), src, normalized(sx, sy, width, height), rop);
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth,
+                int sheight, DWORD rop)
+{
+    return blit(dst, normalized(x, y, width, height), src, normalized(sx, sy, swidth, sheight), rop);
+}
+
+int SetDIBitsToDevice(HDC hdc, int x, int y, DWORD width, DWORD height, int sx, int sy,
+                      UINT start_line, UINT lines, const void* bits, const BITMAPINFO* info, UINT)
+{
+    if (!info || !bits)
+        return 0;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    int w = h.biWidth, ht = std::abs(h.biHeight);
+    int bpp = h.biBitCount;
+    if (w <= 0 || ht <= 0 || (bpp != 8 && bpp != 24 && bpp != 32))
+        return 0;
+    int stride = ((w * bpp + 31) / 32) * 4;
+    QImage image(w, ht, QImage::Format_RGB32);
+    const auto* data = static_cast<const uchar*>(bits);
+    int colours = h.biClrUsed ? int(h.biClrUsed) : 256;
+    for (int row = 0; row < ht; ++row) {
+        const uchar* line = data + std::size_t(row) * stride;
+        int target_row = h.biHeight > 0 ? ht - 1 - row : row;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(target_row));
+        for (int col = 0; col < w; ++col) {
+            if (bpp == 8) {
+                int index = line[col];
+                const RGBQUAD& q = info->bmiColors[index < colours ? index : 0];
+                out[col] = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+            } else {
+                const uchar* px = line + col * (bpp / 8);
+                out[col] = qRgb(px[2], px[1], px[0]);
+            }
+        }
+    }
+    QPainter* p = dc_begin(hdc);
+    if (!p)
+        return 0;
+    (void)start_line;
+    p->drawImage(QPoint(x, y), image, QRect(sx, sy, int(width), int(height)));
+    return int(lines);
+}
+
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+              RECT* update_rect)
+{
+    if (!dc_alive(hdc))
+        return FALSE;
+    QSize size = dc_device_size(hdc);
+    QRect area = scroll ? logical_rect(scroll->left, scroll->top, scroll->right, scroll->bottom)
+                        : QRect(QPoint(0, 0), size);
+    QRect limit = clip ? logical_rect(clip->left, clip->top, clip->right, clip->bottom) : area;
+    QRect moved = area.translated(dx, dy) & limit;
+    if (QImage* image = dc_image(hdc)) {
+        QImage pixels = image->copy(area);
+        QPainter* p = dc_begin(hdc);
+        if (!p)
+            return FALSE;
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->setClipRect(limit, Qt::IntersectClip);
+        p->drawImage(area.topLeft() + QPoint(dx, dy), pixels);
+    } else if (hdc->widget) {
+        hdc->widget->scroll(dx, dy, area);
+    }
+    QRegion uncovered = QRegion(limit & area) - QRegion(moved);
+    if (gdi_object_alive(update) && update->kind == GdiObject::Region)
+        update->region = uncovered;
+    if (update_rect) {
+        QRect b = uncovered.boundingRect();
+        *update_rect = b.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    }
+    return TRUE;
+}
+
+// ---- regions and clipping
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom)
+{
+    GdiObject* o = new_object(GdiObject::Region);
+    if (right > left && bottom > top)
+        o->region = QRegion(QRect(left, top, right - left, bottom - top));
+    return o;
+}
+
+HRGN CreateRectRgnIndirect(const RECT* rect)
+{
+    return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
+}
+
+int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode)
+{
+    if (!gdi_object_alive(dst) || !gdi_object_alive(a))
+        return ERROR;
+    if (mode != RGN_COPY && !gdi_object_alive(b))
+        return ERROR;
+    switch (mode) {
+    case RGN_AND: dst->region = a->region & b->region; break;
+    case RGN_OR: dst->region = a->region | b->region; break;
+    case RGN_XOR: dst->region = a->region ^ b->region; break;
+    case RGN_DIFF: dst->region = a->region - b->region; break;
+    case RGN_COPY: dst->region = a->region; break;
+    default: return ERROR;
+    }
+    return region_kind(dst->region);
+}
+
+int SelectClipRgn(HDC hdc, HRGN region)
+{
+    if (!dc_alive(hdc))
+        return ERROR;
+    if (!region) {
+        hdc->has_clip = false;
+        hdc->clip = QRegion();
+        return SIMPLEREGION;
+    }
+    if (!gdi_object_alive(region) || region->kind != GdiObject::Region)
+        return ERROR;
+    hdc->has_clip = true;
+    hdc->clip = region->region;
+    return region_kind(hdc->clip);
+}
+
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    if (!dc_alive(hdc))
+        return ERROR;
+    QRegion r(dc_transform(hdc).mapRect(QRect(left, top, std::max(0, right - left), std::max(0, bottom - top))));
+    hdc->clip = hdc->has_clip ? hdc->clip & r : r;
+    hdc->has_clip = true;
+    return region_kind(hdc->clip);
+}
+
+int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    if (!dc_alive(hdc))
+        return ERROR;
+    QRegion r(dc_transform(hdc).mapRect(QRect(left, top, std::max(0, right - left), std::max(0, bottom - top))));
+    QRegion base = hdc->has_clip ? hdc->clip : QRegion(QRect(QPoint(0, 0), dc_device_size(hdc)));
+    hdc->clip = base - r;
+    hdc->has_clip = true;
+    return region_kind(hdc->clip);
+}
+
+int GetClipBox(HDC hdc, RECT* rect)
+{
+    if (!dc_alive(hdc) || !rect)
+        return ERROR;
+    QRect device = hdc->has_clip ? hdc->clip.boundingRect() : QRect(QPoint(0, 0), dc_device_size(hdc));
+    QRect b = dc_transform(hdc).inverted().mapRect(device);
+    *rect = RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    return hdc->has_clip ? region_kind(hdc->clip) : SIMPLEREGION;
+}
+
+// ---- window DCs
+
+namespace {
+
+DeviceContext* window_dc(HWND hwnd)
+{
+    DeviceContext* dc = new_dc(DeviceContext::Window);
+    dc->hwnd = hwnd;
+    dc->widget = hwnd ? window_widget(hwnd) : nullptr;
+    return dc;
+}
+
+} // namespace
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return nullptr;
+    DeviceContext* dc = window_dc(hwnd);
+    QPaintEvent* event = current_paint_event(hwnd);
+    QRect update = event ? event->rect() : QRect();
+    if (event) {
+        dc->own_painter = std::make_unique<QPainter>(widget);
+        dc->painter = dc->own_painter.get();
+    } else {
+        // Outside a paint event nothing can be drawn on the window: ask for the paint instead.
+        RECT r;
+        if (window_update_rect(hwnd, &r))
+            update = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+        widget->update();
+    }
+    if (ps) {
+        *ps = PAINTSTRUCT{};
+        ps->hdc = dc;
+        ps->rcPaint = update.isEmpty() ? RECT{0, 0, 0, 0}
+                                       : RECT{update.left(), update.top(), update.right() + 1, update.bottom() + 1};
+    }
+    HBRUSH background = window_background(hwnd);
+    if (event && background) {
+        if (QPainter* p = dc_begin(dc))
+            p->fillRect(update, qt_brush(dc, background));
+        if (ps)
+            ps->fErase = FALSE;
+    } else if (ps) {
+        ps->fErase = background != nullptr;
+    }
+    return dc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* ps)
+{
+    if (!ps || !dc_alive(ps->hdc))
+        return FALSE;
+    return DeleteDC(ps->hdc);
+}
+
+// A window DC outside painting holds a snapshot of the window: it measures, reads and copies
+// as the window does, but what is drawn on it does not reach the screen (the window's own
+// WM_PAINT draws what the screen shows).
+HDC GetDC(HWND hwnd)
+{
+    DeviceContext* dc = window_dc(hwnd);
+    if (dc->widget)
+        dc->window_surface = dc->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return dc;
+}
+
+int ReleaseDC(HWND, HDC hdc)
+{
+    if (!dc_alive(hdc) || hdc->kind != DeviceContext::Window)
+        return 0;
+    return DeleteDC(hdc);
+}
+
+// ---- conversions for the window half
+
+QPixmap bitmap_to_pixmap(HBITMAP bitmap)
+{
+    const QImage* image = bitmap_image(bitmap);
+    return image ? QPixmap::fromImage(image->copy()) : QPixmap();
+}
+
+QBrush brush_to_qbrush(HBRUSH brush)
+{
+    if (!gdi_object_alive(brush) || brush->kind != GdiObject::Brush)
+        return QBrush(Qt::NoBrush);
+    return qt_brush(nullptr, brush);
+}
+
+QFont font_to_qfont(HFONT font)
+{
+    if (!gdi_object_alive(font) || font->kind != GdiObject::Font)
+        return QFont();
+    return qt_font(font->font);
+}
+
+HDC create_attribute_dc()
+{
+    return new_dc(DeviceContext::Memory);
+}
+
+void delete_attribute_dc(HDC dc)
+{
+    DeleteDC(dc);
+}
+
+COLORREF dc_text_color(HDC dc) { return GetTextColor(dc); }
+COLORREF dc_bk_color(HDC dc) { return GetBkColor(dc); }
+int dc_bk_mode(HDC dc) { return GetBkMode(dc); }
+bool dc_colors_set(HDC dc) { return dc_alive(dc) && dc->colors_set; }

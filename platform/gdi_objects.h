@@ -1,0 +1,110 @@
+#pragma once
+// The objects behind HDC and HGDIOBJ, shared by drawing, printing, resources and the clipboard.
+
+#include "platform/gdi.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QTransform>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+struct GdiObject {
+    enum Kind { Pen, Brush, Font, Bitmap, Region, Palette };
+    Kind kind;
+    bool stock = false;
+    // pen and brush
+    int style = 0;
+    int width = 0;
+    int hatch = -1;
+    COLORREF color = 0;
+    // font, with its Qt font made on first use
+    LOGFONT font{};
+    QFont qfont;
+    bool qfont_made = false;
+    // bitmap: painted in 32 bits; a palette DIB keeps its colour table so that
+    // everything drawn into it is held to the palette's colours
+    QImage image;
+    std::vector<QRgb> palette;
+    int selected = 0; // number of DCs that have it selected
+    // region, in device units
+    QRegion region;
+};
+
+struct PrintJob; // print.cpp
+
+struct DeviceContext {
+    enum Kind { Memory, Window, Printer };
+    Kind kind = Memory;
+    HWND hwnd = nullptr;
+    QPointer<QWidget> widget;
+    QPainter* painter = nullptr;          // the painter in use, owned or lent
+    std::unique_ptr<QPainter> own_painter;
+    QImage window_surface;                // GetDC outside painting draws here
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ font = nullptr;
+    HGDIOBJ bitmap = nullptr;
+    HGDIOBJ palette = nullptr;
+    bool colors_set = false; // SetTextColor or SetBkColor was called
+    COLORREF text_color = RGB(0, 0, 0);
+    COLORREF bk_color = RGB(255, 255, 255);
+    int bk_mode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT text_align = TA_LEFT | TA_TOP;
+    int fill_mode = ALTERNATE;
+    POINT pos{0, 0};
+    int map_mode = MM_TEXT;
+    SIZE window_ext{1, 1};
+    SIZE viewport_ext{1, 1};
+    POINT window_org{0, 0};
+    POINT viewport_org{0, 0};
+    bool has_clip = false;
+    QRegion clip; // device units
+    PrintJob* job = nullptr; // owned; released by end_print_job
+    struct Saved;
+    std::vector<std::shared_ptr<Saved>> saved;
+};
+
+inline QColor to_qcolor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+inline COLORREF to_colorref(QRgb c)
+{
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+// The image selected into a memory DC, or null.
+QImage* dc_image(HDC hdc);
+// A painter ready to draw on the DC with its current state applied, or null when the DC
+// has nothing to draw on.
+QPainter* dc_begin(HDC hdc);
+// Ends the DC's own painter, so that its image can be read or copied safely.
+void dc_end(HDC hdc);
+// The logical-to-device transform of the DC.
+QTransform dc_transform(HDC hdc);
+// A bitmap object owning a copy of the image.
+HBITMAP bitmap_from_image(const QImage& image);
+const QImage* bitmap_image(HBITMAP bitmap);
+// The nearest entry of a colour table, for surfaces that keep a palette's colours.
+QRgb nearest_palette_colour(const std::vector<QRgb>& palette, QRgb colour);
+// A printer DC drawing through the given printer (print.cpp fills job).
+HDC make_printer_dc(QPrinter* printer);
+QPrinter* dc_printer(HDC hdc);
+// Releases a printer DC's job (print.cpp); a document still open is abandoned.
+void end_print_job(HDC hdc);
+// GetDeviceCaps of a printer DC (print.cpp).
+int printer_device_caps(HDC hdc, int index);
+// Whether a handle is a live object of this layer.
+bool gdi_object_alive(HGDIOBJ object);
+bool dc_alive(HDC hdc);

@@ -1,0 +1,190 @@
+#pragma once
+// What the two halves of the window layer share: the widgets behind handles, the paint hook,
+// text conversion, and the GDI conversions the window half needs. Not for the program.
+
+#include "platform/types.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+#include <string>
+
+class QWidget;
+class QPaintEvent;
+
+// The Qt widget of a window (nullptr when dead), and the reverse (nullptr when the widget is
+// no window's; a widget inside a control maps to nothing, its control's widget to the control).
+QWidget* window_widget(HWND hwnd);
+HWND widget_window(QWidget* widget);
+// The window owning the widget or its nearest ancestor that is a window.
+HWND widget_owner_window(QWidget* widget);
+
+// While WM_PAINT is dispatched from a paintEvent of hwnd's widget, that event (BeginPaint opens
+// a QPainter on window_widget(hwnd) and takes rcPaint from it); nullptr otherwise. BeginPaint of
+// a window that is not painting asks for a repaint and gives a DC on nothing.
+QPaintEvent* current_paint_event(HWND hwnd);
+// The invalid rectangle accumulated by InvalidateRect since the last paint (client coordinates).
+bool window_update_rect(HWND hwnd, RECT* rect);
+// Whether the class asks for a background erase, and with which brush (nullptr: none).
+HBRUSH window_background(HWND hwnd);
+
+// Texts cross between the program (8-bit, one byte a character) and Qt as Latin-1, so every
+// byte survives the round trip.
+QString to_qstring(const char* text);
+QString to_qstring(const char* text, int length);
+std::string from_qstring(const QString& text);
+inline QColor colorref_to_qcolor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF qcolor_to_colorref(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+// Implemented by the drawing half (the window half holds weak stand-ins that give empty
+// values, so each half builds and tests alone).
+QPixmap bitmap_to_pixmap(HBITMAP bitmap);
+QPixmap icon_to_pixmap(HICON icon);
+QCursor cursor_to_qcursor(HCURSOR cursor);
+QBrush brush_to_qbrush(HBRUSH brush);       // Qt::NoBrush for a null or hollow brush
+QFont font_to_qfont(HFONT font);            // QFont() for null
+// A DC with no surface, handed to WM_CTLCOLOR* procedures: they set text and background
+// colours on it, and the layer reads them back into the control's palette.
+HDC create_attribute_dc();
+void delete_attribute_dc(HDC dc);
+COLORREF dc_text_color(HDC dc);
+COLORREF dc_bk_color(HDC dc);
+int dc_bk_mode(HDC dc);                     // TRANSPARENT or OPAQUE as the drawing half defines
+bool dc_colors_set(HDC dc);                 // whether SetTextColor or SetBkColor was called
+
+// The layer's dialog font and its base units (pixels for 4 horizontal and 8 vertical units).
+QFont dialog_font();
+
+// ---- The window half's own records ---------------------------------------------------------
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QEvent;
+
+struct ControlData {
+    virtual ~ControlData() = default;
+};
+
+// Makes the Qt widget of a system-class window; parent is the parent's client widget.
+using WidgetFactory = std::function<QWidget*(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)>;
+
+struct WindowClass {
+    std::string name;
+    WNDCLASS wc{};
+    std::string menu_name;
+    bool system = false;
+    WidgetFactory factory;     // system classes only
+};
+
+struct Window {
+    WindowClass* cls = nullptr;
+    std::string class_name;
+    WNDPROC proc = nullptr;
+    LONG_PTR user_data = 0;
+    LONG_PTR msg_result = 0;   // DWL_MSGRESULT of a dialog
+    int id = 0;
+    DWORD style = 0;
+    DWORD ex_style = 0;
+    HWND parent = nullptr;     // for a child; the owner of a top-level
+    bool child = false;
+    std::vector<HWND> children;
+    QPointer<QWidget> widget;  // the client area
+    QPointer<QWidget> outer;   // the whole window: widget itself, a top-level shell, a subwindow
+    HMENU menu = nullptr;
+    std::string text;
+    HFONT font = nullptr;
+    HINSTANCE instance = nullptr;
+    bool alive = true;
+    bool destroying = false;
+    bool created = false;
+    bool mdi_child = false;
+    bool mdi_client = false;
+    RECT update{0, 0, 0, 0};
+    bool has_update = false;
+    std::unique_ptr<ControlData> data;
+    // Dialogs.
+    DLGPROC dlg_proc = nullptr;
+    bool is_dialog = false;
+    bool dialog_ended = false;
+    INT_PTR dialog_result = 0;
+    int default_id = 1;    // the default push button's id (IDOK)
+};
+
+Window* live_window(HWND hwnd);                    // nullptr when dead or null
+LRESULT call_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void register_system_class(const char* name, WNDPROC proc, UINT style, WidgetFactory factory);
+WindowClass* find_window_class(const char* name);
+void ensure_system_classes();                      // controls, MDI client, dialogs
+void attach_widget(HWND hwnd, QWidget* widget, QWidget* outer);
+// Sends WM_COMMAND(MAKEWPARAM(id, code), hwnd) to the parent of a control.
+void notify_parent(HWND control, WORD code);
+LRESULT notify_parent_nmhdr(HWND control, NMHDR* hdr);
+
+// The Qt input event behind the message being dispatched to hwnd (nullptr: none; the message
+// was sent by the program). Base control procedures hand it to the widget.
+QEvent* native_input_event(HWND hwnd, UINT msg);
+// Hands the event to the widget itself, past the layer's input filter.
+void deliver_native(QObject* receiver, QEvent* event);
+// Qt::Key → virtual key, and back for the keys a control acts on.
+int qt_key_to_vk(int qt_key);
+int vk_to_qt_key(int vk);
+// The widget that reports Qt focus for a window (a control's inner editor included).
+void set_qt_focus(HWND hwnd);
+// Menus: a window's menu bar holder.
+void attach_menu_bar(HWND hwnd, HMENU menu);
+// A menu command chosen through Qt (menu bar): WM_COMMAND(id, 0) to the owner.
+HWND menu_owner_window(HMENU menu);
+bool menu_item_greyed(HMENU menu, int command);
+// Dialog keys: answers true when the dialog used the message.
+bool dialog_control_wants_key(HWND control, int vk);
+// MDI pieces the window core calls.
+void mdi_child_created(HWND child);
+void mdi_child_destroying(HWND child);
+HWND mdi_active_child(HWND mdi_client);
+// The modal depth: DialogBoxParam, MessageBox and TrackPopupMenu loops in progress.
+int modal_depth();
+
+// Registration of the system classes, by topic.
+void register_control_classes();
+void register_mdi_class();
+void register_dialog_class();
+// The outer widget of a top-level window: answers WM_CLOSE for its close box and keeps Qt's
+// dialog keys (Esc, Enter) from closing it.
+QWidget* make_top_level_shell(HWND hwnd, QWidget* owner, bool dialog);
+// A widget of a registered class: its Qt events become the window's messages.
+QWidget* make_window_widget(HWND hwnd, QWidget* parent);
+// Whether the program's loop should offer key messages to accelerators now.
+bool in_pump();
+
+QObject* native_receiver(HWND hwnd, UINT msg);
+// The default handling of an input message by a control: the Qt event behind it goes to the
+// widget (a key-down that gives a character waits for its WM_CHAR); a message the program sent
+// itself becomes a made-up Qt event. Answers false for messages that are no input.
+bool replay_control_input(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Resource loading done by the drawing half (weak stand-ins answer nullptr / 0).
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
+HICON LoadIcon(HINSTANCE instance, LPCSTR name);
+int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+// Size fix-ups a control needs once it has its place (combo height, bars along the parent).
+void fit_control_after_create(HWND hwnd);
+// F1: WM_HELP with the window's HELPINFO, passed up to the dialog or parent that answers it.
+void send_help(HWND hwnd);
+// GetMessage that gives up (answers FALSE, msg untouched) once keep_going() turns false; a
+// WM_QUIT is left pending for the outer loop.
+bool get_message_while(MSG* msg, const std::function<bool()>& keep_going);
+// Rouses a loop waiting in get_message_while / GetMessage.
+void wake_message_loop();
+// Control colours: asks the parent with WM_CTLCOLOR* and turns the answer into the palette.
+void refresh_control_colors(HWND control);
+// A window's own scroll bars along its edges, and the client size they leave.
+void layout_window_bars(HWND hwnd);

@@ -1,0 +1,530 @@
+// The MDI client on a QMdiArea, its children, and the default frame and child procedures.
+//
+// The active child is the area's current subwindow, which stays set while a panel or a dialog
+// has the focus (Qt's "active" subwindow does not). Activation changes reach the children as
+// WM_MDIACTIVATE(losing, gaining), first to the one losing, then to the one gaining.
+
+#include "platform/mdi.h"
+
+#include "platform/controls.h"
+#include "platform/internal.h"
+#include "platform/menu.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace {
+
+struct MdiData : ControlData {
+    HMENU window_menu = nullptr;
+    UINT first_id = 0;
+    HWND active = nullptr;              // the child last told it gained
+    std::vector<HWND> order;            // most recently active first
+    bool switching = false;             // activation messages are being sent by the layer
+    int cascade_slot = 0;
+};
+
+QMdiArea* area_of(HWND client)
+{
+    return qobject_cast<QMdiArea*>(window_widget(client));
+}
+
+MdiData* mdi_data(HWND client)
+{
+    Window* w = live_window(client);
+    return w ? dynamic_cast<MdiData*>(w->data.get()) : nullptr;
+}
+
+QMdiSubWindow* sub_of(HWND child)
+{
+    Window* w = live_window(child);
+    return w ? qobject_cast<QMdiSubWindow*>(w->outer.data()) : nullptr;
+}
+
+HWND child_of(QMdiSubWindow* sub)
+{
+    return sub ? widget_window(sub->widget()) : nullptr;
+}
+
+std::vector<HWND> children_of(HWND client)
+{
+    std::vector<HWND> out;
+    if (QMdiArea* area = area_of(client))
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+            if (HWND h = child_of(sub))
+                out.push_back(h);
+    return out;
+}
+
+void note_active(MdiData* d, HWND child)
+{
+    d->active = child;
+    auto& o = d->order;
+    o.erase(std::remove(o.begin(), o.end(), child), o.end());
+    if (child)
+        o.insert(o.begin(), child);
+}
+
+void refresh_window_menu(HWND client)
+{
+    MdiData* d = mdi_data(client);
+    if (!d || !d->window_menu)
+        return;
+    HMENU menu = d->window_menu;
+    // Entries of the children (and the separator before them) are the layer's; the rest is the
+    // program's.
+    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+        UINT id = GetMenuItemID(menu, i);
+        bool ours = id >= d->first_id && id < d->first_id + 1000;
+        bool sep = (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR) && i == GetMenuItemCount(menu) - 1;
+        if (ours || sep)
+            RemoveMenu(menu, UINT(i), MF_BYPOSITION);
+        else
+            break;
+    }
+    std::vector<HWND> kids = children_of(client);
+    if (kids.empty())
+        return;
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    int n = 0;
+    for (HWND k : kids) {
+        char title[300];
+        GetWindowText(k, title, sizeof title);
+        char text[320];
+        std::snprintf(text, sizeof text, "&%d %s", n + 1, title);
+        UINT flags = MF_STRING | (k == d->active ? MF_CHECKED : MF_UNCHECKED);
+        AppendMenu(menu, flags, d->first_id + UINT(n), text);
+        k->id = int(d->first_id) + n;
+        ++n;
+    }
+}
+
+// Sends WM_MDIACTIVATE to the child losing and then to the one gaining, once per change.
+void announce_activation(HWND client, HWND gaining)
+{
+    MdiData* d = mdi_data(client);
+    if (!d || d->active == gaining)
+        return;
+    HWND losing = d->active;
+    note_active(d, gaining);
+    if (live_window(losing))
+        SendMessage(losing, WM_MDIACTIVATE, WPARAM(losing), LPARAM(gaining));
+    if (live_window(gaining) && d->active == gaining)
+        SendMessage(gaining, WM_MDIACTIVATE, WPARAM(losing), LPARAM(gaining));
+    refresh_window_menu(client);
+}
+
+void activate_child(HWND client, HWND child)
+{
+    QMdiArea* area = area_of(client);
+    QMdiSubWindow* sub = sub_of(child);
+    MdiData* d = mdi_data(client);
+    if (!area || !sub || !d)
+        return;
+    d->switching = true;
+    if (sub->isHidden())
+        sub->show();
+    area->setActiveSubWindow(sub);
+    d->switching = false;
+    announce_activation(client, child);
+}
+
+HWND next_child(HWND client, HWND from, bool previous)
+{
+    std::vector<HWND> kids = children_of(client);
+    if (kids.empty())
+        return nullptr;
+    auto it = std::find(kids.begin(), kids.end(), from);
+    if (it == kids.end())
+        return kids.front();
+    size_t i = size_t(it - kids.begin());
+    size_t n = kids.size();
+    return kids[previous ? (i + n - 1) % n : (i + 1) % n];
+}
+
+// Arranges the children that are neither minimised nor (when asked) disabled: side by side
+// (MDITILE_VERTICAL) or stacked (MDITILE_HORIZONTAL), in a grid when there are many.
+void tile(HWND client, UINT how)
+{
+    QMdiArea* area = area_of(client);
+    if (!area)
+        return;
+    std::vector<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::StackingOrder)) {
+        if (s->isMinimized() || s->isHidden())
+            continue;
+        if ((how & MDITILE_SKIPDISABLED) && !s->isEnabled())
+            continue;
+        subs.push_back(s);
+    }
+    std::reverse(subs.begin(), subs.end());    // the active child first
+    if (subs.empty())
+        return;
+    QSize size = area->viewport()->size();
+    int n = int(subs.size());
+    bool stacked = how & MDITILE_HORIZONTAL;
+    int lines = 1;
+    while (lines * lines < n)
+        ++lines;
+    if (n <= 3)
+        lines = 1;
+    int per_line = (n + lines - 1) / lines;
+    for (int i = 0; i < n; ++i) {
+        int line = i / per_line;
+        int in_line = i % per_line;
+        int count_in_line = line == lines - 1 ? n - per_line * (lines - 1) : per_line;
+        QRect r;
+        if (stacked) {
+            int w = size.width() / lines;
+            int h = size.height() / count_in_line;
+            r = QRect(line * w, in_line * h, w, h);
+        } else {
+            int w = size.width() / count_in_line;
+            int h = size.height() / lines;
+            r = QRect(in_line * w, line * h, w, h);
+        }
+        subs[size_t(i)]->showNormal();
+        subs[size_t(i)]->setGeometry(r);
+    }
+}
+
+void cascade(HWND client, UINT how)
+{
+    QMdiArea* area = area_of(client);
+    if (!area)
+        return;
+    std::vector<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::StackingOrder)) {
+        if (s->isMinimized() || s->isHidden())
+            continue;
+        if ((how & MDITILE_SKIPDISABLED) && !s->isEnabled())
+            continue;
+        subs.push_back(s);
+    }
+    QSize size = area->viewport()->size();
+    const int step = 24;
+    int w = size.width() * 3 / 4;
+    int h = size.height() * 3 / 4;
+    int slot = 0;
+    for (QMdiSubWindow* s : subs) {
+        s->showNormal();
+        s->setGeometry(slot * step, slot * step, w, h);
+        s->raise();
+        ++slot;
+        if ((slot + 1) * step + h > size.height())
+            slot = 0;
+    }
+}
+
+void arrange_icons(HWND client)
+{
+    QMdiArea* area = area_of(client);
+    if (!area)
+        return;
+    QSize size = area->viewport()->size();
+    int x = 0;
+    int y = size.height();
+    for (QMdiSubWindow* s : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!s->isMinimized())
+            continue;
+        QSize m = s->size();
+        if (x + m.width() > size.width()) {
+            x = 0;
+            y -= m.height();
+        }
+        s->move(x, y - m.height());
+        x += m.width();
+    }
+}
+
+LRESULT mdi_client_proc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    QMdiArea* area = area_of(client);
+    MdiData* d = mdi_data(client);
+    if (!area || !d)
+        return DefWindowProc(client, msg, wParam, lParam);
+    switch (msg) {
+    case WM_MDICREATE: {
+        auto* mcs = reinterpret_cast<MDICREATESTRUCT*>(lParam);
+        if (!mcs)
+            return 0;
+        return LRESULT(CreateWindowEx(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, mcs->style | WS_CHILD,
+                                      mcs->x, mcs->y, mcs->cx, mcs->cy, client, nullptr, mcs->hOwner, mcs));
+    }
+    case WM_MDIDESTROY:
+        DestroyWindow(HWND(wParam));
+        return 0;
+    case WM_MDIACTIVATE:
+        activate_child(client, HWND(wParam));
+        return 0;
+    case WM_MDIGETACTIVE: {
+        HWND active = child_of(area->currentSubWindow());
+        if (lParam)
+            *reinterpret_cast<BOOL*>(lParam) = active && IsZoomed(active);
+        return LRESULT(active);
+    }
+    case WM_MDINEXT: {
+        HWND from = wParam ? HWND(wParam) : child_of(area->currentSubWindow());
+        if (HWND to = next_child(client, from, lParam != 0); to && to != from)
+            activate_child(client, to);
+        return 0;
+    }
+    case WM_MDIRESTORE:
+        if (QMdiSubWindow* s = sub_of(HWND(wParam)))
+            s->showNormal();
+        return 0;
+    case WM_MDIMAXIMIZE:
+        if (QMdiSubWindow* s = sub_of(HWND(wParam)))
+            s->showMaximized();
+        return 0;
+    case WM_MDITILE:
+        tile(client, UINT(wParam));
+        return TRUE;
+    case WM_MDICASCADE:
+        cascade(client, UINT(wParam));
+        return TRUE;
+    case WM_MDIICONARRANGE:
+        arrange_icons(client);
+        return 0;
+    case WM_MDISETMENU: {
+        HMENU old = d->window_menu;
+        if (lParam)
+            d->window_menu = HMENU(lParam);
+        refresh_window_menu(client);
+        return LRESULT(old);
+    }
+    default:
+        return DefWindowProc(client, msg, wParam, lParam);
+    }
+}
+
+QWidget* make_mdi_client(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
+{
+    auto* area = new QMdiArea(parent);
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (!(cs.dwExStyle & WS_EX_CLIENTEDGE))
+        area->setFrameShape(QFrame::NoFrame);
+    attach_widget(hwnd, area, nullptr);
+    auto data = std::make_unique<MdiData>();
+    if (auto* ccs = static_cast<CLIENTCREATESTRUCT*>(cs.lpCreateParams)) {
+        data->window_menu = ccs->hWindowMenu;
+        data->first_id = ccs->idFirstChild;
+    }
+    live_window(hwnd)->data = std::move(data);
+    live_window(hwnd)->mdi_client = true;
+    // Qt changes the current subwindow itself on clicks and keys; the children hear of it.
+    QObject::connect(area, &QMdiArea::subWindowActivated, [hwnd, area](QMdiSubWindow*) {
+        MdiData* d = mdi_data(hwnd);
+        if (!d || d->switching)
+            return;
+        HWND current = child_of(area->currentSubWindow());
+        if (current)
+            announce_activation(hwnd, current);
+    });
+    if (cs.style & WS_VISIBLE)
+        area->show();
+    return area;
+}
+
+} // namespace
+
+void register_mdi_class()
+{
+    register_system_class("MDICLIENT", mdi_client_proc, 0, make_mdi_client);
+}
+
+HWND mdi_active_child(HWND mdi_client)
+{
+    QMdiArea* area = area_of(mdi_client);
+    return area ? child_of(area->currentSubWindow()) : nullptr;
+}
+
+// A new child: placed (CW_USEDEFAULT at the next cascade slot), shown and made active.
+void mdi_child_created(HWND child)
+{
+    Window* w = live_window(child);
+    HWND client = w ? w->parent : nullptr;
+    QMdiArea* area = area_of(client);
+    MdiData* d = mdi_data(client);
+    QMdiSubWindow* sub = sub_of(child);
+    if (!area || !d || !sub)
+        return;
+    QSize size = area->viewport()->size();
+    int x = w->widget->property("velm_x").toInt();
+    int y = w->widget->property("velm_y").toInt();
+    int cx = w->widget->property("velm_cx").toInt();
+    int cy = w->widget->property("velm_cy").toInt();
+    const int step = 24;
+    if (cx == CW_USEDEFAULT || cx <= 0) {
+        cx = std::max(size.width() * 3 / 4, 100);
+        cy = std::max(size.height() * 3 / 4, 80);
+    }
+    if (x == CW_USEDEFAULT) {
+        if ((d->cascade_slot + 1) * step + cy > size.height() && d->cascade_slot > 0)
+            d->cascade_slot = 0;
+        x = d->cascade_slot * step;
+        y = d->cascade_slot * step;
+        ++d->cascade_slot;
+    }
+    sub->setGeometry(x, y == CW_USEDEFAULT ? 0 : y, cx, cy == CW_USEDEFAULT ? cx * 3 / 4 : cy);
+    if (w->style & WS_MAXIMIZE)
+        sub->showMaximized();
+    else if (w->style & WS_MINIMIZE)
+        sub->showMinimized();
+    else
+        sub->show();
+    activate_child(client, child);
+}
+
+// The active child dying: the next one (in activation order) becomes active at once, and the
+// dying child hears whom it loses to (NULL when none is left).
+void mdi_child_destroying(HWND child)
+{
+    Window* w = live_window(child);
+    HWND client = w ? w->parent : nullptr;
+    MdiData* d = mdi_data(client);
+    QMdiArea* area = area_of(client);
+    if (!d || !area)
+        return;
+    auto& o = d->order;
+    o.erase(std::remove(o.begin(), o.end(), child), o.end());
+    if (d->active != child && child_of(area->currentSubWindow()) != child) {
+        refresh_window_menu(client);
+        return;
+    }
+    HWND next = nullptr;
+    for (HWND h : o)
+        if (live_window(h) && h != child && sub_of(h) && !sub_of(h)->isHidden()) {
+            next = h;
+            break;
+        }
+    d->active = child;
+    d->switching = true;
+    if (QMdiSubWindow* s = sub_of(child))
+        s->hide();
+    if (next)
+        area->setActiveSubWindow(sub_of(next));
+    d->switching = false;
+    announce_activation(client, next);
+    // The list must not offer the dying child.
+    if (QMdiSubWindow* s = sub_of(child)) {
+        d->switching = true;
+        area->removeSubWindow(s);
+        d->switching = false;
+    }
+    refresh_window_menu(client);
+}
+
+HWND CreateMDIWindow(LPCSTR class_name, LPCSTR window_name, DWORD style, int x, int y,
+                     int width, int height, HWND mdi_client, HINSTANCE instance, LPARAM lParam)
+{
+    MDICREATESTRUCT mcs{class_name, window_name, instance, x, y, width, height, style, lParam};
+    return CreateWindowEx(WS_EX_MDICHILD, class_name, window_name, style | WS_CHILD, x, y, width,
+                          height, mdi_client, nullptr, instance, &mcs);
+}
+
+LRESULT DefFrameProc(HWND frame, HWND mdi_client, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_COMMAND: {
+        MdiData* d = mdi_data(mdi_client);
+        UINT id = LOWORD(wParam);
+        if (d && d->first_id && id >= d->first_id) {
+            std::vector<HWND> kids = children_of(mdi_client);
+            size_t i = id - d->first_id;
+            if (i < kids.size()) {
+                activate_child(mdi_client, kids[i]);
+                return 0;
+            }
+        }
+        return 0;
+    }
+    case WM_SIZE:
+        if (live_window(mdi_client))
+            MoveWindow(mdi_client, 0, 0, LOWORD(uintptr_t(lParam)), HIWORD(uintptr_t(lParam)), TRUE);
+        return 0;
+    case WM_SETFOCUS:
+        if (live_window(mdi_client))
+            SetFocus(mdi_client);
+        return 0;
+    default:
+        return DefWindowProc(frame, msg, wParam, lParam);
+    }
+}
+
+LRESULT DefMDIChildProc(HWND child, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = live_window(child);
+    if (!w)
+        return 0;
+    switch (msg) {
+    case WM_CLOSE:
+        SendMessage(w->parent, WM_MDIDESTROY, WPARAM(child), 0);
+        return 0;
+    case WM_SETFOCUS:
+        if (mdi_active_child(w->parent) != child)
+            activate_child(w->parent, child);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_NEXTWINDOW: SendMessage(w->parent, WM_MDINEXT, WPARAM(child), 0); return 0;
+        case SC_PREVWINDOW: SendMessage(w->parent, WM_MDINEXT, WPARAM(child), 1); return 0;
+        case SC_MAXIMIZE: SendMessage(w->parent, WM_MDIMAXIMIZE, WPARAM(child), 0); return 0;
+        case SC_RESTORE: SendMessage(w->parent, WM_MDIRESTORE, WPARAM(child), 0); return 0;
+        default: return DefWindowProc(child, msg, wParam, lParam);
+        }
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(child, msg, wParam, lParam);
+        refresh_window_menu(w->parent);
+        return r;
+    }
+    default:
+        return DefWindowProc(child, msg, wParam, lParam);
+    }
+}
+
+BOOL TranslateMDISysAccel(HWND mdi_client, const MSG* msg)
+{
+    if (!msg || !live_window(mdi_client))
+        return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+        return FALSE;
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return FALSE;
+    HWND active = mdi_active_child(mdi_client);
+    if (!active)
+        return FALSE;
+    switch (msg->wParam) {
+    case VK_F4:
+        SendMessage(active, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return TRUE;
+    case VK_F6:
+    case VK_TAB:
+        SendMessage(mdi_client, WM_MDINEXT, WPARAM(active), GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+UINT ArrangeIconicWindows(HWND mdi_client)
+{
+    SendMessage(mdi_client, WM_MDIICONARRANGE, 0, 0);
+    return 0;
+}
+
+WORD CascadeWindows(HWND parent, UINT how, const RECT*, UINT, const HWND*)
+{
+    SendMessage(parent, WM_MDICASCADE, how, 0);
+    return WORD(children_of(parent).size());
+}
+
+WORD TileWindows(HWND parent, UINT how, const RECT*, UINT, const HWND*)
+{
+    SendMessage(parent, WM_MDITILE, how, 0);
+    return WORD(children_of(parent).size());
+}

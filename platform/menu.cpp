@@ -1,0 +1,669 @@
+// Menus and accelerators. A menu is the layer's own list of items; the Qt menu bar and popups
+// are rebuilt from it whenever it changes or opens, so the program's view of a menu (counts,
+// positions, states) never depends on what Qt inserts.
+
+#include "platform/menu.h"
+
+#include "platform/internal.h"
+#include "platform/testing.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+struct MenuItem {
+    UINT flags = 0;
+    UINT id = 0;
+    std::string text;
+    HMENU popup = nullptr;
+};
+
+struct Menu {
+    bool bar = false;
+    bool alive = true;
+    std::vector<MenuItem> items;
+    HWND owner = nullptr;            // the window whose bar this is (or that tracks the popup)
+    QPointer<QMenu> qmenu;           // a popup's Qt menu, when one was made
+    QPointer<QMenuBar> qbar;         // a bar's Qt menu bar
+};
+
+struct AcceleratorTable {
+    std::vector<ACCEL> entries;
+};
+
+namespace {
+
+std::vector<std::unique_ptr<Menu>>& all_menus()
+{
+    static std::vector<std::unique_ptr<Menu>> m;
+    return m;
+}
+std::vector<std::unique_ptr<AcceleratorTable>>& all_tables()
+{
+    static std::vector<std::unique_ptr<AcceleratorTable>> t;
+    return t;
+}
+std::map<std::string, const MenuTemplate*>& menu_names()
+{
+    static std::map<std::string, const MenuTemplate*> m;
+    return m;
+}
+std::map<int, const MenuTemplate*>& menu_numbers()
+{
+    static std::map<int, const MenuTemplate*> m;
+    return m;
+}
+std::map<std::string, const AcceleratorTemplate*>& accel_names()
+{
+    static std::map<std::string, const AcceleratorTemplate*> m;
+    return m;
+}
+std::map<int, const AcceleratorTemplate*>& accel_numbers()
+{
+    static std::map<int, const AcceleratorTemplate*> m;
+    return m;
+}
+
+Menu* live_menu(HMENU m)
+{
+    if (!m)
+        return nullptr;
+    for (auto& p : all_menus())
+        if (p.get() == m)
+            return p->alive ? m : nullptr;
+    return nullptr;
+}
+
+HMENU new_menu(bool bar)
+{
+    all_menus().push_back(std::make_unique<Menu>());
+    all_menus().back()->bar = bar;
+    return all_menus().back().get();
+}
+
+// The item by command (searched through the popups too) or by position.
+MenuItem* find_item(HMENU menu, UINT item, UINT flags, HMENU* holder = nullptr, int* index = nullptr)
+{
+    Menu* m = live_menu(menu);
+    if (!m)
+        return nullptr;
+    if (flags & MF_BYPOSITION) {
+        if (item >= m->items.size())
+            return nullptr;
+        if (holder)
+            *holder = menu;
+        if (index)
+            *index = int(item);
+        return &m->items[item];
+    }
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        MenuItem& it = m->items[i];
+        if (!(it.flags & MF_POPUP) && !(it.flags & MF_SEPARATOR) && it.id == item) {
+            if (holder)
+                *holder = menu;
+            if (index)
+                *index = int(i);
+            return &it;
+        }
+        if (it.flags & MF_POPUP)
+            if (MenuItem* sub = find_item(it.popup, item, flags, holder, index))
+                return sub;
+    }
+    return nullptr;
+}
+
+void parse_level(const MenuTemplate* tpl, int* i, HMENU menu)
+{
+    while (*i < tpl->item_count) {
+        const MenuItemTemplate& it = tpl->items[(*i)++];
+        if (it.flags & MF_POPUP) {
+            HMENU sub = CreatePopupMenu();
+            parse_level(tpl, i, sub);
+            AppendMenu(menu, (it.flags & ~MF_END) | MF_POPUP, UINT_PTR(sub), it.text);
+        } else if (it.flags & MF_SEPARATOR) {
+            AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenu(menu, it.flags & ~MF_END, UINT_PTR(it.id), it.text);
+        }
+        if (it.flags & MF_END)
+            return;
+    }
+}
+
+void rebuild_bar(HMENU menu);
+void fill_qmenu(QMenu* q, HMENU menu, HWND owner);
+
+bool greyed(const MenuItem& it)
+{
+    return it.flags & (MF_GRAYED | MF_DISABLED);
+}
+
+UINT item_state_flags(const MenuItem& it)
+{
+    UINT f = it.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP | MF_DEFAULT);
+    return f;
+}
+
+void send_menu_select(HWND owner, UINT id_or_index, UINT flags, HMENU menu)
+{
+    if (live_window(owner))
+        SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(WORD(id_or_index), WORD(flags)), LPARAM(menu));
+}
+
+// A popup's Qt menu asks the owner (WM_INITMENUPOPUP) before it opens, then shows the items as
+// they are then.
+QMenu* make_qmenu(HMENU menu, HWND owner, int index_in_parent, QWidget* parent)
+{
+    auto* q = new QMenu(parent);
+    Menu* m = menu;
+    m->qmenu = q;
+    QObject::connect(q, &QMenu::aboutToShow, [q, menu, owner, index_in_parent]() {
+        if (live_window(owner))
+            SendMessage(owner, WM_INITMENUPOPUP, WPARAM(menu), MAKELPARAM(WORD(index_in_parent), 0));
+        fill_qmenu(q, menu, owner);
+    });
+    return q;
+}
+
+void fill_qmenu(QMenu* q, HMENU menu, HWND owner)
+{
+    Menu* m = live_menu(menu);
+    q->clear();
+    if (!m)
+        return;
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        const MenuItem& it = m->items[i];
+        if (it.flags & MF_SEPARATOR) {
+            q->addSeparator();
+            continue;
+        }
+        QString text = to_qstring(it.text.c_str());
+        if (it.flags & MF_POPUP) {
+            QMenu* sub = make_qmenu(it.popup, owner, int(i), q);
+            sub->setTitle(text);
+            QAction* a = q->addMenu(sub);
+            a->setEnabled(!greyed(it));
+            QObject::connect(a, &QAction::hovered, [owner, i, menu]() { send_menu_select(owner, UINT(i), MF_POPUP, menu); });
+            continue;
+        }
+        QAction* a = q->addAction(text);
+        a->setEnabled(!greyed(it));
+        a->setCheckable(it.flags & MF_CHECKED);
+        a->setChecked(it.flags & MF_CHECKED);
+        UINT id = it.id;
+        a->setData(int(id));
+        QObject::connect(a, &QAction::hovered, [owner, id, menu]() { send_menu_select(owner, id, 0, menu); });
+        QObject::connect(a, &QAction::triggered, [owner, id]() {
+            if (live_window(owner))
+                PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+        });
+    }
+}
+
+void rebuild_bar(HMENU menu)
+{
+    Menu* m = live_menu(menu);
+    if (!m || !m->qbar)
+        return;
+    QMenuBar* bar = m->qbar;
+    bar->clear();
+    HWND owner = m->owner;
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        const MenuItem& it = m->items[i];
+        QString text = to_qstring(it.text.c_str());
+        if (it.flags & MF_SEPARATOR)
+            continue;
+        if (it.flags & MF_POPUP) {
+            QMenu* sub = make_qmenu(it.popup, owner, int(i), bar);
+            sub->setTitle(text);
+            QAction* a = bar->addMenu(sub);
+            a->setEnabled(!greyed(it));
+            QObject::connect(sub, &QMenu::aboutToHide, [owner]() { send_menu_select(owner, 0, 0xFFFF, nullptr); });
+            continue;
+        }
+        QAction* a = bar->addAction(text);
+        a->setEnabled(!greyed(it));
+        UINT id = it.id;
+        QObject::connect(a, &QAction::triggered, [owner, id]() {
+            if (live_window(owner))
+                PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+        });
+    }
+}
+
+void menu_changed(HMENU menu)
+{
+    // A bar shows its changes at once; popups are rebuilt when they open.
+    Menu* m = live_menu(menu);
+    if (m && m->bar)
+        rebuild_bar(menu);
+}
+
+std::vector<std::pair<int, std::string>> popup_items(HMENU menu)
+{
+    std::vector<std::pair<int, std::string>> out;
+    Menu* m = live_menu(menu);
+    if (!m)
+        return out;
+    for (const MenuItem& it : m->items) {
+        if (it.flags & MF_SEPARATOR)
+            continue;
+        if (it.flags & MF_POPUP) {
+            for (auto& sub : popup_items(it.popup))
+                out.push_back(sub);
+            continue;
+        }
+        out.emplace_back(int(it.id), it.text);
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- Window menu bars -------------------------------------------------------------------------
+void attach_menu_bar(HWND hwnd, HMENU menu)
+{
+    Window* w = live_window(hwnd);
+    if (!w || w->child || !w->outer)
+        return;
+    auto* layout = qobject_cast<QVBoxLayout*>(w->outer->layout());
+    Menu* old = live_menu(w->menu);
+    if (old && old->qbar) {
+        delete old->qbar.data();
+        old->owner = nullptr;
+    }
+    w->menu = menu;
+    Menu* m = live_menu(menu);
+    if (!m || !layout)
+        return;
+    m->bar = true;
+    m->owner = hwnd;
+    auto* bar = new QMenuBar(w->outer);
+    bar->setNativeMenuBar(false);
+    layout->setMenuBar(bar);
+    m->qbar = bar;
+    rebuild_bar(menu);
+}
+
+HWND menu_owner_window(HMENU menu)
+{
+    Menu* m = live_menu(menu);
+    return m ? m->owner : nullptr;
+}
+
+bool menu_item_greyed(HMENU menu, int command)
+{
+    MenuItem* it = find_item(menu, UINT(command), MF_BYCOMMAND);
+    return it && greyed(*it);
+}
+
+// ---- Templates --------------------------------------------------------------------------------
+void register_menu_template(const MenuTemplate* tpl)
+{
+    if (!tpl)
+        return;
+    if (tpl->name)
+        menu_names()[tpl->name] = tpl;
+    if (tpl->number)
+        menu_numbers()[tpl->number] = tpl;
+}
+
+void register_accelerator_template(const AcceleratorTemplate* tpl)
+{
+    if (!tpl)
+        return;
+    if (tpl->name)
+        accel_names()[tpl->name] = tpl;
+    if (tpl->number)
+        accel_numbers()[tpl->number] = tpl;
+}
+
+template <class T>
+static const T* find_named(LPCSTR name, std::map<std::string, const T*>& names, std::map<int, const T*>& numbers)
+{
+    if (!name)
+        return nullptr;
+    if (IS_INTRESOURCE(name)) {
+        auto it = numbers.find(RESOURCE_ID(name));
+        return it == numbers.end() ? nullptr : it->second;
+    }
+    auto it = names.find(name);
+    return it == names.end() ? nullptr : it->second;
+}
+
+HMENU LoadMenuIndirect(const MenuTemplate* tpl)
+{
+    if (!tpl)
+        return nullptr;
+    HMENU menu = CreateMenu();
+    int i = 0;
+    while (i < tpl->item_count)
+        parse_level(tpl, &i, menu);
+    return menu;
+}
+
+HMENU LoadMenu(HINSTANCE, LPCSTR name)
+{
+    return LoadMenuIndirect(find_named(name, menu_names(), menu_numbers()));
+}
+
+// ---- Menu calls -------------------------------------------------------------------------------
+HMENU CreateMenu()
+{
+    return new_menu(true);
+}
+
+HMENU CreatePopupMenu()
+{
+    return new_menu(false);
+}
+
+BOOL DestroyMenu(HMENU menu)
+{
+    Menu* m = live_menu(menu);
+    if (!m)
+        return FALSE;
+    for (MenuItem& it : m->items)
+        if (it.flags & MF_POPUP)
+            DestroyMenu(it.popup);
+    m->alive = false;
+    m->items.clear();
+    if (m->qbar)
+        m->qbar->deleteLater();
+    return TRUE;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu)
+{
+    if (!live_window(hwnd))
+        return FALSE;
+    attach_menu_bar(hwnd, menu);
+    return TRUE;
+}
+
+HMENU GetMenu(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    return w && !w->child ? live_menu(w->menu) : nullptr;
+}
+
+HMENU GetSubMenu(HMENU menu, int position)
+{
+    Menu* m = live_menu(menu);
+    if (!m || position < 0 || size_t(position) >= m->items.size())
+        return nullptr;
+    const MenuItem& it = m->items[size_t(position)];
+    return (it.flags & MF_POPUP) ? it.popup : nullptr;
+}
+
+HMENU GetSystemMenu(HWND, BOOL)
+{
+    return nullptr;
+}
+
+int GetMenuItemCount(HMENU menu)
+{
+    Menu* m = live_menu(menu);
+    return m ? int(m->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int position)
+{
+    Menu* m = live_menu(menu);
+    if (!m || position < 0 || size_t(position) >= m->items.size())
+        return UINT(-1);
+    const MenuItem& it = m->items[size_t(position)];
+    if (it.flags & MF_POPUP)
+        return UINT(-1);
+    return (it.flags & MF_SEPARATOR) ? 0 : it.id;
+}
+
+UINT GetMenuState(HMENU menu, UINT item, UINT flags)
+{
+    MenuItem* it = find_item(menu, item, flags);
+    if (!it)
+        return UINT(-1);
+    UINT state = item_state_flags(*it);
+    if (it->flags & MF_POPUP)
+        state |= UINT(GetMenuItemCount(it->popup)) << 8;
+    return state;
+}
+
+int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags)
+{
+    MenuItem* it = find_item(menu, item, flags);
+    if (!it)
+        return 0;
+    if (!buffer || size <= 0)
+        return int(it->text.size());
+    int n = std::min<int>(int(it->text.size()), size - 1);
+    std::memcpy(buffer, it->text.data(), size_t(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+static MenuItem make_item(UINT flags, UINT_PTR id_or_popup, LPCSTR text)
+{
+    MenuItem it;
+    it.flags = flags & ~(MF_BYPOSITION | MF_END);
+    if (flags & MF_POPUP)
+        it.popup = HMENU(id_or_popup);
+    else
+        it.id = UINT(id_or_popup);
+    if (!(flags & MF_SEPARATOR) && text && !(flags & (MF_BITMAP | MF_OWNERDRAW)))
+        it.text = text;
+    return it;
+}
+
+BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id_or_popup, LPCSTR text)
+{
+    Menu* m = live_menu(menu);
+    if (!m)
+        return FALSE;
+    m->items.push_back(make_item(flags, id_or_popup, text));
+    menu_changed(menu);
+    return TRUE;
+}
+
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id_or_popup, LPCSTR text)
+{
+    HMENU holder = menu;
+    int index = -1;
+    if (flags & MF_BYPOSITION) {
+        Menu* m = live_menu(menu);
+        if (!m)
+            return FALSE;
+        index = position >= m->items.size() || int(position) < 0 ? int(m->items.size()) : int(position);
+    } else if (!find_item(menu, position, MF_BYCOMMAND, &holder, &index)) {
+        holder = menu;
+        index = GetMenuItemCount(menu);
+    }
+    Menu* h = live_menu(holder);
+    if (!h)
+        return FALSE;
+    h->items.insert(h->items.begin() + index, make_item(flags, id_or_popup, text));
+    menu_changed(holder);
+    return TRUE;
+}
+
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id_or_popup, LPCSTR text)
+{
+    HMENU holder = nullptr;
+    MenuItem* it = find_item(menu, position, flags, &holder);
+    if (!it)
+        return FALSE;
+    if ((it->flags & MF_POPUP) && !(flags & MF_POPUP))
+        DestroyMenu(it->popup);
+    *it = make_item(flags, id_or_popup, text);
+    menu_changed(holder);
+    return TRUE;
+}
+
+static BOOL take_out(HMENU menu, UINT position, UINT flags, bool destroy)
+{
+    HMENU holder = nullptr;
+    int index = -1;
+    if (!find_item(menu, position, flags, &holder, &index))
+        return FALSE;
+    Menu* h = live_menu(holder);
+    MenuItem it = h->items[size_t(index)];
+    h->items.erase(h->items.begin() + index);
+    if (destroy && (it.flags & MF_POPUP))
+        DestroyMenu(it.popup);
+    menu_changed(holder);
+    return TRUE;
+}
+
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags)
+{
+    return take_out(menu, position, flags, true);
+}
+
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags)
+{
+    return take_out(menu, position, flags, false);
+}
+
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags)
+{
+    HMENU holder = nullptr;
+    MenuItem* it = find_item(menu, item, flags, &holder);
+    if (!it)
+        return DWORD(-1);
+    DWORD old = it->flags & MF_CHECKED;
+    it->flags = (it->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+    menu_changed(holder);
+    return old;
+}
+
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags)
+{
+    HMENU holder = nullptr;
+    MenuItem* it = find_item(menu, item, flags, &holder);
+    if (!it)
+        return -1;
+    BOOL old = BOOL(it->flags & (MF_GRAYED | MF_DISABLED));
+    it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+    menu_changed(holder);
+    return old;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags)
+{
+    bool any = false;
+    for (UINT i = first; i <= last; ++i)
+        if (find_item(menu, i, flags)) {
+            CheckMenuItem(menu, i, flags | (i == check ? MF_CHECKED : MF_UNCHECKED));
+            any = true;
+        }
+    return any ? TRUE : FALSE;
+}
+
+BOOL DrawMenuBar(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return FALSE;
+    rebuild_bar(w->menu);
+    return TRUE;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
+{
+    Menu* m = live_menu(menu);
+    if (!m)
+        return FALSE;
+    if (live_window(owner))
+        SendMessage(owner, WM_INITMENUPOPUP, WPARAM(menu), 0);
+    ModalShown shown;
+    shown.kind = "PopupMenu";
+    shown.owner = owner;
+    shown.flags = flags;
+    shown.items = popup_items(menu);
+    shown.cancel_value = 0;
+    INT_PTR chosen = 0;
+    if (!take_modal_answer(shown, &chosen)) {
+        QMenu q;
+        fill_qmenu(&q, menu, nullptr);
+        QAction* a = q.exec(QPoint(x, y));
+        chosen = a && a->data().isValid() ? a->data().toInt() : 0;
+        shown.result = chosen;
+        note_modal_result(shown);
+    }
+    // A greyed item gives no command.
+    if (chosen && menu_item_greyed(menu, int(chosen)))
+        chosen = 0;
+    if (live_window(owner))
+        send_menu_select(owner, 0, 0xFFFF, nullptr);
+    if (flags & TPM_RETURNCMD)
+        return BOOL(chosen);
+    if (chosen && live_window(owner))
+        PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(chosen), 0), 0);
+    return chosen ? TRUE : FALSE;
+}
+
+// ---- Accelerators ------------------------------------------------------------------------------
+HACCEL CreateAcceleratorTable(const ACCEL* entries, int count)
+{
+    if (!entries || count <= 0)
+        return nullptr;
+    all_tables().push_back(std::make_unique<AcceleratorTable>());
+    all_tables().back()->entries.assign(entries, entries + count);
+    return all_tables().back().get();
+}
+
+HACCEL LoadAccelerators(HINSTANCE, LPCSTR name)
+{
+    const AcceleratorTemplate* tpl = find_named(name, accel_names(), accel_numbers());
+    return tpl ? CreateAcceleratorTable(tpl->entries, tpl->count) : nullptr;
+}
+
+BOOL DestroyAcceleratorTable(HACCEL table)
+{
+    auto& t = all_tables();
+    auto it = std::find_if(t.begin(), t.end(), [&](auto& p) { return p.get() == table; });
+    if (it == t.end())
+        return FALSE;
+    t.erase(it);
+    return TRUE;
+}
+
+static bool accel_matches(const ACCEL& a, const MSG* msg)
+{
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool alt = GetKeyState(VK_MENU) < 0;
+    bool key_msg = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    bool char_msg = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+    if (a.fVirt & FVIRTKEY) {
+        if (!key_msg || msg->wParam != a.key)
+            return false;
+        return ctrl == bool(a.fVirt & FCONTROL) && shift == bool(a.fVirt & FSHIFT) && alt == bool(a.fVirt & FALT);
+    }
+    // A character entry matches the character whatever Shift does; Alt must agree.
+    return char_msg && msg->wParam == a.key && alt == bool(a.fVirt & FALT);
+}
+
+int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg)
+{
+    if (!table || !msg || !live_window(hwnd))
+        return 0;
+    auto& t = all_tables();
+    if (std::none_of(t.begin(), t.end(), [&](auto& p) { return p.get() == table; }))
+        return 0;
+    for (const ACCEL& a : table->entries) {
+        if (!accel_matches(a, msg))
+            continue;
+        if (HMENU bar = GetMenu(hwnd); bar && menu_item_greyed(bar, a.cmd))
+            return 0;
+        SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,361 @@
+// Test support: the modal-answer script, the screen and clock overrides, input through the
+// program's loop, and rendering.
+
+#include "platform/testing.h"
+
+#include "platform/dialog.h"
+#include "platform/internal.h"
+#include "platform/mdi.h"
+#include "platform/menu.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cstdio>
+#include <deque>
+
+namespace {
+
+struct PendingAnswer {
+    std::string kind;
+    ModalAnswer answer;
+};
+
+std::deque<PendingAnswer> g_answers;
+std::vector<ModalShown> g_log;
+std::vector<ModalShown> g_unanswered;
+int g_test_mode = -1;    // -1: decided by the platform (offscreen = test)
+int g_screen_w = 0;
+int g_screen_h = 0;
+
+LocalTimeHook& time_hook()
+{
+    static LocalTimeHook hook;
+    return hook;
+}
+
+} // namespace
+
+void push_modal_answer(const std::string& kind, ModalAnswer answer)
+{
+    g_answers.push_back({kind, std::move(answer)});
+}
+
+void push_modal_value(const std::string& kind, INT_PTR value)
+{
+    push_modal_answer(kind, [value](ModalShown&) { return value; });
+}
+
+const std::vector<ModalShown>& modal_log()
+{
+    return g_log;
+}
+
+const std::vector<ModalShown>& unanswered_modals()
+{
+    return g_unanswered;
+}
+
+size_t pending_modal_answers()
+{
+    return g_answers.size();
+}
+
+void clear_modal_script()
+{
+    g_answers.clear();
+    g_log.clear();
+    g_unanswered.clear();
+}
+
+void set_modal_test_mode(bool on)
+{
+    g_test_mode = on ? 1 : 0;
+}
+
+bool modal_test_mode()
+{
+    if (g_test_mode >= 0)
+        return g_test_mode == 1;
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+void record_unanswered_modal(const ModalShown& shown)
+{
+    g_unanswered.push_back(shown);
+    std::fprintf(stderr, "unanswered modal window: %s \"%s\" %s \"%s\"\n", shown.kind.c_str(),
+                 shown.name.c_str(), shown.caption.c_str(), shown.text.c_str());
+}
+
+bool take_modal_answer(ModalShown& shown, INT_PTR* result)
+{
+    shown.log_index = int(g_log.size());
+    g_log.push_back(shown);
+    for (auto it = g_answers.begin(); it != g_answers.end(); ++it) {
+        if (!it->kind.empty() && it->kind != shown.kind)
+            continue;
+        ModalAnswer answer = std::move(it->answer);
+        g_answers.erase(it);
+        shown.answered = true;
+        INT_PTR r = answer(shown);
+        shown.result = r;
+        if (result)
+            *result = r;
+        if (size_t(shown.log_index) < g_log.size())
+            g_log[size_t(shown.log_index)] = shown;
+        return true;
+    }
+    if (!modal_test_mode())
+        return false;
+    shown.result = shown.cancel_value;
+    if (result)
+        *result = shown.cancel_value;
+    g_log[size_t(shown.log_index)] = shown;
+    record_unanswered_modal(shown);
+    return true;
+}
+
+void note_modal_result(const ModalShown& shown)
+{
+    if (shown.log_index >= 0 && size_t(shown.log_index) < g_log.size())
+        g_log[size_t(shown.log_index)].result = shown.result;
+}
+
+ModalScript::ModalScript()
+{
+    clear_modal_script();
+}
+
+ModalScript::~ModalScript()
+{
+    clear_modal_script();
+}
+
+ModalScript& ModalScript::answer(const std::string& kind, ModalAnswer a)
+{
+    push_modal_answer(kind, std::move(a));
+    return *this;
+}
+
+ModalScript& ModalScript::value(const std::string& kind, INT_PTR v)
+{
+    push_modal_value(kind, v);
+    return *this;
+}
+
+bool ModalScript::ok() const
+{
+    return g_unanswered.empty() && g_answers.empty();
+}
+
+std::string ModalScript::report() const
+{
+    std::string out;
+    for (const ModalShown& s : g_unanswered)
+        out += "unanswered " + s.kind + " \"" + s.caption + "\" " + s.text + "\n";
+    for (const PendingAnswer& a : g_answers)
+        out += "unused answer for " + (a.kind.empty() ? std::string("any") : a.kind) + "\n";
+    return out;
+}
+
+// ---- Screen and clock ---------------------------------------------------------------------
+void set_screen_size_override(int width, int height)
+{
+    g_screen_w = width;
+    g_screen_h = height;
+}
+
+bool screen_size_override(int* width, int* height)
+{
+    if (g_screen_w <= 0 || g_screen_h <= 0)
+        return false;
+    if (width)
+        *width = g_screen_w;
+    if (height)
+        *height = g_screen_h;
+    return true;
+}
+
+void set_local_time_hook(LocalTimeHook hook)
+{
+    time_hook() = std::move(hook);
+}
+
+const LocalTimeHook& local_time_hook()
+{
+    return time_hook();
+}
+
+// ---- Input --------------------------------------------------------------------------------
+namespace {
+
+Qt::KeyboardModifiers qt_modifiers(UINT m)
+{
+    Qt::KeyboardModifiers q;
+    if (m & MK_SHIFT)
+        q |= Qt::ShiftModifier;
+    if (m & MK_CONTROL)
+        q |= Qt::ControlModifier;
+    if (m & KEY_ALT)
+        q |= Qt::AltModifier;
+    return q;
+}
+
+QString key_text(int vk, UINT m)
+{
+    bool shift = m & MK_SHIFT;
+    if (m & MK_CONTROL) {
+        if (vk >= 'A' && vk <= 'Z')
+            return QString(QChar(ushort(vk - 'A' + 1)));
+        return {};
+    }
+    if (vk >= 'A' && vk <= 'Z')
+        return QString(QChar(ushort(shift ? vk : vk + 32)));
+    if (vk >= '0' && vk <= '9' && !shift)
+        return QString(QChar(ushort(vk)));
+    switch (vk) {
+    case VK_SPACE: return QStringLiteral(" ");
+    case VK_RETURN: return QStringLiteral("\r");
+    case VK_TAB: return QStringLiteral("\t");
+    case VK_ESCAPE: return QString(QChar(0x1b));
+    case VK_BACK: return QString(QChar(0x08));
+    default: return {};
+    }
+}
+
+QWidget* input_widget(HWND hwnd)
+{
+    QWidget* w = window_widget(hwnd);
+    if (!w)
+        return nullptr;
+    if (w->focusProxy())
+        return w->focusProxy();
+    if (auto* area = qobject_cast<QMdiArea*>(w))
+        return area->viewport();
+    return w;
+}
+
+void send_one_key(QWidget* w, int qt_key, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, qt_key, mods, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, qt_key, mods, text);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+void send_key(HWND hwnd, int virtual_key, UINT modifiers)
+{
+    QWidget* w = input_widget(hwnd);
+    if (!w)
+        return;
+    int key = vk_to_qt_key(virtual_key);
+    if (!key)
+        return;
+    Qt::KeyboardModifiers mods = qt_modifiers(modifiers);
+    if (virtual_key == VK_TAB && (modifiers & MK_SHIFT))
+        key = Qt::Key_Backtab;
+    send_one_key(w, key, mods, key_text(virtual_key, modifiers));
+}
+
+void send_text(HWND hwnd, const std::string& text)
+{
+    QWidget* w = input_widget(hwnd);
+    if (!w)
+        return;
+    for (char c : text) {
+        QString t = QString(QChar(ushort(static_cast<unsigned char>(c))));
+        int key = t[0].toUpper().unicode();
+        Qt::KeyboardModifiers mods = t[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        send_one_key(w, key, mods, t);
+    }
+}
+
+void send_mouse(HWND hwnd, UINT message, int x, int y, UINT modifiers)
+{
+    QWidget* w = input_widget(hwnd);
+    if (!w)
+        return;
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    switch (message) {
+    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+    case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+    case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
+    case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+    case WM_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+    default: break;
+    }
+    Qt::MouseButtons held;
+    if (modifiers & MK_LBUTTON)
+        held |= Qt::LeftButton;
+    if (modifiers & MK_RBUTTON)
+        held |= Qt::RightButton;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        held |= button;
+    if (type == QEvent::MouseButtonRelease)
+        held &= ~Qt::MouseButtons(button);
+    QPointF local(x, y);
+    QPointF global = w->mapToGlobal(local.toPoint());
+    QMouseEvent e(type, local, local, global, button, held, qt_modifiers(modifiers));
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void send_wheel(HWND hwnd, int delta, int x, int y)
+{
+    QWidget* w = input_widget(hwnd);
+    if (!w)
+        return;
+    QPointF local(x, y);
+    QPointF global = w->mapToGlobal(local.toPoint());
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void run_pending_messages(HWND frame, HACCEL accel, HWND mdi_client)
+{
+    MSG msg;
+    for (int idle = 0; idle < 2;) {
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ++idle;
+            continue;
+        }
+        idle = 0;
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int(msg.wParam));
+            return;
+        }
+        if (mdi_client && TranslateMDISysAccel(mdi_client, &msg))
+            continue;
+        if (accel && frame && TranslateAccelerator(frame, accel, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+void run_messages_for(int ms, HWND frame, HACCEL accel)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        run_pending_messages(frame, accel, nullptr);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    run_pending_messages(frame, accel, nullptr);
+}
+
+QImage render_window(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return QImage();
+    return w->outer->grab().toImage();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Test support: answer every modal window from a script and read what it showed, set the screen
+// size and the clock, send input through the real loop, render a window to an image.
+//
+// No modal window may wait for a person under test: on the offscreen platform (or once
+// set_modal_test_mode(true) is called) a modal window without a scripted answer is recorded as
+// unanswered and closed at once with its cancel value.
+
+#include "platform/window.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+
+// What a modal window showed. Filled by the facility that runs it.
+struct ModalShown {
+    std::string kind;          // "MessageBox", "DialogBox", "PopupMenu", "GetOpenFileName",
+                               // "GetSaveFileName", "PrintDlg", "PageSetupDlg", ...
+    std::string name;          // the template or resource name, when there is one
+    std::string caption;
+    std::string text;          // a message box's text
+    std::string icon;          // "error", "warning", "question", "information" or ""
+    std::vector<std::string> buttons;              // "OK", "Cancel", "Yes", "No" ...
+    std::vector<std::pair<int, std::string>> controls;   // (id, text) of a dialog's controls
+    std::vector<std::pair<int, std::string>> items;      // (command id, text) of a popup menu
+    UINT flags = 0;
+    HWND hwnd = nullptr;       // the live dialog, while its answer runs
+    HWND owner = nullptr;
+    INT_PTR cancel_value = 0;  // what an unanswered window is closed with
+    std::string reply;         // set by an answer: e.g. the chosen file's path
+    INT_PTR result = 0;        // what the window returned
+    bool answered = false;
+    int log_index = -1;        // its place in modal_log()
+};
+
+// An answer. For a message box: the button id; for a popup menu: the command id (0 = none);
+// for a common dialog: TRUE/FALSE (with shown.reply). For a dialog the answer runs inside the
+// dialog's own loop after WM_INITDIALOG and may drive its controls; unless it answers
+// MODAL_KEEP_OPEN the dialog is ended with the value.
+using ModalAnswer = std::function<INT_PTR(ModalShown& shown)>;
+constexpr INT_PTR MODAL_KEEP_OPEN = INT_PTR(-0x7fffffff) - 1;
+
+// Answers are used first in, first out, each by the next modal window of its kind ("" = any).
+void push_modal_answer(const std::string& kind, ModalAnswer answer);
+void push_modal_value(const std::string& kind, INT_PTR value);
+// Every modal window shown since the last clear, in order.
+const std::vector<ModalShown>& modal_log();
+// Those that found no answer (and were closed with their cancel value).
+const std::vector<ModalShown>& unanswered_modals();
+size_t pending_modal_answers();
+void clear_modal_script();
+void set_modal_test_mode(bool on);
+bool modal_test_mode();
+// A dialog that is answered but not ended within this many milliseconds is ended with its
+// cancel value and recorded as unanswered (default 5000 in test mode).
+void set_modal_watchdog_ms(int ms);
+
+// Clears the script on construction and reports on destruction nothing; tests read ok().
+class ModalScript {
+public:
+    ModalScript();
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+    ModalScript& answer(const std::string& kind, ModalAnswer a);
+    ModalScript& value(const std::string& kind, INT_PTR v);
+    // No unanswered window and every answer used.
+    bool ok() const;
+    std::string report() const;
+};
+
+// For the facilities that run a modal window (message box, dialogs, popup menus, the common
+// dialogs): call when what the window shows is complete (for a live window: once it runs).
+// Answers true with *result set when the script answered it, or when it was unanswered under
+// test (then the window must close with cancel_value without waiting); false: run it for real.
+bool take_modal_answer(ModalShown& shown, INT_PTR* result);
+// Records what a window returned in its log entry.
+void note_modal_result(const ModalShown& shown);
+// A modal window that had to be closed because nothing ended it (the watchdog).
+void record_unanswered_modal(const ModalShown& shown);
+
+// ---- Screen and clock --------------------------------------------------------------------
+// GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) answer these while set; 0, 0 = the real screen.
+void set_screen_size_override(int width, int height);
+bool screen_size_override(int* width, int* height);
+
+struct SYSTEMTIME;     // defined with GetLocalTime
+// GetLocalTime answers this clock while it is set (nullptr = the real clock).
+using LocalTimeHook = std::function<void(SYSTEMTIME* out)>;
+void set_local_time_hook(LocalTimeHook hook);
+const LocalTimeHook& local_time_hook();
+
+// ---- Input through the real loop ---------------------------------------------------------
+// Qt key and mouse events to the window's widget (to the focus widget inside it for keys), as
+// the keyboard and the mouse would give them, so they travel the program's message loop.
+// modifiers: MK_SHIFT | MK_CONTROL, plus KEY_ALT.
+constexpr UINT KEY_ALT = 0x1000;
+void send_key(HWND hwnd, int virtual_key, UINT modifiers = 0);
+void send_text(HWND hwnd, const std::string& text);
+void send_mouse(HWND hwnd, UINT message, int x, int y, UINT modifiers = 0);
+void send_wheel(HWND hwnd, int delta, int x, int y);
+// Runs the program's message loop (GetMessage/TranslateMessage/DispatchMessage, with
+// accelerators and dialog keys when given) until the queue and Qt's pending events are empty.
+void run_pending_messages(HWND frame = nullptr, HACCEL accel = nullptr, HWND mdi_client = nullptr);
+// Runs the loop for about ms milliseconds (timers fire).
+void run_messages_for(int ms, HWND frame = nullptr, HACCEL accel = nullptr);
+
+// ---- Rendering -----------------------------------------------------------------------------
+QImage render_window(HWND hwnd);

@@ -1,0 +1,2223 @@
+// Windows, classes and procedures; the message queue and loop; timers, focus and capture.
+//
+// Every input event Qt delivers to a window's widget is taken out of Qt's hands and put into
+// the program's own queue as a message, so that GetMessage, the accelerators, the dialog keys
+// and the window procedures (subclasses first) see it as the program expects. When the message
+// reaches the control's own class procedure, the original Qt event is handed back to the widget.
+
+#include "platform/window.h"
+
+#include "platform/controls.h"
+#include "platform/internal.h"
+#include "platform/mdi.h"
+#include "platform/menu.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <set>
+#include <unordered_set>
+
+namespace {
+
+// ---- Handles ------------------------------------------------------------------------------
+// Window records are never freed while the program runs, so that a dead handle stays safe to
+// pass to any call; only the set of live ones decides what a handle still does.
+std::vector<std::unique_ptr<Window>>& all_windows()
+{
+    static std::vector<std::unique_ptr<Window>> windows;
+    return windows;
+}
+std::unordered_set<Window*>& live_set()
+{
+    static std::unordered_set<Window*> live;
+    return live;
+}
+std::map<std::string, std::unique_ptr<WindowClass>>& class_table()
+{
+    static std::map<std::string, std::unique_ptr<WindowClass>> table;
+    return table;
+}
+
+std::string lower(const char* s)
+{
+    std::string out = s ? s : "";
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// ---- Queue --------------------------------------------------------------------------------
+struct NativeInput {
+    std::unique_ptr<QEvent> event;
+    QPointer<QObject> receiver;
+    Qt::KeyboardModifiers modifiers;
+    int vk = 0;
+};
+
+std::deque<MSG> g_queue;
+std::map<uint64_t, NativeInput> g_native;
+uint64_t g_next_native = 1;
+bool g_quit_pending = false;
+int g_quit_code = 0;
+
+struct Dispatching {
+    HWND hwnd;
+    UINT message;
+    uint64_t native;
+};
+std::vector<Dispatching> g_dispatch;
+QEvent* g_replaying = nullptr;
+int g_pump_depth = 0;
+
+Qt::KeyboardModifiers g_modifiers;
+std::set<int> g_keys_down;
+HWND g_focus = nullptr;
+HWND g_capture = nullptr;
+bool g_setting_focus = false;
+int g_wheel_rest = 0;
+
+struct PaintState {
+    HWND hwnd;
+    QPaintEvent* event;
+};
+std::vector<PaintState> g_painting;
+
+DWORD tick_now()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return DWORD(clock.elapsed());
+}
+
+void forget_native(uint64_t id)
+{
+    if (id)
+        g_native.erase(id);
+}
+
+// Old entries whose messages were eaten by an accelerator or dropped never come back.
+void trim_native()
+{
+    while (g_native.size() > 256)
+        g_native.erase(g_native.begin());
+}
+
+uint64_t keep_native(QEvent* clone, QObject* receiver, Qt::KeyboardModifiers mods, int vk)
+{
+    uint64_t id = g_next_native++;
+    NativeInput& in = g_native[id];
+    in.event.reset(clone);
+    in.receiver = receiver;
+    in.modifiers = mods;
+    in.vk = vk;
+    trim_native();
+    return id;
+}
+
+class Waker : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            return true;
+        return QObject::event(e);
+    }
+};
+Waker* waker()
+{
+    static Waker* w = new Waker;
+    return w;
+}
+
+void wake_loop()
+{
+    QCoreApplication::postEvent(waker(), new QEvent(QEvent::User));
+}
+
+void push_message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, uint64_t native,
+                  bool front = false)
+{
+    MSG m{};
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = tick_now();
+    QPoint p = QCursor::pos();
+    m.pt = POINT{p.x(), p.y()};
+    m.native = native;
+    bool was_empty = g_queue.empty();
+    if (front)
+        g_queue.push_front(m);
+    else
+        g_queue.push_back(m);
+    if (was_empty)
+        wake_loop();
+}
+
+// ---- Timers -------------------------------------------------------------------------------
+struct TimerRec {
+    HWND hwnd;
+    UINT_PTR id;
+    TIMERPROC proc;
+    QTimer* timer;
+};
+std::vector<TimerRec> g_timers;
+UINT_PTR g_next_timer_id = 0x7000;
+
+bool timer_waiting(HWND hwnd, UINT_PTR id)
+{
+    return std::any_of(g_queue.begin(), g_queue.end(), [&](const MSG& m) {
+        return m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id;
+    });
+}
+
+void kill_timers_of(HWND hwnd)
+{
+    for (auto it = g_timers.begin(); it != g_timers.end();) {
+        if (it->hwnd == hwnd) {
+            it->timer->stop();
+            it->timer->deleteLater();
+            it = g_timers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- Keys ---------------------------------------------------------------------------------
+struct KeyMap {
+    int qt;
+    int vk;
+};
+const KeyMap kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB}, {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU}, {Qt::Key_AltGr, VK_MENU},
+    {Qt::Key_Pause, VK_PAUSE}, {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END}, {Qt::Key_Home, VK_HOME}, {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, VK_DOWN}, {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},
+    {Qt::Key_Minus, VK_SUBTRACT}, {Qt::Key_Slash, VK_DIVIDE}, {Qt::Key_Clear, VK_CLEAR},
+};
+
+int key_vk(const QKeyEvent* e)
+{
+    int k = e->key();
+    bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (keypad && k >= Qt::Key_0 && k <= Qt::Key_9)
+        return VK_NUMPAD0 + (k - Qt::Key_0);
+    if (keypad && k == Qt::Key_Period)
+        return VK_DECIMAL;
+    if (!keypad && (k == Qt::Key_Plus || k == Qt::Key_Minus || k == Qt::Key_Asterisk || k == Qt::Key_Slash))
+        return int(k);   // the main keyboard's characters
+    return qt_key_to_vk(k);
+}
+
+bool is_alt_only(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier);
+}
+
+LPARAM key_lparam(const QKeyEvent* e, bool up)
+{
+    LPARAM lp = 1;    // repeat count
+    if (e->modifiers() & Qt::AltModifier)
+        lp |= LPARAM(1) << 29;
+    if (up)
+        lp |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+    return lp;
+}
+
+
+// ---- Mouse --------------------------------------------------------------------------------
+WPARAM mouse_flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    WPARAM w = 0;
+    if (buttons & Qt::LeftButton)
+        w |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        w |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        w |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        w |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        w |= MK_CONTROL;
+    return w;
+}
+
+LPARAM point_lparam(int x, int y)
+{
+    return MAKELPARAM(WORD(int16_t(x)), WORD(int16_t(y)));
+}
+
+UINT button_message(QEvent::Type type, Qt::MouseButton button, bool dblclks)
+{
+    bool dbl = type == QEvent::MouseButtonDblClick;
+    bool up = type == QEvent::MouseButtonRelease;
+    switch (button) {
+    case Qt::LeftButton:
+        return up ? WM_LBUTTONUP : (dbl && dblclks) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    case Qt::RightButton:
+        return up ? WM_RBUTTONUP : (dbl && dblclks) ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+    case Qt::MiddleButton:
+        return up ? WM_MBUTTONUP : WM_MBUTTONDOWN;
+    default:
+        return 0;
+    }
+}
+
+bool class_has_dblclks(Window* w)
+{
+    return w->cls && (w->cls->system || (w->cls->wc.style & CS_DBLCLKS));
+}
+
+void activate_mdi_child_of(QWidget* widget)
+{
+    for (QWidget* p = widget; p; p = p->parentWidget()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(p);
+        if (!sub)
+            continue;
+        if (QMdiArea* area = sub->mdiArea(); area && area->currentSubWindow() != sub)
+            area->setActiveSubWindow(sub);
+        return;
+    }
+}
+
+// ---- The input filter ----------------------------------------------------------------------
+class InputFilter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e == g_replaying)
+            return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return take_key(obj, static_cast<QKeyEvent*>(e));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return take_mouse(obj, static_cast<QMouseEvent*>(e));
+        case QEvent::Wheel:
+            return take_wheel(obj, static_cast<QWheelEvent*>(e));
+        case QEvent::ContextMenu:
+            return take_context_menu(obj, static_cast<QContextMenuEvent*>(e));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool take_key(QObject* obj, QKeyEvent* e)
+    {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        HWND hwnd = widget ? widget_owner_window(widget) : nullptr;
+        if (!hwnd)
+            return false;
+        int vk = key_vk(e);
+        if (!vk)
+            return false;
+        bool up = e->type() == QEvent::KeyRelease;
+        UINT msg = is_alt_only(e->modifiers()) || vk == VK_F10 ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN)
+                                                               : (up ? WM_KEYUP : WM_KEYDOWN);
+        auto* clone = new QKeyEvent(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                                    e->nativeVirtualKey(), e->nativeModifiers(), e->text(),
+                                    e->isAutoRepeat(), ushort(e->count()));
+        uint64_t id = keep_native(clone, obj, e->modifiers(), vk);
+        push_message(hwnd, msg, WPARAM(vk), key_lparam(e, up), id);
+        return true;
+    }
+
+    static bool take_mouse(QObject* obj, QMouseEvent* e)
+    {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        HWND hwnd = widget ? widget_window(widget) : nullptr;
+        if (!hwnd)
+            return false;
+        Window* w = live_window(hwnd);
+        if (!w || w->mdi_client)
+            return false;
+        if (g_capture && g_capture != hwnd && live_window(g_capture))
+            hwnd = g_capture;
+        UINT msg = e->type() == QEvent::MouseMove
+                       ? WM_MOUSEMOVE
+                       : button_message(e->type(), e->button(), class_has_dblclks(w));
+        if (!msg)
+            return false;
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            activate_mdi_child_of(widget);
+        QWidget* target = window_widget(hwnd);
+        QPoint p = target ? target->mapFromGlobal(e->globalPosition().toPoint()) : e->position().toPoint();
+        auto* clone = new QMouseEvent(e->type(), e->position(), e->scenePosition(),
+                                      e->globalPosition(), e->button(), e->buttons(),
+                                      e->modifiers());
+        uint64_t id = keep_native(clone, obj, e->modifiers(), 0);
+        push_message(hwnd, msg, mouse_flags(e->buttons(), e->modifiers()), point_lparam(p.x(), p.y()), id);
+        return true;
+    }
+
+    static bool take_wheel(QObject* obj, QWheelEvent* e)
+    {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        HWND hwnd = widget ? widget_owner_window(widget) : nullptr;
+        if (!hwnd)
+            return false;
+        if (live_window(g_focus))
+            hwnd = g_focus;
+        g_wheel_rest += e->angleDelta().y();
+        QPoint g = e->globalPosition().toPoint();
+        // Small deltas (touchpads) are gathered into whole notches.
+        while (std::abs(g_wheel_rest) >= WHEEL_DELTA) {
+            int step = g_wheel_rest > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+            g_wheel_rest -= step;
+            WPARAM wp = MAKEWPARAM(WORD(mouse_flags(e->buttons(), e->modifiers())), WORD(int16_t(step)));
+            push_message(hwnd, WM_MOUSEWHEEL, wp, point_lparam(g.x(), g.y()), 0);
+        }
+        return true;
+    }
+
+    static bool take_context_menu(QObject* obj, QContextMenuEvent* e)
+    {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        HWND hwnd = widget ? widget_window(widget) : nullptr;
+        Window* w = live_window(hwnd);
+        if (!w)
+            return false;
+        // Own windows get WM_CONTEXTMENU from the right button's release, as the default
+        // procedure sends it.
+        if (!w->cls || !w->cls->system)
+            return true;
+        QPoint g = e->globalPos();
+        SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), point_lparam(g.x(), g.y()));
+        return true;
+    }
+};
+
+void install_input_filter()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new InputFilter);
+    QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+        if (g_setting_focus || !now)
+            return;
+        HWND hwnd = widget_owner_window(now);
+        if (hwnd && hwnd != g_focus)
+            SetFocus(hwnd);
+    });
+}
+
+} // namespace
+void layout_window_bars(HWND hwnd);
+QSize client_size(HWND hwnd);
+namespace {
+
+// ---- Widgets of registered classes ---------------------------------------------------------
+class WndWidget : public QWidget {
+public:
+    WndWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setContextMenuPolicy(Qt::PreventContextMenu);
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        Window* w = live_window(hwnd_);
+        if (!w || !w->created)
+            return;
+        g_painting.push_back({hwnd_, e});
+        w->has_update = false;
+        call_window_proc(hwnd_, WM_PAINT, 0, 0);
+        g_painting.pop_back();
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        Window* w = live_window(hwnd_);
+        if (!w || !w->created)
+            return;
+        WPARAM type = SIZE_RESTORED;
+        if (w->outer && w->outer->isMaximized())
+            type = SIZE_MAXIMIZED;
+        if (w->outer && w->outer->isMinimized())
+            type = SIZE_MINIMIZED;
+        layout_window_bars(hwnd_);
+        QSize c = client_size(hwnd_);
+        call_window_proc(hwnd_, WM_SIZE, type, MAKELPARAM(WORD(c.width()), WORD(c.height())));
+        UINT cs = w->cls ? w->cls->wc.style : 0;
+        if (cs & (CS_HREDRAW | CS_VREDRAW))
+            update();
+        (void)e;
+    }
+    void moveEvent(QMoveEvent*) override
+    {
+        Window* w = live_window(hwnd_);
+        if (w && w->created)
+            call_window_proc(hwnd_, WM_MOVE, 0, MAKELPARAM(WORD(x()), WORD(y())));
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (live_window(hwnd_))
+            SendMessage(hwnd_, WM_CLOSE, 0, 0);
+    }
+
+private:
+    HWND hwnd_;
+};
+
+// The top-level window around a client widget. Its close box becomes WM_CLOSE; Qt's own
+// dialog keys and accept/reject never close it.
+class TopShell : public QDialog {
+public:
+    TopShell(HWND hwnd, QWidget* owner, bool dialog)
+        : QDialog(owner, dialog ? Qt::Dialog : Qt::Window), hwnd_(hwnd)
+    {
+        setSizeGripEnabled(false);
+    }
+    void done(int) override {}
+    void accept() override {}
+    void reject() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (live_window(hwnd_))
+            SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+
+private:
+    HWND hwnd_;
+};
+
+// ---- Destruction ---------------------------------------------------------------------------
+void collect_descendants(HWND hwnd, std::vector<HWND>& out)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return;
+    for (HWND c : w->children) {
+        out.push_back(c);
+        collect_descendants(c, out);
+    }
+}
+
+bool is_descendant_or_self(HWND ancestor, HWND hwnd)
+{
+    for (Window* w = live_window(hwnd); w; w = w->child ? live_window(w->parent) : nullptr)
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+void unlink_from_parent(Window* w)
+{
+    Window* p = w->child ? live_window(w->parent) : nullptr;
+    if (!p)
+        return;
+    auto& c = p->children;
+    c.erase(std::remove(c.begin(), c.end(), w), c.end());
+}
+
+void mark_dead(HWND hwnd)
+{
+    Window* w = hwnd;
+    if (!w->alive)
+        return;
+    w->alive = false;
+    live_set().erase(w);
+    kill_timers_of(hwnd);
+    if (g_focus == hwnd)
+        g_focus = nullptr;
+    if (g_capture == hwnd)
+        g_capture = nullptr;
+}
+
+} // namespace
+
+// ---- Internal contract ---------------------------------------------------------------------
+Window* live_window(HWND hwnd)
+{
+    if (!hwnd || !live_set().count(hwnd))
+        return nullptr;
+    return hwnd->alive ? hwnd : nullptr;
+}
+
+QWidget* window_widget(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    return w ? w->widget.data() : nullptr;
+}
+
+HWND widget_window(QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    QVariant v = widget->property("velm_hwnd");
+    if (!v.isValid())
+        return nullptr;
+    return live_window(reinterpret_cast<HWND>(v.value<quintptr>()));
+}
+
+HWND widget_owner_window(QWidget* widget)
+{
+    for (QWidget* p = widget; p; p = p->parentWidget())
+        if (HWND h = widget_window(p))
+            return h;
+    return nullptr;
+}
+
+QPaintEvent* current_paint_event(HWND hwnd)
+{
+    for (auto it = g_painting.rbegin(); it != g_painting.rend(); ++it)
+        if (it->hwnd == hwnd)
+            return it->event;
+    return nullptr;
+}
+
+bool window_update_rect(HWND hwnd, RECT* rect)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->has_update)
+        return false;
+    if (rect)
+        *rect = w->update;
+    return true;
+}
+
+HBRUSH window_background(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    return w && w->cls ? w->cls->wc.hbrBackground : nullptr;
+}
+
+QString to_qstring(const char* text)
+{
+    return text ? QString::fromLatin1(text) : QString();
+}
+
+QString to_qstring(const char* text, int length)
+{
+    return text ? QString::fromLatin1(text, length) : QString();
+}
+
+std::string from_qstring(const QString& text)
+{
+    QByteArray b = text.toLatin1();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+void attach_widget(HWND hwnd, QWidget* widget, QWidget* outer)
+{
+    Window* w = hwnd;
+    w->widget = widget;
+    w->outer = outer ? outer : widget;
+    widget->setProperty("velm_hwnd", QVariant::fromValue(quintptr(hwnd)));
+    if (w->outer != widget)
+        w->outer->setProperty("velm_hwnd", QVariant::fromValue(quintptr(hwnd)));
+    // A widget Qt deletes behind the layer's back leaves a dead window, without messages.
+    QObject::connect(widget, &QObject::destroyed, [hwnd]() {
+        if (live_window(hwnd)) {
+            unlink_from_parent(hwnd);
+            mark_dead(hwnd);
+        }
+    });
+}
+
+QWidget* make_window_widget(HWND hwnd, QWidget* parent)
+{
+    return new WndWidget(hwnd, parent);
+}
+
+QWidget* make_top_level_shell(HWND hwnd, QWidget* owner, bool dialog)
+{
+    return new TopShell(hwnd, owner, dialog);
+}
+
+void register_system_class(const char* name, WNDPROC proc, UINT style, WidgetFactory factory)
+{
+    auto c = std::make_unique<WindowClass>();
+    c->name = name;
+    c->wc.style = style;
+    c->wc.lpfnWndProc = proc;
+    c->system = true;
+    c->factory = std::move(factory);
+    class_table()[lower(name)] = std::move(c);
+}
+
+WindowClass* find_window_class(const char* name)
+{
+    ensure_system_classes();
+    auto it = class_table().find(lower(name));
+    return it == class_table().end() ? nullptr : it->second.get();
+}
+
+void ensure_system_classes()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    install_input_filter();
+    register_control_classes();
+    register_mdi_class();
+    register_dialog_class();
+}
+
+LRESULT call_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->proc)
+        return 0;
+    return w->proc(hwnd, msg, wParam, lParam);
+}
+
+void notify_parent(HWND control, WORD code)
+{
+    Window* w = live_window(control);
+    if (!w || !w->child)
+        return;
+    SendMessage(w->parent, WM_COMMAND, MAKEWPARAM(WORD(w->id), code), LPARAM(control));
+}
+
+LRESULT notify_parent_nmhdr(HWND control, NMHDR* hdr)
+{
+    Window* w = live_window(control);
+    if (!w || !w->child)
+        return 0;
+    hdr->hwndFrom = control;
+    hdr->idFrom = UINT_PTR(w->id);
+    return SendMessage(w->parent, WM_NOTIFY, WPARAM(w->id), LPARAM(hdr));
+}
+
+QEvent* native_input_event(HWND hwnd, UINT msg)
+{
+    if (g_dispatch.empty())
+        return nullptr;
+    const Dispatching& d = g_dispatch.back();
+    if (d.hwnd != hwnd || d.message != msg || !d.native)
+        return nullptr;
+    auto it = g_native.find(d.native);
+    return it == g_native.end() ? nullptr : it->second.event.get();
+}
+
+void deliver_native(QObject* receiver, QEvent* event)
+{
+    if (!receiver || !event)
+        return;
+    QEvent* saved = g_replaying;
+    g_replaying = event;
+    event->setAccepted(true);
+    QCoreApplication::sendEvent(receiver, event);
+    g_replaying = saved;
+}
+
+QObject* native_receiver(HWND hwnd, UINT msg)
+{
+    if (g_dispatch.empty())
+        return nullptr;
+    const Dispatching& d = g_dispatch.back();
+    if (d.hwnd != hwnd || d.message != msg)
+        return nullptr;
+    auto it = g_native.find(d.native);
+    return it == g_native.end() ? nullptr : it->second.receiver.data();
+}
+
+int qt_key_to_vk(int k)
+{
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+        return k;    // the letters' and digits' codes are their upper-case characters
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return VK_F1 + (k - Qt::Key_F1);
+    for (const KeyMap& m : kKeys)
+        if (m.qt == k)
+            return m.vk;
+    return 0;
+}
+
+int vk_to_qt_key(int vk)
+{
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return vk;
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return Qt::Key_F1 + (vk - VK_F1);
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+        return Qt::Key_0 + (vk - VK_NUMPAD0);
+    for (const KeyMap& m : kKeys)
+        if (m.vk == vk)
+            return m.qt;
+    return 0;
+}
+
+void set_qt_focus(HWND hwnd)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return;
+    bool saved = g_setting_focus;
+    g_setting_focus = true;
+    activate_mdi_child_of(widget);
+    if (QWidget* top = widget->window(); top->isVisible() && !top->isActiveWindow())
+        top->activateWindow();
+    QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
+    target->setFocus(Qt::OtherFocusReason);
+    g_setting_focus = saved;
+}
+
+bool in_pump()
+{
+    return g_pump_depth > 0;
+}
+
+// ---- Classes --------------------------------------------------------------------------------
+ATOM RegisterClass(const WNDCLASS* wc)
+{
+    ensure_system_classes();
+    if (!wc || !wc->lpszClassName || !wc->lpfnWndProc)
+        return 0;
+    std::string key = lower(wc->lpszClassName);
+    if (class_table().count(key))
+        return 0;
+    auto c = std::make_unique<WindowClass>();
+    c->name = wc->lpszClassName;
+    c->wc = *wc;
+    if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName))
+        c->menu_name = wc->lpszMenuName;
+    c->wc.lpszClassName = c->name.c_str();
+    c->wc.lpszMenuName = c->menu_name.empty() ? wc->lpszMenuName : c->menu_name.c_str();
+    class_table()[key] = std::move(c);
+    static ATOM next = 0xC000;
+    return next++;
+}
+
+BOOL UnregisterClass(LPCSTR class_name, HINSTANCE)
+{
+    auto it = class_table().find(lower(class_name));
+    if (it == class_table().end() || it->second->system)
+        return FALSE;
+    for (Window* w : live_set())
+        if (w->cls == it->second.get())
+            return FALSE;
+    class_table().erase(it);
+    return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCSTR class_name, WNDCLASS* wc)
+{
+    WindowClass* c = find_window_class(class_name);
+    if (!c)
+        return FALSE;
+    if (wc) {
+        *wc = c->wc;
+        wc->lpszClassName = c->name.c_str();
+    }
+    return TRUE;
+}
+
+LONG_PTR GetClassLongPtr(HWND hwnd, int index)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->cls)
+        return 0;
+    const WNDCLASS& wc = w->cls->wc;
+    switch (index) {
+    case GCL_HBRBACKGROUND: return LONG_PTR(wc.hbrBackground);
+    case GCL_HCURSOR: return LONG_PTR(wc.hCursor);
+    case GCL_HICON: return LONG_PTR(wc.hIcon);
+    case GCL_WNDPROC: return LONG_PTR(wc.lpfnWndProc);
+    case GCL_STYLE: return LONG_PTR(wc.style);
+    case GCL_MENUNAME: return LONG_PTR(wc.lpszMenuName);
+    default: return 0;
+    }
+}
+
+// A class cursor reaches the windows of the class that exist, and those made later.
+static void apply_class_cursor(WindowClass* cls)
+{
+    for (Window* w : live_set())
+        if (w->cls == cls && w->widget && cls->wc.hCursor)
+            w->widget->setCursor(cursor_to_qcursor(cls->wc.hCursor));
+}
+
+LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->cls)
+        return 0;
+    WNDCLASS& wc = w->cls->wc;
+    LONG_PTR old = GetClassLongPtr(hwnd, index);
+    switch (index) {
+    case GCL_HBRBACKGROUND: wc.hbrBackground = HBRUSH(value); break;
+    case GCL_HCURSOR: wc.hCursor = HCURSOR(value); apply_class_cursor(w->cls); break;
+    case GCL_HICON: wc.hIcon = HICON(value); break;
+    case GCL_STYLE: wc.style = UINT(value); break;
+    default: return 0;
+    }
+    return old;
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int size)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !buffer || size <= 0)
+        return 0;
+    int n = std::min<int>(int(w->class_name.size()), size - 1);
+    std::memcpy(buffer, w->class_name.data(), size_t(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+// ---- Creation -------------------------------------------------------------------------------
+static QWidget* parent_client_widget(HWND parent)
+{
+    Window* p = live_window(parent);
+    if (!p)
+        return nullptr;
+    if (auto* area = qobject_cast<QMdiArea*>(p->widget.data()))
+        return area->viewport();
+    return p->widget;
+}
+
+static void apply_top_level_flags(QWidget* outer, DWORD style, DWORD ex_style)
+{
+    Qt::WindowFlags f = outer->windowFlags();
+    if (ex_style & WS_EX_TOPMOST)
+        f |= Qt::WindowStaysOnTopHint;
+    if ((style & WS_POPUP) && !(style & WS_DLGFRAME) && !(style & WS_BORDER))
+        f |= Qt::FramelessWindowHint;
+    outer->setWindowFlags(f);
+}
+
+static HWND new_window_record(WindowClass* cls, DWORD ex_style, DWORD style, HWND parent,
+                              HMENU menu, HINSTANCE instance, LPCSTR name)
+{
+    all_windows().push_back(std::make_unique<Window>());
+    Window* w = all_windows().back().get();
+    live_set().insert(w);
+    w->cls = cls;
+    w->class_name = cls->name;
+    w->proc = cls->wc.lpfnWndProc;
+    w->style = style;
+    w->ex_style = ex_style;
+    w->child = (style & WS_CHILD) != 0;
+    w->parent = parent;
+    w->instance = instance;
+    w->text = name ? name : "";
+    if (w->child)
+        w->id = int(reinterpret_cast<intptr_t>(menu));
+    else
+        w->menu = menu;
+    if (w->child)
+        if (Window* p = live_window(parent))
+            p->children.push_back(w);
+    return w;
+}
+
+// Builds the widgets of an own-class window: a plain child, an MDI child inside a subwindow,
+// or a top-level shell holding the client (and the menu bar).
+static void build_own_widgets(HWND hwnd, int x, int y, int cx, int cy)
+{
+    Window* w = hwnd;
+    Window* p = live_window(w->parent);
+    bool mdi = p && p->mdi_client && (w->child || (w->ex_style & WS_EX_MDICHILD));
+    if (mdi) {
+        w->child = true;
+        w->mdi_child = true;
+        if (std::find(p->children.begin(), p->children.end(), w) == p->children.end())
+            p->children.push_back(w);
+        QWidget* client = make_window_widget(hwnd, nullptr);
+        attach_widget(hwnd, client, nullptr);
+        client->setWindowTitle(to_qstring(w->text.c_str()));
+        auto* area = qobject_cast<QMdiArea*>(p->widget.data());
+        QMdiSubWindow* sub = area->addSubWindow(client);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->outer = sub;
+        sub->setProperty("velm_hwnd", QVariant::fromValue(quintptr(hwnd)));
+        client->setProperty("velm_x", x);
+        client->setProperty("velm_y", y);
+        client->setProperty("velm_cx", cx);
+        client->setProperty("velm_cy", cy);
+        return;
+    }
+    if (w->child) {
+        QWidget* widget = make_window_widget(hwnd, parent_client_widget(w->parent));
+        attach_widget(hwnd, widget, nullptr);
+        widget->setGeometry(x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y,
+                            cx == CW_USEDEFAULT ? 0 : cx, cy == CW_USEDEFAULT ? 0 : cy);
+        return;
+    }
+    Window* owner = live_window(w->parent);
+    QWidget* owner_outer = owner ? owner->outer->window() : nullptr;
+    QWidget* shell = make_top_level_shell(hwnd, owner_outer, owner != nullptr);
+    auto* layout = new QVBoxLayout(shell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QWidget* client = make_window_widget(hwnd, shell);
+    layout->addWidget(client, 1);
+    attach_widget(hwnd, client, shell);
+    apply_top_level_flags(shell, w->style, w->ex_style);
+    shell->setWindowTitle(to_qstring(w->text.c_str()));
+    int width = cx == CW_USEDEFAULT ? 640 : cx;
+    int height = cy == CW_USEDEFAULT ? 480 : cy;
+    shell->resize(std::max(width, 1), std::max(height, 1));
+    if (x != CW_USEDEFAULT)
+        shell->move(x, y == CW_USEDEFAULT ? 0 : y);
+}
+
+// A window's own scroll bars (WS_HSCROLL, WS_VSCROLL) are scroll-bar controls that sit along
+// its right and bottom edges, outside its client area, and that report to it with lParam 0.
+static void add_window_bars(HWND hwnd)
+{
+    Window* w = hwnd;
+    for (DWORD bit : {WS_VSCROLL, WS_HSCROLL}) {
+        if (!(w->style & bit))
+            continue;
+        DWORD style = WS_CHILD | WS_VISIBLE | (bit == WS_VSCROLL ? SBS_VERT : SBS_HORZ);
+        HWND bar = CreateWindowEx(0, WC_SCROLLBAR, nullptr, style, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
+        if (!bar)
+            continue;
+        unlink_from_parent(bar);    // not one of the window's children
+        bar->widget->setObjectName(bit == WS_VSCROLL ? "velm_vbar" : "velm_hbar");
+        bar->widget->setProperty("velm_window_bar", true);
+    }
+    layout_window_bars(hwnd);
+}
+
+void layout_window_bars(HWND hwnd)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return;
+    auto* v = widget->findChild<QWidget*>(QStringLiteral("velm_vbar"), Qt::FindDirectChildrenOnly);
+    auto* h = widget->findChild<QWidget*>(QStringLiteral("velm_hbar"), Qt::FindDirectChildrenOnly);
+    int vw = v && v->isVisibleTo(widget) ? v->sizeHint().width() : 0;
+    int hh = h && h->isVisibleTo(widget) ? h->sizeHint().height() : 0;
+    if (v)
+        v->setGeometry(widget->width() - vw, 0, vw, widget->height() - hh);
+    if (h)
+        h->setGeometry(0, widget->height() - hh, widget->width() - vw, hh);
+}
+
+QSize client_size(HWND hwnd)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return {};
+    if (auto* mdi = qobject_cast<QMdiArea*>(widget))
+        return mdi->viewport()->size();
+    auto* v = widget->findChild<QWidget*>(QStringLiteral("velm_vbar"), Qt::FindDirectChildrenOnly);
+    auto* h = widget->findChild<QWidget*>(QStringLiteral("velm_hbar"), Qt::FindDirectChildrenOnly);
+    int vw = v && v->isVisibleTo(widget) ? v->width() : 0;
+    int hh = h && h->isVisibleTo(widget) ? h->height() : 0;
+    return QSize(std::max(0, widget->width() - vw), std::max(0, widget->height() - hh));
+}
+
+static void apply_common_style(Window* w)
+{
+    QWidget* widget = w->widget;
+    if (!widget)
+        return;
+    if (w->cls && !w->cls->system) {
+        HBRUSH bg = w->cls->wc.hbrBackground;
+        if (bg) {
+            QPalette pal = widget->palette();
+            pal.setBrush(QPalette::Window, brush_to_qbrush(bg));
+            widget->setPalette(pal);
+            widget->setAutoFillBackground(brush_to_qbrush(bg).style() != Qt::NoBrush);
+        }
+        if (w->cls->wc.hCursor)
+            widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
+    }
+    if (w->style & WS_DISABLED)
+        w->outer->setEnabled(false);
+}
+
+HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
+                    int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                    LPVOID param)
+{
+    ensure_system_classes();
+    if (!class_name)
+        return nullptr;
+    WindowClass* cls = find_window_class(class_name);
+    if (!cls)
+        return nullptr;
+    if ((style & WS_CHILD) && !live_window(parent))
+        return nullptr;
+    HWND hwnd = new_window_record(cls, ex_style, style, parent, menu, instance, window_name);
+    CREATESTRUCT cs{};
+    cs.lpCreateParams = param;
+    cs.hInstance = instance;
+    cs.hMenu = menu;
+    cs.hwndParent = parent;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = width;
+    cs.cy = height;
+    cs.style = LONG(style);
+    cs.lpszName = window_name;
+    cs.lpszClass = class_name;
+    cs.dwExStyle = ex_style;
+    if (cls->system) {
+        QWidget* widget = cls->factory(hwnd, parent_client_widget(parent), cs);
+        if (!widget->property("velm_hwnd").isValid())
+            attach_widget(hwnd, widget, nullptr);
+        if (hwnd->child && !hwnd->outer->isWindow())
+            hwnd->outer->setGeometry(x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y,
+                                     width == CW_USEDEFAULT ? 0 : width,
+                                     height == CW_USEDEFAULT ? 0 : height);
+        fit_control_after_create(hwnd);
+        if (Window* p = live_window(parent); p && p->created)
+            refresh_control_colors(hwnd);
+    } else {
+        build_own_widgets(hwnd, x, y, width, height);
+        add_window_bars(hwnd);
+    }
+    apply_common_style(hwnd);
+    if (!hwnd->child) {
+        HMENU bar = menu;
+        if (!bar && cls->wc.lpszMenuName)
+            bar = LoadMenu(instance, cls->wc.lpszMenuName);
+        if (bar)
+            attach_menu_bar(hwnd, bar);
+    }
+    hwnd->created = true;
+    if (!cls->system && call_window_proc(hwnd, WM_CREATE, 0, LPARAM(&cs)) == -1) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (!live_window(hwnd))
+        return nullptr;
+    if (hwnd->mdi_child) {
+        mdi_child_created(hwnd);
+        return live_window(hwnd) ? hwnd : nullptr;
+    }
+    if (style & WS_VISIBLE) {
+        if (style & WS_MAXIMIZE)
+            hwnd->outer->showMaximized();
+        else
+            hwnd->outer->show();
+    }
+    return hwnd;
+}
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || w->destroying)
+        return FALSE;
+    w->destroying = true;
+    if (g_focus && is_descendant_or_self(w, g_focus)) {
+        HWND f = g_focus;
+        g_focus = nullptr;
+        call_window_proc(f, WM_KILLFOCUS, 0, 0);
+    }
+    if (g_capture && is_descendant_or_self(w, g_capture))
+        ReleaseCapture();
+    if (w->mdi_child)
+        mdi_child_destroying(hwnd);
+    call_window_proc(hwnd, WM_DESTROY, 0, 0);
+    std::vector<HWND> kids;
+    collect_descendants(hwnd, kids);
+    for (HWND c : kids) {
+        if (Window* cw = live_window(c)) {
+            cw->destroying = true;
+            call_window_proc(c, WM_DESTROY, 0, 0);
+        }
+    }
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        call_window_proc(*it, WM_NCDESTROY, 0, 0);
+    call_window_proc(hwnd, WM_NCDESTROY, 0, 0);
+    for (HWND c : kids)
+        mark_dead(c);
+    unlink_from_parent(w);
+    mark_dead(hwnd);
+    QWidget* outer = w->outer;
+    if (outer) {
+        outer->hide();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(outer); sub && sub->mdiArea())
+            sub->mdiArea()->removeSubWindow(sub);
+        outer->deleteLater();
+    }
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd)
+{
+    return live_window(hwnd) ? TRUE : FALSE;
+}
+
+// ---- Procedures ----------------------------------------------------------------------------
+static LRESULT default_text(Window* w, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_SETTEXT: {
+        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        QString t = to_qstring(w->text.c_str());
+        if (w->mdi_child && w->widget)
+            w->widget->setWindowTitle(t);
+        else if (!w->child && w->outer)
+            w->outer->setWindowTitle(t);
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        auto* buf = reinterpret_cast<char*>(lParam);
+        int size = int(wParam);
+        if (!buf || size <= 0)
+            return 0;
+        int n = std::min<int>(int(w->text.size()), size - 1);
+        std::memcpy(buf, w->text.data(), size_t(n));
+        buf[n] = '\0';
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        return LRESULT(w->text.size());
+    default:
+        return 0;
+    }
+}
+
+void send_help(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return;
+    HELPINFO hi{};
+    hi.cbSize = sizeof hi;
+    hi.iContextType = HELPINFO_WINDOW;
+    hi.iCtrlId = w->child ? w->id : 0;
+    hi.hItemHandle = hwnd;
+    QPoint p = QCursor::pos();
+    hi.MousePos = POINT{p.x(), p.y()};
+    SendMessage(hwnd, WM_HELP, 0, LPARAM(&hi));
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return 0;
+    switch (msg) {
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return default_text(w, msg, wParam, lParam);
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        default: return 0;
+        }
+    case WM_SETFONT:
+        w->font = HFONT(wParam);
+        if (w->widget && w->font)
+            w->widget->setFont(font_to_qfont(w->font));
+        return 0;
+    case WM_GETFONT:
+        return LRESULT(w->font);
+    case WM_KEYDOWN:
+        if (wParam == VK_F1)
+            send_help(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEACTIVATE:
+        return MA_ACTIVATE;
+    case WM_RBUTTONUP: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hwnd, &p);
+        SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), point_lparam(p.x, p.y));
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+    case WM_CONTEXTMENU:
+    case WM_HELP:
+        if (w->child && !w->mdi_child)
+            return SendMessage(w->parent, msg, wParam, lParam);
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!proc || !live_window(hwnd))
+        return 0;
+    return proc(hwnd, msg, wParam, lParam);
+}
+
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return 0;
+    switch (index) {
+    case GWL_WNDPROC: return LONG_PTR(w->proc);
+    case GWL_USERDATA: return w->user_data;
+    case GWL_ID: return w->id;
+    case GWL_HINSTANCE: return LONG_PTR(w->instance);
+    case GWL_HWNDPARENT: return LONG_PTR(w->parent);
+    case GWL_EXSTYLE: return LONG_PTR(w->ex_style);
+    case GWL_STYLE: {
+        DWORD s = w->style & ~(WS_VISIBLE | WS_DISABLED);
+        if (w->outer && w->outer->isVisible())
+            s |= WS_VISIBLE;
+        if (w->outer && !w->outer->isEnabled())
+            s |= WS_DISABLED;
+        return LONG_PTR(s);
+    }
+    case DWL_MSGRESULT: return w->is_dialog ? w->msg_result : 0;
+    default: return 0;
+    }
+}
+
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return 0;
+    LONG_PTR old = GetWindowLongPtr(hwnd, index);
+    switch (index) {
+    case GWL_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
+    case GWL_USERDATA: w->user_data = value; break;
+    case GWL_ID: w->id = int(value); break;
+    case GWL_STYLE: w->style = DWORD(value); break;
+    case GWL_EXSTYLE: w->ex_style = DWORD(value); break;
+    case DWL_MSGRESULT:
+        if (w->is_dialog)
+            w->msg_result = value;
+        break;
+    default: return 0;
+    }
+    return old;
+}
+
+// ---- Text -----------------------------------------------------------------------------------
+int GetWindowText(HWND hwnd, LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    return int(SendMessage(hwnd, WM_GETTEXT, WPARAM(size), LPARAM(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd)
+{
+    return int(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+BOOL SetWindowText(HWND hwnd, LPCSTR text)
+{
+    return BOOL(SendMessage(hwnd, WM_SETTEXT, 0, LPARAM(text ? text : "")));
+}
+
+// ---- Tree -----------------------------------------------------------------------------------
+HWND GetParent(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return nullptr;
+    if (w->child || (w->style & WS_POPUP) || w->is_dialog)
+        return live_window(w->parent);
+    return nullptr;
+}
+
+HWND SetParent(HWND child, HWND new_parent)
+{
+    Window* w = live_window(child);
+    Window* p = live_window(new_parent);
+    if (!w || !p || !w->child || w->mdi_child)
+        return nullptr;
+    HWND old = w->parent;
+    unlink_from_parent(w);
+    w->parent = p;
+    p->children.push_back(w);
+    QRect g = w->outer->geometry();
+    w->outer->setParent(parent_client_widget(p));
+    w->outer->setGeometry(g);
+    if (w->style & WS_VISIBLE)
+        w->outer->show();
+    return old;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd)
+{
+    Window* p = live_window(parent);
+    Window* w = live_window(hwnd);
+    if (!p || !w || p == w)
+        return FALSE;
+    return is_descendant_or_self(p, w) ? TRUE : FALSE;
+}
+
+HWND GetDlgItem(HWND parent, int id)
+{
+    Window* p = live_window(parent);
+    if (!p)
+        return nullptr;
+    for (HWND c : p->children)
+        if (live_window(c) && c->id == id)
+            return c;
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    return w && w->child ? w->id : 0;
+}
+
+HWND GetAncestorTopLevel(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    while (w && w->child)
+        w = live_window(w->parent);
+    return w;
+}
+
+HWND GetWindow(HWND hwnd, UINT relation)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return nullptr;
+    if (relation == GW_CHILD)
+        return w->children.empty() ? nullptr : w->children.front();
+    if (relation == GW_OWNER)
+        return w->child ? nullptr : live_window(w->parent);
+    Window* p = w->child ? live_window(w->parent) : nullptr;
+    if (!p)
+        return nullptr;
+    auto& c = p->children;
+    auto it = std::find(c.begin(), c.end(), w);
+    switch (relation) {
+    case GW_HWNDFIRST: return c.front();
+    case GW_HWNDLAST: return c.back();
+    case GW_HWNDNEXT: return it + 1 < c.end() ? *(it + 1) : nullptr;
+    case GW_HWNDPREV: return it > c.begin() ? *(it - 1) : nullptr;
+    default: return nullptr;
+    }
+}
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam)
+{
+    if (!proc || !live_window(parent))
+        return FALSE;
+    std::vector<HWND> snapshot;
+    collect_descendants(parent, snapshot);
+    for (HWND c : snapshot) {
+        if (!live_window(c))
+            continue;
+        if (!proc(c, lParam))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindWindowEx(HWND parent, HWND child_after, LPCSTR class_name, LPCSTR window_name)
+{
+    std::vector<HWND> candidates;
+    if (Window* p = live_window(parent)) {
+        candidates = p->children;
+    } else {
+        for (auto& w : all_windows())
+            if (w->alive && !w->child)
+                candidates.push_back(w.get());
+    }
+    bool started = child_after == nullptr;
+    for (HWND c : candidates) {
+        if (!started) {
+            started = c == child_after;
+            continue;
+        }
+        Window* w = live_window(c);
+        if (!w)
+            continue;
+        if (class_name && lower(class_name) != lower(w->class_name.c_str()))
+            continue;
+        if (window_name) {
+            char buf[1024];
+            GetWindowText(c, buf, sizeof buf);
+            if (std::strcmp(buf, window_name) != 0)
+                continue;
+        }
+        return c;
+    }
+    return nullptr;
+}
+
+// ---- Geometry -------------------------------------------------------------------------------
+static RECT to_rect(const QRect& r)
+{
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !rect || !w->widget)
+        return FALSE;
+    QSize size = client_size(hwnd);
+    *rect = RECT{0, 0, size.width(), size.height()};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !rect || !w->outer)
+        return FALSE;
+    QWidget* o = w->outer;
+    if (o->isWindow()) {
+        *rect = to_rect(o->frameGeometry());
+        return TRUE;
+    }
+    QPoint tl = o->mapToGlobal(QPoint(0, 0));
+    *rect = RECT{tl.x(), tl.y(), tl.x() + o->width(), tl.y() + o->height()};
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return FALSE;
+    QWidget* o = w->outer;
+    if (o->isWindow()) {
+        o->move(x, y);
+        o->resize(std::max(width, 0), std::max(height, 0));
+    } else {
+        o->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    }
+    if (repaint)
+        o->update();
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return FALSE;
+    QWidget* o = w->outer;
+    if (!(flags & SWP_NOMOVE))
+        o->move(x, y);
+    if (!(flags & SWP_NOSIZE))
+        o->resize(std::max(cx, 0), std::max(cy, 0));
+    if (!(flags & SWP_NOZORDER)) {
+        if (insert_after == HWND_BOTTOM)
+            o->lower();
+        else if (insert_after == HWND_TOP || insert_after == HWND_TOPMOST)
+            o->raise();
+    }
+    if (flags & SWP_SHOWWINDOW)
+        o->show();
+    if (flags & SWP_HIDEWINDOW)
+        o->hide();
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget || !point)
+        return FALSE;
+    if (auto* mdi = qobject_cast<QMdiArea*>(widget))
+        widget = mdi->viewport();
+    QPoint g = widget->mapToGlobal(QPoint(point->x, point->y));
+    *point = POINT{g.x(), g.y()};
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget || !point)
+        return FALSE;
+    if (auto* mdi = qobject_cast<QMdiArea*>(widget))
+        widget = mdi->viewport();
+    QPoint c = widget->mapFromGlobal(QPoint(point->x, point->y));
+    *point = POINT{c.x(), c.y()};
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
+{
+    int dx = 0, dy = 0;
+    POINT origin{0, 0};
+    if (from && ClientToScreen(from, &origin)) {
+        dx += origin.x;
+        dy += origin.y;
+    }
+    origin = POINT{0, 0};
+    if (to && ClientToScreen(to, &origin)) {
+        dx -= origin.x;
+        dy -= origin.y;
+    }
+    for (UINT i = 0; i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return MAKELONG(WORD(int16_t(dx)), WORD(int16_t(dy)));
+}
+
+BOOL ShowWindow(HWND hwnd, int command)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return FALSE;
+    QWidget* o = w->outer;
+    BOOL was = o->isVisible() ? TRUE : FALSE;
+    switch (command) {
+    case SW_HIDE: o->hide(); break;
+    case SW_SHOWMAXIMIZED: o->showMaximized(); break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE: o->showMinimized(); break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: o->showNormal(); break;
+    default: o->show(); break;
+    }
+    if (command != SW_HIDE && w->mdi_child)
+        activate_mdi_child_of(w->widget);
+    return was;
+}
+
+BOOL IsWindowVisible(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    return w && w->outer && w->outer->isVisible() ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    return w && w->outer && w->outer->isMinimized() ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    return w && w->outer && w->outer->isMaximized() ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return FALSE;
+    BOOL was_disabled = w->outer->isEnabled() ? FALSE : TRUE;
+    if (bool(enable) != w->outer->isEnabled()) {
+        w->outer->setEnabled(enable != FALSE);
+        if (!enable && g_focus && is_descendant_or_self(w, g_focus))
+            SetFocus(nullptr);
+        SendMessage(hwnd, WM_ENABLE, WPARAM(enable), 0);
+    }
+    return was_disabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    return w && w->outer && w->outer->isEnabled() ? TRUE : FALSE;
+}
+
+BOOL BringWindowToTop(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return FALSE;
+    w->outer->raise();
+    return TRUE;
+}
+
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return FALSE;
+    w->outer->window()->raise();
+    w->outer->window()->activateWindow();
+    return TRUE;
+}
+
+HWND GetActiveWindow()
+{
+    QWidget* a = QApplication::activeWindow();
+    return a ? widget_owner_window(a) : nullptr;
+}
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    HWND old = GetActiveWindow();
+    SetForegroundWindow(hwnd);
+    return old;
+}
+
+// ---- Painting -------------------------------------------------------------------------------
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->widget)
+        return FALSE;
+    RECT r;
+    if (rect)
+        r = *rect;
+    else
+        r = RECT{0, 0, w->widget->width(), w->widget->height()};
+    if (w->has_update)
+        UnionRect(&w->update, &w->update, &r);
+    else
+        w->update = r;
+    w->has_update = true;
+    if (rect)
+        w->widget->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    else
+        w->widget->update();
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT*)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return FALSE;
+    w->has_update = false;
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->widget)
+        return FALSE;
+    if (w->widget->isVisible())
+        w->widget->repaint();
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT*, const RECT*)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return FALSE;
+    widget->scroll(dx, dy);
+    return TRUE;
+}
+
+// ---- Messages -------------------------------------------------------------------------------
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return call_window_proc(hwnd, msg, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (hwnd && !live_window(hwnd))
+        return FALSE;
+    push_message(hwnd, msg, wParam, lParam, 0);
+    return TRUE;
+}
+
+void PostQuitMessage(int exit_code)
+{
+    g_quit_pending = true;
+    g_quit_code = exit_code;
+    wake_loop();
+}
+
+int quit_exit_code()
+{
+    return g_quit_code;
+}
+
+static bool message_matches(const MSG& m, HWND hwnd, UINT lo, UINT hi)
+{
+    if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd))
+        return false;
+    if (lo == 0 && hi == 0)
+        return true;
+    return m.message >= lo && m.message <= hi;
+}
+
+// The key and button state follows the input messages as they are taken from the queue.
+static void note_input_state(const MSG& m)
+{
+    auto it = g_native.find(m.native);
+    if (it == g_native.end())
+        return;
+    g_modifiers = it->second.modifiers;
+    int vk = it->second.vk;
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
+        g_keys_down.insert(vk);
+    if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP)
+        g_keys_down.erase(vk);
+}
+
+// Takes the first matching message whose window still lives; messages for dead windows are
+// dropped on the way.
+static bool take_message(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove)
+{
+    for (auto it = g_queue.begin(); it != g_queue.end();) {
+        if (it->hwnd && !live_window(it->hwnd)) {
+            forget_native(it->native);
+            it = g_queue.erase(it);
+            continue;
+        }
+        if (!message_matches(*it, hwnd, lo, hi)) {
+            ++it;
+            continue;
+        }
+        *out = *it;
+        if (remove) {
+            g_queue.erase(it);
+            note_input_state(*out);
+        }
+        return true;
+    }
+    return false;
+}
+
+static bool take_quit(MSG* msg, bool remove)
+{
+    if (!g_quit_pending)
+        return false;
+    *msg = MSG{};
+    msg->message = WM_QUIT;
+    msg->wParam = WPARAM(g_quit_code);
+    if (remove)
+        g_quit_pending = false;
+    return true;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
+{
+    ensure_system_classes();
+    for (;;) {
+        if (take_message(msg, hwnd, filter_min, filter_max, true))
+            return TRUE;
+        if (take_quit(msg, true))
+            return FALSE;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove)
+{
+    ensure_system_classes();
+    ++g_pump_depth;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --g_pump_depth;
+    bool rm = (remove & PM_REMOVE) != 0;
+    if (take_message(msg, hwnd, filter_min, filter_max, rm))
+        return TRUE;
+    return take_quit(msg, rm) ? TRUE : FALSE;
+}
+
+bool get_message_while(MSG* msg, const std::function<bool()>& keep_going)
+{
+    for (;;) {
+        if (!keep_going())
+            return false;
+        if (take_message(msg, nullptr, 0, 0, true))
+            return true;
+        if (g_quit_pending)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void wake_message_loop()
+{
+    wake_loop();
+}
+
+BOOL WaitMessage()
+{
+    if (g_queue.empty() && !g_quit_pending)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return TRUE;
+}
+
+static int control_char(const QKeyEvent* e, int vk)
+{
+    bool ctrl = e->modifiers() & Qt::ControlModifier;
+    bool alt = e->modifiers() & Qt::AltModifier;
+    if (ctrl && alt)
+        return 0;
+    if (ctrl && vk >= 'A' && vk <= 'Z')
+        return vk - 'A' + 1;
+    switch (vk) {
+    case VK_RETURN: return '\r';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return '\b';
+    default: break;
+    }
+    QString t = e->text();
+    if (t.isEmpty() || (e->modifiers() & Qt::ControlModifier))
+        return 0;
+    ushort u = t[0].unicode();
+    return u >= 0x20 && u <= 0xFF ? int(u) : 0;
+}
+
+BOOL TranslateMessage(const MSG* msg)
+{
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    auto it = g_native.find(msg->native);
+    if (it == g_native.end())
+        return FALSE;
+    auto* key = static_cast<QKeyEvent*>(it->second.event.get());
+    int ch = control_char(key, int(msg->wParam));
+    if (!ch)
+        return FALSE;
+    UINT char_msg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    push_message(msg->hwnd, char_msg, WPARAM(ch), msg->lParam, msg->native, true);
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg || !live_window(msg->hwnd))
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, UINT_PTR(msg->wParam), tick_now());
+        return 0;
+    }
+    g_dispatch.push_back({msg->hwnd, msg->message, msg->native});
+    LRESULT r = call_window_proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    g_dispatch.pop_back();
+    bool key_down = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    if (!key_down)    // a key-down's event is still wanted by the WM_CHAR it gave
+        forget_native(msg->native);
+    return r;
+}
+
+// ---- Timers ---------------------------------------------------------------------------------
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc)
+{
+    ensure_system_classes();
+    if (hwnd && !live_window(hwnd))
+        return 0;
+    if (!hwnd)
+        id = g_next_timer_id++;
+    KillTimer(hwnd, id);
+    auto* t = new QTimer(waker());
+    t->setInterval(int(std::max<UINT>(elapse_ms, USER_TIMER_MINIMUM)));
+    t->setTimerType(Qt::PreciseTimer);
+    QObject::connect(t, &QTimer::timeout, [hwnd, id, proc]() {
+        if (hwnd && !live_window(hwnd))
+            return;
+        if (!timer_waiting(hwnd, id))
+            push_message(hwnd, WM_TIMER, WPARAM(id), LPARAM(proc), 0);
+    });
+    t->start();
+    g_timers.push_back({hwnd, id, proc, t});
+    return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id)
+{
+    for (auto it = g_timers.begin(); it != g_timers.end(); ++it) {
+        if (it->hwnd == hwnd && it->id == id) {
+            it->timer->stop();
+            it->timer->deleteLater();
+            g_timers.erase(it);
+            auto& q = g_queue;
+            q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) {
+                        return m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == id;
+                    }),
+                    q.end());
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// ---- Focus, capture, keys -------------------------------------------------------------------
+HWND SetFocus(HWND hwnd)
+{
+    ensure_system_classes();
+    HWND old = live_window(g_focus) ? g_focus : nullptr;
+    if (hwnd && !live_window(hwnd))
+        return old;
+    if (hwnd == old) {
+        set_qt_focus(hwnd);
+        return old;
+    }
+    g_focus = hwnd;
+    if (old)
+        call_window_proc(old, WM_KILLFOCUS, WPARAM(hwnd), 0);
+    if (hwnd && g_focus == hwnd) {
+        set_qt_focus(hwnd);
+        call_window_proc(hwnd, WM_SETFOCUS, WPARAM(old), 0);
+    }
+    return old;
+}
+
+HWND GetFocus()
+{
+    return live_window(g_focus) ? g_focus : nullptr;
+}
+
+HWND SetCapture(HWND hwnd)
+{
+    HWND old = GetCapture();
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return old;
+    g_capture = hwnd;
+    if (widget->isVisible())
+        widget->grabMouse();
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    if (QWidget* widget = window_widget(g_capture))
+        widget->releaseMouse();
+    g_capture = nullptr;
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    return live_window(g_capture) ? g_capture : nullptr;
+}
+
+SHORT GetKeyState(int vk)
+{
+    bool down = false;
+    switch (vk) {
+    case VK_SHIFT: down = g_modifiers & Qt::ShiftModifier; break;
+    case VK_CONTROL: down = g_modifiers & Qt::ControlModifier; break;
+    case VK_MENU: down = g_modifiers & Qt::AltModifier; break;
+    case VK_LBUTTON: down = QGuiApplication::mouseButtons() & Qt::LeftButton; break;
+    case VK_RBUTTON: down = QGuiApplication::mouseButtons() & Qt::RightButton; break;
+    default: down = g_keys_down.count(vk) > 0; break;
+    }
+    return down ? SHORT(-32768) : SHORT(0);
+}
+
+SHORT GetAsyncKeyState(int vk)
+{
+    Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    switch (vk) {
+    case VK_SHIFT: return (m & Qt::ShiftModifier) ? SHORT(-32768) : SHORT(0);
+    case VK_CONTROL: return (m & Qt::ControlModifier) ? SHORT(-32768) : SHORT(0);
+    case VK_MENU: return (m & Qt::AltModifier) ? SHORT(-32768) : SHORT(0);
+    default: return GetKeyState(vk);
+    }
+}
+
+BOOL GetCursorPos(POINT* point)
+{
+    if (!point)
+        return FALSE;
+    QPoint p = QCursor::pos();
+    *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+// ---- Rectangles -----------------------------------------------------------------------------
+BOOL SetRect(RECT* r, int left, int top, int right, int bottom)
+{
+    if (!r)
+        return FALSE;
+    *r = RECT{left, top, right, bottom};
+    return TRUE;
+}
+
+BOOL SetRectEmpty(RECT* r)
+{
+    return SetRect(r, 0, 0, 0, 0);
+}
+
+BOOL IsRectEmpty(const RECT* r)
+{
+    return !r || r->right <= r->left || r->bottom <= r->top;
+}
+
+BOOL PtInRect(const RECT* r, POINT p)
+{
+    return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
+}
+
+BOOL OffsetRect(RECT* r, int dx, int dy)
+{
+    if (!r)
+        return FALSE;
+    r->left += dx;
+    r->right += dx;
+    r->top += dy;
+    r->bottom += dy;
+    return TRUE;
+}
+
+BOOL InflateRect(RECT* r, int dx, int dy)
+{
+    if (!r)
+        return FALSE;
+    r->left -= dx;
+    r->right += dx;
+    r->top -= dy;
+    r->bottom += dy;
+    return TRUE;
+}
+
+BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b)
+{
+    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+           std::min(a->bottom, b->bottom)};
+    if (IsRectEmpty(&r)) {
+        SetRectEmpty(out);
+        return FALSE;
+    }
+    *out = r;
+    return TRUE;
+}
+
+BOOL UnionRect(RECT* out, const RECT* a, const RECT* b)
+{
+    if (IsRectEmpty(a)) {
+        *out = *b;
+    } else if (IsRectEmpty(b)) {
+        *out = *a;
+    } else {
+        *out = RECT{std::min(a->left, b->left), std::min(a->top, b->top),
+                    std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
+    }
+    return !IsRectEmpty(out);
+}
+
+BOOL EqualRect(const RECT* a, const RECT* b)
+{
+    return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
+
+BOOL CopyRect(RECT* out, const RECT* in)
+{
+    if (!out || !in)
+        return FALSE;
+    *out = *in;
+    return TRUE;
+}
+
+// ---- Default input handling of controls ------------------------------------------------------
+static QWidget* focus_target(HWND hwnd)
+{
+    QWidget* w = window_widget(hwnd);
+    if (!w)
+        return nullptr;
+    return w->focusProxy() ? w->focusProxy() : w;
+}
+
+static Qt::KeyboardModifiers current_modifiers()
+{
+    return g_modifiers;
+}
+
+bool replay_control_input(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    QEvent* e = native_input_event(hwnd, msg);
+    QObject* receiver = native_receiver(hwnd, msg);
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        if (e) {
+            // A key that gives a character acts with its WM_CHAR, as controls do.
+            if (!control_char(static_cast<QKeyEvent*>(e), int(wParam)))
+                deliver_native(receiver, e);
+            return true;
+        }
+        if (wParam == VK_RETURN || wParam == VK_TAB || wParam == VK_ESCAPE || wParam == VK_BACK)
+            return true;
+        int key = vk_to_qt_key(int(wParam));
+        if (!key)
+            return true;
+        QKeyEvent made(QEvent::KeyPress, key, current_modifiers());
+        deliver_native(focus_target(hwnd), &made);
+        return true;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (e)
+            deliver_native(receiver, e);
+        return true;
+    case WM_CHAR: {
+        if (e) {
+            deliver_native(receiver, e);
+            return true;
+        }
+        if ((wParam < 0x20 && wParam != '\b' && wParam != '\t' && wParam != '\r') || wParam > 0xFF)
+            return true;
+        QString text = QString(QChar(ushort(wParam)));
+        int key = wParam == '\b' ? int(Qt::Key_Backspace) : wParam == '\t' ? int(Qt::Key_Tab)
+                : wParam == '\r' ? int(Qt::Key_Return) : int(text[0].toUpper().unicode());
+        QKeyEvent made(QEvent::KeyPress, key, Qt::NoModifier, text);
+        deliver_native(focus_target(hwnd), &made);
+        return true;
+    }
+    case WM_SYSCHAR:
+        return true;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        if (e)
+            deliver_native(receiver, e);
+        (void)lParam;
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,205 @@
+// The MDI client: children, activation order and WM_MDIACTIVATE pairs, the active child while a
+// panel has the focus, destruction, cascade and tile, and the Window menu.
+
+#include "platform/win.h"
+#include "platform/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Activation {
+    HWND to;
+    HWND losing;
+    HWND gaining;
+};
+std::vector<Activation> g_acts;
+HWND g_client = nullptr;
+
+LRESULT child_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_MDIACTIVATE)
+        g_acts.push_back({hwnd, HWND(wParam), HWND(lParam)});
+    return DefMDIChildProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT frame_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefFrameProc(hwnd, g_client, msg, wParam, lParam);
+}
+
+INT_PTR panel_proc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+class MdiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_acts.clear();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = frame_proc;
+        wc.lpszClassName = "Test Frame";
+        RegisterClass(&wc);
+        wc.lpfnWndProc = child_proc;
+        wc.lpszClassName = "Test Sheet";
+        RegisterClass(&wc);
+        frame = CreateWindowEx(0, "Test Frame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500,
+                               nullptr, nullptr, nullptr, nullptr);
+        window_menu = CreatePopupMenu();
+        AppendMenu(window_menu, MF_STRING, 230, "&Cascade");
+        CLIENTCREATESTRUCT ccs{window_menu, 20000};
+        g_client = CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE,
+                                  0, 0, 700, 500, frame, reinterpret_cast<HMENU>(intptr_t(1)), nullptr, &ccs);
+        client = g_client;
+    }
+    HWND open(const char* title)
+    {
+        return CreateMDIWindow("Test Sheet", title, 0, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, client, nullptr, 0);
+    }
+    HWND active() { return HWND(SendMessage(client, WM_MDIGETACTIVE, 0, 0)); }
+
+    ModalScript script;
+    HWND frame = nullptr;
+    HWND client = nullptr;
+    HMENU window_menu = nullptr;
+};
+
+} // namespace
+
+TEST_F(MdiTest, EachNewChildBecomesActiveAndActivationsComeInLosingGainingPairs)
+{
+    ASSERT_TRUE(client);
+    HWND a = open("Joints");
+    HWND b = open("Members");
+    HWND c = open("Loads");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(active(), c);
+    EXPECT_EQ(GetParent(a), client);
+
+    g_acts.clear();
+    SendMessage(client, WM_MDIACTIVATE, WPARAM(a), 0);
+    EXPECT_EQ(active(), a);
+    ASSERT_EQ(g_acts.size(), 2u);
+    EXPECT_EQ(g_acts[0].to, c);    // the one losing hears first
+    EXPECT_EQ(g_acts[0].losing, c);
+    EXPECT_EQ(g_acts[0].gaining, a);
+    EXPECT_EQ(g_acts[1].to, a);
+    EXPECT_EQ(g_acts[1].losing, c);
+    EXPECT_EQ(g_acts[1].gaining, a);
+
+    g_acts.clear();
+    SendMessage(client, WM_MDIACTIVATE, WPARAM(a), 0);
+    EXPECT_TRUE(g_acts.empty());    // no change, no news
+}
+
+TEST_F(MdiTest, TheActiveChildStaysKnownWhileAModelessPanelHasTheFocus)
+{
+    HWND a = open("Joints");
+    HWND b = open("Members");
+    static const DialogItem items[] = {{"Button", "Close", 2, WS_TABSTOP, 0, 5, 5, 40, 14}};
+    static const DialogTemplate panel{"PANEL", 0, "Results", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0,
+                                      10, 10, 80, 40, nullptr, 0, items, 1};
+    HWND p = CreateDialogIndirectParam(nullptr, &panel, frame, panel_proc, 0);
+    ASSERT_TRUE(p);
+    SetFocus(GetDlgItem(p, 2));
+    run_pending_messages();
+    EXPECT_EQ(GetFocus(), GetDlgItem(p, 2));
+    EXPECT_EQ(active(), b);
+    (void)a;
+}
+
+TEST_F(MdiTest, DestroyingTheActiveChildActivatesThePreviousOneAtOnce)
+{
+    HWND a = open("Joints");
+    HWND b = open("Members");
+    HWND c = open("Loads");
+    SendMessage(client, WM_MDIACTIVATE, WPARAM(b), 0);
+    SendMessage(client, WM_MDIACTIVATE, WPARAM(c), 0);
+    g_acts.clear();
+    SendMessage(client, WM_MDIDESTROY, WPARAM(c), 0);
+    EXPECT_FALSE(IsWindow(c));
+    EXPECT_EQ(active(), b);    // the one active before it
+    ASSERT_GE(g_acts.size(), 1u);
+    EXPECT_EQ(g_acts[0].to, c);
+    EXPECT_EQ(g_acts[0].gaining, b);
+
+    SendMessage(client, WM_MDIDESTROY, WPARAM(b), 0);
+    EXPECT_EQ(active(), a);
+    g_acts.clear();
+    SendMessage(client, WM_MDIDESTROY, WPARAM(a), 0);
+    EXPECT_EQ(active(), nullptr);
+    ASSERT_EQ(g_acts.size(), 1u);    // the last one hears that nobody gains
+    EXPECT_EQ(g_acts[0].to, a);
+    EXPECT_EQ(g_acts[0].gaining, nullptr);
+}
+
+TEST_F(MdiTest, CloseOfAChildGoesThroughMdiDestroy)
+{
+    HWND a = open("Joints");
+    SendMessage(a, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_EQ(active(), nullptr);
+}
+
+TEST_F(MdiTest, CascadeStepsAndTileSharesTheClient)
+{
+    HWND kids[3] = {open("A"), open("B"), open("C")};
+    SendMessage(client, WM_MDICASCADE, 0, 0);
+    RECT r0, r1;
+    GetWindowRect(kids[0], &r0);
+    GetWindowRect(kids[1], &r1);
+    EXPECT_NE(r0.left, r1.left);
+    EXPECT_EQ(r1.left - r0.left, r1.top - r0.top);
+
+    RECT area;
+    GetClientRect(client, &area);
+    SendMessage(client, WM_MDITILE, MDITILE_VERTICAL, 0);
+    int total = 0;
+    for (HWND k : kids) {
+        RECT r;
+        GetWindowRect(k, &r);
+        EXPECT_EQ(r.bottom - r.top, area.bottom);    // side by side: full height
+        total += r.right - r.left;
+    }
+    EXPECT_LE(area.right - total, 3);
+    SendMessage(client, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+    for (HWND k : kids) {
+        RECT r;
+        GetWindowRect(k, &r);
+        EXPECT_EQ(r.right - r.left, area.right);     // stacked: full width
+    }
+}
+
+TEST_F(MdiTest, NextChildAndCtrlF4ThroughTheSystemAccelerators)
+{
+    HWND a = open("A");
+    HWND b = open("B");
+    SetFocus(b);
+    send_key(b, VK_F6, MK_CONTROL);
+    run_pending_messages(frame, nullptr, client);
+    EXPECT_EQ(active(), a);
+    send_key(a, VK_F4, MK_CONTROL);
+    run_pending_messages(frame, nullptr, client);
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_EQ(active(), b);
+}
+
+TEST_F(MdiTest, TheWindowMenuListsTheChildrenAndItsIdsActivateThem)
+{
+    HWND a = open("Joints");
+    HWND b = open("Members");
+    ASSERT_EQ(GetMenuItemCount(window_menu), 4);    // Cascade, separator, two children
+    char text[64];
+    GetMenuString(window_menu, 20000, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&1 Joints");
+    EXPECT_EQ(GetMenuState(window_menu, 20001, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    SendMessage(frame, WM_COMMAND, 20000, 0);
+    EXPECT_EQ(active(), a);
+    DestroyWindow(a);
+    EXPECT_EQ(GetMenuItemCount(window_menu), 3);
+    (void)b;
+}

@@ -1,0 +1,472 @@
+// Windows, procedures, destruction order, the queue and loop, timers, keys and mouse.
+
+#include "platform/win.h"
+#include "platform/testing.h"
+#include "platform/internal.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Logged {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Logged> g_log;
+
+bool logged(UINT msg)
+{
+    for (const Logged& l : g_log)
+        if (l.msg == msg)
+            return true;
+    return false;
+}
+
+std::vector<Logged> logged_of(UINT msg)
+{
+    std::vector<Logged> out;
+    for (const Logged& l : g_log)
+        if (l.msg == msg)
+            out.push_back(l);
+    return out;
+}
+
+LRESULT logging_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_KILLFOCUS:
+    case WM_SETFOCUS:
+    case WM_TIMER:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_COMMAND:
+        g_log.push_back({hwnd, msg, wParam, lParam});
+        break;
+    default:
+        if (msg >= WM_APP)
+            g_log.push_back({hwnd, msg, wParam, lParam});
+        break;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void register_test_class(const char* name, UINT style = 0, WNDPROC proc = logging_proc)
+{
+    WNDCLASS wc{};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+}
+
+HWND make_top(const char* cls = "Test Top")
+{
+    register_test_class(cls);
+    HWND top = CreateWindowEx(0, cls, "Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
+                              nullptr, nullptr, nullptr, nullptr);
+    return top;
+}
+
+HWND make_child(HWND parent, int id, const char* cls = "Test Child", UINT style = 0)
+{
+    register_test_class(cls, style);
+    return CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 80, parent,
+                          reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    ModalScript script;
+};
+
+} // namespace
+
+TEST_F(WindowTest, CreationRunsWmCreateAndKeepsIdsTextAndUserData)
+{
+    HWND top = make_top();
+    ASSERT_TRUE(IsWindow(top));
+    ASSERT_TRUE(logged(WM_CREATE));
+    auto* cs = reinterpret_cast<CREATESTRUCT*>(logged_of(WM_CREATE)[0].lParam);
+    (void)cs;    // only valid during the call
+    HWND child = make_child(top, 42);
+    EXPECT_EQ(GetDlgCtrlID(child), 42);
+    EXPECT_EQ(GetDlgItem(top, 42), child);
+    EXPECT_EQ(GetParent(child), top);
+
+    char name[64];
+    GetClassName(child, name, sizeof name);
+    EXPECT_STREQ(name, "Test Child");
+
+    static int record = 7;
+    SetWindowLongPtr(child, GWL_USERDATA, LONG_PTR(&record));
+    EXPECT_EQ(reinterpret_cast<int*>(GetWindowLongPtr(child, GWL_USERDATA)), &record);
+
+    SetWindowText(top, "VELM - [Joints]");
+    char text[64];
+    EXPECT_EQ(GetWindowText(top, text, sizeof text), 15);
+    EXPECT_STREQ(text, "VELM - [Joints]");
+    EXPECT_EQ(GetWindowText(top, text, 5), 4);
+    EXPECT_STREQ(text, "VELM");
+}
+
+TEST_F(WindowTest, CreateFailsForUnknownClassAndForCreateAnsweringMinusOne)
+{
+    EXPECT_EQ(CreateWindowEx(0, "No Such Class", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    register_test_class("Refusing", 0, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_CREATE)
+            return -1;
+        return DefWindowProc(h, m, w, l);
+    });
+    EXPECT_EQ(CreateWindowEx(0, "Refusing", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST_F(WindowTest, DestroyGoesKillFocusThenParentThenChildrenAndLeavesDeadHandlesSafe)
+{
+    HWND top = make_top();
+    HWND a = make_child(top, 1);
+    HWND a1 = make_child(a, 11);
+    HWND b = make_child(top, 2);
+    SetFocus(a1);
+    g_log.clear();
+    ASSERT_TRUE(DestroyWindow(top));
+    std::vector<std::pair<HWND, UINT>> seen;
+    for (const Logged& l : g_log)
+        seen.emplace_back(l.hwnd, l.msg);
+    std::vector<std::pair<HWND, UINT>> want = {
+        {a1, WM_KILLFOCUS}, {top, WM_DESTROY}, {a, WM_DESTROY}, {a1, WM_DESTROY}, {b, WM_DESTROY}};
+    EXPECT_EQ(seen, want);
+    for (HWND h : {top, a, a1, b})
+        EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(SendMessage(a, WM_APP + 1, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(a, WM_APP + 1, 0, 0));
+    EXPECT_FALSE(DestroyWindow(a));
+    EXPECT_EQ(CallWindowProc(logging_proc, a, WM_APP + 2, 0, 0), 0);
+    EXPECT_FALSE(logged(WM_APP + 2));
+    EXPECT_EQ(GetWindowLongPtr(a, GWL_USERDATA), 0);
+    char text[8] = "x";
+    EXPECT_EQ(GetWindowText(a, text, sizeof text), 0);
+}
+
+TEST_F(WindowTest, EnumChildWindowsReachesDescendantsFromASnapshot)
+{
+    HWND top = make_top();
+    HWND a = make_child(top, 1);
+    HWND a1 = make_child(a, 11);
+    HWND b = make_child(top, 2);
+    struct Ctx {
+        std::vector<HWND> seen;
+        HWND kill;
+    } ctx{{}, a};
+    EnumChildWindows(top, [](HWND h, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(lp);
+        c->seen.push_back(h);
+        if (h == c->kill)
+            DestroyWindow(h);    // its child must be skipped, not visited dead
+        return TRUE;
+    }, LPARAM(&ctx));
+    EXPECT_EQ(ctx.seen, (std::vector<HWND>{a, b}));
+    EXPECT_FALSE(IsWindow(a1));
+
+    int calls = 0;
+    EnumChildWindows(top, [](HWND, LPARAM lp) -> BOOL { return ++*reinterpret_cast<int*>(lp) < 1; }, LPARAM(&calls));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(WindowTest, PostedMessagesArriveInOrderAndThoseOfDeadWindowsAreDropped)
+{
+    HWND top = make_top();
+    HWND c = make_child(top, 1);
+    PostMessage(top, WM_APP + 1, 1, 0);
+    PostMessage(c, WM_APP + 2, 2, 0);
+    PostMessage(top, WM_APP + 3, 3, 0);
+    DestroyWindow(c);
+    run_pending_messages();
+    std::vector<UINT> order;
+    for (const Logged& l : g_log)
+        if (l.msg >= WM_APP)
+            order.push_back(l.msg);
+    EXPECT_EQ(order, (std::vector<UINT>{WM_APP + 1, WM_APP + 3}));
+}
+
+TEST_F(WindowTest, GetMessageReturnsZeroOnQuitWithTheExitCode)
+{
+    HWND top = make_top();
+    PostMessage(top, WM_APP + 1, 0, 0);
+    PostQuitMessage(3);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_APP + 1);
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(WindowTest, TimerTicksAndNeverQueuesMoreThanOneTick)
+{
+    HWND top = make_top();
+    ASSERT_EQ(SetTimer(top, 875, 20, nullptr), 875u);
+    run_messages_for(150);
+    auto ticks = logged_of(WM_TIMER);
+    ASSERT_GE(ticks.size(), 2u);
+    EXPECT_EQ(ticks[0].wParam, 875u);
+
+    // A long block without pumping leaves a single tick waiting.
+    g_log.clear();
+    QThread::msleep(150);
+    QCoreApplication::processEvents();
+    MSG msg;
+    int waiting = 0;
+    while (PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+        ++waiting;
+    EXPECT_EQ(waiting, 1);
+
+    KillTimer(top, 875);
+    g_log.clear();
+    run_messages_for(80);
+    EXPECT_FALSE(logged(WM_TIMER));
+}
+
+namespace {
+int g_nested_seen = 0;
+int g_depth = 0;
+LRESULT pumping_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_APP + 10) {
+        // A long computation that keeps the program alive by pumping.
+        ++g_depth;
+        PostMessage(hwnd, WM_APP + 11, 0, 0);
+        SetTimer(hwnd, 5, 10, nullptr);
+        MSG m;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 2000 && g_nested_seen < 2) {
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+        }
+        KillTimer(hwnd, 5);
+        --g_depth;
+        return 0;
+    }
+    if ((msg == WM_APP + 11 || msg == WM_TIMER) && g_depth > 0)
+        ++g_nested_seen;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(WindowTest, PeekMessageFromInsideALongHandlerDeliversPostedMessagesAndTimers)
+{
+    register_test_class("Pumping", 0, pumping_proc);
+    HWND w = CreateWindowEx(0, "Pumping", "", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    SendMessage(w, WM_APP + 10, 0, 0);
+    EXPECT_EQ(g_nested_seen, 2);
+}
+
+TEST_F(WindowTest, KeysTravelTheLoopAsKeyDownCharAndKeepTheirModifiers)
+{
+    HWND top = make_top();
+    HWND c = make_child(top, 1);
+    SetFocus(c);
+    g_log.clear();
+    send_key(c, 'A');
+    send_key(c, 'C', MK_CONTROL);
+    send_key(c, 'D', MK_CONTROL | KEY_ALT);
+    send_key(c, 'E', KEY_ALT);
+    send_key(c, VK_F7);
+    run_pending_messages();
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (const Logged& l : g_log)
+        if (l.hwnd == c && (l.msg == WM_KEYDOWN || l.msg == WM_SYSKEYDOWN || l.msg == WM_CHAR))
+            seen.emplace_back(l.msg, l.wParam);
+    std::vector<std::pair<UINT, WPARAM>> want = {
+        {WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYDOWN, 'C'}, {WM_CHAR, 3},
+        {WM_KEYDOWN, 'D'}, {WM_SYSKEYDOWN, 'E'}, {WM_KEYDOWN, VK_F7}};
+    EXPECT_EQ(seen, want);
+}
+
+namespace {
+SHORT g_ctrl_state = 0;
+SHORT g_alt_state = 0;
+LRESULT keystate_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_KEYDOWN) {
+        g_ctrl_state = GetKeyState(VK_CONTROL);
+        g_alt_state = GetKeyState(VK_MENU);
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(WindowTest, GetKeyStateGivesTheStateOfTheMessageBeingHandled)
+{
+    HWND top = make_top();
+    register_test_class("Key State", 0, keystate_proc);
+    HWND c = CreateWindowEx(0, "Key State", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    SetFocus(c);
+    send_key(c, 'G', MK_CONTROL | KEY_ALT);
+    run_pending_messages();
+    EXPECT_LT(g_ctrl_state, 0);
+    EXPECT_LT(g_alt_state, 0);
+    send_key(c, 'G');
+    run_pending_messages();
+    EXPECT_EQ(g_ctrl_state, 0);
+}
+
+TEST_F(WindowTest, DoubleClicksOnlyForClassesThatAskForThem)
+{
+    HWND top = make_top();
+    HWND plain = make_child(top, 1, "Plain Clicks");
+    HWND dbl = make_child(top, 2, "Double Clicks", CS_DBLCLKS);
+    for (HWND h : {plain, dbl}) {
+        send_mouse(h, WM_LBUTTONDOWN, 5, 6);
+        send_mouse(h, WM_LBUTTONUP, 5, 6);
+        send_mouse(h, WM_LBUTTONDBLCLK, 5, 6);
+        send_mouse(h, WM_LBUTTONUP, 5, 6);
+    }
+    run_pending_messages();
+    auto of = [](HWND h) {
+        std::vector<UINT> v;
+        for (const Logged& l : g_log)
+            if (l.hwnd == h && l.msg >= WM_LBUTTONDOWN && l.msg <= WM_LBUTTONDBLCLK)
+                v.push_back(l.msg);
+        return v;
+    };
+    EXPECT_EQ(of(plain), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(of(dbl), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+    auto downs = logged_of(WM_LBUTTONDOWN);
+    ASSERT_FALSE(downs.empty());
+    EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 5);
+    EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 6);
+}
+
+TEST_F(WindowTest, WheelGoesToTheFocusWindowInWholeNotches)
+{
+    HWND top = make_top();
+    HWND a = make_child(top, 1);
+    HWND b = make_child(top, 2);
+    SetFocus(b);
+    send_wheel(a, 60, 1, 1);
+    send_wheel(a, 60, 1, 1);
+    send_wheel(a, -120, 1, 1);
+    run_pending_messages();
+    std::vector<Logged> wheels;
+    for (const Logged& l : logged_of(WM_MOUSEWHEEL))
+        if (l.hwnd == b)
+            wheels.push_back(l);
+    ASSERT_EQ(wheels.size(), 2u);
+    EXPECT_EQ(logged_of(WM_MOUSEWHEEL).size(), 4u);    // and passed on to the parent
+    EXPECT_EQ(wheels[0].hwnd, b);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[0].wParam), 120);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheels[1].wParam), -120);
+}
+
+TEST_F(WindowTest, FocusChangesSendKillThenSetWithTheOtherWindow)
+{
+    HWND top = make_top();
+    HWND a = make_child(top, 1);
+    HWND b = make_child(top, 2);
+    SetFocus(a);
+    g_log.clear();
+    EXPECT_EQ(SetFocus(b), a);
+    ASSERT_EQ(g_log.size(), 2u);
+    EXPECT_EQ(g_log[0].hwnd, a);
+    EXPECT_EQ(g_log[0].msg, WM_KILLFOCUS);
+    EXPECT_EQ(HWND(g_log[0].wParam), b);
+    EXPECT_EQ(g_log[1].hwnd, b);
+    EXPECT_EQ(g_log[1].msg, WM_SETFOCUS);
+    EXPECT_EQ(HWND(g_log[1].wParam), a);
+    EXPECT_EQ(GetFocus(), b);
+}
+
+TEST_F(WindowTest, GeometryVisibilityAndEnabling)
+{
+    HWND top = make_top();
+    HWND c = make_child(top, 1);
+    MoveWindow(c, 10, 20, 30, 40, TRUE);
+    RECT r;
+    GetClientRect(c, &r);
+    EXPECT_EQ(r.right, 30);
+    EXPECT_EQ(r.bottom, 40);
+    RECT wr, pr;
+    GetWindowRect(c, &wr);
+    GetWindowRect(top, &pr);
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    EXPECT_EQ(wr.left - origin.x, 10);
+    EXPECT_EQ(wr.top - origin.y, 20);
+    POINT p{wr.left, wr.top};
+    ScreenToClient(top, &p);
+    EXPECT_EQ(p.x, 10);
+
+    EXPECT_TRUE(IsWindowVisible(c));
+    ShowWindow(c, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(c));
+    EXPECT_FALSE(GetWindowLongPtr(c, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(EnableWindow(c, FALSE));    // it was enabled
+    EXPECT_FALSE(IsWindowEnabled(c));
+    EXPECT_TRUE(EnableWindow(c, TRUE));      // it was disabled
+    EXPECT_TRUE(IsWindowEnabled(c));
+}
+
+namespace {
+WNDPROC g_edit_proc = nullptr;
+std::vector<UINT> g_sub_seen;
+LRESULT tab_swallowing_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_KILLFOCUS || msg == WM_DESTROY)
+        g_sub_seen.push_back(msg);
+    if ((msg == WM_KEYDOWN && wParam == VK_TAB) || (msg == WM_CHAR && wParam == '\t')) {
+        g_sub_seen.push_back(msg);
+        return 0;
+    }
+    return CallWindowProc(g_edit_proc, hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(WindowTest, SubclassedEditSwallowsTabAndSeesKillFocusBeforeItDies)
+{
+    HWND top = make_top();
+    HWND edit = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 100, 20, top,
+                               reinterpret_cast<HMENU>(intptr_t(130)), nullptr, nullptr);
+    HWND other = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 30, 100, 20, top,
+                                reinterpret_cast<HMENU>(intptr_t(131)), nullptr, nullptr);
+    g_edit_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtr(edit, GWL_WNDPROC, LONG_PTR(tab_swallowing_proc)));
+    ASSERT_NE(g_edit_proc, nullptr);
+    window_widget(top)->window()->activateWindow();
+    QCoreApplication::processEvents();
+    SetFocus(edit);
+    send_text(edit, "ab");
+    send_key(edit, VK_TAB);
+    send_text(edit, "c");
+    run_pending_messages();
+    char text[32];
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "abc");    // the Tab reached neither the text nor the focus chain
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(g_sub_seen, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
+    (void)other;
+
+    g_sub_seen.clear();
+    DestroyWindow(top);
+    EXPECT_EQ(g_sub_seen, (std::vector<UINT>{WM_KILLFOCUS, WM_DESTROY}));
+}
