@@ -40,6 +40,7 @@ std::map<int, const DialogTemplate*>& numbered_templates()
 }
 
 int g_modal_depth = 0;
+std::vector<HWND> g_modal_dialogs;
 
 DialogData* dialog_data(HWND dlg)
 {
@@ -266,6 +267,7 @@ INT_PTR run_modal(HWND dlg)
     w->outer->setWindowModality(Qt::ApplicationModal);
     w->outer->show();
     ++g_modal_depth;
+    g_modal_dialogs.push_back(dlg);
     QTimer::singleShot(0, w->outer, [dlg]() { answer_dialog_from_script(dlg); });
     // Under test a dialog that nobody ends is closed, never waited for.
     QTimer watchdog;
@@ -298,6 +300,7 @@ INT_PTR run_modal(HWND dlg)
         }
     }
     --g_modal_depth;
+    g_modal_dialogs.pop_back();
     INT_PTR result = live_window(dlg) ? w->dialog_result : IDCANCEL;
     if (owner_was_enabled)
         EnableWindow(owner, TRUE);
@@ -450,6 +453,11 @@ void register_dialog_class()
 int modal_depth()
 {
     return g_modal_depth;
+}
+
+HWND current_modal_dialog()
+{
+    return g_modal_dialogs.empty() ? nullptr : live_window(g_modal_dialogs.back());
 }
 
 void set_modal_watchdog_ms(int ms)

@@ -247,6 +247,21 @@ QString dc_text(const char* text, int length)
     return QString::fromLatin1(text, length);
 }
 
+// The picture a window DC outside painting works on: the window as it shows, taken when
+// first needed (taking it paints the window, which must not happen while it paints).
+QImage* window_surface(HDC dc)
+{
+    if (dc->window_surface.isNull() && dc->widget) {
+        if (current_paint_event(dc->hwnd)) {
+            dc->window_surface = QImage(dc->widget->size(), QImage::Format_RGB32);
+            dc->window_surface.fill(Qt::white);
+        } else {
+            dc->window_surface = dc->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+    }
+    return dc->window_surface.isNull() ? nullptr : &dc->window_surface;
+}
+
 QSize dc_device_size(HDC dc)
 {
     if (dc->kind == DeviceContext::Memory)
@@ -339,11 +354,15 @@ QPainter* dc_begin(HDC dc)
 {
     if (!dc_alive(dc))
         return nullptr;
+    if (dc->lender && (!dc_alive(dc->lender) || dc->lender->own_painter.get() != dc->painter)) {
+        dc->lender = nullptr;
+        dc->painter = nullptr;
+    }
     if (!dc->painter) {
         QPaintDevice* device = nullptr;
         if (dc->kind == DeviceContext::Memory && dc->bitmap)
             device = &dc->bitmap->image;
-        else if (dc->kind == DeviceContext::Window && !dc->window_surface.isNull())
+        else if (dc->kind == DeviceContext::Window && window_surface(dc))
             device = &dc->window_surface;
         if (!device)
             return nullptr;
@@ -1265,10 +1284,8 @@ QImage source_pixels(HDC src, const QRect& device_rect)
     if (QImage* image = dc_image(src))
         return image->copy(device_rect);
     if (src->kind == DeviceContext::Window) {
-        if (!src->window_surface.isNull())
+        if (window_surface(src))
             return src->window_surface.copy(device_rect);
-        if (src->widget)
-            return src->widget->grab(device_rect).toImage().convertToFormat(QImage::Format_RGB32);
     }
     return {};
 }
@@ -1548,14 +1565,21 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* ps)
     return DeleteDC(ps->hdc);
 }
 
-// A window DC outside painting holds a snapshot of the window: it measures, reads and copies
-// as the window does, but what is drawn on it does not reach the screen (the window's own
-// WM_PAINT draws what the screen shows).
+// A window DC outside painting works on a snapshot of the window: it measures, reads and
+// copies as the window does, but what is drawn on it does not reach the screen (the
+// window's own WM_PAINT draws what the screen shows).
 HDC GetDC(HWND hwnd)
 {
     DeviceContext* dc = window_dc(hwnd);
-    if (dc->widget)
-        dc->window_surface = dc->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // While the window paints, its DC draws with the paint's painter, as BeginPaint's does.
+    if (hwnd && current_paint_event(hwnd)) {
+        for (DeviceContext* other : live_dcs())
+            if (other != dc && other->kind == DeviceContext::Window && other->hwnd == hwnd && other->own_painter) {
+                dc->painter = other->own_painter.get();
+                dc->lender = other;
+                break;
+            }
+    }
     return dc;
 }
 

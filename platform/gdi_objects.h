@@ -48,6 +48,7 @@ struct DeviceContext {
     QPointer<QWidget> widget;
     QPainter* painter = nullptr;          // the painter in use, owned or lent
     std::unique_ptr<QPainter> own_painter;
+    HDC lender = nullptr;                 // the DC whose painter this one borrows
     QImage window_surface;                // GetDC outside painting draws here
     HGDIOBJ pen = nullptr;
     HGDIOBJ brush = nullptr;

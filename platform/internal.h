@@ -188,3 +188,5 @@ void wake_message_loop();
 void refresh_control_colors(HWND control);
 // A window's own scroll bars along its edges, and the client size they leave.
 void layout_window_bars(HWND hwnd);
+// The innermost modal dialog whose loop runs (nullptr: none).
+HWND current_modal_dialog();

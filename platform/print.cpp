@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -273,6 +274,33 @@ ModalShown shown_for(const char* kind, const char* caption, HWND owner, UINT fla
     return shown;
 }
 
+// What the dialog shows, as (id, text) pairs an answer may change: 1 the printer,
+// 2 "portrait" or "landscape", 3 the copies.
+std::vector<std::pair<int, std::string>> print_controls(const DEVMODE& dm)
+{
+    return {{1, setup_printer_name(dm).toStdString()},
+            {2, dm.dmOrientation == DMORIENT_LANDSCAPE ? "landscape" : "portrait"},
+            {3, std::to_string(dm.dmCopies > 0 ? dm.dmCopies : 1)}};
+}
+
+void apply_print_answer(const ModalShown& shown, DEVMODE* dm, std::string* output)
+{
+    for (const auto& [id, text] : shown.controls) {
+        if (id == 1 && !text.empty())
+            set_printer_name(dm, QString::fromStdString(text));
+        if (id == 2)
+            dm->dmOrientation = text == "landscape" ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        if (id == 3 && std::atoi(text.c_str()) > 0)
+            dm->dmCopies = short(std::min(999, std::atoi(text.c_str())));
+    }
+    dm->dmFields |= DM_ORIENTATION | DM_COPIES;
+    // An answer that names a file prints to that PDF.
+    if (!shown.reply.empty()) {
+        set_printer_name(dm, PDF_PRINTER_NAME);
+        *output = shown.reply;
+    }
+}
+
 } // namespace
 
 BOOL PrintDlg(PRINTDLG* pd)
@@ -283,14 +311,11 @@ BOOL PrintDlg(PRINTDLG* pd)
     std::string output;
     if (!(pd->Flags & PD_RETURNDEFAULT)) {
         ModalShown shown = shown_for("PrintDlg", "Print", pd->hwndOwner, pd->Flags);
-        shown.controls = {{1, setup_printer_name(dm).toStdString()}};
+        shown.controls = print_controls(dm);
         INT_PTR result = FALSE;
         if (take_modal_answer(shown, &result)) {
-            // An answer that names a file prints to that PDF.
-            if (result && !shown.reply.empty()) {
-                set_printer_name(&dm, PDF_PRINTER_NAME);
-                output = shown.reply;
-            }
+            if (result)
+                apply_print_answer(shown, &dm, &output);
         } else {
             result = run_print_dialog(pd->hwndOwner, &dm, &output);
         }

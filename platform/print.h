@@ -64,7 +64,8 @@ constexpr DWORD PD_USEDEVMODECOPIESANDCOLLATE = 0x00040000;
 // Shows the printer dialog (installed printers and "PDF file", the PDF's file name, copies,
 // orientation), or with PD_RETURNDEFAULT fetches the default printer without one. On
 // success hDevMode holds the chosen setup and, with PD_RETURNDC, hDC is a printer DC made
-// from it (the caller deletes it). FALSE on Cancel.
+// from it (the caller deletes it). FALSE on Cancel. A scripted answer may change the shown
+// controls (1 printer, 2 "portrait"/"landscape", 3 copies) and names the PDF in its reply.
 BOOL PrintDlg(PRINTDLG* pd);
 
 struct PAGESETUPDLG {
@@ -90,6 +91,8 @@ constexpr DWORD PSD_DISABLEPAPER = 0x00000200;
 
 // Page set-up: the orientation and the four margins can change; the printer and paper are
 // shown only. PSD_RETURNDEFAULT fetches the default printer's setup without a dialog.
+// A scripted answer replies "portrait" or "landscape", optionally followed by the four
+// margins (left, top, right, bottom) in thousandths of an inch.
 BOOL PageSetupDlg(PAGESETUPDLG* psd);
 
 // Makes a printer DC from a setup record; null when the printer does not exist.

@@ -332,6 +332,14 @@ void run_pending_messages(HWND frame, HACCEL accel, HWND mdi_client)
             PostQuitMessage(int(msg.wParam));
             return;
         }
+        // Inside a modal dialog its own loop runs: dialog keys, no accelerators.
+        if (HWND modal = current_modal_dialog()) {
+            if (!IsDialogMessage(modal, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            continue;
+        }
         if (mdi_client && TranslateMDISysAccel(mdi_client, &msg))
             continue;
         if (accel && frame && TranslateAccelerator(frame, accel, &msg))

@@ -102,8 +102,9 @@ void send_key(HWND hwnd, int virtual_key, UINT modifiers = 0);
 void send_text(HWND hwnd, const std::string& text);
 void send_mouse(HWND hwnd, UINT message, int x, int y, UINT modifiers = 0);
 void send_wheel(HWND hwnd, int delta, int x, int y);
-// Runs the program's message loop (GetMessage/TranslateMessage/DispatchMessage, with
-// accelerators and dialog keys when given) until the queue and Qt's pending events are empty.
+// Runs the program's message loop (GetMessage/TranslateMessage/DispatchMessage, with the MDI
+// keys and accelerators when given; inside a modal dialog, that dialog's loop) until the queue
+// and Qt's pending events are empty.
 void run_pending_messages(HWND frame = nullptr, HACCEL accel = nullptr, HWND mdi_client = nullptr);
 // Runs the loop for about ms milliseconds (timers fire).
 void run_messages_for(int ms, HWND frame = nullptr, HACCEL accel = nullptr);

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -1041,6 +1042,9 @@ QSize client_size(HWND hwnd)
     return QSize(std::max(0, widget->width() - vw), std::max(0, widget->height() - hh));
 }
 
+static QWidget* enable_target(Window* w);
+static bool own_enabled(Window* w);
+
 static void apply_common_style(Window* w)
 {
     QWidget* widget = w->widget;
@@ -1058,7 +1062,7 @@ static void apply_common_style(Window* w)
             widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     }
     if (w->style & WS_DISABLED)
-        w->outer->setEnabled(false);
+        enable_target(w)->setEnabled(false);
 }
 
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
@@ -1136,6 +1140,13 @@ BOOL DestroyWindow(HWND hwnd)
     if (!w || w->destroying)
         return FALSE;
     w->destroying = true;
+    // Windows it owns (dialogs, panels) go first, as they cannot outlive it.
+    std::vector<HWND> owned;
+    for (auto& other : all_windows())
+        if (other->alive && !other->child && other->parent == hwnd && other.get() != w)
+            owned.push_back(other.get());
+    for (HWND o : owned)
+        DestroyWindow(o);
     if (g_focus && is_descendant_or_self(w, g_focus)) {
         HWND f = g_focus;
         g_focus = nullptr;
@@ -1305,7 +1316,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
         DWORD s = w->style & ~(WS_VISIBLE | WS_DISABLED);
         if (w->outer && w->outer->isVisible())
             s |= WS_VISIBLE;
-        if (w->outer && !w->outer->isEnabled())
+        if (w->outer && !own_enabled(w))
             s |= WS_DISABLED;
         return LONG_PTR(s);
     }
@@ -1642,14 +1653,29 @@ BOOL IsZoomed(HWND hwnd)
     return w && w->outer && w->outer->isMaximized() ? TRUE : FALSE;
 }
 
+// A disabled top-level window keeps its owned windows (dialogs, panels) usable, so only what
+// is inside it is disabled; a child disables its own descendants, as Qt does.
+static QWidget* enable_target(Window* w)
+{
+    return w->outer->isWindow() ? w->outer->layout() ? static_cast<QWidget*>(w->widget) : w->outer.data()
+                                : w->outer.data();
+}
+
+static bool own_enabled(Window* w)
+{
+    return !enable_target(w)->testAttribute(Qt::WA_ForceDisabled);
+}
+
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
     Window* w = live_window(hwnd);
     if (!w || !w->outer)
         return FALSE;
-    BOOL was_disabled = w->outer->isEnabled() ? FALSE : TRUE;
-    if (bool(enable) != w->outer->isEnabled()) {
-        w->outer->setEnabled(enable != FALSE);
+    BOOL was_disabled = own_enabled(w) ? FALSE : TRUE;
+    if (bool(enable) != own_enabled(w)) {
+        enable_target(w)->setEnabled(enable != FALSE);
+        if (w->outer->isWindow() && w->outer->layout() && w->outer->layout()->menuBar())
+            w->outer->layout()->menuBar()->setEnabled(enable != FALSE);
         if (!enable && g_focus && is_descendant_or_self(w, g_focus))
             SetFocus(nullptr);
         SendMessage(hwnd, WM_ENABLE, WPARAM(enable), 0);
@@ -1660,7 +1686,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
 BOOL IsWindowEnabled(HWND hwnd)
 {
     Window* w = live_window(hwnd);
-    return w && w->outer && w->outer->isEnabled() ? TRUE : FALSE;
+    return w && w->outer && own_enabled(w) ? TRUE : FALSE;
 }
 
 BOOL BringWindowToTop(HWND hwnd)

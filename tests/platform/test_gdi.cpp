@@ -268,6 +268,34 @@ TEST_F(MemoryDC, DrawTextCentresASingleLineInItsRectangle)
     EXPECT_EQ(ink(), box); // measuring draws nothing
 }
 
+TEST_F(MemoryDC, ArcWithOneRadialTwiceIsAFullOutline)
+{
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    Arc(dc, 20, 20, 61, 61, 60, 40, 60, 40);
+    EXPECT_EQ(at(40, 40), white);
+    EXPECT_EQ(ink(), QRect(20, 20, 41, 41));
+    SelectObject(dc, own(CreateSolidBrush(blue)));
+    Pie(dc, 80, 20, 121, 61, 120, 40, 100, 20); // the quarter up to the right
+    EXPECT_EQ(at(110, 30), blue);
+    EXPECT_EQ(at(90, 50), white);
+}
+
+TEST_F(MemoryDC, TextAlignmentMovesTheReferencePoint)
+{
+    SelectObject(dc, own(arial(-12)));
+    SetBkMode(dc, TRANSPARENT);
+    SIZE size;
+    GetTextExtentPoint32(dc, "Load", 4, &size);
+    SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+    TextOut(dc, 100, 60, "Load", 4);
+    QRect box = ink();
+    EXPECT_LE(box.right(), 100);
+    EXPECT_GE(box.left(), 100 - size.cx - 1);
+    EXPECT_LE(box.bottom(), 60);
+    EXPECT_GE(box.top(), 60 - size.cy - 1);
+    EXPECT_EQ(GetTextAlign(dc), TA_RIGHT | TA_BOTTOM);
+}
+
 struct RopCase {
     const char* name;
     int rop;
@@ -607,9 +635,22 @@ LRESULT painting_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     FillRect(dc, &box, red);
     DeleteObject(red);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// Helpers that take the window's DC from GetDC draw with the paint while it runs.
+LRESULT helper_painting_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return painting_proc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    HDC dc = GetDC(hwnd);
     SelectObject(dc, GetStockObject(BLACK_PEN));
     MoveToEx(dc, 0, 50, nullptr);
     LineTo(dc, 80, 50);
+    ReleaseDC(hwnd, dc);
     EndPaint(hwnd, &ps);
     return 0;
 }
@@ -628,7 +669,6 @@ TEST(WindowDC, PaintingThroughBeginPaintReachesTheWindow)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(20, 20), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(60, 20), QColor(255, 255, 255)); // the class background
-    EXPECT_EQ(image.pixelColor(40, 50), QColor(0, 0, 0));
     EXPECT_GT(painted_rect.right, painted_rect.left);
 
     HDC dc = GetDC(hwnd);
@@ -645,6 +685,16 @@ TEST(WindowDC, PaintingThroughBeginPaintReachesTheWindow)
     DeleteObject(copy);
     DeleteDC(memory);
     EXPECT_EQ(ReleaseDC(hwnd, dc), 1);
+    DestroyWindow(hwnd);
+
+    wc.lpfnWndProc = helper_painting_proc;
+    wc.lpszClassName = "Helper Painting Test";
+    RegisterClass(&wc);
+    hwnd = CreateWindowEx(0, "Helper Painting Test", "paint", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr,
+                          nullptr, nullptr, nullptr);
+    image = render_window(hwnd);
+    EXPECT_EQ(image.pixelColor(40, 50), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(40, 60), QColor(255, 255, 255));
     DestroyWindow(hwnd);
 }
 

@@ -223,6 +223,36 @@ TEST_F(PrintJobTest, WithoutAChosenFileThePdfIsNamedAfterTheDocument)
     QDir::setCurrent(before);
 }
 
+TEST_F(PrintJobTest, TheAnswerChoosesOrientationAndCopies)
+{
+    std::string path = folder.file("landscape.pdf");
+    ModalScript script;
+    script.answer("PrintDlg", [&](ModalShown& shown) {
+        for (auto& [id, text] : shown.controls) {
+            if (id == 2)
+                text = "landscape";
+            if (id == 3)
+                text = "2";
+        }
+        shown.reply = path;
+        return INT_PTR(TRUE);
+    });
+    PRINTDLG pd{};
+    pd.Flags = PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(pd.nCopies, 2);
+    EXPECT_GT(GetDeviceCaps(pd.hDC, HORZRES), GetDeviceCaps(pd.hDC, VERTRES));
+    DEVMODE dm;
+    std::memcpy(&dm, GlobalLock(pd.hDevMode), sizeof dm);
+    GlobalUnlock(pd.hDevMode);
+    EXPECT_EQ(dm.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_STREQ(dm.dmDeviceName, PDF_PRINTER_NAME);
+    EXPECT_EQ(std::string(printer_output_file(pd.hDC)), path);
+    DeleteDC(pd.hDC);
+    GlobalFree(pd.hDevMode);
+    EXPECT_TRUE(script.ok()) << script.report();
+}
+
 TEST(PrintDialogs, CancelAndDefault)
 {
     ModalScript script;

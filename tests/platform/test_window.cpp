@@ -470,3 +470,20 @@ TEST_F(WindowTest, SubclassedEditSwallowsTabAndSeesKillFocusBeforeItDies)
     DestroyWindow(top);
     EXPECT_EQ(g_sub_seen, (std::vector<UINT>{WM_KILLFOCUS, WM_DESTROY}));
 }
+
+TEST_F(WindowTest, OwnedTopLevelWindowsAreDestroyedWithTheirOwner)
+{
+    HWND top = make_top();
+    register_test_class("Owned Panel");
+    HWND panel = CreateWindowEx(0, "Owned Panel", "Panel", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 100,
+                                top, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(GetParent(panel), top);
+    g_log.clear();
+    DestroyWindow(top);
+    EXPECT_FALSE(IsWindow(panel));
+    auto destroys = logged_of(WM_DESTROY);
+    ASSERT_EQ(destroys.size(), 2u);
+    EXPECT_EQ(destroys[0].hwnd, panel);
+    EXPECT_EQ(destroys[1].hwnd, top);
+}

@@ -1,0 +1,445 @@
+// The system controls: their messages, notifications and the input they act on.
+
+#include "platform/win.h"
+#include "platform/internal.h"
+#include "platform/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Note {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    int notify_code;
+};
+std::vector<Note> g_notes;
+const char* g_tip_text = "Solve the model";
+
+LRESULT parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_COMMAND:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        g_notes.push_back({msg, wParam, lParam, 0});
+        return 0;
+    case WM_NOTIFY: {
+        auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+        g_notes.push_back({msg, wParam, lParam, hdr->code});
+        if (hdr->code == TTN_NEEDTEXT)
+            reinterpret_cast<TOOLTIPTEXT*>(lParam)->lpszText = const_cast<char*>(g_tip_text);
+        if (hdr->code == HDN_BEGINTRACK)
+            return reinterpret_cast<NMHEADER*>(lParam)->iItem == 1;    // column 1 may not be resized
+        return 0;
+    }
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+class ControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_notes.clear();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = parent_proc;
+        wc.lpszClassName = "Control Parent";
+        RegisterClass(&wc);
+        parent = CreateWindowEx(0, "Control Parent", "Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
+                                nullptr, nullptr, nullptr, nullptr);
+    }
+    HWND make(const char* cls, DWORD style, int id, const char* text = "", int w = 120, int h = 24)
+    {
+        return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, 10, 10, w, h, parent,
+                              reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+    }
+    std::string text_of(HWND h)
+    {
+        char buf[512];
+        GetWindowText(h, buf, sizeof buf);
+        return buf;
+    }
+    int count(UINT msg, WPARAM wParam)
+    {
+        int n = 0;
+        for (const Note& note : g_notes)
+            n += note.msg == msg && note.wParam == wParam;
+        return n;
+    }
+    int count_notify(int code)
+    {
+        int n = 0;
+        for (const Note& note : g_notes)
+            n += note.msg == WM_NOTIFY && note.notify_code == code;
+        return n;
+    }
+    ModalScript script;
+    HWND parent = nullptr;
+};
+
+} // namespace
+
+TEST_F(ControlTest, SingleLineEditNeverHoldsALineBreak)
+{
+    HWND e = make("Edit", WS_BORDER | ES_AUTOHSCROLL, 200);
+    SetWindowText(e, "first\r\nsecond");
+    EXPECT_EQ(text_of(e), "first");
+    SendMessage(e, EM_SETSEL, 0, -1);
+    QGuiApplication::clipboard()->setText("pasted\nmore lines");
+    SendMessage(e, WM_PASTE, 0, 0);
+    EXPECT_EQ(text_of(e), "pasted");
+    SendMessage(e, EM_SETSEL, 6, 6);
+    SendMessage(e, EM_REPLACESEL, 0, LPARAM(" x\ry"));
+    EXPECT_EQ(text_of(e), "pasted x");
+    // Ctrl+V from the keyboard takes the same road.
+    SetFocus(e);
+    QGuiApplication::clipboard()->setText("\r\nz");
+    SendMessage(e, EM_SETSEL, 0, -1);
+    send_key(e, 'V', MK_CONTROL);
+    run_pending_messages();
+    EXPECT_EQ(text_of(e), "");
+}
+
+TEST_F(ControlTest, MultiLineEditGivesCrLfLineBreaks)
+{
+    HWND e = make("Edit", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, 201, "", 200, 80);
+    SetWindowText(e, "one\r\ntwo\nthree");
+    EXPECT_EQ(text_of(e), "one\r\ntwo\r\nthree");
+    EXPECT_EQ(GetWindowTextLength(e), 15);
+    EXPECT_EQ(SendMessage(e, EM_GETLINECOUNT, 0, 0), 3);
+}
+
+TEST_F(ControlTest, EditSelectionLimitAndChangeNotification)
+{
+    HWND e = make("Edit", WS_BORDER, 202, "abcdef");
+    g_notes.clear();
+    SendMessage(e, EM_SETSEL, 1, 4);
+    DWORD s = 0, t = 0;
+    SendMessage(e, EM_GETSEL, WPARAM(&s), LPARAM(&t));
+    EXPECT_EQ(s, 1u);
+    EXPECT_EQ(t, 4u);
+    SendMessage(e, EM_SETSEL, 0, -1);
+    EXPECT_EQ(HIWORD(uintptr_t(SendMessage(e, EM_GETSEL, 0, 0))), 6);
+    SendMessage(e, EM_LIMITTEXT, 3, 0);
+    SetFocus(e);
+    SendMessage(e, EM_SETSEL, 0, -1);
+    send_text(e, "wxyz");
+    run_pending_messages();
+    EXPECT_EQ(text_of(e), "wxy");
+    EXPECT_GE(count(WM_COMMAND, MAKEWPARAM(202, EN_CHANGE)), 1);
+    g_notes.clear();
+    SetWindowText(e, "12");    // a change made by the program is reported too
+    EXPECT_EQ(count(WM_COMMAND, MAKEWPARAM(202, EN_CHANGE)), 1);
+}
+
+TEST_F(ControlTest, ButtonsClickCheckAndGroupTheirRadios)
+{
+    HWND push = make("Button", BS_PUSHBUTTON, 1);
+    SendMessage(push, BM_CLICK, 0, 0);
+    EXPECT_EQ(count(WM_COMMAND, MAKEWPARAM(1, BN_CLICKED)), 1);
+    EXPECT_EQ(HWND(g_notes.back().lParam), push);
+
+    HWND check = make("Button", BS_AUTOCHECKBOX, 2);
+    SendMessage(check, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+    HWND manual = make("Button", BS_CHECKBOX, 3);
+    SendMessage(manual, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessage(manual, BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED));    // the program sets it
+    EXPECT_EQ(count(WM_COMMAND, MAKEWPARAM(3, BN_CLICKED)), 1);
+
+    HWND r1 = make("Button", BS_AUTORADIOBUTTON | WS_GROUP, 11);
+    HWND r2 = make("Button", BS_AUTORADIOBUTTON, 12);
+    HWND r3 = make("Button", BS_AUTORADIOBUTTON | WS_GROUP, 13);    // the next group
+    SendMessage(r3, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessage(r1, BM_CLICK, 0, 0);
+    SendMessage(r2, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessage(r1, BM_GETCHECK, 0, 0), LRESULT(BST_UNCHECKED));
+    EXPECT_EQ(SendMessage(r2, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+    EXPECT_EQ(SendMessage(r3, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+    CheckRadioButton(parent, 11, 12, 11);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 11), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 12), BST_UNCHECKED);
+}
+
+TEST_F(ControlTest, ClickingAButtonWithTheMouseReachesItsParent)
+{
+    HWND push = make("Button", BS_PUSHBUTTON, 4);
+    send_mouse(push, WM_LBUTTONDOWN, 5, 5);
+    send_mouse(push, WM_LBUTTONUP, 5, 5);
+    run_pending_messages();
+    EXPECT_EQ(count(WM_COMMAND, MAKEWPARAM(4, BN_CLICKED)), 1);
+}
+
+TEST_F(ControlTest, ComboBoxListAndSelectionNotifications)
+{
+    HWND c = make("ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, 320, "", 120, 150);
+    for (const char* s : {"X", "x", "Y", "Moment"})
+        SendMessage(c, CB_ADDSTRING, 0, LPARAM(s));
+    EXPECT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 4);
+    g_notes.clear();
+    EXPECT_EQ(SendMessage(c, CB_SETCURSEL, 3, 0), 3);
+    EXPECT_EQ(count(WM_COMMAND, MAKEWPARAM(320, CBN_SELCHANGE)), 0);    // not for the program's own change
+    EXPECT_EQ(text_of(c), "Moment");
+    char item[16];
+    EXPECT_EQ(SendMessage(c, CB_GETLBTEXT, 1, LPARAM(item)), 1);
+    EXPECT_STREQ(item, "x");
+    EXPECT_EQ(SendMessage(c, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("y")), 2);
+    EXPECT_EQ(SendMessage(c, CB_FINDSTRING, WPARAM(-1), LPARAM("mom")), 3);
+    EXPECT_EQ(SendMessage(c, CB_SETCURSEL, 9, 0), CB_ERR);
+    EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), -1);
+    qobject_cast<QComboBox*>(window_widget(c))->setCurrentIndex(1);    // as the user picks it
+    EXPECT_EQ(count(WM_COMMAND, MAKEWPARAM(320, CBN_SELCHANGE)), 1);
+    SendMessage(c, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 0);
+
+    HWND sorted = make("ComboBox", CBS_DROPDOWNLIST | CBS_SORT, 321);
+    for (const char* s : {"b", "C", "a"})
+        SendMessage(sorted, CB_ADDSTRING, 0, LPARAM(s));
+    SendMessage(sorted, CB_GETLBTEXT, 0, LPARAM(item));
+    EXPECT_STREQ(item, "a");
+    SendMessage(sorted, CB_GETLBTEXT, 2, LPARAM(item));
+    EXPECT_STREQ(item, "C");
+}
+
+TEST_F(ControlTest, ListBoxItemsAndSelection)
+{
+    HWND l = make("ListBox", LBS_NOTIFY | WS_VSCROLL, 330, "", 120, 100);
+    for (const char* s : {"one", "two", "three"})
+        SendMessage(l, LB_ADDSTRING, 0, LPARAM(s));
+    SendMessage(l, LB_INSERTSTRING, 0, LPARAM("zero"));
+    EXPECT_EQ(SendMessage(l, LB_GETCOUNT, 0, 0), 4);
+    SendMessage(l, LB_SETCURSEL, 2, 0);
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 2);
+    char buf[16];
+    SendMessage(l, LB_GETTEXT, 2, LPARAM(buf));
+    EXPECT_STREQ(buf, "two");
+    SendMessage(l, LB_SETITEMDATA, 2, 77);
+    EXPECT_EQ(SendMessage(l, LB_GETITEMDATA, 2, 0), 77);
+    EXPECT_EQ(SendMessage(l, LB_DELETESTRING, 0, 0), 3);
+    EXPECT_EQ(SendMessage(l, LB_GETTEXT, 7, LPARAM(buf)), LB_ERR);
+}
+
+TEST_F(ControlTest, ProgressBarStepsAndWraps)
+{
+    HWND p = make("msctls_progress32", 0, 400);
+    EXPECT_EQ(SendMessage(p, PBM_SETRANGE, 0, MAKELPARAM(0, 50)), MAKELONG(0, 100));
+    SendMessage(p, PBM_SETSTEP, 20, 0);
+    SendMessage(p, PBM_SETPOS, 30, 0);
+    EXPECT_EQ(SendMessage(p, PBM_STEPIT, 0, 0), 30);
+    EXPECT_EQ(SendMessage(p, PBM_GETPOS, 0, 0), 50);
+    SendMessage(p, PBM_STEPIT, 0, 0);
+    EXPECT_EQ(SendMessage(p, PBM_GETPOS, 0, 0), 20);    // past the end it starts over
+    EXPECT_EQ(SendMessage(p, PBM_SETPOS, 500, 0), 20);
+    EXPECT_EQ(SendMessage(p, PBM_GETPOS, 0, 0), 50);
+}
+
+TEST_F(ControlTest, ScrollBarKeepsTheProgramsRangeAndReportsWithoutMoving)
+{
+    HWND sb = make("Scrollbar", SBS_VERT, 310, "", 16, 200);
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 99, 10, 95, 0};
+    EXPECT_EQ(SetScrollInfo(sb, SB_CTL, &si, TRUE), 90);    // the last page starts at 90
+    SCROLLINFO out{sizeof out, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(sb, SB_CTL, &out);
+    EXPECT_EQ(out.nMax, 99);
+    EXPECT_EQ(out.nPage, 10u);
+    EXPECT_EQ(out.nPos, 90);
+    SetScrollPos(sb, SB_CTL, 40, TRUE);
+    g_notes.clear();
+    qobject_cast<QScrollBar*>(window_widget(sb))->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    ASSERT_GE(g_notes.size(), 1u);
+    EXPECT_EQ(g_notes[0].msg, UINT(WM_VSCROLL));
+    EXPECT_EQ(LOWORD(g_notes[0].wParam), SB_PAGEDOWN);
+    EXPECT_EQ(HWND(g_notes[0].lParam), sb);
+    EXPECT_EQ(GetScrollPos(sb, SB_CTL), 40);    // the program moves it, not the click
+}
+
+TEST_F(ControlTest, AWindowsOwnScrollBarsSitOutsideItsClientArea)
+{
+    HWND view = CreateWindowEx(0, "Control Parent", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 200,
+                               150, parent, nullptr, nullptr, nullptr);
+    RECT r;
+    GetClientRect(view, &r);
+    EXPECT_LT(r.right, 200);
+    EXPECT_LT(r.bottom, 150);
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 1000, 100, 300, 0};
+    SetScrollInfo(view, SB_VERT, &si, TRUE);
+    EXPECT_EQ(GetScrollPos(view, SB_VERT), 300);
+    int kids = 0;
+    EnumChildWindows(view, [](HWND, LPARAM lp) -> BOOL { ++*reinterpret_cast<int*>(lp); return TRUE; }, LPARAM(&kids));
+    EXPECT_EQ(kids, 0);    // the bars are no children of the window
+}
+
+TEST_F(ControlTest, ToolbarButtonsCommandsStatesAndTips)
+{
+    TBBUTTON buttons[] = {
+        {0, 196, TBSTATE_ENABLED, BYTE(TBSTYLE_BUTTON), {}, 0, 0},
+        {0, 0, 0, BYTE(TBSTYLE_SEP), {}, 0, 0},
+        {1, 4204, TBSTATE_ENABLED, BYTE(TBSTYLE_BUTTON), {}, 0, 0},
+    };
+    HWND bar = CreateToolbarEx(parent, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN, 856, 2,
+                               nullptr, 0, buttons, 3, 25, 24, 18, 17, sizeof(TBBUTTON));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(SendMessage(bar, TB_BUTTONCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessage(bar, TB_COMMANDTOINDEX, 4204, 0), 2);
+    SendMessage(bar, TB_CHECKBUTTON, 4204, MAKELONG(TRUE, 0));
+    EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONCHECKED, 4204, 0));
+    SendMessage(bar, TB_ENABLEBUTTON, 196, MAKELONG(FALSE, 0));
+    EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONENABLED, 196, 0));
+    SendMessage(bar, TB_SETSTATE, 196, MAKELONG(TBSTATE_ENABLED, 0));
+    EXPECT_EQ(SendMessage(bar, TB_GETSTATE, 196, 0), TBSTATE_ENABLED);
+
+    auto* qbar = qobject_cast<QToolBar*>(window_widget(bar));
+    QToolButton* first = nullptr;
+    for (QToolButton* b : qbar->findChildren<QToolButton*>())
+        if (b->property("velm_command").toInt() == 196)
+            first = b;
+    ASSERT_TRUE(first);
+    g_notes.clear();
+    first->click();
+    EXPECT_EQ(count(WM_COMMAND, MAKEWPARAM(196, 0)), 1);
+    EXPECT_EQ(HWND(g_notes.back().lParam), bar);
+
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), first->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(first, &tip);
+    EXPECT_EQ(count_notify(TTN_NEEDTEXT), 1);
+    EXPECT_EQ(g_notes.back().wParam, 856u);
+}
+
+TEST_F(ControlTest, StatusBarPartsAndTexts)
+{
+    HWND sb = CreateStatusWindow(WS_CHILD | WS_VISIBLE, "Ready", parent, 870);
+    ASSERT_TRUE(sb);
+    int parts[] = {200, 400, -1};
+    SendMessage(sb, SB_SETPARTS, 3, LPARAM(parts));
+    SendMessage(sb, SB_SETTEXT, 1, LPARAM("\tJoint 3"));
+    char buf[64];
+    EXPECT_EQ(LOWORD(uintptr_t(SendMessage(sb, SB_GETTEXT, 1, LPARAM(buf)))), 8);
+    EXPECT_STREQ(buf, "\tJoint 3");
+    EXPECT_FALSE(SendMessage(sb, SB_SETTEXT, 5, LPARAM("x")));
+    RECT r, pr;
+    GetWindowRect(sb, &r);
+    GetClientRect(parent, &pr);
+    POINT bottom{0, pr.bottom};
+    ClientToScreen(parent, &bottom);
+    EXPECT_EQ(r.bottom, bottom.y);    // along the parent's bottom edge
+}
+
+TEST_F(ControlTest, HeaderItemsAndDividerDrag)
+{
+    HWND h = make("SysHeader32", HDS_BUTTONS | HDS_HORZ, 300, "", 400, 20);
+    for (int i = 0; i < 3; ++i) {
+        HDITEM item{};
+        item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+        item.pszText = const_cast<char*>("Col");
+        item.cxy = 100;
+        item.fmt = HDF_STRING | HDF_CENTER;
+        SendMessage(h, HDM_INSERTITEM, WPARAM(i), LPARAM(&item));
+    }
+    EXPECT_EQ(SendMessage(h, HDM_GETITEMCOUNT, 0, 0), 3);
+    g_notes.clear();
+    HDITEM rename{};
+    rename.mask = HDI_TEXT;
+    rename.pszText = const_cast<char*>("X (m)");
+    SendMessage(h, HDM_SETITEM, 0, LPARAM(&rename));
+    EXPECT_EQ(count_notify(HDN_ITEMCHANGED), 0);    // a new title is not a new width
+
+    // Drag the first divider from 100 to 140: tracking, then one change after the release.
+    send_mouse(h, WM_LBUTTONDOWN, 100, 5);
+    send_mouse(h, WM_MOUSEMOVE, 120, 5, MK_LBUTTON);
+    send_mouse(h, WM_MOUSEMOVE, 140, 5, MK_LBUTTON);
+    send_mouse(h, WM_LBUTTONUP, 140, 5);
+    run_pending_messages();
+    EXPECT_EQ(count_notify(HDN_BEGINTRACK), 1);
+    EXPECT_EQ(count_notify(HDN_TRACK), 2);
+    EXPECT_EQ(count_notify(HDN_ENDTRACK), 1);
+    EXPECT_EQ(count_notify(HDN_ITEMCHANGED), 1);
+    HDITEM got{};
+    got.mask = HDI_WIDTH;
+    SendMessage(h, HDM_GETITEM, 0, LPARAM(&got));
+    EXPECT_EQ(got.cxy, 140);
+
+    // The owner refuses the drag of the second divider.
+    send_mouse(h, WM_LBUTTONDOWN, 240, 5);
+    send_mouse(h, WM_MOUSEMOVE, 260, 5, MK_LBUTTON);
+    send_mouse(h, WM_LBUTTONUP, 260, 5);
+    run_pending_messages();
+    got.mask = HDI_WIDTH;
+    SendMessage(h, HDM_GETITEM, 1, LPARAM(&got));
+    EXPECT_EQ(got.cxy, 100);
+
+    g_notes.clear();
+    send_mouse(h, WM_LBUTTONDOWN, 300, 5);
+    send_mouse(h, WM_LBUTTONUP, 300, 5);
+    run_pending_messages();
+    EXPECT_EQ(count_notify(HDN_ITEMCLICK), 1);
+}
+
+TEST_F(ControlTest, TrackbarAndUpDown)
+{
+    HWND t = make("msctls_trackbar32", TBS_AUTOTICKS | TBS_TOP, 500, "", 200, 30);
+    SendMessage(t, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+    g_notes.clear();
+    SendMessage(t, TBM_SETPOS, TRUE, 4);
+    EXPECT_EQ(SendMessage(t, TBM_GETPOS, 0, 0), 4);
+    EXPECT_TRUE(g_notes.empty());    // the program's own move is not reported
+
+    HWND buddy = make("Edit", WS_BORDER, 501, "5");
+    HWND ud = make("msctls_updown32", UDS_SETBUDDYINT | UDS_ALIGNRIGHT, 502, "", 16, 24);
+    SendMessage(ud, UDM_SETBUDDY, WPARAM(buddy), 0);
+    SendMessage(ud, UDM_SETRANGE, 0, MAKELPARAM(9, 1));
+    SendMessage(ud, UDM_SETPOS, 0, MAKELPARAM(8, 0));
+    EXPECT_EQ(text_of(buddy), "8");
+    auto buttons = window_widget(ud)->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    for (QAbstractButton* b : buttons)
+        if (b->objectName() == "up") {
+            b->click();
+            b->click();
+        }
+    EXPECT_EQ(text_of(buddy), "9");    // held at the top of the range
+    EXPECT_EQ(count_notify(UDN_DELTAPOS), 2);
+    SetWindowText(buddy, "abc");
+    EXPECT_NE(HIWORD(uintptr_t(SendMessage(ud, UDM_GETPOS, 0, 0))), 0);
+}
+
+TEST_F(ControlTest, StaticTextAndF1AsksTheParentForHelp)
+{
+    HWND s = make("Static", SS_RIGHT, 14100, "a blank");
+    EXPECT_EQ(text_of(s), "a blank");
+    SetWindowText(s, "Joint");
+    EXPECT_EQ(text_of(s), "Joint");
+
+    static int help_id = 0;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (msg == WM_HELP)
+            help_id = reinterpret_cast<HELPINFO*>(lParam)->iCtrlId;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    };
+    wc.lpszClassName = "Help Parent";
+    RegisterClass(&wc);
+    HWND hp = CreateWindowEx(0, "Help Parent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                             nullptr, nullptr, nullptr);
+    HWND e = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, hp,
+                            reinterpret_cast<HMENU>(intptr_t(5042)), nullptr, nullptr);
+    SetFocus(e);
+    send_key(e, VK_F1);
+    run_pending_messages();
+    EXPECT_EQ(help_id, 5042);
+}

@@ -1,0 +1,310 @@
+// Dialogs from templates, their loop and keys, the dialog-item calls, and message boxes.
+
+#include "platform/win.h"
+#include "platform/testing.h"
+#include "platform/internal.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ID_NAME = 101;
+constexpr int ID_COUNT = 102;
+constexpr int ID_CHECK = 103;
+
+const DialogItem kItems[] = {
+    {"Static", "Name:", -1, SS_LEFT, 0, 5, 5, 40, 10},
+    {"Edit", "", ID_NAME, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 0, 50, 5, 80, 12},
+    {"Edit", "", ID_COUNT, WS_TABSTOP | WS_BORDER, 0, 50, 20, 80, 12},
+    {"Button", "&Lock", ID_CHECK, WS_TABSTOP | BS_AUTOCHECKBOX, 0, 5, 35, 60, 12},
+    {"Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 20, 55, 40, 14},
+    {"Button", "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 0, 70, 55, 40, 14},
+};
+const DialogTemplate kTemplate{"TESTDLG", 0, "Test Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                               0, 0, 0, 140, 75, nullptr, 0, kItems, int(std::size(kItems))};
+
+struct DialogLog {
+    LPARAM init = 0;
+    std::vector<int> commands;
+    int posted_inside = 0;
+    int timer_inside = 0;
+    bool end_in_init = false;
+};
+DialogLog g_d;
+
+INT_PTR test_dialog_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        g_d.init = lParam;
+        SetDlgItemText(dlg, ID_NAME, "Frame 1");
+        if (g_d.end_in_init)
+            EndDialog(dlg, 0);
+        return TRUE;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED)
+            g_d.commands.push_back(LOWORD(wParam));
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            EndDialog(dlg, LOWORD(wParam));
+        return TRUE;
+    case WM_APP + 5:
+        ++g_d.posted_inside;
+        return TRUE;
+    case WM_TIMER:
+        ++g_d.timer_inside;
+        KillTimer(dlg, wParam);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_d = DialogLog{};
+        register_dialog_template(&kTemplate);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "Dialog Owner";
+        RegisterClass(&wc);
+        owner = CreateWindowEx(0, "Dialog Owner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400,
+                               nullptr, nullptr, nullptr, nullptr);
+    }
+    ModalScript script;
+    HWND owner = nullptr;
+};
+
+std::string control_text(const ModalShown& s, int id)
+{
+    for (auto& [cid, text] : s.controls)
+        if (cid == id)
+            return text;
+    return "<none>";
+}
+
+} // namespace
+
+TEST_F(DialogTest, ModalDialogFromATemplateShowsItsControlsAndEscGivesIdcancel)
+{
+    script.answer("DialogBox", [](ModalShown& s) {
+        EXPECT_EQ(s.caption, "Test Dialog");
+        EXPECT_EQ(control_text(s, ID_NAME), "Frame 1");
+        EXPECT_EQ(control_text(s, ID_CHECK), "&Lock");
+        EXPECT_FALSE(IsWindowEnabled(s.owner));    // the owner waits
+        send_key(GetFocus(), VK_ESCAPE);
+        return MODAL_KEEP_OPEN;
+    });
+    INT_PTR r = DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 77);
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_EQ(g_d.init, 77);
+    EXPECT_EQ(g_d.commands, (std::vector<int>{IDCANCEL}));
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTabWalksTheTabStops)
+{
+    script.answer("DialogBox", [](ModalShown& s) {
+        HWND name = GetDlgItem(s.hwnd, ID_NAME);
+        EXPECT_EQ(GetFocus(), name);    // WM_INITDIALOG answered TRUE
+        send_key(name, VK_TAB);
+        run_pending_messages();
+        EXPECT_EQ(GetFocus(), GetDlgItem(s.hwnd, ID_COUNT));
+        send_text(GetFocus(), "12");
+        send_key(GetFocus(), VK_TAB, MK_SHIFT);
+        run_pending_messages();
+        EXPECT_EQ(GetFocus(), name);
+        send_key(GetFocus(), VK_RETURN);
+        return MODAL_KEEP_OPEN;
+    });
+    INT_PTR r = DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0);
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(g_d.commands, (std::vector<int>{IDOK}));
+}
+
+TEST_F(DialogTest, TheCloseBoxBecomesIdcancelForTheProcedure)
+{
+    script.answer("DialogBox", [](ModalShown& s) {
+        SendMessage(s.hwnd, WM_CLOSE, 0, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), IDCANCEL);
+    EXPECT_EQ(g_d.commands, (std::vector<int>{IDCANCEL}));
+}
+
+TEST_F(DialogTest, PostedMessagesAndTimersAreDeliveredInsideTheModalLoop)
+{
+    script.answer("DialogBox", [](ModalShown& s) {
+        PostMessage(s.hwnd, WM_APP + 5, 0, 0);
+        SetTimer(s.hwnd, 9, 10, nullptr);
+        return MODAL_KEEP_OPEN;
+    });
+    // Ends the dialog once both have arrived, from the loop itself.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, []() {
+        if (g_d.posted_inside && g_d.timer_inside && modal_log().size() == 1)
+            EndDialog(modal_log()[0].hwnd, 5);
+    });
+    poll.start(5);
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), 5);
+    EXPECT_EQ(g_d.posted_inside, 1);
+    EXPECT_EQ(g_d.timer_inside, 1);
+}
+
+TEST_F(DialogTest, EndDialogInsideInitDialogNeverShowsIt)
+{
+    g_d.end_in_init = true;
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), 0);
+    EXPECT_TRUE(modal_log().empty());
+    EXPECT_TRUE(script.ok());
+}
+
+TEST_F(DialogTest, AnUnansweredDialogUnderTestIsCancelledAndReported)
+{
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), IDCANCEL);
+    ASSERT_EQ(unanswered_modals().size(), 1u);
+    EXPECT_EQ(unanswered_modals()[0].name, "TESTDLG");
+    EXPECT_FALSE(script.ok());
+    clear_modal_script();
+}
+
+TEST_F(DialogTest, AnUnknownTemplateGivesMinusOne)
+{
+    EXPECT_EQ(DialogBoxParam(nullptr, "NOSUCH", owner, test_dialog_proc, 0), -1);
+}
+
+TEST_F(DialogTest, DialogItemCalls)
+{
+    HWND dlg = CreateDialogIndirectParam(nullptr, &kTemplate, owner, test_dialog_proc, 0);
+    ASSERT_TRUE(dlg);
+    struct Case {
+        const char* text;
+        BOOL is_signed;
+        BOOL ok;
+        int value;
+    };
+    const Case cases[] = {{"42", FALSE, TRUE, 42}, {" -7 ", TRUE, TRUE, -7}, {"-7", FALSE, FALSE, 0},
+                          {"12x", TRUE, FALSE, 0}, {"", TRUE, FALSE, 0},     {"99999999999", FALSE, FALSE, 0}};
+    for (const Case& c : cases) {
+        SetDlgItemText(dlg, ID_COUNT, c.text);
+        BOOL ok = -1;
+        int v = int(GetDlgItemInt(dlg, ID_COUNT, &ok, c.is_signed));
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    SetDlgItemInt(dlg, ID_COUNT, UINT(-3), TRUE);
+    char buf[8];
+    EXPECT_EQ(GetDlgItemText(dlg, ID_COUNT, buf, 3), 2u);
+    EXPECT_STREQ(buf, "-3");
+    EXPECT_EQ(IsDlgButtonChecked(dlg, ID_CHECK), BST_UNCHECKED);
+    CheckDlgButton(dlg, ID_CHECK, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, ID_CHECK), BST_CHECKED);
+    EXPECT_EQ(SendDlgItemMessage(dlg, ID_CHECK, BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+    EXPECT_EQ(GetDlgItem(dlg, 999), nullptr);
+    RECT r{0, 0, 4, 8};
+    MapDialogRect(dlg, &r);
+    EXPECT_GT(r.right, 0);
+    EXPECT_GT(r.bottom, 0);
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, ModelessDialogKeysGoThroughIsDialogMessage)
+{
+    HWND dlg = CreateDialogIndirectParam(nullptr, &kTemplate, owner, test_dialog_proc, 0);
+    ShowWindow(dlg, SW_SHOW);
+    SetFocus(GetDlgItem(dlg, ID_NAME));
+    send_key(GetFocus(), VK_TAB);
+    send_key(GetFocus(), 'L', KEY_ALT);    // the check box's mnemonic
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!IsDialogMessage(dlg, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    EXPECT_EQ(IsDlgButtonChecked(dlg, ID_CHECK), BST_CHECKED);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, ID_CHECK));
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, MessageBoxAnsweredByScriptShowsItsTextCaptionIconAndButtons)
+{
+    script.value("MessageBox", IDNO);
+    int r = MessageBox(owner, "Clear the results?\n  They cannot be kept.", "VELM-2D", MB_YESNO | MB_ICONWARNING);
+    EXPECT_EQ(r, IDNO);
+    ASSERT_EQ(modal_log().size(), 1u);
+    const ModalShown& s = modal_log()[0];
+    EXPECT_EQ(s.text, "Clear the results?\n  They cannot be kept.");
+    EXPECT_EQ(s.caption, "VELM-2D");
+    EXPECT_EQ(s.icon, "warning");
+    EXPECT_EQ(s.buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_TRUE(script.ok());
+}
+
+TEST_F(DialogTest, UnansweredMessageBoxesCloseWithTheirCancelValue)
+{
+    struct Case {
+        UINT type;
+        int expected;
+    };
+    const Case cases[] = {{MB_OK | MB_ICONERROR, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_YESNOCANCEL, IDCANCEL}, {MB_YESNO, IDNO}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageBox(nullptr, "text", "", c.type), c.expected);
+    EXPECT_EQ(unanswered_modals().size(), std::size(cases));
+    EXPECT_EQ(modal_log()[0].caption, "");
+    EXPECT_EQ(MessageBox(nullptr, "x", nullptr, MB_OK), IDOK);
+    EXPECT_EQ(modal_log().back().caption, "Error");
+    clear_modal_script();
+}
+
+namespace {
+HBRUSH g_white = nullptr;
+HBRUSH g_grey = nullptr;
+INT_PTR colour_proc(HWND, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_CTLCOLOREDIT:
+        SetTextColor(HDC(wParam), 0x800000);    // navy: COLORREF is 0x00BBGGRR
+        return INT_PTR(g_white);
+    case WM_CTLCOLORSTATIC:
+        if (GetDlgCtrlID(HWND(lParam)) == ID_CHECK)
+            SetTextColor(HDC(wParam), 0xFF0000);
+        SetBkColor(HDC(wParam), 0xC0C0C0);
+        return INT_PTR(g_grey);
+    case WM_CTLCOLORDLG:
+        return INT_PTR(g_grey);
+    default:
+        return FALSE;
+    }
+}
+} // namespace
+
+TEST_F(DialogTest, CtlColorAnswersBecomeTheControlsColours)
+{
+    g_white = CreateSolidBrush(RGB(255, 255, 255));
+    g_grey = CreateSolidBrush(0xC0C0C0);
+    HWND dlg = CreateDialogIndirectParam(nullptr, &kTemplate, owner, colour_proc, 0);
+    ASSERT_TRUE(dlg);
+    QWidget* edit = window_widget(GetDlgItem(dlg, ID_NAME));
+    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 0, 128));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(255, 255, 255));
+    QWidget* check = window_widget(GetDlgItem(dlg, ID_CHECK));
+    EXPECT_EQ(check->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(check->palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(window_widget(dlg)->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QImage shot = render_window(dlg);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(QColor(shot.pixel(1, shot.height() - 2)), QColor(192, 192, 192));
+    DestroyWindow(dlg);
+    DeleteObject(g_white);
+    DeleteObject(g_grey);
+}
