@@ -592,9 +592,14 @@ HWND widget_window(QWidget* widget)
 
 HWND widget_owner_window(QWidget* widget)
 {
-    for (QWidget* p = widget; p; p = p->parentWidget())
+    // A Qt window of its own (a message box, a file dialog, a drop-down list) parented to one
+    // of ours is not ours: its input stays with Qt.
+    for (QWidget* p = widget; p; p = p->parentWidget()) {
         if (HWND h = widget_window(p))
             return h;
+        if (p->isWindow())
+            return nullptr;
+    }
     return nullptr;
 }
 
