@@ -1075,9 +1075,10 @@ static void apply_common_style(Window* w)
             widget->setPalette(pal);
             widget->setAutoFillBackground(brush_to_qbrush(bg).style() != Qt::NoBrush);
         }
-        if (w->cls->wc.hCursor)
-            widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     }
+    // A class cursor set at run time (SetClassLong) reaches the class's later windows too.
+    if (w->cls && w->cls->wc.hCursor)
+        widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     if (w->style & WS_DISABLED)
         enable_target(w)->setEnabled(false);
 }
