@@ -6,6 +6,7 @@
 // reaches the control's own class procedure, the original Qt event is handed back to the widget.
 
 #include "platform/window.h"
+#include "platform/system.h"
 
 #include "platform/controls.h"
 #include "platform/internal.h"
@@ -1638,6 +1639,9 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
+    BOOL remote = FALSE;
+    if (remote_window_show(hwnd, command, &remote))
+        return remote;
     Window* w = live_window(hwnd);
     if (!w || !w->outer)
         return FALSE;
@@ -1666,6 +1670,9 @@ BOOL IsWindowVisible(HWND hwnd)
 
 BOOL IsIconic(HWND hwnd)
 {
+    BOOL remote = FALSE;
+    if (remote_window_iconic(hwnd, &remote))
+        return remote;
     Window* w = live_window(hwnd);
     return w && w->outer && w->outer->isMinimized() ? TRUE : FALSE;
 }
