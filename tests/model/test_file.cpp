@@ -369,3 +369,19 @@ TEST(NumberTexts, FixedAndGeneralMatchPrintf)
         EXPECT_EQ(format_g(c.v), c.general);
     }
 }
+
+TEST_F(ModelFolder, EverySavedSelectionDescriptionReadsBack)
+{
+    build_sample_model();
+    saved_sel_count = 3;
+    const char* names[3] = {"Left half", "Right half", "Roof"};
+    for (int k = 0; k < 3; ++k)
+        std::snprintf(saved_sel_desc[k], saved_sel_desc_size, "%-200s", names[k]);
+    ASSERT_EQ(write_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(read_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(saved_sel_count, 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(std::string(saved_sel_desc[k]), names[k] + std::string(200 - std::strlen(names[k]), ' '));
+    EXPECT_EQ(saved_view_count, 1);
+    EXPECT_STREQ(saved_view_desc[0], "Close up");
+}
