@@ -385,3 +385,21 @@ TEST_F(ModelFolder, EverySavedSelectionDescriptionReadsBack)
     EXPECT_EQ(saved_view_count, 1);
     EXPECT_STREQ(saved_view_desc[0], "Close up");
 }
+
+TEST_F(ModelFolder, EverySavedViewReadsBack)
+{
+    build_sample_model();
+    saved_view_count = 2;
+    saved_views[1] = saved_views[0];
+    saved_views[1].ints[0] = 7;
+    saved_views[1].plot_opt[104] = 3;
+    std::strcpy(saved_view_desc[1], "Far away");
+    ASSERT_EQ(write_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(read_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(saved_view_count, 2);
+    EXPECT_STREQ(saved_view_desc[0], "Close up");
+    EXPECT_STREQ(saved_view_desc[1], "Far away");
+    EXPECT_EQ(saved_views[1].ints[0], 7);
+    EXPECT_EQ(saved_views[1].plot_opt[104], 3);
+    EXPECT_EQ(saved_views[0].plot_opt[104], 4);
+}
