@@ -2,6 +2,7 @@
 
 #include "model/codes.h"
 #include "model/defaults.h"
+#include "model/format.h"
 #include "model/records.h"
 #include "model/units.h"
 #include "shell/error_dialog.h"
@@ -783,10 +784,15 @@ int read_model_file(const char* path, int autosave)
         std::memcpy(units_chosen, saved_units, sizeof saved_units);
         consistent_units = saved_consistent;
         set_units();
-        if (error == 1056)
-            raise_file_error(1056, format_g(version).c_str(), format_g(file_version).c_str());
-        else
+        if (error == 1056) {
+            // Shown as the program has always shown numbers: three exponent digits.
+            char found[64], ours[64];
+            format_c_number(found, sizeof found, version, 'g', 6);
+            format_c_number(ours, sizeof ours, file_version, 'g', 6);
+            raise_file_error(1056, found, ours);
+        } else {
             raise_file_error(1104, "", "");
+        }
         new_model_reset();
         if (!autosave)
             forget_failed_path();

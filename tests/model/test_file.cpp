@@ -403,3 +403,14 @@ TEST_F(ModelFolder, EverySavedViewReadsBack)
     EXPECT_EQ(saved_views[1].plot_opt[104], 3);
     EXPECT_EQ(saved_views[0].plot_opt[104], 4);
 }
+
+TEST_F(ModelFolder, RefusedVersionIsShownWithTheProgramsExponent)
+{
+    std::string text = velm_test::read_file_bytes(fixture("portal.v2e"));
+    text.replace(0, 4, "1e7");
+    velm_test::write_file_bytes(file("future.v2e"), text);
+    EXPECT_EQ(read_model_file(file("future.v2e").c_str(), 0), 0);
+    EXPECT_EQ(last_file_error, 1056);
+    EXPECT_STREQ(last_file_error_arg1, "1e+007");
+    EXPECT_STREQ(error_arg2, "5.52");
+}
