@@ -6,6 +6,7 @@
 // reaches the control's own class procedure, the original Qt event is handed back to the widget.
 
 #include "platform/window.h"
+#include "platform/system.h"
 
 #include "platform/controls.h"
 #include "platform/internal.h"
@@ -592,9 +593,14 @@ HWND widget_window(QWidget* widget)
 
 HWND widget_owner_window(QWidget* widget)
 {
-    for (QWidget* p = widget; p; p = p->parentWidget())
+    // A Qt window of its own (a message box, a file dialog, a drop-down list) parented to one
+    // of ours is not ours: its input stays with Qt.
+    for (QWidget* p = widget; p; p = p->parentWidget()) {
         if (HWND h = widget_window(p))
             return h;
+        if (p->isWindow())
+            return nullptr;
+    }
     return nullptr;
 }
 
@@ -1070,9 +1076,10 @@ static void apply_common_style(Window* w)
             widget->setPalette(pal);
             widget->setAutoFillBackground(brush_to_qbrush(bg).style() != Qt::NoBrush);
         }
-        if (w->cls->wc.hCursor)
-            widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     }
+    // A class cursor set at run time (SetClassLong) reaches the class's later windows too.
+    if (w->cls && w->cls->wc.hCursor)
+        widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     if (w->style & WS_DISABLED)
         enable_target(w)->setEnabled(false);
 }
@@ -1632,6 +1639,9 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
+    BOOL remote = FALSE;
+    if (remote_window_show(hwnd, command, &remote))
+        return remote;
     Window* w = live_window(hwnd);
     if (!w || !w->outer)
         return FALSE;
@@ -1660,6 +1670,9 @@ BOOL IsWindowVisible(HWND hwnd)
 
 BOOL IsIconic(HWND hwnd)
 {
+    BOOL remote = FALSE;
+    if (remote_window_iconic(hwnd, &remote))
+        return remote;
     Window* w = live_window(hwnd);
     return w && w->outer && w->outer->isMinimized() ? TRUE : FALSE;
 }
