@@ -453,3 +453,30 @@ TEST_F(Frame, BrowserToolbarsAndTheDetailReportButton)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, RecentFilesAppearBeforeExitAndReopen)
+{
+    const std::string path = start_with_portal();
+    HMENU file = GetSubMenu(GetMenu(frame_hwnd), 0);
+    const int count = GetMenuItemCount(file);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(GetMenuItemID(file, count - 1), 108u);
+    EXPECT_TRUE(GetMenuState(file, UINT(count - 2), MF_BYPOSITION) & MF_SEPARATOR)
+        << "the separator before Exit";
+    EXPECT_EQ(GetMenuItemID(file, count - 3), 110u);
+    EXPECT_EQ(menu_text(file, count - 3), "&1 " + path);
+
+    SendMessage(frame_hwnd, WM_COMMAND, 100, 0);
+    ASSERT_EQ(joint_count, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, 110, 0);
+    EXPECT_EQ(std::string(model_path), path);
+    EXPECT_EQ(joint_count, 4);
+    EXPECT_EQ(model_saved, 1);
+    EXPECT_EQ(GetMenuItemCount(file), count) << "reopening the same file adds no item";
+}
+
+} // namespace
+} // namespace shell_test
