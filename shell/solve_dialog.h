@@ -12,7 +12,7 @@ extern int reopen_browser_count;
 extern int solve_running; // 1 while the analysis runs
 // 1 while a solve runs: the automatic backup waits meanwhile.
 extern int autosave_suspended;
-extern int locks_logged;  // the last solve locked unstable directions
+extern int locks_logged;  // the last solve locked unstable directions (kept by the engine)
 extern int solve_cancel;  // the user asked the running analysis to stop
 
 // 1 when the change may go on (no results, or the user agreed to clear them), 0 when refused.
