@@ -8,4 +8,7 @@ void register_program_resources()
     registered = true;
     register_menu_resources();
     register_shell_dialogs();
+    register_solve_dialogs();
+    register_file_dialogs();
+    register_units_dialog();
 }

@@ -10,3 +10,6 @@ void register_program_resources();
 
 void register_menu_resources();
 void register_shell_dialogs();
+void register_solve_dialogs();
+void register_file_dialogs();
+void register_units_dialog();

@@ -15,8 +15,6 @@
 #include <cstring>
 #include <string>
 
-DEVMODE saved_devmode{};
-
 namespace {
 
 const char file_filter[] = "VELM-2D Educational Data Files\0*.v2e\0";
@@ -45,7 +43,15 @@ OPENFILENAME file_dialog_record(char* path, const char* title, DWORD flags)
     return ofn;
 }
 
-// Stores the run-time field that has the focus in the active child; 0 when that raised an
+bool class_is(HWND window, const char* name)
+{
+    char class_name[64] = "";
+    GetClassName(window, class_name, sizeof class_name);
+    return std::strcmp(class_name, name) == 0;
+}
+
+// Stores the run-time field that has the focus in the active child and commits an open cell
+// editor of the active sheet; 0 when that raised an
 // error, which then stays shown and the focus goes back to window.
 int store_focused_field(HWND window)
 {
@@ -54,6 +60,12 @@ int store_focused_field(HWND window)
     if (active && focused_field_id > 0)
         if (HWND field = GetDlgItem(active, focused_field_id))
             store_global_field(field);
+    // A sheet's cell editor commits when it loses the focus.
+    if (pending_error == 0 && active && class_is(active, "Grid Window")) {
+        HWND focus = GetFocus();
+        if (focus && focus != active && IsChild(active, focus))
+            SetFocus(active);
+    }
     if (pending_error == 0)
         return 1;
     SetFocus(window);
@@ -209,35 +221,4 @@ void file_save_command()
     if (!store_focused_field(frame_hwnd))
         return;
     write_current_model();
-}
-
-void page_setup_command()
-{
-    PAGESETUPDLG psd{};
-    psd.lStructSize = sizeof psd;
-    psd.Flags = PSD_RETURNDEFAULT;
-    if (PageSetupDlg(&psd) && psd.hDevMode) {
-        if (auto* setup = static_cast<DEVMODE*>(GlobalLock(psd.hDevMode))) {
-            saved_devmode = *setup;
-            setup->dmOrientation = print_landscape == 1 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-            setup->dmFields |= DM_ORIENTATION;
-            GlobalUnlock(psd.hDevMode);
-        }
-    }
-    psd.hwndOwner = nullptr;
-    psd.Flags = PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES | PSD_DISABLEPRINTER | PSD_DISABLEPAPER;
-    psd.rtMargin = {print_margins[0], print_margins[1], print_margins[2], print_margins[3]};
-    PageSetupDlg(&psd);
-    print_margins[0] = psd.rtMargin.left;
-    print_margins[1] = psd.rtMargin.top;
-    print_margins[2] = psd.rtMargin.right;
-    print_margins[3] = psd.rtMargin.bottom;
-    if (psd.hDevMode) {
-        if (auto* setup = static_cast<DEVMODE*>(GlobalLock(psd.hDevMode))) {
-            print_landscape = setup->dmOrientation == DMORIENT_LANDSCAPE ? 1 : 0;
-            GlobalUnlock(psd.hDevMode);
-        }
-        GlobalFree(psd.hDevMode);
-    }
-    GlobalFree(psd.hDevNames);
 }

@@ -3,9 +3,7 @@
 // question asked before the current model is given up, and the shared printer set-up.
 
 #include "platform/win.h"
-
-// The printer set-up every print road starts from.
-extern DEVMODE saved_devmode;
+#include "shell/page_setup.h"
 
 // 1 when the caller may give up the current model, 0 when it must stop.
 int check_for_save(HWND window);
@@ -14,7 +12,6 @@ int save_model_as();
 void file_new_command();
 void file_open_command();
 void file_save_command();
-void page_setup_command();
 // index 0 is the most recent file (command 110).
 void open_recent_file(int index);
 // Reads the model file with the wait cursor shown; a failed read leaves the empty model under

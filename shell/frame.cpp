@@ -7,7 +7,6 @@
 #include "model/file.h"
 #include "model/records.h"
 #include "model/undo.h"
-#include "model/units_dialog.h"
 #include "reports/report_dialog.h"
 #include "resources/command_ids.h"
 #include "resources/resources.h"
@@ -21,12 +20,14 @@
 #include "shell/global_dialog.h"
 #include "shell/mdi.h"
 #include "shell/panels.h"
+#include "shell/print_progress.h"
 #include "shell/recent_menu.h"
 #include "shell/relabel_dialogs.h"
 #include "shell/solve_dialog.h"
 #include "shell/startup.h"
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
+#include "shell/units_dialog.h"
 
 #include <cstdio>
 #include <cstring>
@@ -244,6 +245,9 @@ void frame_command(HWND frame, int id)
 LRESULT frame_wm_command(HWND frame, UINT message, WPARAM wParam, LPARAM lParam)
 {
     close_splash_window();
+    // Nothing may change or free the model while a solve or a print uses it.
+    if (solve_running || print_monitor_hwnd)
+        return 0;
     const int id = LOWORD(wParam);
     HWND active = active_mdi_child();
     switch (frame_command_route(id)) {
@@ -403,6 +407,10 @@ LRESULT frame_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // A close request during the analysis is its Cancel.
         if (solve_running) {
             solve_cancel = 1;
+            return 0;
+        }
+        if (print_monitor_hwnd) {
+            print_abort = 1;
             return 0;
         }
         if (!check_for_save(hwnd))

@@ -2,8 +2,15 @@
 
 #include "platform/win.h"
 
+#include "engine/matrix.h"
+#include "engine/progress.h"
+#include "engine/solve.h"
+#include "model/autosave.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "shell/dialog_place.h"
+#include "shell/draw_resources.h"
+#include "shell/error_dialog.h"
 #include "shell/frame.h"
 #include "shell/mdi.h"
 #include "shell/panels.h"
@@ -20,6 +27,8 @@ int reopen_browser_count = 1;
 int solve_running = 0;
 int autosave_suspended = 0;
 int solve_cancel = 0;
+HWND solve_dialog = nullptr;
+HWND solve_progress_bar = nullptr;
 
 namespace {
 
@@ -126,18 +135,195 @@ void solve_command()
         SetFocus(active);
 }
 
-// The solution dialog and the clear-results question have no templates yet, so they never
-// run: a Solve finds no results, and clearing goes ahead without asking.
-INT_PTR solve_dlg_proc(HWND, UINT, WPARAM, LPARAM)
+namespace {
+
+// What the analysis shows goes to the dialog's step text and progress bar.
+struct dialog_progress final : solve_progress {
+    void set_text(const char* text) override { SetDlgItemText(solve_dialog, 370, text); }
+    void set_range(int low, int high) override
+    {
+        SendMessage(solve_progress_bar, PBM_SETRANGE32, WPARAM(low), LPARAM(high));
+    }
+    void set_pos(int pos) override { SendMessage(solve_progress_bar, PBM_SETPOS, WPARAM(pos), 0); }
+    bool cancel_requested() override { return check_solve_cancel() != 0; }
+};
+
+void show_solve_headline(const char* text)
 {
-    return FALSE;
+    SetDlgItemText(solve_dialog, 371, text);
 }
 
-INT_PTR results_warn_dlg_proc(HWND, UINT, WPARAM, LPARAM)
+void solve_dialog_init(HWND dialog)
 {
-    return FALSE;
+    solve_dialog = dialog;
+    centre_dialog_over_frame(dialog, 100);
+    RECT client{};
+    GetClientRect(dialog, &client);
+    solve_progress_bar = CreateWindowEx(0, PROGRESS_CLASS, nullptr, WS_CHILD | WS_VISIBLE, 10,
+                                        client.bottom / 2 - 10, client.right - 20, 20, dialog,
+                                        nullptr, app_instance, nullptr);
+    SendMessage(solve_progress_bar, PBM_SETRANGE, 0, MAKELPARAM(0, 10));
+    SendMessage(solve_progress_bar, PBM_SETSTEP, 1, 0);
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
+    solve_cancel = 0;
+    PostMessage(dialog, WM_SOLVE_START, 0, 0);
 }
+
+void run_analysis()
+{
+    dialog_progress progress;
+    solve_progress_sink = &progress;
+    solve_headline_sink = show_solve_headline;
+    solve_model();
+    solve_progress_sink = nullptr;
+    solve_headline_sink = nullptr;
+}
+
+void solve_start(HWND dialog)
+{
+    if (solve_running)
+        return;
+    solve_running = 1;
+    // A backup before every solve once the program has run longer than the backup interval.
+    autosave_last_second = 0;
+    autosave_tick();
+    autosave_suspended = 1;
+    free_results();
+    results_present = 0;
+    locks_logged = 0;
+    set_status_picture(0);
+    run_analysis();
+    solve_running = 0;
+    autosave_suspended = 0;
+    if (solve_cancel)
+        pending_error = 2062;
+    if (pending_error) {
+        show_error_dialog();
+        pending_error = 0;
+        matrix_current = 0;
+        results_present = 0;
+        set_status_picture(0);
+        free_results();
+    } else {
+        results_present = 1;
+        set_status_picture(1);
+        set_results_commands(1);
+    }
+    EndDialog(dialog, 0);
+}
+
+} // namespace
+
+int check_solve_cancel()
+{
+    pump_messages();
+    if (!solve_cancel)
+        return 0;
+    pending_error = 2062;
+    return 1;
+}
+
+INT_PTR solve_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        solve_dialog_init(dialog);
+        return FALSE;
+    case WM_SOLVE_START:
+        solve_start(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        // Cancel, Esc and the close box only ask: the analysis stops at its next check.
+        if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) {
+            solve_cancel = 1;
+            return TRUE;
+        }
+        return FALSE;
+    case WM_DESTROY:
+        solve_dialog = nullptr;
+        solve_progress_bar = nullptr;
+        return FALSE;
+    default:
+        if (is_ctlcolor_message(message))
+            return grey_dialog_colours(wParam, 0x800000);
+        return FALSE;
+    }
+}
+
+INT_PTR results_warn_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        centre_dialog_over_frame(dialog, 100);
+        CheckDlgButton(dialog, 4517, warn_clear_results ? BST_CHECKED : BST_UNCHECKED);
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return FALSE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
+            return FALSE;
+        warn_clear_results = IsDlgButtonChecked(dialog, 4517) == BST_CHECKED ? 1 : 0;
+        EndDialog(dialog, LOWORD(wParam) == IDOK ? 1 : 0);
+        return TRUE;
+    case WM_HELP:
+        show_control_help(lParam);
+        return TRUE;
+    case WM_CTLCOLORSTATIC: {
+        const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        return grey_dialog_colours(wParam, id == 14010 || id == 14011 ? 0x0000FF : 0x000000);
+    }
+    default:
+        if (is_ctlcolor_message(message))
+            return grey_dialog_colours(wParam, 0x000000);
+        return FALSE;
+    }
+}
+
+namespace {
+
+bool reaction_locked(const react_rec& r)
+{
+    for (double v : {r.fx, r.fy, r.fz, r.mx, r.my, r.mz})
+        if (is_locked(v))
+            return true;
+    return false;
+}
+
+void select_locked_joints(plot_params* view)
+{
+    view->show_joints = 1;
+    view->joint_labels = 2;
+    std::memset(view->joint_sel, 0, sizeof view->joint_sel);
+    std::memset(view->member_sel, 0, sizeof view->member_sel);
+    // The last record holds the totals.
+    for (int i = 0; react_results && i + 1 < react_count; ++i) {
+        const react_rec r = react_results[i];
+        if (reaction_locked(r) && r.joint >= 1 && r.joint <= int(sizeof view->joint_sel))
+            view->joint_sel[r.joint - 1] = 1;
+    }
+}
+
+} // namespace
 
 void report_locked_instabilities()
 {
+    if (MessageBox(mdi_client_hwnd,
+                   "Instabilities were detected and locked for this model!\n\nFor a list of the "
+                   "instabilities, review the Reactions results. All\nlocked joints will display "
+                   "the message \"LOCKED\" for the reaction\ncorresponding to the direction the "
+                   "joint was locked.\n\nWould you like to create a new model view with only the "
+                   "locked joints selected?",
+                   "Unstable Model", MB_ICONWARNING | MB_YESNO) != IDYES)
+        return;
+    HWND view = nullptr;
+    open_model_view(&view, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400);
+    if (view == nullptr)
+        return;
+    auto* record = reinterpret_cast<plot_params*>(GetWindowLongPtr(view, GWL_USERDATA));
+    if (record == nullptr) {
+        MessageBox(mdi_client_hwnd, "Could not get View Pointer !", "Tiling Error", MB_OK);
+        return;
+    }
+    pGP = record;
+    select_locked_joints(record);
+    SendMessage(view, WM_MODEL_CHANGED, 0, 0);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+#include <cstdint>
+
 // The parameter record of one model view, kept in the view's GWL_USERDATA. Only the fields the
 // shell reads are here so far; the views give the record its full content.
 struct plot_params {
@@ -11,6 +13,11 @@ struct plot_params {
     int grid_on;         // the drawing grid is shown and snapped to
     int draw_mode;       // the member-drawing tool is on
     HWND edit_toolbar_hwnd;
+    int show_joints;  // joints drawn
+    int joint_labels; // 0 none, 1 joint number, 2 joint label text
+    // Selection bytes by joint and member index: bit 0 selected, bit 1 locked.
+    uint8_t joint_sel[50];
+    uint8_t member_sel[50];
 };
 
 // The record of the view window being handled.

@@ -257,7 +257,10 @@ TEST_F(Mdi, ClearingResultsClosesTheBrowsersThatTheNextSolveReopens)
     open_browser_window(720, -1, -1, -1, -1);
     open_browser_window(780, -1, -1, -1, -1);
     ASSERT_EQ(mdi_children().size(), 3u);
+    ModalScript script;
+    script.value("DialogBox", 1); // Yes to the clear-results warning
     EXPECT_EQ(clear_results(0), 1);
+    EXPECT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(results_present, 0);
     ASSERT_EQ(mdi_children().size(), 1u);
     ASSERT_EQ(reopen_browser_count, 2);
