@@ -1,0 +1,363 @@
+// Solving from the frame: the solution dialog's steps and progress, Cancel, the results state
+// in the menu, toolbar and panel, the clear-results warning and the locked-instability offer.
+
+#include "tests/shell/shell_fixture.h"
+
+#include "engine/matrix.h"
+#include "model/results.h"
+#include "shell/preferences.h"
+#include "shell/solve_dialog.h"
+#include "tests/engine/model_builder.h"
+#include "views/view_windows.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace shell_test {
+namespace {
+
+// Watches the solution dialog's step text and progress bar through their window procedures;
+// it is attached by the dialog's scripted answer, which runs at the first Cancel poll.
+struct progress_recorder {
+    static inline std::vector<std::string> texts;
+    static inline std::vector<std::pair<int, int>> ranges;
+    static inline std::string cancel_at; // the step during which Cancel is pressed
+    static inline bool cancel_pressed = false;
+    static inline WNDPROC text_proc = nullptr;
+    static inline WNDPROC bar_proc = nullptr;
+
+    static LRESULT on_text(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_SETTEXT)
+            texts.emplace_back(reinterpret_cast<const char*>(lParam));
+        return CallWindowProc(text_proc, hwnd, message, wParam, lParam);
+    }
+    static LRESULT on_bar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == PBM_SETRANGE32)
+            ranges.emplace_back(int(wParam), int(lParam));
+        if (message == PBM_SETPOS && !cancel_pressed && !cancel_at.empty() && !texts.empty() &&
+            texts.back() == cancel_at) {
+            cancel_pressed = true;
+            PostMessage(GetDlgItem(solve_dialog, IDCANCEL), BM_CLICK, 0, 0);
+        }
+        return CallWindowProc(bar_proc, hwnd, message, wParam, lParam);
+    }
+    static INT_PTR attach(ModalShown& shown)
+    {
+        texts.clear();
+        ranges.clear();
+        cancel_pressed = false;
+        HWND text = GetDlgItem(shown.hwnd, 370);
+        char now[100] = "";
+        GetWindowText(text, now, sizeof now);
+        texts.emplace_back(now);
+        ranges.emplace_back(int(SendMessage(solve_progress_bar, PBM_GETRANGE, TRUE, 0)),
+                            int(SendMessage(solve_progress_bar, PBM_GETRANGE, FALSE, 0)));
+        text_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(text, GWL_WNDPROC, LONG_PTR(on_text)));
+        bar_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(solve_progress_bar, GWL_WNDPROC, LONG_PTR(on_bar)));
+        return MODAL_KEEP_OPEN;
+    }
+};
+
+class Solving : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        progress_recorder::cancel_at.clear();
+    }
+    void solve_with_f7()
+    {
+        send_key(frame_hwnd, VK_F7);
+        pump();
+    }
+    static std::vector<std::string> browser_titles()
+    {
+        std::vector<std::string> titles;
+        for (HWND child : mdi_children())
+            if (class_of(child) == "Browser Window")
+                titles.push_back(text_of(child));
+        return titles;
+    }
+    static bool results_menu_greyed()
+    {
+        return GetMenuState(GetMenu(frame_hwnd), menu_pos_results, MF_BYPOSITION) & MF_GRAYED;
+    }
+};
+
+TEST_F(Solving, PortalFromTheCommandLineSolvesThroughEveryStep)
+{
+    start_with_portal();
+    ModalScript script;
+    script.answer("DialogBox", progress_recorder::attach);
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    ASSERT_EQ(modal_log().size(), 1u);
+    EXPECT_EQ(modal_log()[0].name, "SOLVEDLG");
+    EXPECT_EQ(modal_log()[0].caption, "Solution");
+
+    const std::vector<std::string> steps = {"Minimize the Bandwidth...", "Form the Stiffness Matrix...",
+                                            "Decomposing the Matrix...", "Back Substitute...",
+                                            "Calculate Member Results..."};
+    EXPECT_EQ(progress_recorder::texts, steps);
+    // joint_count / 3 for the ordering, member_count / 3 for the assembly and the member results.
+    ASSERT_EQ(progress_recorder::ranges.size(), 5u);
+    EXPECT_EQ(progress_recorder::ranges[0], std::make_pair(0, 4 / 3));
+    EXPECT_EQ(progress_recorder::ranges[1], std::make_pair(0, 3 / 3));
+    EXPECT_EQ(progress_recorder::ranges[4], std::make_pair(0, 3 / 3));
+
+    EXPECT_EQ(results_present, 1);
+    EXPECT_EQ(solve_running, 0);
+    EXPECT_EQ(autosave_suspended, 0);
+    ASSERT_NE(react_results, nullptr);
+    ASSERT_NE(deflect_results, nullptr);
+    ASSERT_NE(force_results, nullptr);
+    EXPECT_EQ(react_results[react_count - 1].joint, totals_row_joint);
+    double base_fy = 0;
+    for (int r = 0; r + 1 < react_count; ++r)
+        base_fy += react_results[r].fy;
+    EXPECT_NEAR(base_fy, react_results[react_count - 1].fy, 1e-9 + 1e-9 * std::fabs(base_fy));
+    EXPECT_FALSE(results_menu_greyed());
+    EXPECT_FALSE(GetMenuState(GetMenu(frame_hwnd), 760, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
+    if (find_dialog_template("BROWSERDLG"))
+        EXPECT_NE(results_panel_hwnd, nullptr) << "the Results panel comes with the results";
+    EXPECT_EQ(browser_titles(), std::vector<std::string>{"Joint Reactions"})
+        << "a file read leaves the reactions browser to reopen";
+}
+
+TEST_F(Solving, CancelDuringAssemblyLeavesNoResultsAndAStaleMatrix)
+{
+    start_with_portal();
+    progress_recorder::cancel_at = "Form the Stiffness Matrix...";
+    ModalScript script;
+    script.answer("DialogBox", progress_recorder::attach);
+    script.value("DialogBox", 0); // the error dialog
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(progress_recorder::cancel_pressed);
+    EXPECT_EQ(progress_recorder::texts.back(), "Form the Stiffness Matrix...");
+    ASSERT_EQ(modal_log().size(), 2u);
+    EXPECT_EQ(modal_log()[1].name, "ERRORDLG");
+    bool code_shown = false;
+    for (const auto& [id, text] : modal_log()[1].controls)
+        code_shown = code_shown || text == "Error code = 2032 ";
+    EXPECT_TRUE(code_shown);
+    EXPECT_EQ(pending_error, 0);
+    EXPECT_EQ(results_present, 0);
+    EXPECT_EQ(matrix_current, 0);
+    EXPECT_EQ(react_results, nullptr);
+    EXPECT_EQ(solve_running, 0);
+    EXPECT_EQ(autosave_suspended, 0);
+    EXPECT_TRUE(results_menu_greyed());
+    EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
+    EXPECT_EQ(results_panel_hwnd, nullptr);
+    EXPECT_TRUE(browser_titles().empty());
+}
+
+TEST_F(Solving, CommandsAndClosingWaitWhileTheAnalysisRuns)
+{
+    const std::string path = start_with_portal();
+    ModalScript script;
+    script.answer("DialogBox", [](ModalShown& shown) {
+        // File New and Exit arrive while the analysis is under way.
+        PostMessage(frame_hwnd, WM_COMMAND, 100, 0);
+        PostMessage(frame_hwnd, WM_CLOSE, 0, 0);
+        return progress_recorder::attach(shown);
+    });
+    script.value("DialogBox", 0); // the error dialog of the Cancel that the close became
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(IsWindow(frame_hwnd));
+    EXPECT_EQ(std::string(model_path), path) << "File New did not run";
+    EXPECT_EQ(joint_count, 4);
+    EXPECT_EQ(results_present, 0) << "the close request cancelled the solve";
+}
+
+TEST_F(Solving, ClearResultsWarningNoKeepsTheResultsAndOpensNoDialog)
+{
+    start_with_portal();
+    {
+        ModalScript script;
+        script.answer("DialogBox", progress_recorder::attach);
+        solve_with_f7();
+        ASSERT_EQ(results_present, 1);
+    }
+    ModalScript script;
+    script.answer("DialogBox", [](ModalShown& shown) {
+        EXPECT_EQ(shown.name, "RESULTSWARNDLG");
+        EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 4517), BST_CHECKED);
+        SendDlgItemMessage(shown.hwnd, IDCANCEL, BM_CLICK, 0, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log().size(), 1u) << "no solution dialog after No";
+    EXPECT_EQ(results_present, 1);
+    EXPECT_NE(react_results, nullptr);
+    EXPECT_EQ(warn_clear_results, 1);
+}
+
+TEST_F(Solving, UncheckedWarningAndNoStillTurnsTheWarningOff)
+{
+    start_with_portal();
+    {
+        ModalScript script;
+        script.answer("DialogBox", progress_recorder::attach);
+        solve_with_f7();
+    }
+    ASSERT_EQ(results_present, 1);
+    ModalScript script;
+    script.answer("DialogBox", [](ModalShown& shown) {
+        SendDlgItemMessage(shown.hwnd, 4517, BM_CLICK, 0, 0);
+        SendDlgItemMessage(shown.hwnd, IDCANCEL, BM_CLICK, 0, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(clear_results(0), 0);
+    EXPECT_EQ(results_present, 1);
+    EXPECT_EQ(warn_clear_results, 0);
+    EXPECT_EQ(clear_results(0), 1) << "the next change clears without asking";
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(results_present, 0);
+    EXPECT_TRUE(results_menu_greyed());
+    warn_clear_results = 1;
+}
+
+// A Model View that keeps a record, as the views will.
+struct recorded_view {
+    static inline plot_params record{};
+    static inline int model_changed = 0;
+    static LRESULT proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_CREATE)
+            SetWindowLongPtr(hwnd, GWL_USERDATA, LONG_PTR(&record));
+        if (message == WM_MODEL_CHANGED)
+            ++model_changed;
+        return model_view_wnd_proc(hwnd, message, wParam, lParam);
+    }
+    static void install()
+    {
+        destroy_all_mdi_children();
+        UnregisterClass("Model View", nullptr);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = proc;
+        wc.hInstance = app_instance;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = "Model View";
+        RegisterClass(&wc);
+        std::memset(record.joint_sel, 1, sizeof record.joint_sel);
+        std::memset(record.member_sel, 1, sizeof record.member_sel);
+        record.show_joints = 0;
+        record.joint_labels = 0;
+        model_changed = 0;
+    }
+};
+
+class UnstableModel : public Solving {
+protected:
+    // A portal whose beam is hinged at both ends on pinned bases: the base rotation of joint 1
+    // is locked.
+    void build_mechanism()
+    {
+        new_model_reset();
+        engine_test::model m;
+        m.joint(0, 0);
+        m.joint(0, 10);
+        m.joint(10, 10);
+        m.joint(10, 0);
+        m.member(1, 2, 10, 100, 29000);
+        m.member(2, 3, 10, 100, 29000, (1 << 5) | (1 << 11));
+        m.member(4, 3, 10, 100, 29000);
+        m.support(1, 4, 4, 0);
+        m.support(4, 4, 4, 0);
+        m.joint_load(2, 'L', 'X', 10);
+        lockinconsequential = 1;
+    }
+    std::vector<int> locked_joints() const
+    {
+        std::vector<int> joints;
+        for (int r = 0; r + 1 < react_count; ++r)
+            for (double v : {react_results[r].fx, react_results[r].fy, react_results[r].mz})
+                if (v == locked_value) {
+                    joints.push_back(react_results[r].joint);
+                    break;
+                }
+        return joints;
+    }
+};
+
+TEST_F(UnstableModel, YesOpensAViewOfTheLockedJoints)
+{
+    start("");
+    pump();
+    recorded_view::install();
+    build_mechanism();
+    ModalScript script;
+    script.answer("DialogBox", progress_recorder::attach);
+    script.answer("MessageBox", [](ModalShown& shown) {
+        EXPECT_EQ(shown.caption, "Unstable Model");
+        EXPECT_EQ(shown.icon, "warning");
+        EXPECT_NE(shown.text.find("display the message \"LOCKED\" for the reaction"), std::string::npos);
+        return INT_PTR(IDYES);
+    });
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    ASSERT_EQ(results_present, 1);
+    EXPECT_EQ(locks_logged, 0) << "cleared after the notice";
+    EXPECT_EQ(locked_joints(), std::vector<int>{1});
+    std::vector<HWND> views;
+    for (HWND child : mdi_children())
+        if (class_of(child) == "Model View")
+            views.push_back(child);
+    ASSERT_EQ(views.size(), 1u);
+    RECT r{};
+    GetWindowRect(views[0], &r);
+    EXPECT_EQ(r.right - r.left, 600);
+    EXPECT_EQ(r.bottom - r.top, 400);
+    const plot_params& view = recorded_view::record;
+    EXPECT_EQ(view.show_joints, 1);
+    EXPECT_EQ(view.joint_labels, 2);
+    EXPECT_EQ(view.joint_sel[0], 1);
+    for (int j = 1; j < 50; ++j)
+        EXPECT_EQ(view.joint_sel[j], 0) << j;
+    for (int m = 0; m < 50; ++m)
+        EXPECT_EQ(view.member_sel[m], 0) << m;
+    EXPECT_GE(recorded_view::model_changed, 1);
+}
+
+TEST_F(UnstableModel, AViewWithoutRecordIsReportedAndNoAnswerOpensNothing)
+{
+    start("");
+    pump();
+    destroy_all_mdi_children();
+    build_mechanism();
+    {
+        ModalScript script;
+        script.answer("DialogBox", progress_recorder::attach);
+        script.value("MessageBox", IDYES);
+        script.answer("MessageBox", [](ModalShown& shown) {
+            EXPECT_EQ(shown.text, "Could not get View Pointer !");
+            EXPECT_EQ(shown.caption, "Tiling Error");
+            return INT_PTR(IDOK);
+        });
+        solve_with_f7();
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    warn_clear_results = 0;
+    destroy_all_mdi_children();
+    ModalScript script;
+    script.answer("DialogBox", progress_recorder::attach);
+    script.value("MessageBox", IDNO);
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(results_present, 1);
+    EXPECT_TRUE(mdi_children().empty()) << "no browser was open and no view was asked for";
+    warn_clear_results = 1;
+}
+
+} // namespace
+} // namespace shell_test
