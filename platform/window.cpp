@@ -592,9 +592,14 @@ HWND widget_window(QWidget* widget)
 
 HWND widget_owner_window(QWidget* widget)
 {
-    for (QWidget* p = widget; p; p = p->parentWidget())
+    // A Qt window of its own (a message box, a file dialog, a drop-down list) parented to one
+    // of ours is not ours: its input stays with Qt.
+    for (QWidget* p = widget; p; p = p->parentWidget()) {
         if (HWND h = widget_window(p))
             return h;
+        if (p->isWindow())
+            return nullptr;
+    }
     return nullptr;
 }
 
@@ -1070,9 +1075,10 @@ static void apply_common_style(Window* w)
             widget->setPalette(pal);
             widget->setAutoFillBackground(brush_to_qbrush(bg).style() != Qt::NoBrush);
         }
-        if (w->cls->wc.hCursor)
-            widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     }
+    // A class cursor set at run time (SetClassLong) reaches the class's later windows too.
+    if (w->cls && w->cls->wc.hCursor)
+        widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     if (w->style & WS_DISABLED)
         enable_target(w)->setEnabled(false);
 }

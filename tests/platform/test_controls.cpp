@@ -525,3 +525,13 @@ TEST_F(ControlTest, AnOwnerDrawnButtonIsDrawnByItsParent)
     EXPECT_EQ(g_draw_id, 77u);
     EXPECT_EQ(QColor(shot.pixel(20, 10)), QColor(0, 128, 0));
 }
+
+TEST_F(ControlTest, AClassCursorReachesTheClassesWindowsOldAndNew)
+{
+    HWND before = make("Button", BS_PUSHBUTTON, 601);
+    SetClassLongPtr(before, GCL_HCURSOR, LONG_PTR(LoadCursor(nullptr, IDC_HAND)));
+    HWND after = make("Button", BS_PUSHBUTTON, 602);
+    EXPECT_EQ(window_widget(before)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(window_widget(after)->cursor().shape(), Qt::PointingHandCursor);
+    SetClassLongPtr(before, GCL_HCURSOR, 0);
+}

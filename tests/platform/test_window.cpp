@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QThread>
@@ -573,4 +575,19 @@ TEST_F(WindowTest, UpdateWindowPaintsAtOnceOverTheClassBackground)
     QImage shot = render_window(w);
     EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(shot.pixel(40, 30)), QColor(192, 192, 192));
+}
+
+TEST_F(WindowTest, QtWindowsParentedToOursKeepTheirInput)
+{
+    HWND top = make_top();
+    QDialog box(window_widget(top)->window());
+    auto* line = new QLineEdit(&box);
+    box.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    QCoreApplication::sendEvent(line, &press);
+    EXPECT_EQ(line->text(), QString("q"));    // not taken into the program's queue
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    EXPECT_EQ(widget_owner_window(line), nullptr);
+    EXPECT_EQ(widget_owner_window(window_widget(top)), top);
 }
