@@ -480,3 +480,68 @@ TEST_F(Frame, RecentFilesAppearBeforeExitAndReopen)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, SavingAnUntitledModelOnCloseAsksForANameAndCancelKeepsRunning)
+{
+    start("");
+    pump();
+    model_saved = 0;
+    {
+        ModalScript script;
+        script.value("MessageBox", IDYES);
+        script.value("GetSaveFileName", FALSE);
+        SendMessage(frame_hwnd, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_TRUE(IsWindow(frame_hwnd)) << "a cancelled Save As keeps the changes and the program";
+    EXPECT_EQ(model_saved, 0);
+
+    const std::string target = folder.path() + "saved.v2e";
+    ModalScript script;
+    script.value("MessageBox", IDYES);
+    script.answer("GetSaveFileName", [&](ModalShown& shown) -> INT_PTR {
+        EXPECT_EQ(shown.caption, "Save VELM-2D Educational Data File");
+        shown.reply = target;
+        return TRUE;
+    });
+    script.value("MessageBox", IDYES); // create the new file
+    SendMessage(frame_hwnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_FALSE(IsWindow(frame_hwnd));
+}
+
+TEST_F(Frame, SaveAsRefusesTheUntitledNameAndAsksAgain)
+{
+    start("");
+    pump();
+    const std::string target = folder.path() + "frame.v2e";
+    ModalScript script;
+    script.answer("GetSaveFileName", [&](ModalShown& shown) -> INT_PTR {
+        shown.reply = folder.path() + "UNTITLED.V2E";
+        return TRUE;
+    });
+    script.value("MessageBox", IDYES); // create the new file
+    script.value("MessageBox", IDOK);
+    script.answer("GetSaveFileName", [&](ModalShown& shown) -> INT_PTR {
+        shown.reply = target;
+        return TRUE;
+    });
+    script.value("MessageBox", IDYES);
+    SendMessage(frame_hwnd, WM_COMMAND, 104, 0);
+    EXPECT_TRUE(script.ok()) << script.report();
+    bool refused = false;
+    for (const ModalShown& shown : modal_log())
+        refused = refused || (shown.text == "Can't use a file name of \" untitled.v2e \" !" &&
+                              shown.caption == "File Error");
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(std::string(model_path), target);
+    EXPECT_EQ(text_of(frame_hwnd), "VELM-2D Educational - [" + target + "]");
+}
+
+} // namespace
+} // namespace shell_test
