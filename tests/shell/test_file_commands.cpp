@@ -1,0 +1,292 @@
+// The file commands: the save question before the model is given up, New, Open, the recent
+// files, Save and Save As, and what a failed read or write leaves behind.
+
+#include "tests/shell/shell_fixture.h"
+
+#include "model/results.h"
+#include "shell/file_commands.h"
+#include "shell/preferences.h"
+#include "shell/solve_dialog.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shell_test {
+namespace {
+
+class FileCommands : public ProgramTest {
+protected:
+    std::string copy_portal(const std::string& name)
+    {
+        const std::string path = folder.path() + name;
+        std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return path;
+    }
+    void command(int id)
+    {
+        SendMessage(frame_hwnd, WM_COMMAND, WPARAM(id), 0);
+        pump();
+    }
+    static ModalAnswer choose(const std::string& path)
+    {
+        return [path](ModalShown& shown) -> INT_PTR {
+            shown.reply = path;
+            return TRUE;
+        };
+    }
+    // The model is edited (its second joint moved) and unsaved.
+    static constexpr double edited_x = 7.25;
+    static void edit_model()
+    {
+        joint_data[1].x = edited_x;
+        model_saved = 0;
+    }
+    static bool model_is_edited() { return joint_count == 4 && joint_data[1].x == edited_x; }
+    static bool asked_to_save(const std::string& path)
+    {
+        for (const ModalShown& shown : modal_log())
+            if (shown.kind == "MessageBox" && shown.text == "Save changes to [" + path + "] ?" &&
+                shown.caption == "Check for Save" && shown.icon == "question" &&
+                shown.buttons == std::vector<std::string>{"Yes", "No", "Cancel"})
+                return true;
+        return false;
+    }
+};
+
+// What each answer to the save question does to New and to Open.
+struct save_answer_case {
+    const char* name;
+    int command;   // 100 New, 101 Open
+    int answer;    // IDYES, IDNO, IDCANCEL
+    bool goes_on;  // the command gives up the edited model
+    bool written;  // the edited model reached the file
+};
+
+class SaveQuestion : public FileCommands, public ::testing::WithParamInterface<save_answer_case> {};
+
+TEST_P(SaveQuestion, EachAnswerTakesItsRoad)
+{
+    const save_answer_case& c = GetParam();
+    const std::string path = start_with_portal();
+    const std::string other = copy_portal("other.v2e");
+    edit_model();
+    ModalScript script;
+    script.value("MessageBox", c.answer);
+    if (c.command == 101 && c.goes_on)
+        script.answer("GetOpenFileName", [&](ModalShown& shown) -> INT_PTR {
+            EXPECT_EQ(shown.caption, "Open VELM-2D Educational Data File");
+            shown.reply = other;
+            return TRUE;
+        });
+    command(c.command);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(asked_to_save(path));
+    if (!c.goes_on) {
+        EXPECT_EQ(std::string(model_path), path);
+        EXPECT_TRUE(model_is_edited()) << "the edited model stays";
+        EXPECT_EQ(model_saved, 0);
+    } else if (c.command == 100) {
+        EXPECT_EQ(std::string(model_path), folder.path() + "untitled.v2e");
+        EXPECT_EQ(joint_count, 0);
+        EXPECT_EQ(model_saved, 1);
+    } else {
+        EXPECT_EQ(std::string(model_path), other);
+        EXPECT_EQ(joint_count, 4);
+        EXPECT_EQ(model_saved, 1);
+    }
+    // The file holds the edited model only after Yes.
+    new_model_reset();
+    ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
+    EXPECT_EQ(model_is_edited(), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SaveQuestion,
+    ::testing::Values(save_answer_case{"NewYes", 100, IDYES, true, true},
+                      save_answer_case{"NewNo", 100, IDNO, true, false},
+                      save_answer_case{"NewCancel", 100, IDCANCEL, false, false},
+                      save_answer_case{"OpenYes", 101, IDYES, true, true},
+                      save_answer_case{"OpenNo", 101, IDNO, true, false},
+                      save_answer_case{"OpenCancel", 101, IDCANCEL, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileCommands, OpenAnsweredByScriptReadsTheModelAndItSolves)
+{
+    start("");
+    pump();
+    ASSERT_EQ(std::string(model_path), folder.path() + "untitled.v2e");
+    std::filesystem::create_directory(folder.path() + "models");
+    const std::string path = folder.path() + "models/portal.v2e";
+    std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
+    ModalScript script;
+    script.answer("GetOpenFileName", [&](ModalShown& shown) -> INT_PTR {
+        EXPECT_EQ(shown.owner, frame_hwnd);
+        shown.reply = path;
+        return TRUE;
+    });
+    command(101);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(std::string(model_path), path);
+    EXPECT_EQ(std::string(data_folder), folder.path() + "models/");
+    EXPECT_EQ(joint_count, 4);
+    EXPECT_EQ(member_count, 3);
+    EXPECT_EQ(model_saved, 1);
+    EXPECT_EQ(text_of(frame_hwnd), "VELM-2D Educational - [" + path + "]");
+
+    ModalScript solve;
+    solve.value("DialogBox", MODAL_KEEP_OPEN);
+    command(196);
+    ASSERT_TRUE(solve.ok()) << solve.report();
+    ASSERT_EQ(results_present, 1);
+    ASSERT_NE(deflect_results, nullptr);
+    ASSERT_NE(react_results, nullptr);
+    EXPECT_EQ(react_results[react_count - 1].joint, totals_row_joint);
+}
+
+TEST_F(FileCommands, AFailedOpenLeavesAnUntitledModelThatSaveCannotOverwrite)
+{
+    const std::string path = start_with_portal();
+    const std::string broken = folder.path() + "broken.v2e";
+    std::filesystem::copy_file(velm_test::fixture_path("refuse_truncated.v2e"), broken);
+    {
+        ModalScript script;
+        script.answer("GetOpenFileName", choose(broken));
+        script.value("DialogBox", 0); // the read error
+        command(101);
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_EQ(joint_count, 0);
+    EXPECT_EQ(std::string(model_path), folder.path() + "untitled.v2e");
+    EXPECT_EQ(model_saved, 1);
+    const std::string before = velm_test::read_file_bytes(path);
+    ModalScript script;
+    script.value("GetSaveFileName", FALSE);
+    command(103);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log()[0].kind, "GetSaveFileName") << "Save acts as Save As";
+    EXPECT_EQ(velm_test::read_file_bytes(path), before);
+}
+
+TEST_F(FileCommands, SaveWritesTheTitledModelAndAFailedSaveIsNotMarkedSaved)
+{
+    const std::string path = start_with_portal();
+    edit_model();
+    command(103);
+    EXPECT_EQ(model_saved, 1);
+    new_model_reset();
+    ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
+    EXPECT_TRUE(model_is_edited());
+
+    model_saved = 0;
+    const std::string nowhere = folder.path() + "missing/model.v2e";
+    ModalScript script;
+    script.answer("GetSaveFileName", choose(nowhere));
+    script.value("MessageBox", IDYES); // create the new file
+    script.value("MessageBox", IDOK);  // the file cannot be opened
+    command(104);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log().back().caption, "File Error");
+    EXPECT_EQ(model_saved, 0);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_EQ(std::string(model_path), path);
+}
+
+TEST_F(FileCommands, AnotherExtensionIsQuestionedAndNoAsksForANameAgain)
+{
+    start_with_portal();
+    const std::string text_name = folder.path() + "model.txt";
+    const std::string target = folder.path() + "model.v2e";
+    ModalScript script;
+    script.answer("GetSaveFileName", choose(text_name));
+    script.value("MessageBox", IDYES); // create the new file
+    script.answer("MessageBox", [](ModalShown& shown) -> INT_PTR {
+        EXPECT_EQ(shown.text, "WARNING: You've used an extension other than .V2E!\nAre you sure you "
+                              "want to do this?");
+        EXPECT_EQ(shown.caption, "Warning");
+        EXPECT_EQ(shown.icon, "warning");
+        EXPECT_TRUE(shown.flags & MB_DEFBUTTON2);
+        return IDNO;
+    });
+    script.answer("GetSaveFileName", choose(target));
+    script.value("MessageBox", IDYES); // create the new file
+    command(104);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_FALSE(std::filesystem::exists(text_name));
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(std::string(model_path), target);
+    EXPECT_EQ(model_saved, 1);
+}
+
+TEST_F(FileCommands, SaveAsRefusesUntitledInAnyCaseAtTheEndOfTheName)
+{
+    start_with_portal();
+    const std::string target = folder.path() + "kept.v2e";
+    ModalScript script;
+    for (const char* name : {"Untitled.v2e", "myUNTITLED.V2E"}) {
+        script.answer("GetSaveFileName", choose(folder.path() + name));
+        script.value("MessageBox", IDYES); // create the new file
+        script.value("MessageBox", IDOK);  // refused
+    }
+    script.answer("GetSaveFileName", choose(target));
+    script.value("MessageBox", IDYES);
+    command(104);
+    ASSERT_TRUE(script.ok()) << script.report();
+    int refusals = 0;
+    for (const ModalShown& shown : modal_log())
+        refusals += shown.text == "Can't use a file name of \" untitled.v2e \" !" && shown.icon == "error";
+    EXPECT_EQ(refusals, 2);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "Untitled.v2e"));
+    EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+TEST_F(FileCommands, SixFilesLeaveTheFiveLatestInTheRecentList)
+{
+    start("");
+    pump();
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 6; ++i) {
+        paths.push_back(copy_portal("model" + std::to_string(i) + ".v2e"));
+        ModalScript script;
+        script.answer("GetOpenFileName", choose(paths.back()));
+        command(101);
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    ASSERT_EQ(recent_count, 5);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(std::string(recent_paths[k]), paths[5 - k]) << k;
+    HMENU file = GetSubMenu(GetMenu(frame_hwnd), 0);
+    char text[600] = "";
+    GetMenuString(file, 110, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(std::string(text), "&1 " + paths[5]);
+    EXPECT_EQ(GetMenuState(file, 115, MF_BYCOMMAND), UINT(-1)) << "no sixth entry";
+
+    // The fifth entry (114) is the oldest that is kept; opening it puts it on top.
+    command(114);
+    EXPECT_EQ(std::string(model_path), paths[1]);
+    EXPECT_EQ(std::string(recent_paths[0]), paths[1]);
+    EXPECT_EQ(joint_count, 4);
+}
+
+TEST_F(FileCommands, NewWithResultsAsksToClearThemAndNoKeepsTheModel)
+{
+    const std::string path = start_with_portal();
+    {
+        ModalScript solve;
+        solve.value("DialogBox", MODAL_KEEP_OPEN);
+        command(196);
+        ASSERT_EQ(results_present, 1);
+    }
+    ModalScript script;
+    script.value("DialogBox", 0); // No to the clear-results warning
+    command(100);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log()[0].name, "RESULTSWARNDLG");
+    EXPECT_EQ(results_present, 1);
+    EXPECT_EQ(std::string(model_path), path);
+    EXPECT_EQ(joint_count, 4);
+}
+
+} // namespace
+} // namespace shell_test
