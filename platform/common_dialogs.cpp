@@ -116,9 +116,13 @@ bool ask_for_file(OPENFILENAME* ofn, bool save, QString* path)
     return accepted;
 }
 
-QString with_default_extension(const QString& path, LPCSTR ext)
+// A name typed without an extension gets the default one; on opening, a file that exists
+// under the typed name is taken as it is.
+QString with_default_extension(const QString& path, LPCSTR ext, bool save)
 {
     if (!ext || !*ext || QFileInfo(path).fileName().contains('.'))
+        return path;
+    if (!save && QFileInfo(path).isFile())
         return path;
     return path + "." + QString::fromLatin1(ext);
 }
@@ -177,7 +181,7 @@ BOOL file_dialog(OPENFILENAME* ofn, bool save)
     for (;;) {
         if (!ask_for_file(ofn, save, &path))
             return FALSE;
-        path = with_default_extension(path, ofn->lpstrDefExt);
+        path = with_default_extension(path, ofn->lpstrDefExt, save);
         if (acceptable(ofn, save, path))
             break;
     }

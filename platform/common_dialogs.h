@@ -37,7 +37,8 @@ constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
 
 // FALSE on Cancel, and when the chosen path does not fit in nMaxFile characters
 // (CommDlgExtendedError then answers FNERR_BUFFERTOOSMALL). The default extension is added
-// to a name typed without one; OFN_EXTENSIONDIFFERENT comes back when the chosen file's
+// to a name typed without one (on opening, unless a file of that very name exists); the
+// current folder is never changed. OFN_EXTENSIONDIFFERENT comes back when the chosen file's
 // extension differs from it. With OFN_OVERWRITEPROMPT (save) and OFN_CREATEPROMPT (open or
 // save) the question is asked, and No returns to the dialog.
 BOOL GetOpenFileName(OPENFILENAME* ofn);

@@ -238,7 +238,7 @@ TEST_F(UnitsChange, LengthConvertsCoordinatesLengthsAndPositiveLocations)
     EXPECT_NEAR(all_direct_dist_loads[0].x_start, 0.6096, 1e-12);
     EXPECT_EQ(all_direct_dist_loads[0].x_end, 0) << "the full length stays";
     EXPECT_EQ(all_direct_dist_loads[1].x_start, -10);
-    EXPECT_EQ(bm_data[0].area, 10) << "other categories stay";
+    EXPECT_EQ(+bm_data[0].area, 10) << "other categories stay";
     EXPECT_EQ(all_node_loads[0].value, 3);
 }
 

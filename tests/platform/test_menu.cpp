@@ -3,8 +3,12 @@
 
 #include "platform/win.h"
 #include "platform/testing.h"
+#include "platform/internal.h"
 
 #include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
 
 #include <string>
 #include <vector>
@@ -194,4 +198,35 @@ TEST_F(MenuTest, ATableMadeInCodeWorksLikeALoadedOne)
     EXPECT_EQ(TranslateAccelerator(frame, t, &msg), 0);    // Ctrl+Shift are up
     DestroyAcceleratorTable(t);
     EXPECT_EQ(TranslateAccelerator(frame, t, &msg), 0);
+}
+
+TEST_F(MenuTest, TheMenuBarAsksBeforeAPopupOpensTellsWhatIsHighlightedAndPostsTheCommand)
+{
+    HMENU bar = GetMenu(frame);
+    auto* qbar = window_widget(frame)->window()->findChild<QMenuBar*>();
+    ASSERT_TRUE(qbar);
+    ASSERT_EQ(qbar->actions().size(), 2);
+    QMenu* file = qbar->actions()[0]->menu();
+    ASSERT_TRUE(file);
+    g_seen.clear();
+    file->popup(QPoint(0, 0));
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(g_seen[0].first, UINT(WM_INITMENUPOPUP));
+    EXPECT_EQ(HMENU(g_seen[0].second), GetSubMenu(bar, 0));
+    QList<QAction*> items = file->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_FALSE(items[1]->isEnabled());    // Save is greyed
+    items[0]->hover();
+    EXPECT_EQ(g_seen.back(), (std::pair<UINT, WPARAM>{WM_MENUSELECT, MAKEWPARAM(101, 0)}));
+    items[0]->trigger();
+    file->hide();
+    EXPECT_EQ(g_seen.back(), (std::pair<UINT, WPARAM>{WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF)}));
+    run_pending_messages();
+    EXPECT_EQ(commands(MAKEWPARAM(101, 0)), 1);
+
+    // A change made while the bar shows is there the next time the popup opens.
+    ModifyMenu(bar, 101, MF_BYCOMMAND | MF_STRING, 101, "&New model");
+    file->popup(QPoint(0, 0));
+    EXPECT_EQ(file->actions()[0]->text(), QString("&New model"));
+    file->hide();
 }

@@ -297,6 +297,20 @@ TEST_F(FileDialog, CreateQuestionForANewNameAndCancel)
     EXPECT_TRUE(script.ok()) << script.report();
 }
 
+TEST_F(FileDialog, OpeningAnExistingFileWithoutExtensionTakesItAsItIs)
+{
+    velm_test::write_file_bytes(folder.file("notes"), "x");
+    ModalScript script;
+    reply(script, "GetOpenFileName", "notes");
+    reply(script, "GetOpenFileName", "bridge");
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(std::string(file), folder.file("notes"));
+    EXPECT_TRUE(ofn.Flags & OFN_EXTENSIONDIFFERENT);
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(std::string(file), folder.file("bridge.v2e"));
+    EXPECT_TRUE(script.ok()) << script.report();
+}
+
 TEST_F(FileDialog, APathLongerThanTheBufferFails)
 {
     char small[8] = "";

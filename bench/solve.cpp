@@ -1,0 +1,170 @@
+// Solve times of a 50-joint, 50-member frame: few loads, many loads, a re-solve with the
+// factor kept and a solve with an enforced displacement.
+#include "engine/matrix.h"
+#include "engine/solve.h"
+#include "engine/steps.h"
+#include "model/records.h"
+#include "model/results.h"
+#include "model/units.h"
+#include "shell/preferences.h"
+#include "tests/engine/model_builder.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+engine_test::model frame;
+
+// Two bays, two storeys; every column and beam in five segments; the beams of the upper
+// storey hinged at the columns; a rotational spring under the middle column; one joint that no
+// member uses.
+void build_frame()
+{
+    new_model_reset();
+    free_engine_arrays();
+    for (double& f : units_factors)
+        f = 1;
+    constexpr int segments = 5;
+    int grid[3][3];
+    for (int level = 0; level < 3; ++level)
+        for (int col = 0; col < 3; ++col)
+            grid[level][col] = frame.joint(240.0 * col, 144.0 * level);
+    auto split = [](int a, int b, double inertia, int first_release, int last_release) {
+        const joint_rec pa = joint_data[a - 1], pb = joint_data[b - 1];
+        int prev = a;
+        for (int s = 1; s <= segments; ++s) {
+            const int next = s == segments ? b
+                                           : frame.joint(pa.x + (pb.x - pa.x) * s / segments,
+                                                       pa.y + (pb.y - pa.y) * s / segments);
+            frame.member(prev, next, 20, inertia, 29000,
+                         (s == 1 ? first_release : 0) | (s == segments ? last_release : 0));
+            prev = next;
+        }
+    };
+    for (int level = 0; level < 2; ++level)
+        for (int col = 0; col < 3; ++col)
+            split(grid[level][col], grid[level + 1][col], 800, 0, 0);
+    for (int level = 1; level < 3; ++level)
+        for (int bay = 0; bay < 2; ++bay)
+            split(grid[level][bay], grid[level][bay + 1], 1200, level == 2 ? 1 << 5 : 0,
+                  level == 2 ? 1 << 11 : 0);
+    frame.joint(600, 0);
+    frame.support(grid[0][0], 4, 4, 4);
+    frame.support(grid[0][1], 4, 4, 2, 0, 0, 5e6);
+    frame.support(grid[0][2], 4, 4, 4);
+}
+
+void add_few_loads()
+{
+    all_node_loads[node_load_count++] = {7, 'L', 'X', 10};
+    all_node_loads[node_load_count++] = {4, 'L', 'X', 5};
+    for (int m = 30; m < 50; m += 5)
+        all_direct_dist_loads[dist_load_count++] = {m + 1, 'Y', -0.1, -0.1, 0, 0};
+}
+
+// Loads of every kind spread over all members and joints.
+void add_mixed_loads(int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const int member = k % member_count + 1;
+        switch (k % 6) {
+        case 0: all_point_loads[point_load_count++] = {member, 'Y', -1.0 - k % 7, -(5.0 + k % 90)}; break;
+        case 1: all_point_loads[point_load_count++] = {member, point_moment_dir, 3, 10.0 + k % 20}; break;
+        case 2: all_direct_dist_loads[dist_load_count++] = {member, 'Y', -0.01, -0.02, 0, 0}; break;
+        case 3: all_direct_dist_loads[dist_load_count++] = {member, 'X', 0.01, -0.01, 5, 25}; break;
+        case 4: all_point_loads[point_load_count++] = {member, 'x', 0.5, -50}; break;
+        default: all_node_loads[node_load_count++] = {k % 49 + 1, 'L', k % 2 ? 'X' : 'Y', 0.1}; break;
+        }
+    }
+}
+
+struct setup_once {
+    setup_once()
+    {
+        char pattern[] = "/tmp/velm_bench_XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        const std::string folder = std::string(dir ? dir : "/tmp") + "/";
+        std::strcpy(program_folder, folder.c_str());
+        set_preference_defaults(0);
+        allocate_model_arrays();
+        std::strcpy(scratch_folder, folder.c_str());
+    }
+};
+
+void prepare(int loads)
+{
+    static setup_once once;
+    build_frame();
+    if (loads == 0)
+        add_few_loads();
+    else
+        add_mixed_loads(loads);
+}
+
+void check(benchmark::State& state)
+{
+    if (pending_error)
+        state.SkipWithError(("solve failed: " + std::to_string(pending_error)).c_str());
+}
+
+void BM_FullSolve(benchmark::State& state)
+{
+    prepare(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        matrix_current = 0;
+        solve_model();
+        benchmark::DoNotOptimize(disp_results);
+    }
+    check(state);
+    state.counters["equations"] = equation_count;
+    state.counters["terms"] = profile_terms;
+}
+BENCHMARK(BM_FullSolve)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_ResolveWithFactorKept(benchmark::State& state)
+{
+    prepare(static_cast<int>(state.range(0)));
+    solve_model();
+    for (auto _ : state) {
+        solve_model();
+        benchmark::DoNotOptimize(disp_results);
+    }
+    check(state);
+    if (!matrix_current)
+        state.SkipWithError("the factor was not kept");
+}
+BENCHMARK(BM_ResolveWithFactorKept)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_SolveWithEnforcedDisplacement(benchmark::State& state)
+{
+    prepare(0);
+    all_node_loads[node_load_count++] = {1, 'D', 'Y', -0.1};
+    for (auto _ : state) {
+        solve_model();
+        benchmark::DoNotOptimize(disp_results);
+    }
+    check(state);
+}
+BENCHMARK(BM_SolveWithEnforcedDisplacement)->Unit(benchmark::kMicrosecond);
+
+// The station results alone (97 stations on each of the 50 members), the part of every solve
+// that neither the factor nor the load count changes.
+void BM_MemberResultsOnly(benchmark::State& state)
+{
+    prepare(static_cast<int>(state.range(0)));
+    solve_model();
+    for (auto _ : state) {
+        calc_member_results();
+        benchmark::DoNotOptimize(disp_results);
+    }
+    check(state);
+}
+BENCHMARK(BM_MemberResultsOnly)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

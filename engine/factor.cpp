@@ -1,0 +1,210 @@
+// U'DU factorization of the profile matrix with instability locking, the substitutions, and
+// the lock list that marks locked directions in the reactions.
+#include "engine/matrix.h"
+#include "engine/steps.h"
+#include "model/records.h"
+#include "model/results.h"
+#include "model/units.h"
+#include "shell/preferences.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace {
+
+double lock_value() { return penalty_value * units_factors[4]; }
+
+int first_row(int c) { return c - column_height(c) + 1; }
+
+bool rotational_equation(int e)
+{
+    for (int j = 0; j < joint_count; ++j)
+        for (int s = 3; s < 6; ++s)
+            if (nodedof[j * 6 + s] == e)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void log_locked_dof(int equation)
+{
+    int joint = 0, slot = -1;
+    for (int j = 0; j < joint_count && slot < 0; ++j)
+        for (int s = 0; s < 6; ++s)
+            if (nodedof[j * 6 + s] == equation) {
+                joint = j + 1;
+                slot = s;
+                break;
+            }
+    if (slot < 0)
+        return;
+    locks_logged = 1;
+    char path[folder_size + 16];
+    lock_list_path(path, sizeof path);
+    std::FILE* f = std::fopen(path, "a");
+    if (!f) {
+        locks_logged = 0;
+        pending_error = 2030;
+        return;
+    }
+    std::fprintf(f, " %d %d \n", joint, slot);
+    std::fclose(f);
+}
+
+void check_stiff_diagonal()
+{
+    silent_locks = 0;
+    for (int e = 1; e <= equation_count; ++e) {
+        double& d = stiff_matrix[diag_pos(e)];
+        if (d >= 1e-8)
+            continue;
+        const bool rotation = rotational_equation(e);
+        d = lock_value();
+        // A rotation is locked without listing only while no joint moment acts on it.
+        if (rotation && lockinconsequential && vector[e - 1] == 0) {
+            silent_locks = 1;
+            continue;
+        }
+        log_locked_dof(e);
+        if (pending_error)
+            return;
+    }
+}
+
+void decompose_stiff()
+{
+    char headline[80];
+    std::snprintf(headline, sizeof headline, "DOF %d, Ht %d, Terms %d", equation_count,
+                  max_column_height, profile_terms);
+    show_headline(headline);
+    progress_begin("Decomposing the Matrix...", equation_count);
+    double* k = stiff_matrix;
+    for (int j = 2; j <= equation_count; ++j) {
+        if (progress_tick(j))
+            return;
+        const int hj = column_height(j);
+        if (hj <= 0) {
+            pending_error = 2010;
+            return;
+        }
+        const int rj = j - hj + 1;
+        double* col_j = k + diag_pos(j) - j; // col_j[i] is entry (i, j)
+        for (int i = rj + 1; i < j; ++i) {
+            const int ri = first_row(i);
+            const double* col_i = k + diag_pos(i) - i;
+            double s = 0;
+            for (int m = std::max(ri, rj); m < i; ++m)
+                s += col_i[m] * col_j[m];
+            col_j[i] -= s;
+        }
+        double s = 0;
+        for (int m = rj; m < j; ++m) {
+            const double u = col_j[m] / k[diag_pos(m)];
+            s += u * col_j[m];
+            col_j[m] = u;
+        }
+        const double assembled = col_j[j];
+        double d = assembled - s;
+        if (d * d < 1e-16 || d < 0 || d <= 1e-10 * assembled) {
+            d = lock_value();
+            col_j[j] = d;
+            log_locked_dof(j);
+            if (pending_error)
+                return;
+        }
+        col_j[j] = d;
+    }
+}
+
+void decompose_step()
+{
+    decompose_stiff();
+    show_headline("Solution In Progress...");
+}
+
+void back_substitute()
+{
+    const double* k = stiff_matrix;
+    double* v = vector;
+    for (int i = 2; i <= equation_count; ++i) {
+        const double* col_i = k + diag_pos(i) - i;
+        double s = 0;
+        for (int m = first_row(i); m < i; ++m)
+            s += col_i[m] * v[m - 1];
+        v[i - 1] -= s;
+    }
+    progress_begin("Back Substitute...", equation_count);
+    for (int c = equation_count; c >= 2; --c) {
+        if (progress_tick(c))
+            return;
+        const double dc = k[diag_pos(c)];
+        if (dc < 1e-8) {
+            pending_error = 2010;
+            return;
+        }
+        v[c - 1] /= dc;
+        const double* col_c = k + diag_pos(c) - c;
+        const double vc = v[c - 1];
+        const int rc = first_row(c);
+        for (int i = c - 1; i >= rc; --i)
+            v[i - 1] -= k[diag_pos(i)] * col_c[i] * vc;
+    }
+    // The first pivot has no test of its own in the factorization; a vanished one is an
+    // instability like any other, never a division by zero.
+    if (equation_count >= 1 && k[diag_pos(1)] < 1e-8) {
+        pending_error = 2010;
+        return;
+    }
+    if (equation_count >= 1)
+        v[0] /= k[diag_pos(1)];
+}
+
+void handle_locks()
+{
+    locks_logged = 0;
+    char path[folder_size + 16];
+    lock_list_path(path, sizeof path);
+    std::FILE* f = std::fopen(path, "r");
+    if (!f)
+        return;
+    struct entry {
+        int joint, slot;
+    };
+    std::vector<entry> entries;
+    int joint = 0, slot = 0;
+    while (std::fscanf(f, "%d %d%*c", &joint, &slot) == 2)
+        entries.push_back({joint, slot});
+    std::fclose(f);
+    if (entries.empty() || react_count < 1 || !react_results)
+        return;
+
+    std::vector<react_rec> rows(react_results, react_results + react_count);
+    auto component = [](react_rec& r, int s) -> double* {
+        double* c[6] = {&r.fx, &r.fy, &r.fz, &r.mx, &r.my, &r.mz};
+        return s >= 0 && s < 6 ? c[s] : nullptr;
+    };
+    for (const entry& e : entries) {
+        if (e.joint < 1 || e.joint > joint_count)
+            continue;
+        auto row = std::find_if(rows.begin(), rows.end() - 1,
+                                [&e](const react_rec& r) { return r.joint == e.joint; });
+        if (row == rows.end() - 1) {
+            const int position = static_cast<int>(rows.size()) - 1;
+            react_rec added{e.joint, position, 1, -1, not_calculated_value, not_calculated_value,
+                            not_calculated_value, not_calculated_value, not_calculated_value,
+                            not_calculated_value};
+            row = rows.insert(rows.end() - 1, added);
+        }
+        if (double* c = component(*row, e.slot))
+            *c = locked_value;
+    }
+    react_rec* table = allocate_records<react_rec>(rows.size(), "react_results", false);
+    std::copy(rows.begin(), rows.end(), table);
+    delete[] react_results;
+    react_results = table;
+    react_count = static_cast<int>(rows.size());
+    locks_logged = 1;
+}

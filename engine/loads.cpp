@@ -1,0 +1,353 @@
+// The load vector: joint loads, enforced displacements and the equivalent end loads of the
+// members' point and distributed loads.
+#include "engine/matrix.h"
+#include "model/codes.h"
+#include "engine/steps.h"
+#include "model/records.h"
+#include "model/units.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Hermite shape functions of the cubic beam element and their slopes, t = x / L.
+void hermite(double x, double l, double n[4])
+{
+    const double t = x / l, t2 = t * t, t3 = t2 * t;
+    n[0] = 1 - 3 * t2 + 2 * t3;
+    n[1] = l * (t - 2 * t2 + t3);
+    n[2] = 3 * t2 - 2 * t3;
+    n[3] = l * (t3 - t2);
+}
+
+void hermite_slope(double x, double l, double n[4])
+{
+    const double t = x / l;
+    n[0] = 6 * (t * t - t) / l;
+    n[1] = 1 - 4 * t + 3 * t * t;
+    n[2] = 6 * (t - t * t) / l;
+    n[3] = 3 * t * t - 2 * t;
+}
+
+// Condenses the released bending directions (shear I, moment I, shear J, moment J) out of the
+// consistent end loads q through the element's bending stiffness.
+void condense_end_loads(double q[4], int releases, double l)
+{
+    static constexpr int bits[4] = {1, 5, 7, 11};
+    const double l2 = l * l, l3 = l2 * l;
+    double k[4][4] = {{12 / l3, 6 / l2, -12 / l3, 6 / l2},
+                      {6 / l2, 4 / l, -6 / l2, 2 / l},
+                      {-12 / l3, -6 / l2, 12 / l3, -6 / l2},
+                      {6 / l2, 2 / l, -6 / l2, 4 / l}};
+    double original[4] = {k[0][0], k[1][1], k[2][2], k[3][3]};
+    for (int r = 0; r < 4; ++r) {
+        if (!(releases & (1 << bits[r])))
+            continue;
+        const double krr = k[r][r];
+        if (krr > 1e-10 * original[r]) {
+            for (int i = 0; i < 4; ++i) {
+                if (i == r)
+                    continue;
+                const double w = k[i][r] / krr;
+                q[i] -= w * q[r];
+                for (int j = 0; j < 4; ++j)
+                    k[i][j] -= w * k[r][j];
+            }
+        }
+        q[r] = 0;
+        for (int i = 0; i < 4; ++i)
+            k[i][r] = k[r][i] = 0;
+    }
+}
+
+void add_axial(double f[12], int state, double l, double at_i, double total)
+{
+    switch (state) {
+    case 0: f[0] += at_i, f[6] += total - at_i; break;
+    case 1: f[6] += total; break;
+    case 2: f[0] += total; break;
+    default: break;
+    }
+}
+
+
+double place(double stored, double l)
+{
+    return stored < 0 ? (-stored / 100) * l : stored * units_factors[0];
+}
+
+void add_to_vector(int member_index, const double local[12], const member_base& b)
+{
+    double local_copy[12], global[12];
+    std::memcpy(local_copy, local, sizeof local_copy);
+    transform_12(local_copy, global, b.x, b.y, b.z, 1);
+    const bm_rec& m = bm_data[member_index];
+    for (int s = 0; s < 6; ++s) {
+        const int ei = nodedof[(m.i_joint - 1) * 6 + s];
+        const int ej = nodedof[(m.j_joint - 1) * 6 + s];
+        if (ei > 0)
+            vector[ei - 1] += global[s];
+        if (ej > 0)
+            vector[ej - 1] += global[6 + s];
+    }
+}
+
+bool unstable_releases(const member_base& b)
+{
+    return b.axial_state == 3 || b.in_plane_case == -99 || b.out_of_plane_case == -99;
+}
+
+// Length, axes and release cases of every member, read once per load vector.
+std::vector<member_base> bases;
+
+template <int (*prepare)(int, const member_base&, member_load*)>
+void loads_to_vector(int count, int (*member_of)(int))
+{
+    bases.resize(member_count);
+    for (int m = 0; m < member_count; ++m)
+        member_base_values(m, &bases[m]);
+    for (int r = 0; r < count; ++r) {
+        const int mi = member_of(r) - 1;
+        if (mi < 0 || mi >= member_count)
+            continue;
+        const member_base& b = bases[mi];
+        member_load load;
+        const int got = prepare(r, b, &load);
+        if (got < 0)
+            return;
+        if (got == 0)
+            continue;
+        double f[12] = {};
+        member_load_end_forces(load, b, f);
+        add_to_vector(mi, f, b);
+    }
+}
+
+int point_member(int r) { return all_point_loads[r].member; }
+int dist_member(int r) { return all_direct_dist_loads[r].member; }
+
+} // namespace
+
+int release_case(int shear_i, int moment_i, int shear_j, int moment_j)
+{
+    switch (shear_i << 3 | moment_i << 2 | shear_j << 1 | moment_j) {
+    case 0b0000: return 1;
+    case 0b0001: return 2;
+    case 0b0010: return 3;
+    case 0b0011: return 5;
+    case 0b0101: return 6;
+    case 0b0110: return 7;
+    case 0b0100: return -2;
+    case 0b1000: return -3;
+    case 0b1100: return -5;
+    case 0b1001: return -7;
+    default: return -99;
+    }
+}
+
+void release_cases(int release_code, int* in_plane, int* out_of_plane)
+{
+    auto bit = [release_code](int k) { return (release_code >> k) & 1; };
+    *in_plane = release_case(bit(1), bit(5), bit(7), bit(11));
+    *out_of_plane = release_case(bit(2), bit(4), bit(8), bit(10));
+}
+
+void resolve_load_direction(double w1, double w2, int code, const double x[3],
+                            const double y[3], const double z[3], double* a1, double* a2,
+                            double* v1, double* v2)
+{
+    (void)y;
+    (void)z;
+    const double c = x[0], s = x[1];
+    double ca = 0, cv = 0;
+    switch (code) {
+    case 'X': ca = c, cv = -s; break;
+    case 'Y': ca = s, cv = c; break;
+    case 'x': ca = 1; break;
+    case 'y': cv = 1; break;
+    case 'L': ca = std::fabs(s) * c, cv = -std::fabs(s) * s; break;
+    case 'V': ca = std::fabs(c) * s, cv = std::fabs(c) * c; break;
+    default: break;
+    }
+    *a1 = w1 * ca, *a2 = w2 * ca;
+    *v1 = w1 * cv, *v2 = w2 * cv;
+}
+
+void member_base_values(int member_index, member_base* b)
+{
+    const bm_rec& m = bm_data[member_index];
+    member_length(member_index, &b->length);
+    b->length *= units_factors[0];
+    member_local_axes(member_index, b->x, b->y, b->z);
+    b->releases = m.releases;
+    release_cases(m.releases, &b->in_plane_case, &b->out_of_plane_case);
+    b->axial_state = (m.releases & 1) | ((m.releases >> 6) & 1) << 1;
+}
+
+int prepare_point_load(int record, const member_base& b, member_load* out)
+{
+    const point_load_rec& p = all_point_loads[record];
+    const int mi = p.member - 1;
+    if (!(bm_data[mi].flags & bmf_active) || p.value == 0)
+        return 0;
+    const bool moment = p.dir == point_moment_dir;
+    const double value = p.value * units_factors[moment ? 8 : 6];
+    const double l = b.length;
+    double x = place(p.location, l);
+    x = x > l ? l : x < 0 ? 0 : x;
+    if (!(l > 0)) {
+        copy_label_arg(beam_label[mi].text);
+        pending_error = 2016;
+        return -1;
+    }
+    if (x >= l)
+        x = 0.99999 * l;
+    else if (x <= 0)
+        x = 1e-05 * l;
+    double a = 0, v = 0, unused1, unused2;
+    if (p.dir <= 'z')
+        resolve_load_direction(value, 0, p.dir, b.x, b.y, b.z, &a, &unused1, &v, &unused2);
+    if (unstable_releases(b)) {
+        copy_label_arg(beam_label[mi].text);
+        pending_error = 2018;
+        return -1;
+    }
+    *out = {};
+    out->kind = moment ? 2 : 1;
+    out->a = x;
+    out->axial = a;
+    out->shear = v;
+    out->moment = moment ? value : 0;
+    return 1;
+}
+
+int prepare_dist_load(int record, const member_base& b, member_load* out)
+{
+    const dist_load_rec& d = all_direct_dist_loads[record];
+    const int mi = d.member - 1;
+    if (!(bm_data[mi].flags & bmf_active))
+        return 0;
+    const double w1 = d.w_start * units_factors[7], w2 = d.w_end * units_factors[7];
+    const double l = b.length;
+    double x1 = place(d.x_start, l), x2 = place(d.x_end, l);
+    if (x2 == 0 || x2 > l)
+        x2 = l;
+    if (x1 <= 0)
+        x1 = 0;
+    if (!(x2 > x1)) {
+        copy_label_arg(beam_label[mi].text);
+        pending_error = 2016;
+        return -1;
+    }
+    *out = {};
+    out->kind = 3;
+    out->x1 = x1;
+    out->x2 = x2;
+    resolve_load_direction(w1, w2, d.dir, b.x, b.y, b.z, &out->a1, &out->a2, &out->v1, &out->v2);
+    if (unstable_releases(b)) {
+        copy_label_arg(beam_label[mi].text);
+        pending_error = 2018;
+        return -1;
+    }
+    return 1;
+}
+
+void member_load_end_forces(const member_load& load, const member_base& b, double f[12])
+{
+    const double l = b.length;
+    double q[4] = {};
+    bool bending = false;
+    if (load.kind == 1) {
+        add_axial(f, b.axial_state, l, load.axial * (l - load.a) / l, load.axial);
+        if (load.shear != 0) {
+            double n[4];
+            hermite(load.a, l, n);
+            for (int i = 0; i < 4; ++i)
+                q[i] = load.shear * n[i];
+            bending = true;
+        }
+    } else if (load.kind == 2) {
+        double n[4];
+        hermite_slope(load.a, l, n);
+        for (int i = 0; i < 4; ++i)
+            q[i] = load.moment * n[i];
+        bending = true;
+    } else {
+        // Three-point Gauss rule: exact for the linear load times a cubic shape function.
+        static constexpr double gx[3] = {-0.7745966692414834, 0, 0.7745966692414834};
+        static constexpr double gw[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+        const double half = (load.x2 - load.x1) / 2, mid = (load.x1 + load.x2) / 2;
+        double axial_i = 0;
+        for (int g = 0; g < 3; ++g) {
+            const double s = mid + half * gx[g];
+            const double t = (s - load.x1) / (load.x2 - load.x1);
+            const double wa = load.a1 + (load.a2 - load.a1) * t;
+            const double wv = load.v1 + (load.v2 - load.v1) * t;
+            axial_i += gw[g] * half * wa * (1 - s / l);
+            double n[4];
+            hermite(s, l, n);
+            for (int i = 0; i < 4; ++i)
+                q[i] += gw[g] * half * wv * n[i];
+        }
+        if (l > 1e-06)
+            add_axial(f, b.axial_state, l, axial_i, (load.a1 + load.a2) * (load.x2 - load.x1) / 2);
+        bending = l > 1e-07;
+    }
+    if (!bending)
+        return;
+    condense_end_loads(q, b.releases, l);
+    f[1] += q[0];
+    f[5] += q[1];
+    f[7] += q[2];
+    f[11] += q[3];
+}
+
+void joint_loads_to_vector()
+{
+    const double translational = penalty_value * units_factors[4];
+    const double rotational = penalty_value * units_factors[5];
+    for (int r = 0; r < node_load_count; ++r) {
+        const node_load_rec& l = all_node_loads[r];
+        const int slot = load_dir_slot(l.dir);
+        if (slot < 0 || l.joint < 1 || l.joint > joint_count)
+            continue;
+        const int e = nodedof[(l.joint - 1) * 6 + slot];
+        if (e < 1 || e > equation_count)
+            continue;
+        const bool translation = slot < 3;
+        if (l.kind == load_kind_load) {
+            vector[e - 1] += l.value * units_factors[translation ? 6 : 8];
+        } else if (l.kind == load_kind_displacement) {
+            const double d = translation ? l.value * units_factors[11] : l.value;
+            const double p = translation ? translational : rotational;
+            double& diag = stiff_matrix[diag_pos(e)];
+            if (0.999 * p > diag)
+                diag += p;
+            vector[e - 1] += d * p;
+        }
+    }
+}
+
+void point_load_fef()
+{
+    loads_to_vector<prepare_point_load>(point_load_count, point_member);
+}
+
+void dist_load_fef()
+{
+    loads_to_vector<prepare_dist_load>(dist_load_count, dist_member);
+}
+
+void assemble_load_vector()
+{
+    delete[] vector;
+    vector = allocate_records<double>(std::size_t(equation_count) + 100, "vector");
+    joint_loads_to_vector();
+    if (!pending_error)
+        point_load_fef();
+    if (!pending_error)
+        dist_load_fef();
+}

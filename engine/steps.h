@@ -1,0 +1,126 @@
+#pragma once
+// The steps of a solve, in the order solve_model runs them, and the helpers they share.
+// Every step reports through pending_error and stops at the first error.
+
+#include "model/records.h"
+
+#include <cstddef>
+#include <new>
+
+// An array for the analysis; a failed allocation ends the program through alloc_failure.
+// Zeroed unless the caller writes every entry itself.
+template <typename T>
+T* allocate_records(std::size_t n, const char* label, bool zeroed = true)
+{
+    T* p = zeroed ? new (std::nothrow) T[n]() : new (std::nothrow) T[n];
+    if (!p)
+        alloc_failure(label);
+    return p;
+}
+
+// Direction slot 0 to 5 of a joint-load direction code ('X', 'Y', 'Z', 'x', 'y', 'z'), else -1.
+inline int load_dir_slot(int dir)
+{
+    switch (dir) {
+    case 'X': return 0;
+    case 'Y': return 1;
+    case 'Z': return 2;
+    case 'x': return 3;
+    case 'y': return 4;
+    case 'z': return 5;
+    default: return -1;
+    }
+}
+
+// solve.cpp
+void check_members();
+void has_enforced_displacements(int* out);
+void find_start_joint();
+// Step texts, bar ranges and the Cancel poll of the long loops.
+void progress_begin(const char* text, int n);
+bool progress_tick(int counter); // true (pending_error 2062) once Cancel was pressed
+void show_headline(const char* text);
+void copy_label_arg(const char* label); // label without its padding into error_arg1
+void lock_list_path(char* out, int size);
+
+// ordering.cpp
+int joint_in_use(int index);
+// While held, joint_in_use answers from a table built from the members at that moment.
+void hold_joint_use(bool hold);
+void add_to_wave(int joint, int* list, int* count, int* added);
+void band_min();
+void number_dofs();
+void calc_col_heights();
+
+// stiffness.cpp
+void member_stiffness(int member_index, double k[144], double* length);
+// The same in the member's own axes.
+void local_member_stiffness(int member_index, double k[144], double* length);
+void selection_sort_ints(int count, int keys[], int companion[]);
+void calc_stiff();
+void add_support_stiffness();
+void add_bc_stiffness(int code, double value, int slot_index, int kind);
+void add_diag_stiffness(double value, int slot_index);
+void transform_12(double a[12], double b[12], const double x[3], const double y[3],
+                  const double z[3], int mode);
+
+// loads.cpp
+void release_cases(int release_code, int* in_plane, int* out_of_plane);
+int release_case(int shear_i, int moment_i, int shear_j, int moment_j);
+void resolve_load_direction(double w1, double w2, int code, const double x[3],
+                            const double y[3], const double z[3], double* a1, double* a2,
+                            double* v1, double* v2);
+void assemble_load_vector();
+void joint_loads_to_vector();
+void point_load_fef();
+void dist_load_fef();
+
+// One member load, resolved into local axes, with its location rules applied (base units).
+struct member_load {
+    int kind;            // 1 point force, 2 point moment, 3 distributed
+    double a;            // location of a point load
+    double axial, shear; // point force parts
+    double moment;       // point moment, counterclockwise
+    double x1, x2;       // extent of a distributed load
+    double a1, a2;       // axial intensities at x1 and x2
+    double v1, v2;       // transverse intensities at x1 and x2
+};
+struct member_base {
+    double length;
+    double x[3], y[3], z[3];
+    int releases;
+    int in_plane_case, out_of_plane_case, axial_state;
+};
+void member_base_values(int member_index, member_base* b);
+// 0: the load takes no part; 1: filled in; -1: an error is pending.
+int prepare_point_load(int record, const member_base& b, member_load* out);
+int prepare_dist_load(int record, const member_base& b, member_load* out);
+// Adds the local equivalent end loads of the load (12 slots) for the member's releases.
+void member_load_end_forces(const member_load& load, const member_base& b, double f[12]);
+
+// factor.cpp
+void check_stiff_diagonal();
+void decompose_stiff();
+void decompose_step();
+void back_substitute();
+void log_locked_dof(int equation);
+void handle_locks();
+
+// joint_results.cpp
+void calc_joint_results();
+void calc_defl_scale();
+
+// member_results.cpp
+void calc_member_results();
+void zero_small_value(double* values, int index);
+// 1 in *out when a point load names the 1-based member.
+void member_has_point_loads(int member, int* out);
+// A full-length uniform distributed load: its intensity (stored units) and direction code.
+struct uniform_load {
+    double w;
+    int dir;
+};
+constexpr int uniform_list_size = 1002;
+// *kind: 0 no distributed load names the 1-based member; 2 all of them (at most 1001) are
+// uniform over the full length l (base units), collected into list; 1 otherwise.
+void classify_dist_loads(int member, int* kind, double l, uniform_load* list);

@@ -1,0 +1,226 @@
+// Member stiffness with end-release condensation, and assembly into the profile.
+#include "engine/matrix.h"
+#include "model/codes.h"
+#include "engine/steps.h"
+#include "model/records.h"
+#include "model/units.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Condenses the released slots out of a 12 x 12 row-major matrix. A slot is condensed while
+// its remaining diagonal is a real part of its own stiffness; the test is relative so that
+// the result does not depend on the member's length or the units.
+void condense_releases(double k[144], int releases)
+{
+    double original[12];
+    for (int i = 0; i < 12; ++i)
+        original[i] = k[i * 12 + i];
+    for (int i = 0; i < 12; ++i) {
+        if (!(releases & (1 << i)))
+            continue;
+        const double kii = k[i * 12 + i];
+        if (kii > 1e-10 * original[i] && kii > 0) {
+            for (int j = 0; j < 12; ++j) {
+                if (j == i || k[i * 12 + j] == 0)
+                    continue;
+                const double w = -k[i * 12 + j] / kii;
+                for (int r = 0; r < 12; ++r)
+                    k[r * 12 + j] += w * k[r * 12 + i];
+            }
+        }
+        for (int r = 0; r < 12; ++r)
+            k[r * 12 + i] = 0;
+    }
+}
+
+} // namespace
+
+// Local stiffness of an active member in its own axes, released slots condensed out; zero for
+// a member no longer than the model tolerance.
+void local_member_stiffness(int member_index, double k[144], double* length)
+{
+    std::memset(k, 0, sizeof(double) * 144);
+    double l = 0;
+    member_length(member_index, &l);
+    l *= units_factors[0];
+    *length = l;
+    if (!(l > 1e-8))
+        return;
+    const bm_rec& m = bm_data[member_index];
+    const double sf = units_factors[1];
+    const double a = m.area * sf * sf;
+    const double inertia = m.inertia * sf * sf * sf * sf;
+    const double e = m.modulus * units_factors[2];
+    const double ea = e * a / l, k12 = 12 * e * inertia / (l * l * l),
+                 k6 = 6 * e * inertia / (l * l), k4 = 4 * e * inertia / l,
+                 k2 = 2 * e * inertia / l;
+    auto set = [k](int r, int c, double v) { k[r * 12 + c] = v; };
+    set(0, 0, ea), set(0, 6, -ea), set(6, 0, -ea), set(6, 6, ea);
+    set(1, 1, k12), set(1, 5, k6), set(1, 7, -k12), set(1, 11, k6);
+    set(5, 1, k6), set(5, 5, k4), set(5, 7, -k6), set(5, 11, k2);
+    set(7, 1, -k12), set(7, 5, -k6), set(7, 7, k12), set(7, 11, -k6);
+    set(11, 1, k6), set(11, 5, k2), set(11, 7, -k6), set(11, 11, k4);
+    if (m.releases > 0)
+        condense_releases(k, m.releases);
+}
+
+void member_stiffness(int member_index, double k[144], double* length)
+{
+    double kl[144];
+    local_member_stiffness(member_index, kl, length);
+    std::memset(k, 0, sizeof(double) * 144);
+    if (!(*length > 1e-8))
+        return;
+    double x[3], y[3], z[3];
+    member_local_axes(member_index, x, y, z);
+    // k_global = T' k T, T four copies of R (rows x, y, z). Only the in-plane slots carry
+    // local stiffness, and only the non-zero components of R take part.
+    static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
+    const double* r[3] = {x, y, z};
+    for (int p : plane)
+        for (int q : plane) {
+            const double v = kl[p * 12 + q];
+            if (v == 0)
+                continue;
+            const double* rp = r[p % 3];
+            const double* rq = r[q % 3];
+            const int bp = p - p % 3, bq = q - q % 3;
+            for (int i = 0; i < 3; ++i) {
+                if (rp[i] == 0)
+                    continue;
+                const double vi = rp[i] * v;
+                for (int j = 0; j < 3; ++j)
+                    if (rq[j] != 0)
+                        k[(bp + i) * 12 + bq + j] += vi * rq[j];
+            }
+        }
+}
+
+void transform_12(double a[12], double b[12], const double x[3], const double y[3],
+                  const double z[3], int mode)
+{
+    for (int g = 0; g < 12; g += 3) {
+        if (mode == 1) {
+            for (int c = 0; c < 3; ++c)
+                b[g + c] = x[c] * a[g] + y[c] * a[g + 1] + z[c] * a[g + 2];
+        } else {
+            const double* v = b + g;
+            a[g] = x[0] * v[0] + x[1] * v[1] + x[2] * v[2];
+            a[g + 1] = y[0] * v[0] + y[1] * v[1] + y[2] * v[2];
+            a[g + 2] = z[0] * v[0] + z[1] * v[1] + z[2] * v[2];
+        }
+    }
+}
+
+void selection_sort_ints(int count, int keys[], int companion[])
+{
+    for (int i = 0; i < count; ++i) {
+        int best = i;
+        for (int j = i + 1; j < count; ++j)
+            if (keys[j] < keys[best])
+                best = j;
+        std::swap(keys[i], keys[best]);
+        std::swap(companion[i], companion[best]);
+    }
+}
+
+void add_diag_stiffness(double value, int slot_index)
+{
+    const int e = nodedof[slot_index];
+    if (e > 0)
+        stiff_matrix[diag_pos(e)] += value;
+}
+
+void add_bc_stiffness(int code, double value, int slot_index, int kind)
+{
+    const double factor = units_factors[kind == 0 ? 4 : 5];
+    switch (code) {
+    case bc_spring:
+    case bc_comp_spring:
+    case bc_tens_spring: add_diag_stiffness(value * factor, slot_index); break;
+    case bc_reaction: add_diag_stiffness(penalty_value * factor, slot_index); break;
+    default: break;
+    }
+}
+
+void add_support_stiffness()
+{
+    int all_codes[6] = {};
+    double all_values[6] = {};
+    get_all_boundary(all_codes, all_values);
+    bool all_entry = false;
+    for (int k = 0; k < boundary_count && !all_entry; ++k)
+        all_entry = boundary_codes[k].joint == all_joints_entry;
+
+    static constexpr int plane_slots[3] = {0, 1, 5};
+    // Each joint touches only its own diagonals, so the order of the joints is immaterial.
+    for (int j = 0; j < joint_count && !pending_error; ++j) {
+        if (!joint_in_use(j))
+            continue;
+        int own = -1;
+        find_boundary(j, &own);
+        if (own < 0 && !all_entry)
+            continue;
+        const int* codes = own >= 0 ? boundary_codes[own].code : all_codes;
+        const double* values = own >= 0 ? boundary_codes[own].value : all_values;
+        for (int s : plane_slots)
+            add_bc_stiffness(codes[s], values[s], j * 6 + s, s == 5 ? 1 : 0);
+    }
+}
+
+void calc_stiff()
+{
+    free_stiff_matrix();
+    stiff_matrix = new (std::nothrow) double[std::size_t(profile_terms) + 100];
+    if (!stiff_matrix) {
+        char label[80];
+        std::snprintf(label, sizeof label, "calc_stiff: stiff_matrix (%d MBytes) ",
+                      (profile_terms + 100) / 1048576 * 8);
+        alloc_failure(label);
+    }
+    std::memset(stiff_matrix, 0, sizeof(double) * std::size_t(profile_terms));
+    progress_begin("Form the Stiffness Matrix...", member_count);
+
+    std::vector<int> order(member_count + 10), keys(member_count + 10);
+    for (int m = 0; m < member_count; ++m) {
+        order[m] = m;
+        keys[m] = nodedof[(bm_data[m].i_joint - 1) * 6];
+    }
+    selection_sort_ints(member_count, keys.data(), order.data());
+
+    for (int p = 0; p < member_count; ++p) {
+        if (progress_tick(p)) {
+            free_stiff_matrix();
+            return;
+        }
+        const int mi = order[p];
+        const bm_rec& b = bm_data[mi];
+        if (!(b.flags & bmf_active))
+            continue;
+        double k[144], length;
+        member_stiffness(mi, k, &length);
+        int eq[12];
+        for (int s = 0; s < 6; ++s) {
+            eq[s] = nodedof[(b.i_joint - 1) * 6 + s];
+            eq[6 + s] = nodedof[(b.j_joint - 1) * 6 + s];
+        }
+        for (int r = 0; r < 12; ++r) {
+            const int m = eq[r];
+            if (m <= 0)
+                continue;
+            for (int q = 0; q < 12; ++q) {
+                const int o = eq[q];
+                if (o > 0 && o <= m)
+                    stiff_matrix[sumhts[m - 1] - 1 - (m - o)] += k[r * 12 + q];
+            }
+        }
+    }
+    add_support_stiffness();
+    if (pending_error)
+        free_stiff_matrix();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Builds small models straight in the model arrays and reads their results back.
+#include "model/records.h"
+#include "model/results.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace engine_test {
+
+inline void set_label(label_rec& l, const char* prefix, int number)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%d", prefix, number);
+    std::memset(l.text, ' ', label_width);
+    std::memcpy(l.text, text, std::strlen(text));
+    l.text[label_width] = '\0';
+}
+
+struct model {
+    int joint(double x, double y)
+    {
+        joint_data[joint_count] = {x, y, 0, 0, new_sel_bits};
+        set_label(node_label[joint_count], "N", joint_count + 1);
+        return ++joint_count;
+    }
+    int member(int i, int j, double area, double inertia, double modulus, int releases = 0)
+    {
+        bm_rec& m = bm_data[member_count];
+        m = {};
+        m.flags = new_member_flags;
+        m.i_joint = i;
+        m.j_joint = j;
+        m.releases = releases;
+        m.area = area;
+        m.inertia = inertia;
+        m.modulus = modulus;
+        m.sel_bits = new_sel_bits;
+        set_label(beam_label[member_count], "M", member_count + 1);
+        return ++member_count;
+    }
+    void support(int joint, int cx, int cy, int cr, double sx = 0, double sy = 0, double sr = 0)
+    {
+        boundary_rec& b = boundary_codes[boundary_count++];
+        b = {};
+        b.joint = joint;
+        b.code[0] = cx, b.code[1] = cy, b.code[5] = cr;
+        b.value[0] = sx, b.value[1] = sy, b.value[5] = sr;
+    }
+    void joint_load(int joint, int kind, int dir, double value)
+    {
+        all_node_loads[node_load_count++] = {joint, kind, dir, value};
+    }
+    void point_load(int member, int dir, double value, double location)
+    {
+        all_point_loads[point_load_count++] = {member, dir, value, location};
+    }
+    void dist_load(int member, int dir, double w1, double w2, double x1 = 0, double x2 = 0)
+    {
+        all_direct_dist_loads[dist_load_count++] = {member, dir, w1, w2, x1, x2};
+    }
+};
+
+inline const react_rec* reaction_of(int joint)
+{
+    for (int r = 0; r < react_count; ++r)
+        if (react_results[r].joint == joint)
+            return &react_results[r];
+    return nullptr;
+}
+
+inline const force_rec& force_at(int member, int point)
+{
+    return force_results[(member - 1) * result_points + point];
+}
+
+inline const disp_rec& disp_at(int member, int point)
+{
+    return disp_results[(member - 1) * result_points + point];
+}
+
+} // namespace engine_test

@@ -1,0 +1,460 @@
+// The solve driver: instability locking, reuse of the factorized matrix, errors, progress.
+#include "tests/engine/engine_fixture.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace engine_test;
+
+namespace {
+
+// Records what the solve dialog would show; cancels once a given step text was shown.
+struct recording_sink : solve_progress {
+    std::vector<std::string> events;
+    std::string cancel_at;
+    bool cancel = false;
+    void set_text(const char* text) override
+    {
+        events.push_back(std::string("text ") + text);
+        cancel = !cancel_at.empty() && cancel_at == text;
+    }
+    void set_range(int low, int high) override
+    {
+        events.push_back("range " + std::to_string(low) + " " + std::to_string(high));
+    }
+    void set_pos(int pos) override { events.push_back("pos " + std::to_string(pos)); }
+    bool cancel_requested() override { return cancel; }
+    bool saw(const std::string& e) const
+    {
+        for (const std::string& x : events)
+            if (x == e)
+                return true;
+        return false;
+    }
+};
+
+std::vector<std::string> headlines;
+void record_headline(const char* text) { headlines.emplace_back(text); }
+
+class Solve : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        headlines.clear();
+    }
+    // Portal 1 (0,0), 2 (0,h), 3 (h,h), 4 (h,0); members 1-2, 2-3, 4-3.
+    void portal(double h, double area, double inertia, double modulus, int beam_releases,
+                int base_rotation_code)
+    {
+        m.joint(0, 0);
+        m.joint(0, h);
+        m.joint(h, h);
+        m.joint(h, 0);
+        m.member(1, 2, area, inertia, modulus);
+        m.member(2, 3, area, inertia, modulus, beam_releases);
+        m.member(4, 3, area, inertia, modulus);
+        m.support(1, 4, 4, base_rotation_code);
+        m.support(4, 4, 4, base_rotation_code);
+    }
+    // Two members fixed at the outer joints, hinged on both sides of the middle joint.
+    void hinged_continuous_beam()
+    {
+        m.joint(0, 0);
+        m.joint(100, 0);
+        m.joint(200, 0);
+        m.member(1, 2, 10, 50, 1000, 1 << 11);
+        m.member(2, 3, 10, 50, 1000, 1 << 5);
+        m.support(1, 4, 4, 4);
+        m.support(3, 4, 4, 4);
+        m.joint_load(2, 'L', 'Y', -10);
+    }
+};
+
+struct sway_case {
+    const char* name;
+    double h, area, inertia, modulus, load;
+};
+
+class Mechanism : public Solve, public ::testing::WithParamInterface<sway_case> {};
+
+TEST_P(Mechanism, LocksTheBaseRotationAndSolvesTheRest)
+{
+    const sway_case& c = GetParam();
+    portal(c.h, c.area, c.inertia, c.modulus, (1 << 5) | (1 << 11), 0);
+    m.joint_load(2, 'L', 'X', c.load);
+    for (int pass = 0; pass < 2; ++pass) {
+        solve_model();
+        ASSERT_EQ(pending_error, 0) << "pass " << pass;
+        EXPECT_EQ(lock_list(), " 1 5 \n") << "pass " << pass;
+        EXPECT_EQ(locks_logged, 1);
+        EXPECT_EQ(matrix_current, 1);
+        const react_rec* base = reaction_of(1);
+        ASSERT_NE(base, nullptr);
+        EXPECT_EQ(base->mz, locked_value) << "pass " << pass;
+        EXPECT_NEAR(base->fx, -c.load, 1e-6 * std::fabs(c.load));
+        // The locked rotation acts as a fixed base: column 1-2 carries the sway alone.
+        const double sway = c.load * c.h * c.h * c.h / (3 * c.modulus * c.inertia);
+        EXPECT_NEAR(deflect_results[1].dx, sway, 1e-4 * sway) << "pass " << pass;
+        EXPECT_NEAR(react_results[react_count - 1].fx, -c.load, 1e-6 * std::fabs(c.load));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, Mechanism,
+                         ::testing::Values(sway_case{"KipInch", 120, 20, 500, 29000, 10},
+                                           sway_case{"NewtonMillimetre", 3000, 1e4, 1e8,
+                                                     200000, 10000},
+                                           // Its mechanism pivot rounds to a small positive
+                                           // value far above the absolute floor.
+                                           sway_case{"NewtonMillimetrePositiveResidue", 3000,
+                                                     1e4, 2.5e8, 200000, 10000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Solve, FreeSpinningRotationIsLockedSilentlyByDefault)
+{
+    hinged_continuous_beam();
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(lock_list(), "");
+    EXPECT_EQ(locks_logged, 0);
+    EXPECT_EQ(reaction_of(2), nullptr);
+    EXPECT_NEAR(deflect_results[1].dy, -10 * 1e6 / (6 * 1000 * 50), 1e-6);
+    // The factor holding a silent lock is not kept.
+    EXPECT_EQ(matrix_current, 0);
+    EXPECT_EQ(stiff_matrix, nullptr);
+}
+
+TEST_F(Solve, FreeSpinningRotationIsListedWhenAsked)
+{
+    lockinconsequential = 0;
+    hinged_continuous_beam();
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(lock_list(), " 2 5 \n");
+    ASSERT_EQ(react_count, 4);
+    const react_rec& row = react_results[2];
+    EXPECT_EQ(row.joint, 2);
+    EXPECT_EQ(row.order, 2);
+    EXPECT_EQ(row.listed, 1);
+    EXPECT_TRUE(is_not_calculated(row.fx));
+    EXPECT_TRUE(is_not_calculated(row.fy));
+    EXPECT_TRUE(is_locked(row.mz));
+    EXPECT_EQ(react_results[3].joint, totals_row_joint);
+}
+
+TEST_F(Solve, JointMomentOnASilentLockIsListed)
+{
+    hinged_continuous_beam();
+    m.joint_load(2, 'L', 'z', 100);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(lock_list(), " 2 5 \n");
+    ASSERT_NE(reaction_of(2), nullptr);
+    EXPECT_TRUE(is_locked(reaction_of(2)->mz));
+}
+
+TEST_F(Solve, SecondSolveWithoutEditReusesTheFactor)
+{
+    portal(100, 10, 50, 1000, 0, 4);
+    m.joint_load(2, 'L', 'X', 10);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    ASSERT_EQ(matrix_current, 1);
+    const double* factor = stiff_matrix;
+    ASSERT_NE(factor, nullptr);
+    const double first = deflect_results[1].dx;
+
+    recording_sink sink;
+    solve_progress_sink = &sink;
+    all_node_loads[0].value = 20;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(stiff_matrix, factor);
+    EXPECT_FALSE(sink.saw("text Decomposing the Matrix..."));
+    EXPECT_FALSE(sink.saw("text Form the Stiffness Matrix..."));
+    EXPECT_TRUE(sink.saw("text Back Substitute..."));
+    EXPECT_NEAR(deflect_results[1].dx, 2 * first, 1e-9 * std::fabs(first));
+}
+
+TEST_F(Solve, StaleMatrixIsRebuilt)
+{
+    portal(100, 10, 50, 1000, 0, 4);
+    m.joint_load(2, 'L', 'X', 10);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    matrix_current = 0;
+    bm_data[1].inertia = 500;
+    recording_sink sink;
+    solve_progress_sink = &sink;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_TRUE(sink.saw("text Decomposing the Matrix..."));
+}
+
+TEST_F(Solve, EnforcedDisplacementRebuildsEveryTime)
+{
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.member(1, 2, 10, 50, 1000);
+    m.support(1, 4, 4, 4);
+    m.support(2, 4, 4, 4);
+    m.joint_load(2, 'D', 'Y', -1);
+    for (int pass = 0; pass < 2; ++pass) {
+        recording_sink sink;
+        solve_progress_sink = &sink;
+        solve_model();
+        ASSERT_EQ(pending_error, 0);
+        EXPECT_TRUE(sink.saw("text Decomposing the Matrix...")) << pass;
+        EXPECT_EQ(matrix_current, 0);
+        EXPECT_EQ(stiff_matrix, nullptr);
+        EXPECT_NEAR(deflect_results[1].dy, -1, 1e-9);
+    }
+}
+
+TEST_F(Solve, NewMatrixDeletesTheOldLockList)
+{
+    velm_test::write_file_bytes(folder.file("zero2d.log"), " 1 0 \n");
+    portal(100, 10, 50, 1000, 0, 4);
+    m.joint_load(2, 'L', 'X', 10);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_FALSE(velm_test::file_exists(folder.file("zero2d.log")));
+    EXPECT_FALSE(is_locked(reaction_of(1)->fx));
+}
+
+TEST_F(Solve, ProgressTextsRangesAndHeadlines)
+{
+    portal(100, 10, 50, 1000, 0, 4);
+    m.joint_load(2, 'L', 'X', 10);
+    recording_sink sink;
+    solve_progress_sink = &sink;
+    solve_headline_sink = record_headline;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    ASSERT_EQ(equation_count, 12);
+    const std::vector<std::string> expected = {
+        "text Minimize the Bandwidth...", "range 0 1", "pos 0", "pos 1",
+        "text Form the Stiffness Matrix...", "range 0 1", "pos 0", "pos 1",
+        "text Decomposing the Matrix...", "range 0 4", "pos 0", "pos 1", "pos 2", "pos 3",
+        "pos 4", "text Back Substitute...", "range 0 4", "pos 0", "pos 1", "pos 2", "pos 3",
+        "pos 4", "text Calculate Member Results...", "range 0 1", "pos 0", "pos 1"};
+    EXPECT_EQ(sink.events, expected);
+    ASSERT_EQ(headlines.size(), 3u);
+    EXPECT_EQ(headlines[0], "Solution In Progress...");
+    char size[80];
+    std::snprintf(size, sizeof size, "DOF %d, Ht %d, Terms %d", equation_count, max_column_height,
+                  profile_terms);
+    EXPECT_EQ(headlines[1], size);
+    EXPECT_EQ(headlines[2], "Solution In Progress...");
+}
+
+TEST_F(Solve, CancelDuringAssemblyReleasesTheMatrix)
+{
+    portal(100, 10, 50, 1000, 0, 4);
+    m.joint_load(2, 'L', 'X', 10);
+    recording_sink sink;
+    sink.cancel_at = "Form the Stiffness Matrix...";
+    solve_progress_sink = &sink;
+    solve_model();
+    EXPECT_EQ(pending_error, 2062);
+    EXPECT_EQ(stiff_matrix, nullptr);
+    EXPECT_EQ(results_present, 0);
+}
+
+TEST_F(Solve, CancelDuringMemberResultsReleasesTheTables)
+{
+    portal(100, 10, 50, 1000, 0, 4);
+    m.joint_load(2, 'L', 'X', 10);
+    recording_sink sink;
+    sink.cancel_at = "Calculate Member Results...";
+    solve_progress_sink = &sink;
+    solve_model();
+    EXPECT_EQ(pending_error, 2062);
+    EXPECT_EQ(force_results, nullptr);
+    EXPECT_EQ(disp_results, nullptr);
+}
+
+struct error_case {
+    const char* name;
+    std::function<void(model&)> build;
+    int error;
+    const char* arg;
+};
+
+void stable_beam(model& m, int releases = 0)
+{
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.member(1, 2, 10, 50, 1000, releases);
+    m.support(1, 4, 4, 4);
+    m.support(2, 0, 4, 0);
+}
+
+void sway_mechanism(model& m)
+{
+    m.joint(0, 0);
+    m.joint(0, 100);
+    m.joint(100, 100);
+    m.joint(100, 0);
+    m.member(1, 2, 10, 50, 1000);
+    m.member(2, 3, 10, 50, 1000, (1 << 5) | (1 << 11));
+    m.member(4, 3, 10, 50, 1000);
+    m.support(1, 4, 4, 0);
+    m.support(4, 4, 4, 0);
+    m.joint_load(2, 'L', 'X', 10);
+}
+
+class Errors : public Solve, public ::testing::WithParamInterface<error_case> {};
+
+TEST_P(Errors, StopTheSolveWithTheirIdAndArgument)
+{
+    GetParam().build(m);
+    recording_sink sink;
+    sink.cancel_at = "Minimize the Bandwidth...";
+    if (GetParam().error == 2062)
+        solve_progress_sink = &sink;
+    solve_model();
+    EXPECT_EQ(pending_error, GetParam().error);
+    EXPECT_STREQ(error_arg1, GetParam().arg);
+    EXPECT_EQ(results_present, 0);
+    if (GetParam().error == 2010 || GetParam().error == 2030) {
+        EXPECT_EQ(stiff_matrix, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Errors,
+    ::testing::Values(
+        error_case{"InvalidJoint", [](model& m) { stable_beam(m); m.member(2, 0, 1, 1, 1); }, 2084,
+                   "M2"},
+        error_case{"JointAboveCount", [](model& m) { stable_beam(m); bm_data[0].j_joint = 3; },
+                   2084, "M1"},
+        error_case{"ZeroArea", [](model& m) { stable_beam(m); bm_data[0].area = 0; }, 2086, "M1"},
+        error_case{"NegativeModulus", [](model& m) { stable_beam(m); bm_data[0].modulus = -1; },
+                   2086, "M1"},
+        error_case{"AllFixed",
+                   [](model& m) {
+                       m.joint(0, 0);
+                       m.joint(100, 0);
+                       m.member(1, 2, 10, 50, 1000);
+                       m.support(1, 1, 1, 1);
+                       m.support(2, 1, 1, 1);
+                   },
+                   2000, ""},
+        error_case{"OnePinOnly",
+                   [](model& m) {
+                       m.joint(0, 0);
+                       m.joint(100, 0);
+                       m.member(1, 2, 10, 50, 1000);
+                       m.support(1, 4, 4, 0);
+                   },
+                   2002, ""},
+        error_case{"JointListedTwice", [](model& m) { stable_beam(m); m.support(2, 4, 0, 0); },
+                   2012, "N2"},
+        error_case{"TwoAllEntries",
+                   [](model& m) {
+                       stable_beam(m);
+                       m.support(all_joints_entry, 0, 4, 0);
+                       m.support(all_joints_entry, 4, 0, 0);
+                   },
+                   2012, "ALL"},
+        error_case{"LoadEndBeforeStart",
+                   [](model& m) { stable_beam(m); m.dist_load(1, 'Y', -1, -1, 6, 4); }, 2016, "M1"},
+        error_case{"ShearReleasedAtBothEnds",
+                   [](model& m) {
+                       stable_beam(m, (1 << 1) | (1 << 7));
+                       m.point_load(1, 'Y', -1, 50);
+                   },
+                   2018, "M1"},
+        error_case{"NoPivotLeft",
+                   [](model& m) {
+                       sway_mechanism(m);
+                       units_factors[4] = 0;
+                   },
+                   2010, ""},
+        error_case{"FirstPivotVanished",
+                   [](model& m) {
+                       m.joint(0, 0);
+                       m.joint(100, 0);
+                       m.member(1, 2, 10, 50, 1000, 1 << 6);
+                       m.support(1, 1, 1, 1);
+                       m.support(2, 0, 1, 1);
+                       units_factors[4] = 0;
+                   },
+                   2010, ""},
+        error_case{"ScratchFolderMissing",
+                   [](model& m) {
+                       sway_mechanism(m);
+                       std::strcat(scratch_folder, "missing/");
+                   },
+                   2030, ""},
+        error_case{"Cancel", [](model& m) { stable_beam(m); }, 2062, ""},
+        error_case{"TorqueOnTorsionFreeMember",
+                   [](model& m) {
+                       stable_beam(m, (1 << 3) | (1 << 9));
+                       m.point_load(1, 125, 5, 50);
+                   },
+                   2080, "M1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Solve, BackSubstitutionErrorOfAReusedMatrixReleasesIt)
+{
+    portal(100, 10, 50, 1000, 0, 4);
+    m.joint_load(2, 'L', 'X', 10);
+    solve_model();
+    ASSERT_EQ(matrix_current, 1);
+    stiff_matrix[diag_pos(equation_count)] = 0;
+    solve_model();
+    EXPECT_EQ(pending_error, 2010);
+    EXPECT_EQ(stiff_matrix, nullptr);
+    pending_error = 0;
+    solve_model();
+    EXPECT_EQ(pending_error, 0);
+    EXPECT_EQ(matrix_current, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Solve, NoActiveMemberKeepsTheStartJointAndFindsNoEquation)
+{
+    stable_beam(m);
+    m.joint(200, 0);
+    bm_data[0].flags &= ~bmf_active;
+    start_joint = 3;
+    solve_model();
+    EXPECT_EQ(pending_error, 2000);
+    EXPECT_EQ(start_joint, 3);
+}
+
+TEST_F(Solve, CancelWhileOrderingReleasesTheOrderList)
+{
+    stable_beam(m);
+    recording_sink sink;
+    sink.cancel_at = "Minimize the Bandwidth...";
+    solve_progress_sink = &sink;
+    solve_model();
+    EXPECT_EQ(pending_error, 2062);
+    EXPECT_EQ(pwave, nullptr);
+    EXPECT_EQ(stiff_matrix, nullptr);
+}
+
+TEST_F(Solve, MemberFlagsAreSetForTransverseLoadsAndZeroForcesCleared)
+{
+    stable_beam(m);
+    m.joint(200, 0);
+    m.member(2, 3, 10, 50, 1000);
+    bm_data[0].flags |= bmf_zero_forces | bmf_solver_mark8;
+    bm_data[1].flags |= bmf_solver_mark8;
+    m.point_load(1, 'Y', -1, 50);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_FALSE(bm_data[0].flags & bmf_zero_forces);
+    EXPECT_TRUE(bm_data[0].flags & bmf_solver_mark8);
+    EXPECT_FALSE(bm_data[1].flags & bmf_solver_mark8);
+}
+
+} // namespace
