@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 DEVMODE saved_devmode{};
 
@@ -80,6 +81,12 @@ int write_current_model()
 
 } // namespace
 
+void set_untitled_model_path()
+{
+    const std::string path = std::string(data_folder) + untitled_name;
+    std::snprintf(model_path, model_path_size, "%s", path.c_str());
+}
+
 void read_model_with_wait_cursor(const char* path)
 {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
@@ -87,7 +94,7 @@ void read_model_with_wait_cursor(const char* path)
     SetCursor(previous);
     if (!read) {
         // A failed read leaves the empty model, which must not be saved over the old file.
-        std::snprintf(model_path, model_path_size, "%s%s", data_folder, untitled_name);
+        set_untitled_model_path();
         set_frame_caption();
     }
     remember_data_folder(path);
@@ -168,7 +175,7 @@ void file_new_command()
         return;
     new_model_reset();
     destroy_all_mdi_children();
-    std::snprintf(model_path, model_path_size, "%s%s", data_folder, untitled_name);
+    set_untitled_model_path();
     set_frame_caption();
     model_saved = 1;
     open_new_model_view();

@@ -23,5 +23,7 @@ void read_model_with_wait_cursor(const char* path);
 // After a file was chosen or read: data_folder := the path's folder, when the path holds a
 // separator after its first character.
 void remember_data_folder(const char* path);
+// model_path := data_folder + "untitled.v2e", the path of a model never saved.
+void set_untitled_model_path();
 // 1 when path ends with "untitled.v2e", without regard to case.
 int is_untitled_path(const char* path);

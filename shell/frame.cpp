@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 HWND main_toolbar_hwnd = nullptr;
@@ -307,7 +308,8 @@ void layout_frame_children(HWND frame)
 
 void set_frame_caption()
 {
-    std::snprintf(frame_caption, sizeof frame_caption, "%s - [%s]", app_title, model_path);
+    const std::string caption = std::string(app_title) + " - [" + model_path + "]";
+    std::snprintf(frame_caption, sizeof frame_caption, "%s", caption.c_str());
     update_frame_caption();
 }
 

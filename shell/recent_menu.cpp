@@ -5,7 +5,7 @@
 #include "model/file.h"
 #include "shell/startup.h"
 
-#include <cstdio>
+#include <string>
 
 void update_recent_files_menu()
 {
@@ -17,9 +17,8 @@ void update_recent_files_menu()
     if (recent_count <= 0)
         return;
     for (int k = 0; k < recent_count && k < max_recent; ++k) {
-        char text[recent_path_size + 8];
-        std::snprintf(text, sizeof text, "&%d %s", k + 1, recent_paths[k]);
-        InsertMenu(bar, 108, MF_BYCOMMAND | MF_STRING, UINT_PTR(110 + k), text);
+        const std::string text = "&" + std::to_string(k + 1) + " " + recent_paths[k];
+        InsertMenu(bar, 108, MF_BYCOMMAND | MF_STRING, UINT_PTR(110 + k), text.c_str());
     }
     InsertMenu(bar, 108, MF_BYCOMMAND | MF_SEPARATOR, 109, nullptr);
     DrawMenuBar(frame_hwnd);

@@ -125,7 +125,8 @@ void read_program_folder()
     std::error_code error;
     const std::string folder = std::filesystem::current_path(error).string();
     std::snprintf(program_folder, folder_size, "%s/", error ? "." : folder.c_str());
-    std::snprintf(help_path, sizeof help_path, "%svelm2de.hlp", program_folder);
+    const std::string help = std::string(program_folder) + "velm2de.hlp";
+    std::snprintf(help_path, sizeof help_path, "%s", help.c_str());
 }
 
 void check_screen_size()
@@ -346,7 +347,7 @@ int start_program(HINSTANCE instance, const char* command_line)
     program_icon = LoadIcon(app_instance, "VELM3DICON");
     if (!show_splash_window())
         return 0;
-    std::snprintf(model_path, model_path_size, "%s%s", data_folder, untitled_name);
+    set_untitled_model_path();
     init_toolbar_buttons();
     fetch_default_printer();
     register_window_classes();

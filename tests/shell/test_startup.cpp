@@ -5,6 +5,8 @@
 
 #include "shell/preferences.h"
 
+#include <QImage>
+
 #include <cstring>
 #include <fstream>
 
@@ -212,6 +214,24 @@ TEST_F(StartUp, RefusedCommandLineFileShowsTheErrorAndLeavesAnUntitledModel)
     EXPECT_EQ(std::string(model_path), std::string(data_folder) + "untitled.v2e")
         << "the empty model must not be saved over the refused file";
     EXPECT_EQ(text_of(frame_hwnd), "VELM-2D Educational - [" + std::string(model_path) + "]");
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(StartUp, SplashShowsTheEntryPicture)
+{
+    start("");
+    ASSERT_NE(splash_hwnd, nullptr);
+    const QImage shown = render_window(splash_hwnd);
+    const QImage picture(":/bitmaps/ENTRY.png");
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_EQ(shown.size(), picture.size());
+    for (QPoint p : {QPoint(5, 150), QPoint(240, 200), QPoint(400, 285)})
+        EXPECT_EQ(shown.pixelColor(p).rgb(), picture.pixelColor(p).rgb()) << p.x() << "," << p.y();
 }
 
 } // namespace
