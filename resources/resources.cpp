@@ -8,4 +8,5 @@ void register_program_resources()
     registered = true;
     register_menu_resources();
     register_shell_dialogs();
+    register_model_dialogs();
 }

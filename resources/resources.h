@@ -10,3 +10,4 @@ void register_program_resources();
 
 void register_menu_resources();
 void register_shell_dialogs();
+void register_model_dialogs();

@@ -19,7 +19,6 @@ int reopen_browser_list[reopen_browser_slots] = {720};
 int reopen_browser_count = 1;
 int solve_running = 0;
 int autosave_suspended = 0;
-int locks_logged = 0;
 int solve_cancel = 0;
 
 namespace {
