@@ -3,6 +3,7 @@
 
 #include "platform/controls.h"
 
+#include "platform/gdi.h"
 #include "platform/internal.h"
 
 #include <QCheckBox>
@@ -74,9 +75,13 @@ const char* lp_text(LPARAM lParam)
 // What every control does with the messages it has no own answer for.
 LRESULT control_default(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_KEYDOWN && wParam == VK_F1) {
-        send_help(hwnd);
-        return 0;
+    if ((msg == WM_KEYDOWN && wParam == VK_F1) || (msg == WM_SYSKEYDOWN && wParam == VK_F4))
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    // A control that takes the focus takes it on the press, before it acts on it.
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+        QWidget* w = window_widget(hwnd);
+        if (w && (w->focusPolicy() & Qt::ClickFocus) && w->isEnabled() && GetFocus() != hwnd)
+            SetFocus(hwnd);
     }
     if (replay_control_input(hwnd, msg, wParam, lParam))
         return 0;
@@ -216,6 +221,37 @@ private:
     bool automatic_;
 };
 
+// An owner-drawn button: its parent draws it, asked with WM_DRAWITEM at every paint.
+class OwnerDrawButton : public QPushButton {
+public:
+    OwnerDrawButton(HWND hwnd, QWidget* parent) : QPushButton(parent), hwnd_(hwnd) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        Window* w = live_window(hwnd_);
+        if (!w || !w->child)
+            return;
+        push_paint_event(hwnd_, e);
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd_, &ps);
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_BUTTON;
+        dis.CtlID = UINT(w->id);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = (isDown() ? ODS_SELECTED : 0) | (isEnabled() ? 0 : ODS_DISABLED) | (hasFocus() ? ODS_FOCUS : 0);
+        dis.hwndItem = hwnd_;
+        dis.hDC = dc;
+        dis.rcItem = RECT{0, 0, width(), height()};
+        SendMessage(w->parent, WM_DRAWITEM, WPARAM(w->id), LPARAM(&dis));
+        EndPaint(hwnd_, &ps);
+        pop_paint_event();
+    }
+
+private:
+    HWND hwnd_;
+};
+
 // The radio buttons of a group run from a WS_GROUP control to the next one.
 std::vector<HWND> radio_group(HWND hwnd)
 {
@@ -348,7 +384,7 @@ QWidget* make_button(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
         break;
     }
     default: {
-        auto* p = new QPushButton(parent);
+        auto* p = type == BS_OWNERDRAW ? new OwnerDrawButton(hwnd, parent) : new QPushButton(parent);
         p->setAutoDefault(false);
         p->setDefault(type == BS_DEFPUSHBUTTON);
         button = p;

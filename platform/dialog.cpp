@@ -257,7 +257,7 @@ void answer_dialog_from_script(HWND dlg)
 
 int g_watchdog_ms = 5000;
 
-INT_PTR run_modal(HWND dlg)
+INT_PTR run_modal(HWND dlg, HWND focus_before)
 {
     Window* w = live_window(dlg);
     HWND owner = w->parent;
@@ -309,6 +309,9 @@ INT_PTR run_modal(HWND dlg)
     if (HWND o = live_window(owner) ? owner : nullptr)
         if (Window* ow = live_window(o); ow && ow->outer)
             ow->outer->activateWindow();
+    // The focus goes back where it was before the dialog took it.
+    if (live_window(focus_before) && !GetFocus())
+        SetFocus(focus_before);
     return result;
 }
 
@@ -494,6 +497,7 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE, const DialogTemplate* tpl, HWND owner,
 {
     if (!tpl)
         return -1;
+    HWND focus_before = GetFocus();
     HWND dlg = build_dialog(tpl, owner, proc, init, true);
     if (!dlg)
         return -1;
@@ -504,7 +508,7 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE, const DialogTemplate* tpl, HWND owner,
         DestroyWindow(dlg);
         return r;
     }
-    return run_modal(dlg);
+    return run_modal(dlg, focus_before);
 }
 
 INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR tpl, HWND owner, DLGPROC proc, LPARAM init)

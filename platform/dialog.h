@@ -60,9 +60,11 @@ void register_dialog_template(const DialogTemplate* tpl);
 const DialogTemplate* find_dialog_template(LPCSTR name);
 
 // Modal: WM_INITDIALOG (wParam = the first tab-stop control, lParam = init), then a nested loop of
-// the program's own kind (posted messages, timers and painting go on) until EndDialog. The owner's
-// top-level window is disabled meanwhile. Returns the EndDialog value, or -1 when the template is
-// unknown. EndDialog inside WM_INITDIALOG ends it before it shows.
+// the program's own kind (posted messages, timers and painting go on; no accelerators) until
+// EndDialog. The owner's top-level window is disabled meanwhile, and input to every other window
+// of the program waits (the dialog is application-modal). Returns the EndDialog value, or -1 when
+// the template is unknown. EndDialog inside WM_INITDIALOG ends it before it shows. The focus goes
+// back afterwards to the window that had it.
 INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR tpl, HWND owner, DLGPROC proc, LPARAM init);
 inline INT_PTR DialogBox(HINSTANCE instance, LPCSTR tpl, HWND owner, DLGPROC proc)
 {
@@ -100,7 +102,8 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Modal; the owner may be nullptr, the caption empty ("Error" when nullptr). "\n" breaks lines.
+// Modal, with the same kind of loop as a dialog; the owner may be nullptr, the caption empty
+// ("Error" when nullptr). "\n" breaks lines.
 // Returns the button's id (IDOK, IDCANCEL, IDYES, IDNO ...). Esc answers IDCANCEL where there is a
 // Cancel button and IDOK on a lone OK box; a Yes/No box ignores it.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

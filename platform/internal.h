@@ -190,3 +190,7 @@ void refresh_control_colors(HWND control);
 void layout_window_bars(HWND hwnd);
 // The innermost modal dialog whose loop runs (nullptr: none).
 HWND current_modal_dialog();
+// Marks the paint of a widget that the layer paints through a window procedure (owner-drawn
+// controls), so that a DC taken meanwhile draws with that paint.
+void push_paint_event(HWND hwnd, QPaintEvent* event);
+void pop_paint_event();

@@ -253,15 +253,15 @@ constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
 constexpr WPARAM WA_CLICKACTIVE = 2;
 
-// WM_SYSCOMMAND codes.
-constexpr WPARAM SC_SIZE = 0x7001;
-constexpr WPARAM SC_MOVE = 0x7002;
-constexpr WPARAM SC_MINIMIZE = 0x7003;
-constexpr WPARAM SC_MAXIMIZE = 0x7004;
-constexpr WPARAM SC_NEXTWINDOW = 0x7005;
-constexpr WPARAM SC_PREVWINDOW = 0x7006;
-constexpr WPARAM SC_CLOSE = 0x7007;
-constexpr WPARAM SC_RESTORE = 0x7008;
+// WM_SYSCOMMAND codes (the low four bits are free for the layer's use).
+constexpr WPARAM SC_SIZE = 0x7010;
+constexpr WPARAM SC_MOVE = 0x7020;
+constexpr WPARAM SC_MINIMIZE = 0x7030;
+constexpr WPARAM SC_MAXIMIZE = 0x7040;
+constexpr WPARAM SC_NEXTWINDOW = 0x7050;
+constexpr WPARAM SC_PREVWINDOW = 0x7060;
+constexpr WPARAM SC_CLOSE = 0x7070;
+constexpr WPARAM SC_RESTORE = 0x7080;
 
 // WM_MOUSEACTIVATE answers.
 constexpr LRESULT MA_ACTIVATE = 1;

@@ -58,7 +58,8 @@ bool modal_test_mode();
 // cancel value and recorded as unanswered (default 5000 in test mode).
 void set_modal_watchdog_ms(int ms);
 
-// Clears the script on construction and reports on destruction nothing; tests read ok().
+// A test's script: clears the log and the answers when made and when gone. A test asserts
+// ok() (with report() as the message) to fail on any unanswered window or unused answer.
 class ModalScript {
 public:
     ModalScript();

@@ -6,6 +6,7 @@
 // reaches the control's own class procedure, the original Qt event is handed back to the widget.
 
 #include "platform/window.h"
+#include "platform/system.h"
 
 #include "platform/controls.h"
 #include "platform/internal.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -591,10 +593,26 @@ HWND widget_window(QWidget* widget)
 
 HWND widget_owner_window(QWidget* widget)
 {
-    for (QWidget* p = widget; p; p = p->parentWidget())
+    // A Qt window of its own (a message box, a file dialog, a drop-down list) parented to one
+    // of ours is not ours: its input stays with Qt.
+    for (QWidget* p = widget; p; p = p->parentWidget()) {
         if (HWND h = widget_window(p))
             return h;
+        if (p->isWindow())
+            return nullptr;
+    }
     return nullptr;
+}
+
+void push_paint_event(HWND hwnd, QPaintEvent* event)
+{
+    g_painting.push_back({hwnd, event});
+}
+
+void pop_paint_event()
+{
+    if (!g_painting.empty())
+        g_painting.pop_back();
 }
 
 QPaintEvent* current_paint_event(HWND hwnd)
@@ -1058,9 +1076,10 @@ static void apply_common_style(Window* w)
             widget->setPalette(pal);
             widget->setAutoFillBackground(brush_to_qbrush(bg).style() != Qt::NoBrush);
         }
-        if (w->cls->wc.hCursor)
-            widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     }
+    // A class cursor set at run time (SetClassLong) reaches the class's later windows too.
+    if (w->cls && w->cls->wc.hCursor)
+        widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     if (w->style & WS_DISABLED)
         enable_target(w)->setEnabled(false);
 }
@@ -1263,6 +1282,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         if (wParam == VK_F1)
             send_help(hwnd);
+        return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window the key was typed in.
+        if (wParam == VK_F4 && GetKeyState(VK_CONTROL) >= 0)
+            SendMessage(GetAncestorTopLevel(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -1615,6 +1639,9 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
+    BOOL remote = FALSE;
+    if (remote_window_show(hwnd, command, &remote))
+        return remote;
     Window* w = live_window(hwnd);
     if (!w || !w->outer)
         return FALSE;
@@ -1643,6 +1670,9 @@ BOOL IsWindowVisible(HWND hwnd)
 
 BOOL IsIconic(HWND hwnd)
 {
+    BOOL remote = FALSE;
+    if (remote_window_iconic(hwnd, &remote))
+        return remote;
     Window* w = live_window(hwnd);
     return w && w->outer && w->outer->isMinimized() ? TRUE : FALSE;
 }
@@ -1758,8 +1788,12 @@ BOOL UpdateWindow(HWND hwnd)
     Window* w = live_window(hwnd);
     if (!w || !w->widget)
         return FALSE;
-    if (w->widget->isVisible())
-        w->widget->repaint();
+    if (!w->widget->isVisible())
+        return TRUE;
+    // A window just shown may not be on the screen yet; it must be, to paint now.
+    if (QWindow* win = w->widget->window()->windowHandle(); win && !win->isExposed())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w->widget->repaint();
     return TRUE;
 }
 
@@ -1865,7 +1899,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
             return TRUE;
         if (take_quit(msg, true))
             return FALSE;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The program's outermost loop is where destroyed windows' widgets are finally freed;
+        // never from a loop nested inside a handler, whose widget may still be on the stack.
+        if (g_dispatch.empty() && modal_depth() == 0)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }

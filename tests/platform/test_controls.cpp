@@ -443,3 +443,95 @@ TEST_F(ControlTest, StaticTextAndF1AsksTheParentForHelp)
     run_pending_messages();
     EXPECT_EQ(help_id, 5042);
 }
+
+TEST_F(ControlTest, CharactersAndKeysSentByTheProgramActOnTheEdit)
+{
+    HWND e = make("Edit", WS_BORDER, 203, "ac");
+    SendMessage(e, EM_SETSEL, 1, 1);
+    SendMessage(e, WM_CHAR, 'b', 0);    // typing over, as a sheet does
+    EXPECT_EQ(text_of(e), "abc");
+    SendMessage(e, WM_KEYDOWN, VK_HOME, 0);
+    DWORD s = 0;
+    SendMessage(e, EM_GETSEL, WPARAM(&s), 0);
+    EXPECT_EQ(s, 0u);
+    SendMessage(e, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessage(e, EM_GETSEL, WPARAM(&s), 0);
+    EXPECT_EQ(s, 1u);
+    SendMessage(e, WM_CHAR, '\b', 0);
+    EXPECT_EQ(text_of(e), "bc");
+}
+
+TEST_F(ControlTest, ToolbarImagesAreCutFromTheStrip)
+{
+    // A strip of three 18 x 17 images: red, green, blue.
+    HDC screen = GetDC(parent);
+    HBITMAP strip = CreateCompatibleBitmap(screen, 54, 17);
+    ReleaseDC(parent, screen);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, strip);
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        RECT r{i * 18, 0, i * 18 + 18, 17};
+        HBRUSH b = CreateSolidBrush(colours[i]);
+        FillRect(mem, &r, b);
+        DeleteObject(b);
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    TBBUTTON buttons[] = {{2, 301, TBSTATE_ENABLED, BYTE(TBSTYLE_BUTTON), {}, 0, 0}};
+    HWND bar = CreateToolbarEx(parent, WS_CHILD | WS_VISIBLE, 857, 2, nullptr, UINT_PTR(strip), buttons, 1, 25, 24,
+                               18, 17, sizeof(TBBUTTON));
+    QToolButton* button = nullptr;
+    for (QToolButton* b : window_widget(bar)->findChildren<QToolButton*>())
+        if (b->property("velm_command").toInt() == 301)
+            button = b;
+    ASSERT_TRUE(button);
+    QImage icon = button->icon().pixmap(QSize(18, 17)).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(QColor(icon.pixel(9, 8)), QColor(0, 0, 255));    // image 2, past the count of 2 given
+    DeleteObject(strip);
+}
+
+namespace {
+int g_draws = 0;
+UINT g_draw_id = 0;
+LRESULT drawing_parent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_DRAWITEM) {
+        auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        ++g_draws;
+        g_draw_id = dis->CtlID;
+        HBRUSH b = CreateSolidBrush(RGB(0, 128, 0));
+        FillRect(dis->hDC, &dis->rcItem, b);
+        DeleteObject(b);
+        return TRUE;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(ControlTest, AnOwnerDrawnButtonIsDrawnByItsParent)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = drawing_parent;
+    wc.lpszClassName = "Drawing Parent";
+    RegisterClass(&wc);
+    HWND p = CreateWindowEx(0, "Drawing Parent", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                            nullptr, nullptr, nullptr);
+    HWND b = CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 40, 20, p,
+                            reinterpret_cast<HMENU>(intptr_t(77)), nullptr, nullptr);
+    QImage shot = render_window(b);
+    EXPECT_GE(g_draws, 1);
+    EXPECT_EQ(g_draw_id, 77u);
+    EXPECT_EQ(QColor(shot.pixel(20, 10)), QColor(0, 128, 0));
+}
+
+TEST_F(ControlTest, AClassCursorReachesTheClassesWindowsOldAndNew)
+{
+    HWND before = make("Button", BS_PUSHBUTTON, 601);
+    SetClassLongPtr(before, GCL_HCURSOR, LONG_PTR(LoadCursor(nullptr, IDC_HAND)));
+    HWND after = make("Button", BS_PUSHBUTTON, 602);
+    EXPECT_EQ(window_widget(before)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(window_widget(after)->cursor().shape(), Qt::PointingHandCursor);
+    SetClassLongPtr(before, GCL_HCURSOR, 0);
+}

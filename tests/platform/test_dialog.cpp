@@ -109,6 +109,18 @@ TEST_F(DialogTest, ModalDialogFromATemplateShowsItsControlsAndEscGivesIdcancel)
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+TEST_F(DialogTest, TheFocusComesBackToWhereItWasBeforeTheDialog)
+{
+    HWND field = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, owner, nullptr, nullptr, nullptr);
+    SetFocus(field);
+    script.answer("DialogBox", [field](ModalShown&) {
+        EXPECT_NE(GetFocus(), field);
+        return IDOK;
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), IDOK);
+    EXPECT_EQ(GetFocus(), field);
+}
+
 TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTabWalksTheTabStops)
 {
     script.answer("DialogBox", [](ModalShown& s) {
@@ -129,7 +141,7 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTabWalksTheTabStops)
     EXPECT_EQ(g_d.commands, (std::vector<int>{IDOK}));
 }
 
-TEST_F(DialogTest, TheCloseBoxBecomesIdcancelForTheProcedure)
+TEST_F(DialogTest, TheCloseBoxAndAltF4BecomeIdcancelForTheProcedure)
 {
     script.answer("DialogBox", [](ModalShown& s) {
         SendMessage(s.hwnd, WM_CLOSE, 0, 0);
@@ -137,6 +149,15 @@ TEST_F(DialogTest, TheCloseBoxBecomesIdcancelForTheProcedure)
     });
     EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), IDCANCEL);
     EXPECT_EQ(g_d.commands, (std::vector<int>{IDCANCEL}));
+
+    g_d.commands.clear();
+    script.answer("DialogBox", [](ModalShown&) {
+        send_key(GetFocus(), VK_F4, KEY_ALT);
+        return MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, "TESTDLG", owner, test_dialog_proc, 0), IDCANCEL);
+    EXPECT_EQ(g_d.commands, (std::vector<int>{IDCANCEL}));
+    EXPECT_TRUE(IsWindow(owner));
 }
 
 TEST_F(DialogTest, PostedMessagesAndTimersAreDeliveredInsideTheModalLoop)
@@ -173,6 +194,30 @@ TEST_F(DialogTest, AnUnansweredDialogUnderTestIsCancelledAndReported)
     EXPECT_EQ(unanswered_modals()[0].name, "TESTDLG");
     EXPECT_FALSE(script.ok());
     clear_modal_script();
+}
+
+namespace {
+int g_help_ctrl = 0;
+INT_PTR help_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_HELP) {
+        g_help_ctrl = reinterpret_cast<HELPINFO*>(lParam)->iCtrlId;
+        return TRUE;
+    }
+    return test_dialog_proc(dlg, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(DialogTest, F1InAControlAsksTheDialogForHelpOnThatControl)
+{
+    script.answer("DialogBox", [](ModalShown& s) {
+        SetFocus(GetDlgItem(s.hwnd, ID_COUNT));
+        send_key(GetFocus(), VK_F1);
+        run_pending_messages();
+        return IDOK;
+    });
+    DialogBoxParam(nullptr, "TESTDLG", owner, help_proc, 0);
+    EXPECT_EQ(g_help_ctrl, ID_COUNT);
 }
 
 TEST_F(DialogTest, AnUnknownTemplateGivesMinusOne)

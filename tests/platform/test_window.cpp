@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QThread>
@@ -486,4 +488,106 @@ TEST_F(WindowTest, OwnedTopLevelWindowsAreDestroyedWithTheirOwner)
     ASSERT_EQ(destroys.size(), 2u);
     EXPECT_EQ(destroys[0].hwnd, panel);
     EXPECT_EQ(destroys[1].hwnd, top);
+}
+
+TEST_F(WindowTest, AClickIntoAnEditMovesTheFocusWithKillAndSetFocus)
+{
+    HWND top = make_top();
+    window_widget(top)->window()->activateWindow();
+    QCoreApplication::processEvents();
+    HWND a = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 100, 20, top,
+                            reinterpret_cast<HMENU>(intptr_t(1)), nullptr, nullptr);
+    HWND b = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 30, 100, 20, top,
+                            reinterpret_cast<HMENU>(intptr_t(2)), nullptr, nullptr);
+    static std::vector<std::pair<HWND, UINT>> seen;
+    static WNDPROC base = nullptr;
+    auto watch = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_SETFOCUS || m == WM_KILLFOCUS)
+            seen.emplace_back(h, m);
+        return CallWindowProc(base, h, m, w, l);
+    };
+    base = reinterpret_cast<WNDPROC>(SetWindowLongPtr(a, GWL_WNDPROC, LONG_PTR(+watch)));
+    SetWindowLongPtr(b, GWL_WNDPROC, LONG_PTR(+watch));
+    SetFocus(a);
+    QCoreApplication::processEvents();
+    seen.clear();
+    send_mouse(b, WM_LBUTTONDOWN, 5, 5);
+    send_mouse(b, WM_LBUTTONUP, 5, 5);
+    run_pending_messages();
+    EXPECT_EQ(GetFocus(), b);
+    EXPECT_EQ(seen, (std::vector<std::pair<HWND, UINT>>{{a, WM_KILLFOCUS}, {b, WM_SETFOCUS}}));
+}
+
+TEST_F(WindowTest, TheCloseBoxSendsWmCloseWhoseDefaultDestroysTheWindow)
+{
+    HWND top = make_top();
+    g_log.clear();
+    window_widget(top)->window()->close();
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_TRUE(logged(WM_DESTROY));
+
+    // A procedure that keeps WM_CLOSE for itself keeps the window.
+    register_test_class("Keeps Open", 0, [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        return m == WM_CLOSE ? 0 : DefWindowProc(h, m, w, l);
+    });
+    HWND kept = CreateWindowEx(0, "Keeps Open", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                               nullptr, nullptr, nullptr);
+    window_widget(kept)->window()->close();
+    EXPECT_TRUE(IsWindow(kept));
+    EXPECT_TRUE(IsWindowVisible(kept));
+}
+
+namespace {
+int g_paints = 0;
+bool g_had_paint_event = false;
+LRESULT painting_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_PAINT) {
+        ++g_paints;
+        g_had_paint_event = current_paint_event(hwnd) != nullptr;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT r{0, 0, 10, 10};
+        HBRUSH b = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &r, b);
+        DeleteObject(b);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(WindowTest, UpdateWindowPaintsAtOnceOverTheClassBackground)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = painting_proc;
+    wc.lpszClassName = "Painting";
+    wc.hbrBackground = CreateSolidBrush(0xC0C0C0);
+    RegisterClass(&wc);
+    HWND w = CreateWindowEx(0, "Painting", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr,
+                            nullptr, nullptr);
+    g_paints = 0;
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    EXPECT_GE(g_paints, 1);
+    EXPECT_TRUE(g_had_paint_event);
+    QImage shot = render_window(w);
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shot.pixel(40, 30)), QColor(192, 192, 192));
+}
+
+TEST_F(WindowTest, QtWindowsParentedToOursKeepTheirInput)
+{
+    HWND top = make_top();
+    QDialog box(window_widget(top)->window());
+    auto* line = new QLineEdit(&box);
+    box.show();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    QCoreApplication::sendEvent(line, &press);
+    EXPECT_EQ(line->text(), QString("q"));    // not taken into the program's queue
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    EXPECT_EQ(widget_owner_window(line), nullptr);
+    EXPECT_EQ(widget_owner_window(window_widget(top)), top);
 }
