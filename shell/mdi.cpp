@@ -79,15 +79,13 @@ HWND create_mdi_child(const char* class_name, const char* title, const grid_rect
                            app_instance, 0);
 }
 
-// Window placement of the selection dialogs: centred over the frame, 100 below its top.
-void place_below_frame_top(HWND dialog, int client_width, int client_height)
+// Window placement of the selection dialogs: centred over the frame, 100 below its top. A
+// top-level window of the window layer has no frame of its own (the window manager's lies
+// outside it), so the client size is the window size.
+void place_below_frame_top(HWND dialog, int width, int height)
 {
-    RECT frame{}, outer{}, inner{};
+    RECT frame{};
     GetWindowRect(frame_hwnd, &frame);
-    GetWindowRect(dialog, &outer);
-    GetClientRect(dialog, &inner);
-    const int width = client_width + (outer.right - outer.left) - inner.right;
-    const int height = client_height + (outer.bottom - outer.top) - inner.bottom;
     const int x = frame.left + ((frame.right - frame.left) - width) / 2;
     MoveWindow(dialog, x, frame.top + 100, width, height, TRUE);
 }
@@ -317,9 +315,9 @@ INT_PTR detail_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
     case WM_INITDIALOG: {
-        RECT inner{};
-        GetClientRect(dialog, &inner);
-        place_below_frame_top(dialog, inner.right, inner.bottom);
+        RECT outer{};
+        GetWindowRect(dialog, &outer);
+        place_below_frame_top(dialog, outer.right - outer.left, outer.bottom - outer.top);
         if (detail_member >= member_count)
             detail_member = 0;
         char label[label_width + 1] = "";

@@ -183,20 +183,10 @@ void fetch_default_printer()
 
 void create_frame_window()
 {
-    int x = (screen_width - 800) / 2;
-    int y = (screen_height - 600) / 2;
-    int width = 800;
-    int height = 600;
-    if (x < 0) {
-        x = 0;
-        width = screen_width;
-    }
-    if (y < 0) {
-        y = 0;
-        height = screen_height;
-    }
-    frame_create_width = width;
-    frame_hwnd = CreateWindowEx(0, frame_class, app_title, WS_OVERLAPPEDWINDOW, x, y, width, height,
+    const frame_place place = frame_start_place(screen_width, screen_height);
+    frame_create_width = place.width;
+    frame_hwnd = CreateWindowEx(0, frame_class, app_title, WS_OVERLAPPEDWINDOW, place.x, place.y,
+                                place.width, place.height,
                                 nullptr, LoadMenu(app_instance, main_menu_name), app_instance,
                                 nullptr);
     ShowWindow(frame_hwnd, SW_SHOWMAXIMIZED);
@@ -225,6 +215,20 @@ void open_start_model(const char* command_line)
 }
 
 } // namespace
+
+frame_place frame_start_place(int screen_w, int screen_h)
+{
+    frame_place place{(screen_w - 800) / 2, (screen_h - 600) / 2, 800, 600};
+    if (place.x < 0) {
+        place.x = 0;
+        place.width = screen_w;
+    }
+    if (place.y < 0) {
+        place.y = 0;
+        place.height = screen_h;
+    }
+    return place;
+}
 
 void init_program_constants()
 {
@@ -398,8 +402,10 @@ void end_program()
 
 int WinMain(HINSTANCE instance, HINSTANCE, char* command_line, int)
 {
-    if (!start_program(instance, command_line))
+    if (!start_program(instance, command_line)) {
+        end_program();
         return 0;
+    }
     const int code = run_message_loop();
     end_program();
     return code;

@@ -35,6 +35,13 @@ constexpr uint32_t splash_seconds = 10;
 // centre themselves over the frame's first place use it.
 extern int frame_create_width;
 
+// The frame's first place: 800 x 600 centred on the screen, or the whole screen in a direction
+// where it does not fit.
+struct frame_place {
+    int x, y, width, height;
+};
+frame_place frame_start_place(int screen_w, int screen_h);
+
 void init_program_constants();
 // The program's own module handle, never null.
 HINSTANCE program_module();

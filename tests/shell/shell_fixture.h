@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -84,22 +85,38 @@ protected:
     }
 
     // Start-up up to the message loop, then the messages it posted.
+    // A failed start ends the test at once (the fixture's checks stop it).
     void start(const char* command_line = "")
     {
-        ASSERT_EQ(start_program(nullptr, command_line), 1);
-        ASSERT_NE(frame_hwnd, nullptr);
+        if (start_program(nullptr, command_line) != 1 || frame_hwnd == nullptr)
+            throw std::runtime_error("the program did not start");
     }
 
     void pump() { run_pending_messages(frame_hwnd, frame_accel, mdi_client_hwnd); }
 
+    // Starts with a copy of the portal model (4 joints, 3 members) named on the command line.
+    std::string start_with_portal()
+    {
+        const std::string path = folder.path() + "portal.v2e";
+        std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
+        start(path.c_str());
+        pump();
+        return path;
+    }
+
     void stop()
     {
+        close_splash_window();
         if (frame_hwnd && IsWindow(frame_hwnd)) {
             model_saved = 1;
             DestroyWindow(frame_hwnd);
         }
         if (frame_hwnd)
             pump();
+        // The frame's end posted the quit message; the next test's loops must not see it.
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
         if (font_dialog)
             end_program();
         if (data_entry_panel_hwnd && IsWindow(data_entry_panel_hwnd))

@@ -145,8 +145,14 @@ TEST(ControlHelp, TableEndsWithZeroPairAndHoldsTheShellRows)
 }
 
 // A small dialog of run-time fields, for the field protocol.
+int fields_help_requests = 0;
+
 INT_PTR fields_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
+    if (message == WM_COMMAND && LOWORD(wParam) == 3052) {
+        ++fields_help_requests;
+        return TRUE;
+    }
     if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
         EndDialog(dialog, 7);
         return TRUE;
@@ -184,13 +190,49 @@ TEST_F(ErrorDialog, RunTimeFieldsMoveOnEnterAndShiftTab)
         send_key(GetDlgItem(dialog, 905), VK_TAB, MK_SHIFT);
         run_pending_messages();
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 900)) << "Shift+Tab goes back";
-        clear_help_calls();
+        HWND title = GetDlgItem(dialog, 900);
+        HWND span = GetDlgItem(dialog, 905);
+        SendMessage(title, WM_KEYDOWN, VK_F1, 0);
+        EXPECT_EQ(fields_help_requests, 1) << "F1 asks the dialog for its help";
+        EXPECT_EQ(SendMessage(title, WM_CHAR, VK_TAB, 0), 0);
+        EXPECT_EQ(item_text(dialog, 900), "Frame") << "a Tab character never enters a field";
+        SendMessage(title, EM_SETSEL, 0, -1);
+        SendMessage(title, WM_COMMAND, 130, 0);
+        SendMessage(span, EM_SETSEL, 0, -1);
+        SendMessage(span, WM_COMMAND, 5018, 0);
+        EXPECT_EQ(item_text(dialog, 905), "Frame") << "Copy and Paste reach the fields";
         SendMessage(GetDlgItem(dialog, 900), WM_KEYDOWN, VK_ESCAPE, 0);
         return MODAL_KEEP_OPEN;
     });
     const INT_PTR result = DialogBoxParam(nullptr, "SHELLTESTFIELDS", frame_hwnd, fields_dlg_proc, 0);
     EXPECT_EQ(result, 7) << "Esc in a field of a modal dialog cancels it";
     EXPECT_TRUE(script.ok()) << script.report();
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(ErrorDialog, EscInAFieldOfAnMdiChildClosesTheChildAndCtrlAltIsHandedOn)
+{
+    start("");
+    pump();
+    open_grid_window(550, -1, -1, -1, -1);
+    HWND sheet = active_mdi_child();
+    ASSERT_NE(sheet, nullptr);
+    const int value = 3;
+    HWND field = create_labeled_edit(sheet, 391, 0, 5, 60, 5, 80, 20, 0, "Member", nullptr,
+                                     field_integer, &value);
+    SetFocus(field);
+    command_spy::attach(frame_hwnd, true);
+    send_key(field, 'G', MK_CONTROL | KEY_ALT);
+    pump();
+    EXPECT_EQ(command_spy::commands, std::vector<int>{160}) << "Ctrl+Alt+G asks for the global parameters";
+    send_key(field, VK_ESCAPE, 0);
+    pump();
+    EXPECT_FALSE(IsWindow(sheet));
 }
 
 } // namespace

@@ -394,3 +394,154 @@ TEST_F(Frame, WhileTheAnalysisRunsKeysStartNothingAndClosingCancelsIt)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, F1OnTheMdiClientOpensHelpTopics)
+{
+    start("");
+    pump();
+    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SetFocus(mdi_client_hwnd);
+    ModalScript script;
+    script.value("MessageBox", IDOK);
+    clear_help_calls();
+    send_key(mdi_client_hwnd, VK_F1, 0);
+    pump();
+    ASSERT_EQ(help_calls().size(), 1u);
+    EXPECT_EQ(help_calls()[0].command, HELP_FINDER);
+    EXPECT_EQ(help_calls()[0].path, std::string(help_path));
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, BrowserToolbarsAndTheDetailReportButton)
+{
+    start_with_portal();
+    results_present = 1;
+    open_browser_window(720, -1, -1, -1, -1);
+    EXPECT_EQ(context_toolbar_kind, toolbar_joint_browser);
+    EXPECT_EQ(GetDlgItem(context_toolbar_hwnd, 203), nullptr);
+    open_browser_window(760, -1, -1, -1, -1);
+    ASSERT_EQ(context_toolbar_kind, toolbar_member_browser);
+    HWND detail_button = GetDlgItem(context_toolbar_hwnd, 203);
+    ASSERT_NE(detail_button, nullptr);
+    EXPECT_EQ(SendMessage(detail_button, BM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_detail_report));
+    HWND browser = active_mdi_child();
+    ASSERT_EQ(text_of(browser), "Member Section Forces");
+    command_spy::attach(browser, true);
+    SendMessage(context_toolbar_hwnd, WM_COMMAND, 203, LPARAM(detail_button));
+    EXPECT_EQ(command_spy::commands, std::vector<int>{202});
+
+    // A model view with results shows the strip's two buttons.
+    HWND view = nullptr;
+    open_model_view(&view, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(context_toolbar_kind, toolbar_view);
+    EXPECT_NE(GetDlgItem(view_select_hwnd, 202), nullptr);
+    EXPECT_NE(GetDlgItem(view_select_hwnd, 5033), nullptr);
+    EXPECT_TRUE(SendMessage(context_toolbar_hwnd, TB_ISBUTTONENABLED, 3431, 0));
+    results_present = 0;
+    SendMessage(mdi_client_hwnd, WM_MDIACTIVATE, WPARAM(browser), 0);
+    EXPECT_EQ(GetDlgItem(view_select_hwnd, 202), nullptr) << "the strip's buttons go with the view's toolbar";
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, RecentFilesAppearBeforeExitAndReopen)
+{
+    const std::string path = start_with_portal();
+    HMENU file = GetSubMenu(GetMenu(frame_hwnd), 0);
+    const int count = GetMenuItemCount(file);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(GetMenuItemID(file, count - 1), 108u);
+    EXPECT_TRUE(GetMenuState(file, UINT(count - 2), MF_BYPOSITION) & MF_SEPARATOR)
+        << "the separator before Exit";
+    EXPECT_EQ(GetMenuItemID(file, count - 3), 110u);
+    EXPECT_EQ(menu_text(file, count - 3), "&1 " + path);
+
+    SendMessage(frame_hwnd, WM_COMMAND, 100, 0);
+    ASSERT_EQ(joint_count, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, 110, 0);
+    EXPECT_EQ(std::string(model_path), path);
+    EXPECT_EQ(joint_count, 4);
+    EXPECT_EQ(model_saved, 1);
+    EXPECT_EQ(GetMenuItemCount(file), count) << "reopening the same file adds no item";
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, SavingAnUntitledModelOnCloseAsksForANameAndCancelKeepsRunning)
+{
+    start("");
+    pump();
+    model_saved = 0;
+    {
+        ModalScript script;
+        script.value("MessageBox", IDYES);
+        script.value("GetSaveFileName", FALSE);
+        SendMessage(frame_hwnd, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_TRUE(IsWindow(frame_hwnd)) << "a cancelled Save As keeps the changes and the program";
+    EXPECT_EQ(model_saved, 0);
+
+    const std::string target = folder.path() + "saved.v2e";
+    ModalScript script;
+    script.value("MessageBox", IDYES);
+    script.answer("GetSaveFileName", [&](ModalShown& shown) -> INT_PTR {
+        EXPECT_EQ(shown.caption, "Save VELM-2D Educational Data File");
+        shown.reply = target;
+        return TRUE;
+    });
+    script.value("MessageBox", IDYES); // create the new file
+    SendMessage(frame_hwnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_FALSE(IsWindow(frame_hwnd));
+}
+
+TEST_F(Frame, SaveAsRefusesTheUntitledNameAndAsksAgain)
+{
+    start("");
+    pump();
+    const std::string target = folder.path() + "frame.v2e";
+    ModalScript script;
+    script.answer("GetSaveFileName", [&](ModalShown& shown) -> INT_PTR {
+        shown.reply = folder.path() + "UNTITLED.V2E";
+        return TRUE;
+    });
+    script.value("MessageBox", IDYES); // create the new file
+    script.value("MessageBox", IDOK);
+    script.answer("GetSaveFileName", [&](ModalShown& shown) -> INT_PTR {
+        shown.reply = target;
+        return TRUE;
+    });
+    script.value("MessageBox", IDYES);
+    SendMessage(frame_hwnd, WM_COMMAND, 104, 0);
+    EXPECT_TRUE(script.ok()) << script.report();
+    bool refused = false;
+    for (const ModalShown& shown : modal_log())
+        refused = refused || (shown.text == "Can't use a file name of \" untitled.v2e \" !" &&
+                              shown.caption == "File Error");
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(std::string(model_path), target);
+    EXPECT_EQ(text_of(frame_hwnd), "VELM-2D Educational - [" + target + "]");
+}
+
+} // namespace
+} // namespace shell_test

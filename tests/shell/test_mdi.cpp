@@ -5,6 +5,9 @@
 
 #include "reports/detail_windows.h"
 #include "sheets/grid_desc.h"
+#include "shell/solve_dialog.h"
+
+#include <algorithm>
 
 namespace shell_test {
 namespace {
@@ -57,15 +60,18 @@ TEST_F(Mdi, AnOpenSheetIsBroughtBackNotOpenedTwice)
 
 TEST_F(Mdi, SelectSpreadsheetsClosesUncheckedAndOpensChecked)
 {
-    const std::string path = folder.path() + "portal.v2e";
-    std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
-    start(path.c_str());
-    pump();
+    start_with_portal();
     ASSERT_GT(joint_count, 0);
     open_grid_window(550, -1, -1, -1, -1);
     ModalScript script;
     script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
         EXPECT_EQ(shown.caption, "Select Spreadsheets");
+        RECT frame{}, dialog{};
+        GetWindowRect(frame_hwnd, &frame);
+        GetWindowRect(shown.hwnd, &dialog);
+        EXPECT_EQ(dialog.top, frame.top + 100);
+        EXPECT_NEAR((dialog.left + dialog.right) / 2, (frame.left + frame.right) / 2, 2);
+        EXPECT_NEAR(dialog.bottom - dialog.top, 170, 4);
         EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 550), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 580), 0u);
         CheckDlgButton(shown.hwnd, 550, 0);
@@ -179,10 +185,7 @@ namespace {
 
 TEST_F(Mdi, MemberDetailAsksForALabelAndOpensTheDetailWindow)
 {
-    const std::string path = folder.path() + "portal.v2e";
-    std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
-    start(path.c_str());
-    pump();
+    start_with_portal();
     ASSERT_EQ(member_count, 3);
     SendMessage(frame_hwnd, WM_COMMAND, 203, 0);
     EXPECT_EQ(mdi_children().size(), 1u) << "no detail without results";
@@ -236,6 +239,41 @@ TEST_F(Mdi, WindowMenuListsTheChildrenAndActivatesThem)
     EXPECT_NE(activated[0], nullptr);
     EXPECT_NE(activated[1], nullptr);
     EXPECT_NE(activated[0], activated[1]) << "each entry activates its own child";
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Mdi, ClearingResultsClosesTheBrowsersThatTheNextSolveReopens)
+{
+    start_with_portal();
+    EXPECT_EQ(reopen_browser_count, 1);
+    EXPECT_EQ(reopen_browser_list[0], 720) << "a file read leaves the reactions browser to reopen";
+    results_present = 1;
+    set_results_commands(1);
+    open_browser_window(720, -1, -1, -1, -1);
+    open_browser_window(780, -1, -1, -1, -1);
+    ASSERT_EQ(mdi_children().size(), 3u);
+    EXPECT_EQ(clear_results(0), 1);
+    EXPECT_EQ(results_present, 0);
+    ASSERT_EQ(mdi_children().size(), 1u);
+    ASSERT_EQ(reopen_browser_count, 2);
+    EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), menu_pos_results, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), 760, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
+
+    results_present = 1;
+    reopen_results_windows();
+    std::vector<std::string> titles;
+    for (HWND child : mdi_children())
+        if (class_of(child) == "Browser Window")
+            titles.push_back(text_of(child));
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Joint Reactions", "Member Section Deflections"}));
+    results_present = 0;
 }
 
 } // namespace

@@ -236,3 +236,47 @@ TEST_F(StartUp, SplashShowsTheEntryPicture)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST(FramePlace, CentredOrTheWholeScreenWhereItDoesNotFit)
+{
+    struct place_case {
+        int w, h;
+        frame_place place;
+    };
+    const place_case cases[] = {
+        {1024, 768, {112, 84, 800, 600}},
+        {1024, 480, {112, 0, 800, 480}},
+        {640, 800, {0, 100, 640, 600}},
+        {800, 600, {0, 0, 800, 600}},
+        {639, 479, {0, 0, 639, 479}},
+    };
+    for (const place_case& c : cases) {
+        const frame_place p = frame_start_place(c.w, c.h);
+        EXPECT_EQ(p.x, c.place.x) << c.w << "x" << c.h;
+        EXPECT_EQ(p.y, c.place.y) << c.w << "x" << c.h;
+        EXPECT_EQ(p.width, c.place.width) << c.w << "x" << c.h;
+        EXPECT_EQ(p.height, c.place.height) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(StartUp, HelpIsFoundInTheProgramFolderAfterTheCurrentFolderMoved)
+{
+    velm_test::write_file_bytes(folder.path() + "velm2de.hlp", "help");
+    start("");
+    pump();
+    velm_test::TempFolder elsewhere;
+    std::filesystem::current_path(elsewhere.path());
+    ModalScript script;
+    SendMessage(frame_hwnd, WM_COMMAND, 140, 0);
+    ASSERT_EQ(help_calls().size(), 1u);
+    EXPECT_EQ(help_calls()[0].path, folder.path() + "velm2de.hlp");
+    EXPECT_TRUE(help_calls()[0].opened);
+    EXPECT_TRUE(modal_log().empty()) << "no message about a missing help file";
+    std::filesystem::current_path(folder.path());
+}
+
+} // namespace
+} // namespace shell_test
