@@ -1,7 +1,7 @@
 // The Data Entry and Results panels: made at start-up and after a solve, their places, the
 // menu items and toolbar buttons that switch them, their buttons and keys.
 
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/portal_fixture.h"
 
 #include "engine/solve.h"
 #include "shell/preferences.h"
@@ -12,18 +12,8 @@
 namespace shell_test {
 namespace {
 
-class Panels : public ProgramTest {
+class Panels : public PortalTest {
 protected:
-    void start_with_portal()
-    {
-        const std::string path = folder.path() + "portal.v2e";
-        std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
-        start(path.c_str());
-        pump();
-        ASSERT_EQ(joint_count, 4);
-        warn_clear_results = 0;
-    }
-
     // The results of a solve, as the solve dialog leaves them.
     static void solve()
     {

@@ -1,7 +1,7 @@
 // Relabelling joints and members, rounding off the joint coordinates, and the views'
 // selections kept by label across an undo.
 
-#include "tests/shell/shell_fixture.h"
+#include "tests/shell/portal_fixture.h"
 
 #include "engine/solve.h"
 #include "model/edit.h"
@@ -15,20 +15,8 @@
 namespace shell_test {
 namespace {
 
-class Relabel : public ProgramTest {
+class Relabel : public PortalTest {
 protected:
-    // The portal frame: joints N1 to N4, members M1 to M3, loads on them.
-    void start_with_portal()
-    {
-        const std::string path = folder.path() + "portal.v2e";
-        std::filesystem::copy_file(velm_test::fixture_path("portal.v2e"), path);
-        start(path.c_str());
-        pump();
-        ASSERT_EQ(joint_count, 4);
-        ASSERT_EQ(member_count, 3);
-        warn_clear_results = 0;
-    }
-
     // Sends a frame command whose dialog body answers; body ends the dialog.
     void command_with_dialog(int id, const std::function<void(HWND)>& body)
     {
