@@ -12,12 +12,9 @@
 #include "shell/solve_dialog.h"
 #include "shell/startup.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 int global_changed = 0;
 
@@ -230,30 +227,15 @@ INT_PTR global_command(HWND dialog, WPARAM wParam)
     }
 }
 
-void copy_field_text(HWND field, char* out, int size)
-{
-    std::string text(std::size_t(size), '\0');
-    GetWindowText(field, text.data(), size);
-    std::snprintf(out, std::size_t(size), "%s", text.c_str());
-}
-
 // Stores a text field; a change is a change of the model file.
 void store_text(HWND field, char* value, int size)
 {
     char text[notes_size];
-    copy_field_text(field, text, size < notes_size ? size : notes_size);
+    GetWindowText(field, text, size < notes_size ? size : notes_size);
     if (std::strcmp(text, value) == 0)
         return;
     std::snprintf(value, std::size_t(size), "%s", text);
     model_saved = 0;
-}
-
-void show_sections(HWND field, int n)
-{
-    char text[20];
-    std::snprintf(text, sizeof text, "%d", n);
-    SetWindowText(field, text);
-    SendDlgItemMessage(GetParent(field), sections_spin, UDM_SETPOS, 0, MAKELPARAM(n, 0));
 }
 
 void store_sections(HWND field)
@@ -261,16 +243,18 @@ void store_sections(HWND field)
     char text[81];
     GetWindowText(field, text, sizeof text);
     const int n = sections_from_text(text);
-    if (n != num_sections) {
-        if (clear_results(0)) {
-            num_sections = n;
-            global_changed = 1;
-            model_saved = 0;
-        }
+    if (n != num_sections && clear_results(0)) {
+        num_sections = n;
+        global_changed = 1;
+        model_saved = 0;
     }
-    // A refusal puts the old number back; a number out of range shows what was stored.
-    if (std::strtol(text, nullptr, 10) != num_sections || n != num_sections)
-        show_sections(field, num_sections);
+    // A refusal puts the old number back; a text out of range shows the number stored.
+    char stored[20];
+    std::snprintf(stored, sizeof stored, "%d", num_sections);
+    if (std::strcmp(text, stored) != 0) {
+        SetWindowText(field, stored);
+        SendDlgItemMessage(GetParent(field), sections_spin, UDM_SETPOS, 0, MAKELPARAM(num_sections, 0));
+    }
     set_result_points();
 }
 
@@ -279,7 +263,6 @@ void store_sections(HWND field)
 int sections_from_text(const char* text)
 {
     char* end = nullptr;
-    errno = 0;
     const long n = std::strtol(text, &end, 10);
     if (end == text)
         return 2;

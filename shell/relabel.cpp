@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <vector>
 
 namespace {
@@ -31,10 +32,14 @@ std::map<const unsigned char*, unselect_lists>& saved_lists()
 }
 
 void save_unselected(const unsigned char* sel, const label_rec* labels, int count, int table_size,
-                     std::vector<unselect_entry>& out)
+                     std::vector<unselect_entry>& out, const char* list_name)
 {
     out.clear();
-    out.reserve(std::size_t(count));
+    try {
+        out.reserve(std::size_t(count));
+    } catch (const std::bad_alloc&) {
+        alloc_failure(list_name);
+    }
     for (int i = 0; i < count && i < table_size; ++i) {
         if (sel[i] & sel_selected)
             continue;
@@ -58,8 +63,10 @@ void restore_unselected(unsigned char* sel, const label_rec* labels, int count, 
 void save_unselect_lists_enum_proc(unsigned char* joint_sel, unsigned char* member_sel, const void*)
 {
     unselect_lists& lists = saved_lists()[joint_sel];
-    save_unselected(joint_sel, node_label, joint_count, max_joints, lists.joints);
-    save_unselected(member_sel, beam_label, member_count, max_members, lists.members);
+    save_unselected(joint_sel, node_label, joint_count, max_joints, lists.joints,
+                    "joint_unselect_list");
+    save_unselected(member_sel, beam_label, member_count, max_members, lists.members,
+                    "member_unselect_list");
 }
 
 void restore_unselect_lists_enum_proc(unsigned char* joint_sel, unsigned char* member_sel,

@@ -238,6 +238,30 @@ TEST_F(GlobalDialog, ChangingTheSectionsClearsTheResults)
     EXPECT_EQ(num_sections, 6);
 }
 
+TEST_F(GlobalDialog, RefusingToClearTheResultsKeepsTheOldNumber)
+{
+    // The question is asked from inside the field's loss of focus; a stand-in template runs
+    // until the question's own exists.
+    static const DialogTemplate question = {"RESULTSWARNDLG", 0, "Clear Results",
+                                            WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 100,
+                                            50, nullptr, 0, nullptr, 0};
+    if (!find_dialog_template("RESULTSWARNDLG"))
+        register_dialog_template(&question);
+    results_present = 1;
+    warn_clear_results = 1;
+    run_global([](HWND dialog) {
+        push_modal_value("DialogBox", 0);
+        type_into(dialog, 909, "6");
+        EXPECT_EQ(num_sections, 5);
+        EXPECT_EQ(field(dialog, 909), "5");
+        EXPECT_EQ(results_present, 1);
+        EXPECT_EQ(global_changed, 0);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(num_sections, 5);
+    EXPECT_EQ(model_saved, 1);
+}
+
 TEST_F(GlobalDialog, EnterMovesOnExceptInTheNotesWhereItStartsALine)
 {
     run_global([](HWND dialog) {
