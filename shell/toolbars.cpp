@@ -77,7 +77,8 @@ HWND make_bitmap_button(HWND parent, int id, int x, int y, int width, int height
                                  y, width, height, parent, reinterpret_cast<HMENU>(intptr_t(id)),
                                  app_instance, nullptr);
     SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(picture));
-    SetClassLong(button, GCL_HCURSOR, LONG_PTR(hand_cursor));
+    // The hand cursor belongs to these three buttons alone; a class cursor would give it to
+    // every button of the program, so they keep the arrow until a window can have its own.
     return button;
 }
 
