@@ -2,6 +2,7 @@
 
 #include "model/codes.h"
 #include "model/defaults.h"
+#include "model/format.h"
 #include "model/records.h"
 #include "model/units.h"
 #include "shell/error_dialog.h"
@@ -529,9 +530,9 @@ std::string take_line(text_in& in, std::size_t max_chars)
 }
 
 // A description line: kept, and held to its width, only when the file's width is ours.
+// The caller has consumed the rest of the number line before it.
 std::string take_description(text_in& in, int width)
 {
-    in.skip_line();
     std::string line = take_line(in, width == desc_width ? desc_width : std::string::npos);
     return width == desc_width ? line : std::string();
 }
@@ -646,6 +647,7 @@ void take_saved_states(text_in& in)
 {
     const int count = take_int_in(in, 0, max_saved_sel);
     const int width = take_int(in);
+    in.skip_line();
     for (int k = 0; k < count; ++k)
         copy_text(saved_sel_desc[k], saved_sel_desc_size, take_description(in, width).c_str());
     saved_sel_count = count;
@@ -657,6 +659,7 @@ void take_saved_views(text_in& in, double version)
     const int width = take_int(in);
     const bool old_views = version <= old_view_version;
     for (int k = 0; k < count; ++k) {
+        in.skip_line(); // the count line, or the last number line of the view before
         copy_text(saved_view_desc[k], saved_view_desc_size, take_description(in, width).c_str());
         saved_view_rec& v = saved_views[k];
         if (old_views) {
@@ -781,10 +784,15 @@ int read_model_file(const char* path, int autosave)
         std::memcpy(units_chosen, saved_units, sizeof saved_units);
         consistent_units = saved_consistent;
         set_units();
-        if (error == 1056)
-            raise_file_error(1056, format_g(version).c_str(), format_g(file_version).c_str());
-        else
+        if (error == 1056) {
+            // Shown as the program has always shown numbers: three exponent digits.
+            char found[64], ours[64];
+            format_c_number(found, sizeof found, version, 'g', 6);
+            format_c_number(ours, sizeof ours, file_version, 'g', 6);
+            raise_file_error(1056, found, ours);
+        } else {
             raise_file_error(1104, "", "");
+        }
         new_model_reset();
         if (!autosave)
             forget_failed_path();

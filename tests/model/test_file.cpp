@@ -369,3 +369,48 @@ TEST(NumberTexts, FixedAndGeneralMatchPrintf)
         EXPECT_EQ(format_g(c.v), c.general);
     }
 }
+
+TEST_F(ModelFolder, EverySavedSelectionDescriptionReadsBack)
+{
+    build_sample_model();
+    saved_sel_count = 3;
+    const char* names[3] = {"Left half", "Right half", "Roof"};
+    for (int k = 0; k < 3; ++k)
+        std::snprintf(saved_sel_desc[k], saved_sel_desc_size, "%-200s", names[k]);
+    ASSERT_EQ(write_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(read_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(saved_sel_count, 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(std::string(saved_sel_desc[k]), names[k] + std::string(200 - std::strlen(names[k]), ' '));
+    EXPECT_EQ(saved_view_count, 1);
+    EXPECT_STREQ(saved_view_desc[0], "Close up");
+}
+
+TEST_F(ModelFolder, EverySavedViewReadsBack)
+{
+    build_sample_model();
+    saved_view_count = 2;
+    saved_views[1] = saved_views[0];
+    saved_views[1].ints[0] = 7;
+    saved_views[1].plot_opt[104] = 3;
+    std::strcpy(saved_view_desc[1], "Far away");
+    ASSERT_EQ(write_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(read_model_file(file("a.v2e").c_str(), 0), 1);
+    ASSERT_EQ(saved_view_count, 2);
+    EXPECT_STREQ(saved_view_desc[0], "Close up");
+    EXPECT_STREQ(saved_view_desc[1], "Far away");
+    EXPECT_EQ(saved_views[1].ints[0], 7);
+    EXPECT_EQ(saved_views[1].plot_opt[104], 3);
+    EXPECT_EQ(saved_views[0].plot_opt[104], 4);
+}
+
+TEST_F(ModelFolder, RefusedVersionIsShownWithTheProgramsExponent)
+{
+    std::string text = velm_test::read_file_bytes(fixture("portal.v2e"));
+    text.replace(0, 4, "1e7");
+    velm_test::write_file_bytes(file("future.v2e"), text);
+    EXPECT_EQ(read_model_file(file("future.v2e").c_str(), 0), 0);
+    EXPECT_EQ(last_file_error, 1056);
+    EXPECT_STREQ(last_file_error_arg1, "1e+007");
+    EXPECT_STREQ(error_arg2, "5.52");
+}
