@@ -323,8 +323,11 @@ TEST_F(GlobalDialog, CtrlPInAFieldPrintsTheGlobalTable)
         HWND title = GetDlgItem(dialog, 900);
         SetFocus(title);
         SetWindowText(title, "Printed title");
+        // The data printing dialog, once it exists, is cancelled.
+        push_modal_value("DialogBox", IDCANCEL);
         send_key(title, 'P', MK_CONTROL);
         run_pending_messages();
+        EXPECT_STREQ(model_title, "Printed title") << "the print shows what was typed";
         EXPECT_TRUE(IsWindow(dialog));
         SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
     });
