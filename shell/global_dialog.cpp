@@ -39,7 +39,7 @@ struct global_copies {
 };
 global_copies copies;
 
-// Set by Cancel and OK once their work is done, until the dialog opens again: the fields' loss
+// Set by Cancel and OK once their work is done, until the dialog opens again: its fields' loss
 // of focus while the dialog is hidden and destroyed must not store their texts again.
 int global_closing = 0;
 
@@ -292,9 +292,12 @@ void create_global_dlg_controls(HWND dialog)
 
 void store_global_field(HWND field)
 {
-    if (global_closing)
+    const int id = GetDlgCtrlID(field);
+    const bool dialog_field =
+        id == title_field || id == designer_field || id == notes_field || id == sections_field;
+    if (dialog_field && global_closing)
         return;
-    switch (GetDlgCtrlID(field)) {
+    switch (id) {
     case title_field:
         store_text(field, model_title, title_size);
         return;
