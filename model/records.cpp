@@ -85,6 +85,11 @@ void allocate_model_arrays()
 {
     build_about_author();
     set_view_colours(0);
+    if (frame_hwnd) {
+        RECT frame{};
+        GetWindowRect(frame_hwnd, &frame);
+        place_panels_from_frame(frame.right, frame.top);
+    }
 
     grid_col_widths = reinterpret_cast<int (*)[col_width_ints]>(
         allocate<int>(std::size_t(col_width_groups) * col_width_ints, "grid_col_widths"));

@@ -369,6 +369,8 @@ bool dialog_key(HWND dlg, MSG* msg)
             return dialog_mnemonic(dlg, vk);
         return false;
     }
+    if (focus && (SendMessage(focus, WM_GETDLGCODE, msg->wParam, LPARAM(msg)) & DLGC_WANTALLKEYS))
+        return false;
     switch (vk) {
     case VK_TAB: {
         if (ctrl)

@@ -52,6 +52,9 @@ constexpr UINT DM_GETDEFID = WM_USER + 0;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
 constexpr WORD DC_HASDEFID = 0x5344;
 
+// WM_GETDLGCODE answers: the control takes every key itself, before the dialog's keys.
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+
 void register_dialog_template(const DialogTemplate* tpl);
 // By name, or by number when name is a MAKEINTRESOURCE value; nullptr when unknown.
 const DialogTemplate* find_dialog_template(LPCSTR name);

@@ -32,6 +32,8 @@ constexpr UINT WM_NOTIFY = 0x0036;
 constexpr UINT WM_HELP = 0x0037;
 constexpr UINT WM_CONTEXTMENU = 0x0038;
 constexpr UINT WM_NCDESTROY = 0x0039;
+// A dialog asks its focused control which keys it handles itself (wParam: the key).
+constexpr UINT WM_GETDLGCODE = 0x003A;
 constexpr UINT WM_KEYDOWN = 0x0200;
 constexpr UINT WM_KEYUP = 0x0201;
 constexpr UINT WM_CHAR = 0x0202;

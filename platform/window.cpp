@@ -1053,6 +1053,11 @@ QSize client_size(HWND hwnd)
         return {};
     if (auto* mdi = qobject_cast<QMdiArea*>(widget))
         return mdi->viewport()->size();
+    // A top-level window not shown yet has not laid its client out: a dialog measures itself
+    // in WM_INITDIALOG.
+    if (QWidget* shell = widget->parentWidget(); shell && shell->isWindow() && !shell->isVisible())
+        if (QLayout* layout = shell->layout())
+            layout->setGeometry(shell->rect());
     auto* v = widget->findChild<QWidget*>(QStringLiteral("velm_vbar"), Qt::FindDirectChildrenOnly);
     auto* h = widget->findChild<QWidget*>(QStringLiteral("velm_hbar"), Qt::FindDirectChildrenOnly);
     int vw = v && v->isVisibleTo(widget) ? v->width() : 0;

@@ -11,4 +11,5 @@ void register_program_resources()
     register_solve_dialogs();
     register_file_dialogs();
     register_units_dialog();
+    register_model_dialogs();
 }

@@ -13,3 +13,4 @@ void register_shell_dialogs();
 void register_solve_dialogs();
 void register_file_dialogs();
 void register_units_dialog();
+void register_model_dialogs();

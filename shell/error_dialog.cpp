@@ -146,6 +146,11 @@ bool field_key_down(HWND hwnd, WPARAM key)
         return false;
     }
     HWND parent = GetParent(hwnd);
+    // A modal dialog translates none of the frame's keys: Print comes to it from here.
+    if (key == WPARAM('P') && GetKeyState(VK_CONTROL) < 0) {
+        SendMessage(parent, WM_COMMAND, 105, 0);
+        return true;
+    }
     switch (key) {
     case VK_RETURN:
         if (GetDlgCtrlID(hwnd) == notes_field_id)
@@ -302,6 +307,12 @@ LRESULT field_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
         if (field_key_down(hwnd, wParam))
             return 0;
+        break;
+    case WM_GETDLGCODE:
+        // The fields see Enter, Tab and Esc before a dialog does; push buttons keep the
+        // dialog's keys.
+        if (chained_proc(hwnd) != push_button_proc)
+            return DLGC_WANTALLKEYS;
         break;
     case WM_CHAR:
         if (wParam == WPARAM(VK_TAB))

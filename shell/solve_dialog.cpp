@@ -76,9 +76,19 @@ int clear_results(int mode)
 {
     if (!results_present)
         return 1;
-    if (warn_clear_results &&
-        DialogBoxParam(app_instance, "RESULTSWARNDLG", mdi_client_hwnd, results_warn_dlg_proc, 0) == 0)
-        return 0;
+    if (warn_clear_results) {
+        // The question takes the focus, and a field that stores itself when it loses the focus
+        // would ask again from inside it: that second change waits for the first answer.
+        static bool asking = false;
+        if (asking)
+            return 0;
+        asking = true;
+        const INT_PTR answer =
+            DialogBoxParam(app_instance, "RESULTSWARNDLG", mdi_client_hwnd, results_warn_dlg_proc, 0);
+        asking = false;
+        if (answer == 0)
+            return 0;
+    }
     results_present = 0;
     set_status_picture(0);
     if (results_panel_hwnd) {

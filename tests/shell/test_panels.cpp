@@ -1,0 +1,277 @@
+// The Data Entry and Results panels: made at start-up and after a solve, their places, the
+// menu items and toolbar buttons that switch them, their buttons and keys.
+
+#include "tests/shell/portal_fixture.h"
+
+#include "engine/solve.h"
+#include "shell/preferences.h"
+#include "shell/solve_dialog.h"
+
+#include <map>
+
+namespace shell_test {
+namespace {
+
+class Panels : public PortalTest {
+protected:
+    // The results of a solve, as the solve dialog leaves them.
+    static void solve()
+    {
+        solve_model();
+        ASSERT_EQ(pending_error, 0);
+        results_present = 1;
+        set_results_commands(1);
+    }
+
+    static bool menu_checked(int id)
+    {
+        return (GetMenuState(GetMenu(frame_hwnd), UINT(id), MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
+
+    static bool toolbar_pressed(int id)
+    {
+        return SendMessage(main_toolbar_hwnd, TB_ISBUTTONCHECKED, WPARAM(id), 0) != 0;
+    }
+
+    static RECT window_rect(HWND hwnd)
+    {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+
+    static int client_height(HWND hwnd)
+    {
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        return r.bottom;
+    }
+
+    // The title of the MDI child whose id (GWL_USERDATA) is given, or "".
+    static std::string child_with_id(const char* window_class, int id)
+    {
+        for (HWND child : mdi_children())
+            if (class_of(child) == window_class && GetWindowLongPtr(child, GWL_USERDATA) == id)
+                return text_of(child);
+        return "";
+    }
+
+    // The frame hands its focus on to the MDI client.
+    static bool focus_in_frame()
+    {
+        HWND focus = GetFocus();
+        return focus == frame_hwnd || IsChild(frame_hwnd, focus);
+    }
+
+    static void click(HWND panel, int id)
+    {
+        SendMessage(GetDlgItem(panel, id), BM_CLICK, 0, 0);
+    }
+};
+
+TEST_F(Panels, DataEntryPanelIsMadeAtStartUpAtItsFirstPlace)
+{
+    start("");
+    pump();
+    HWND panel = data_entry_panel_hwnd;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(text_of(panel), "Data Entry");
+    EXPECT_TRUE(IsWindowVisible(panel));
+    const RECT frame = window_rect(frame_hwnd);
+    const RECT r = window_rect(panel);
+    EXPECT_EQ(r.left, frame.right - 136);
+    EXPECT_EQ(r.top, frame.top + 100);
+    // Within the border the window system adds once the panel is shown.
+    EXPECT_NEAR(r.right - r.left, 132, 4);
+    EXPECT_EQ(client_height(panel), 122);
+    const std::map<int, std::string> buttons = {
+        {550, "Joint Coordinates"}, {570, "Boundary Conditions"}, {580, "Members"},
+        {610, "Joint Loads"},       {620, "Point Loads"},         {635, "Distributed Loads"}};
+    for (const auto& [id, text] : buttons) {
+        HWND button = GetDlgItem(panel, id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(text_of(button), text);
+    }
+    EXPECT_TRUE(menu_checked(4204));
+    EXPECT_TRUE(toolbar_pressed(4204));
+    EXPECT_EQ(results_panel_hwnd, nullptr) << "the Results panel waits for results";
+    EXPECT_TRUE(menu_checked(4205));
+}
+
+TEST_F(Panels, DataEntryButtonsOpenTheirSheets)
+{
+    start_with_portal();
+    HWND panel = data_entry_panel_hwnd;
+    ASSERT_NE(panel, nullptr);
+    const std::map<int, std::string> sheets = {
+        {550, "Joint Coordinates"}, {570, "Boundary Conditions"}, {580, "Members"},
+        {610, "Joint Loads"},       {620, "Member Point Loads"},  {635, "Member Distributed Loads"}};
+    for (const auto& entry : sheets) {
+        click(panel, entry.first);
+        EXPECT_NE(child_with_id("Grid Window", entry.first), "") << entry.first;
+    }
+}
+
+TEST_F(Panels, ClosedByItsCloseBoxAndBroughtBackWhereItWas)
+{
+    start("");
+    pump();
+    HWND panel = data_entry_panel_hwnd;
+    ASSERT_NE(panel, nullptr);
+    MoveWindow(panel, 300, 200, 132, window_rect(panel).bottom - window_rect(panel).top, TRUE);
+    SendMessage(panel, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(panel));
+    EXPECT_EQ(data_entry_panel_hwnd, nullptr);
+    EXPECT_FALSE(menu_checked(4204));
+    EXPECT_FALSE(toolbar_pressed(4204));
+
+    SendMessage(frame_hwnd, WM_COMMAND, 4204, 0);
+    ASSERT_NE(data_entry_panel_hwnd, nullptr);
+    const RECT r = window_rect(data_entry_panel_hwnd);
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 200);
+    EXPECT_TRUE(menu_checked(4204));
+    EXPECT_TRUE(toolbar_pressed(4204));
+    EXPECT_TRUE(focus_in_frame());
+
+    SendMessage(frame_hwnd, WM_COMMAND, 4204, 0);
+    EXPECT_EQ(data_entry_panel_hwnd, nullptr) << "the command switches it off again";
+    EXPECT_FALSE(menu_checked(4204));
+}
+
+TEST_F(Panels, EscapeClosesAPanelThroughTheMessageLoop)
+{
+    start("");
+    pump();
+    HWND panel = data_entry_panel_hwnd;
+    ASSERT_NE(panel, nullptr);
+    SetFocus(GetDlgItem(panel, 550));
+    send_key(GetDlgItem(panel, 550), VK_ESCAPE);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            break;
+        if (!IsDialogMessage(panel, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    EXPECT_EQ(data_entry_panel_hwnd, nullptr);
+    EXPECT_FALSE(menu_checked(4204));
+}
+
+TEST_F(Panels, ResultsPanelButtonsAreDisabledWithoutResults)
+{
+    start("");
+    pump();
+    create_results_panel();
+    HWND panel = results_panel_hwnd;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(text_of(panel), "Results");
+    EXPECT_EQ(client_height(panel), 82);
+    for (int id : {720, 710, 760, 780}) {
+        ASSERT_NE(GetDlgItem(panel, id), nullptr) << id;
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, id))) << id;
+    }
+    const RECT frame = window_rect(frame_hwnd);
+    EXPECT_EQ(window_rect(panel).left, frame.right - 136);
+    EXPECT_EQ(window_rect(panel).top, frame.top + 250);
+}
+
+TEST_F(Panels, ResultsButtonsOpenTheirBrowsers)
+{
+    start_with_portal();
+    solve();
+    create_results_panel();
+    HWND panel = results_panel_hwnd;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(toolbar_pressed(4205));
+    const std::map<int, std::string> buttons = {{720, "Joint Reactions"}, {710, "Joint Deflections"},
+                                                {760, "Member Forces"}, {780, "Member Deflections"}};
+    for (const auto& [id, text] : buttons) {
+        EXPECT_EQ(text_of(GetDlgItem(panel, id)), text);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, id))) << id;
+        click(panel, id);
+        EXPECT_NE(child_with_id("Browser Window", id), "") << id;
+    }
+}
+
+TEST_F(Panels, SwitchedOffResultsPanelComesBackAtOnceAfterASolve)
+{
+    start_with_portal();
+    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
+    EXPECT_EQ(results_panel_off, 1);
+    EXPECT_FALSE(menu_checked(4205));
+    EXPECT_FALSE(toolbar_pressed(4205));
+
+    solve();
+    EXPECT_EQ(results_panel_hwnd, nullptr);
+    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
+    EXPECT_EQ(results_panel_off, 0);
+    ASSERT_NE(results_panel_hwnd, nullptr);
+    EXPECT_TRUE(menu_checked(4205));
+    EXPECT_TRUE(toolbar_pressed(4205));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(results_panel_hwnd, 720)));
+    EXPECT_TRUE(focus_in_frame());
+}
+
+TEST_F(Panels, SwitchingResultsOnWithoutResultsWaitsForTheNextSolve)
+{
+    start("");
+    pump();
+    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
+    EXPECT_EQ(results_panel_off, 0);
+    EXPECT_EQ(results_panel_hwnd, nullptr);
+    EXPECT_TRUE(menu_checked(4205));
+    EXPECT_FALSE(toolbar_pressed(4205)) << "pressed only while the panel is open";
+}
+
+TEST_F(Panels, ClosingTheResultsPanelSwitchesItOffAndKeepsItsPlace)
+{
+    start_with_portal();
+    solve();
+    create_results_panel();
+    HWND panel = results_panel_hwnd;
+    ASSERT_NE(panel, nullptr);
+    MoveWindow(panel, 40, 60, 132, window_rect(panel).bottom - window_rect(panel).top, TRUE);
+    SendMessage(panel, WM_CLOSE, 0, 0);
+    EXPECT_EQ(results_panel_hwnd, nullptr);
+    EXPECT_EQ(results_panel_off, 1);
+    EXPECT_FALSE(menu_checked(4205));
+    EXPECT_FALSE(toolbar_pressed(4205));
+
+    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
+    ASSERT_NE(results_panel_hwnd, nullptr);
+    EXPECT_EQ(window_rect(results_panel_hwnd).left, 40);
+    EXPECT_EQ(window_rect(results_panel_hwnd).top, 60);
+}
+
+TEST_F(Panels, ClearingTheResultsClosesThePanelButKeepsTheOption)
+{
+    start_with_portal();
+    solve();
+    create_results_panel();
+    ASSERT_NE(results_panel_hwnd, nullptr);
+    SendMessage(frame_hwnd, WM_COMMAND, 200, 0);
+    EXPECT_EQ(results_present, 0);
+    EXPECT_EQ(results_panel_hwnd, nullptr);
+    EXPECT_EQ(results_panel_off, 0);
+    EXPECT_TRUE(menu_checked(4205));
+}
+
+TEST_F(Panels, CtrlAltLetterOnAPanelButtonOpensTheSheet)
+{
+    start("");
+    pump();
+    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    HWND button = GetDlgItem(data_entry_panel_hwnd, 580);
+    ASSERT_NE(button, nullptr);
+    SetFocus(button);
+    send_key(button, 'C', MK_CONTROL | KEY_ALT);
+    pump();
+    EXPECT_EQ(child_with_id("Grid Window", 550), "Joint Coordinates");
+}
+
+} // namespace
+} // namespace shell_test
