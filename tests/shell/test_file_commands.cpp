@@ -58,7 +58,7 @@ protected:
 // What each answer to the save question does to New and to Open.
 struct save_answer_case {
     const char* name;
-    int command;   // 100 New, 101 Open
+    int command;   // 100 New, 101 Open, 108 Exit
     int answer;    // IDYES, IDNO, IDCANCEL
     bool goes_on;  // the command gives up the edited model
     bool written;  // the edited model reached the file
@@ -71,6 +71,7 @@ TEST_P(SaveQuestion, EachAnswerTakesItsRoad)
     const save_answer_case& c = GetParam();
     const std::string path = start_with_portal();
     const std::string other = copy_portal("other.v2e");
+    const std::string original = velm_test::read_file_bytes(path);
     edit_model();
     ModalScript script;
     script.value("MessageBox", c.answer);
@@ -80,10 +81,15 @@ TEST_P(SaveQuestion, EachAnswerTakesItsRoad)
             shown.reply = other;
             return TRUE;
         });
-    command(c.command);
+    if (c.command == 108)
+        SendMessage(frame_hwnd, WM_COMMAND, 108, 0);
+    else
+        command(c.command);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_TRUE(asked_to_save(path));
-    if (!c.goes_on) {
+    if (c.command == 108) {
+        EXPECT_EQ(IsWindow(frame_hwnd), c.goes_on ? FALSE : TRUE);
+    } else if (!c.goes_on) {
         EXPECT_EQ(std::string(model_path), path);
         EXPECT_TRUE(model_is_edited()) << "the edited model stays";
         EXPECT_EQ(model_saved, 0);
@@ -97,6 +103,11 @@ TEST_P(SaveQuestion, EachAnswerTakesItsRoad)
         EXPECT_EQ(model_saved, 1);
     }
     // The file holds the edited model only after Yes.
+    EXPECT_EQ(velm_test::read_file_bytes(path) != original, c.written);
+    if (c.command == 108) {
+        model_saved = 1; // the next program of this process starts as a fresh run does
+        return;          // the model arrays went with the program
+    }
     new_model_reset();
     ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
     EXPECT_EQ(model_is_edited(), c.written);
@@ -109,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                       save_answer_case{"NewCancel", 100, IDCANCEL, false, false},
                       save_answer_case{"OpenYes", 101, IDYES, true, true},
                       save_answer_case{"OpenNo", 101, IDNO, true, false},
-                      save_answer_case{"OpenCancel", 101, IDCANCEL, false, false}),
+                      save_answer_case{"OpenCancel", 101, IDCANCEL, false, false},
+                      save_answer_case{"ExitYes", 108, IDYES, true, true},
+                      save_answer_case{"ExitNo", 108, IDNO, true, false},
+                      save_answer_case{"ExitCancel", 108, IDCANCEL, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileCommands, OpenAnsweredByScriptReadsTheModelAndItSolves)

@@ -10,6 +10,7 @@
 #include "tests/engine/model_builder.h"
 #include "views/view_windows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -176,6 +177,36 @@ TEST_F(Solving, CommandsAndClosingWaitWhileTheAnalysisRuns)
     EXPECT_EQ(std::string(model_path), path) << "File New did not run";
     EXPECT_EQ(joint_count, 4);
     EXPECT_EQ(results_present, 0) << "the close request cancelled the solve";
+}
+
+TEST_F(Solving, TheNextSolveReopensTheBrowsersThatClearingClosed)
+{
+    start_with_portal();
+    {
+        ModalScript script;
+        script.answer("DialogBox", progress_recorder::attach);
+        solve_with_f7();
+        ASSERT_EQ(results_present, 1);
+    }
+    destroy_all_mdi_children();
+    SendMessage(frame_hwnd, WM_COMMAND, 710, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, 760, 0);
+    HWND detail = CreateMDIWindow("Beam Detail", "Beam Detail", 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  330, 450, mdi_client_hwnd, app_instance, 0);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(mdi_children().size(), 3u);
+    ModalScript script;
+    script.value("DialogBox", 1); // Yes to the clear-results warning
+    script.answer("DialogBox", progress_recorder::attach);
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log()[0].name, "RESULTSWARNDLG");
+    EXPECT_EQ(results_present, 1);
+    EXPECT_FALSE(IsWindow(detail)) << "clearing closed the detail window";
+    std::vector<std::string> titles = browser_titles();
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Joint Deflections", "Member Section Forces"}));
+    EXPECT_EQ(mdi_children().size(), 2u);
 }
 
 TEST_F(Solving, ClearResultsWarningNoKeepsTheResultsAndOpensNoDialog)

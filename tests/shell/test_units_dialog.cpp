@@ -78,8 +78,13 @@ TEST_F(UnitsDialog, OpensWithTheCurrentUnitsAndTouchingAListChecksConversion)
         EXPECT_EQ(selection(dialog, 0), 1);
         EXPECT_TRUE(enabled(dialog, 3163));
         EXPECT_TRUE(checked(dialog, 3163));
+        push_modal_value("MessageBox", IDOK); // no help file is installed
+        click(dialog, 3052);
         click(dialog, IDCANCEL);
     });
+    ASSERT_FALSE(help_calls().empty());
+    EXPECT_EQ(help_calls().back().command, UINT(HELP_CONTEXT));
+    EXPECT_EQ(help_calls().back().context, 101u);
     EXPECT_EQ(units_chosen[uc_length], 0) << "Cancel changes nothing";
     EXPECT_EQ(units_chosen[uc_force], 2);
 }
