@@ -4,7 +4,9 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "engine/matrix.h"
+#include "model/autosave.h"
 #include "model/results.h"
+#include "shell/draw_resources.h"
 #include "shell/preferences.h"
 #include "shell/solve_dialog.h"
 #include "tests/engine/model_builder.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,8 +126,10 @@ TEST_F(Solving, PortalFromTheCommandLineSolvesThroughEveryStep)
         base_fy += react_results[r].fy;
     EXPECT_NEAR(base_fy, react_results[react_count - 1].fy, 1e-9 + 1e-9 * std::fabs(base_fy));
     EXPECT_FALSE(results_menu_greyed());
-    EXPECT_FALSE(GetMenuState(GetMenu(frame_hwnd), 760, MF_BYCOMMAND) & MF_GRAYED);
+    for (int id : {720, 710, 760, 780, 203})
+        EXPECT_FALSE(GetMenuState(GetMenu(frame_hwnd), UINT(id), MF_BYCOMMAND) & MF_GRAYED) << id;
     EXPECT_TRUE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
+    EXPECT_EQ(SendMessage(status_picture, STM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_static_yes));
     if (find_dialog_template("BROWSERDLG"))
         EXPECT_NE(results_panel_hwnd, nullptr) << "the Results panel comes with the results";
     EXPECT_EQ(browser_titles(), std::vector<std::string>{"Joint Reactions"})
@@ -158,6 +163,43 @@ TEST_F(Solving, CancelDuringAssemblyLeavesNoResultsAndAStaleMatrix)
     EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
     EXPECT_EQ(results_panel_hwnd, nullptr);
     EXPECT_TRUE(browser_titles().empty());
+}
+
+TEST_F(Solving, ABackupIsWrittenBeforeTheSolveAndNoneDuringIt)
+{
+    start_with_portal();
+    const std::string backup = autosave_path();
+    std::filesystem::remove(backup);
+    // Shortly after start-up the backup interval has not passed: no backup.
+    timer_ticks = 20;
+    {
+        ModalScript script;
+        script.answer("DialogBox", progress_recorder::attach);
+        solve_with_f7();
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_FALSE(std::filesystem::exists(backup));
+
+    timer_ticks = 2 * uint32_t(autosave_interval) + 10;
+    warn_clear_results = 0;
+    static int suspended_during = -1;
+    static bool written_before = false;
+    ModalScript script;
+    script.answer("DialogBox", [backup](ModalShown& shown) {
+        suspended_during = autosave_suspended;
+        written_before = std::filesystem::exists(backup);
+        std::filesystem::remove(backup);
+        // The frame's timer keeps running meanwhile and must not write one.
+        autosave_tick();
+        return progress_recorder::attach(shown);
+    });
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(written_before);
+    EXPECT_EQ(suspended_during, 1);
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    EXPECT_EQ(autosave_suspended, 0);
+    warn_clear_results = 1;
 }
 
 TEST_F(Solving, CommandsAndClosingWaitWhileTheAnalysisRuns)
