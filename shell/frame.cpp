@@ -401,6 +401,8 @@ LRESULT frame_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         return frame_wm_command(hwnd, message, wParam, lParam);
     case WM_OPEN_FILE:
+        if (solve_running || print_monitor_hwnd)
+            return 0;
         open_file_from_command_line(reinterpret_cast<const char*>(lParam));
         return 0;
     case WM_CLOSE:

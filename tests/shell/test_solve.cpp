@@ -207,8 +207,10 @@ TEST_F(Solving, CommandsAndClosingWaitWhileTheAnalysisRuns)
     const std::string path = start_with_portal();
     ModalScript script;
     script.answer("DialogBox", [](ModalShown& shown) {
-        // File New and Exit arrive while the analysis is under way.
+        // File New, a file to open and Exit arrive while the analysis is under way.
+        static const char other[] = "other.v2e";
         PostMessage(frame_hwnd, WM_COMMAND, 100, 0);
+        PostMessage(frame_hwnd, WM_OPEN_FILE, 0, LPARAM(other));
         PostMessage(frame_hwnd, WM_CLOSE, 0, 0);
         return progress_recorder::attach(shown);
     });
