@@ -310,7 +310,10 @@ int pump_messages()
             PostQuitMessage(int(msg.wParam));
             break;
         }
-        // While the analysis runs no key may start another command.
+        // While the analysis runs no key may start another command; Esc and Enter reach the
+        // solution dialog, whose Cancel they are.
+        if (solve_running && solve_dialog && IsDialogMessage(solve_dialog, &msg))
+            continue;
         if (!solve_running && TranslateMDISysAccel(mdi_client_hwnd, &msg))
             continue;
         if (!solve_running && TranslateAccelerator(frame_hwnd, frame_accel, &msg))

@@ -202,6 +202,22 @@ TEST_F(Solving, ABackupIsWrittenBeforeTheSolveAndNoneDuringIt)
     warn_clear_results = 1;
 }
 
+TEST_F(Solving, EscDuringTheAnalysisIsItsCancel)
+{
+    start_with_portal();
+    ModalScript script;
+    script.answer("DialogBox", [](ModalShown& shown) {
+        send_key(GetDlgItem(shown.hwnd, IDCANCEL), VK_ESCAPE);
+        return progress_recorder::attach(shown);
+    });
+    script.value("DialogBox", 0); // the error dialog
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log().back().name, "ERRORDLG");
+    EXPECT_EQ(results_present, 0);
+    EXPECT_TRUE(IsWindow(frame_hwnd));
+}
+
 TEST_F(Solving, CommandsAndClosingWaitWhileTheAnalysisRuns)
 {
     const std::string path = start_with_portal();
