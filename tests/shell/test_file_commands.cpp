@@ -233,6 +233,23 @@ TEST_F(FileCommands, AnotherExtensionIsQuestionedAndNoAsksForANameAgain)
     EXPECT_EQ(model_saved, 1);
 }
 
+TEST_F(FileCommands, ANameWithoutExtensionTakesV2e)
+{
+    start_with_portal();
+    ModalScript script;
+    script.answer("GetSaveFileName", [&](ModalShown& shown) -> INT_PTR {
+        EXPECT_EQ(shown.caption, "Save VELM-2D Educational Data File");
+        shown.reply = folder.path() + "plain";
+        return TRUE;
+    });
+    script.value("MessageBox", IDYES); // create the new file
+    command(104);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "plain.v2e"));
+    EXPECT_EQ(std::string(model_path), folder.path() + "plain.v2e");
+    EXPECT_EQ(std::string(recent_paths[0]), folder.path() + "plain.v2e");
+}
+
 TEST_F(FileCommands, SaveAsRefusesUntitledInAnyCaseAtTheEndOfTheName)
 {
     start_with_portal();
