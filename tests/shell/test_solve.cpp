@@ -452,3 +452,46 @@ TEST_F(UnstableModel, AViewWithoutRecordIsReportedAndNoAnswerOpensNothing)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// Pixels of exactly one colour in a window's picture.
+int pixels_of(HWND window, QRgb colour)
+{
+    const QImage picture = render_window(window).convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += (picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return count;
+}
+
+TEST_F(Solving, TheWarningIsRedAndTheProgressNavyOnGrey)
+{
+    start_with_portal();
+    static int navy = 0, red = 0, grey = 0;
+    {
+        ModalScript script;
+        script.answer("DialogBox", [](ModalShown& shown) {
+            navy = pixels_of(shown.hwnd, qRgb(0, 0, 0x80));
+            return progress_recorder::attach(shown);
+        });
+        solve_with_f7();
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_GT(navy, 20) << "navy texts";
+    ModalScript script;
+    script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+        red = pixels_of(shown.hwnd, qRgb(0xFF, 0, 0));
+        grey = pixels_of(shown.hwnd, qRgb(0xC0, 0xC0, 0xC0));
+        return 0;
+    });
+    EXPECT_EQ(clear_results(0), 0);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_GT(red, 20) << "the two warning lines";
+    EXPECT_GT(grey, 1000) << "the grey background";
+}
+
+} // namespace
+} // namespace shell_test
