@@ -17,6 +17,11 @@ namespace {
 
 class FileCommands : public ProgramTest {
 protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(unanswered_modals().empty()) << "a modal window went unanswered";
+        ProgramTest::TearDown();
+    }
     std::string copy_portal(const std::string& name)
     {
         const std::string path = folder.path() + name;

@@ -129,6 +129,7 @@ class Printing : public ProgramTest {
 protected:
     void TearDown() override
     {
+        EXPECT_TRUE(unanswered_modals().empty()) << "a modal window went unanswered";
         close_printing_dialog();
         print_landscape = 0;
         for (int& m : print_margins)

@@ -69,6 +69,11 @@ struct progress_recorder {
 
 class Solving : public ProgramTest {
 protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(unanswered_modals().empty()) << "a modal window went unanswered";
+        ProgramTest::TearDown();
+    }
     void SetUp() override
     {
         ProgramTest::SetUp();

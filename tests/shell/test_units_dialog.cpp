@@ -18,6 +18,11 @@ namespace {
 
 class UnitsDialog : public ProgramTest {
 protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(unanswered_modals().empty()) << "a modal window went unanswered";
+        ProgramTest::TearDown();
+    }
     // Runs command 170 with the dialog driven by drive; the dialog stays for drive to end it.
     void run_units_dialog(std::function<void(HWND)> drive)
     {
