@@ -51,8 +51,7 @@ bool class_is(HWND window, const char* name)
 }
 
 // Stores the run-time field that has the focus in the active child and commits an open cell
-// editor of the active sheet; 0 when that raised an
-// error, which then stays shown and the focus goes back to window.
+// editor of the active sheet; 0 when that raised an error, and the focus goes back to window.
 int store_focused_field(HWND window)
 {
     pending_error = 0;
@@ -221,4 +220,11 @@ void file_save_command()
     if (!store_focused_field(frame_hwnd))
         return;
     write_current_model();
+}
+
+void file_save_as_command()
+{
+    if (!store_focused_field(frame_hwnd))
+        return;
+    save_model_as();
 }

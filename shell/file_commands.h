@@ -12,6 +12,8 @@ int save_model_as();
 void file_new_command();
 void file_open_command();
 void file_save_command();
+// The frame's command 104: the open entry is stored first, then Save As.
+void file_save_as_command();
 // index 0 is the most recent file (command 110).
 void open_recent_file(int index);
 // Reads the model file with the wait cursor shown; a failed read leaves the empty model under

@@ -191,7 +191,7 @@ void frame_command(HWND frame, int id)
             SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(active), 0);
         return;
     case 103: file_save_command(); return;
-    case 104: save_model_as(); return;
+    case 104: file_save_as_command(); return;
     case 106: page_setup_command(); return;
     case 108: SendMessage(frame, WM_CLOSE, 0, 0); return;
     case 140: WinHelp(frame, help_path, HELP_FINDER, 0); return;
