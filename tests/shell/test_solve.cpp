@@ -397,7 +397,14 @@ TEST_F(UnstableModel, YesOpensAViewOfTheLockedJoints)
     script.answer("MessageBox", [](ModalShown& shown) {
         EXPECT_EQ(shown.caption, "Unstable Model");
         EXPECT_EQ(shown.icon, "warning");
-        EXPECT_NE(shown.text.find("display the message \"LOCKED\" for the reaction"), std::string::npos);
+        EXPECT_EQ(shown.text,
+                  "Instabilities were detected and locked for this model!\n\nFor a list of the "
+                  "instabilities, review the Reactions results. All\nlocked joints will display "
+                  "the message \"LOCKED\" for the reaction\ncorresponding to the direction the "
+                  "joint was locked.\n\nWould you like to create a new model view with only the "
+                  "locked joints selected?");
+        EXPECT_EQ(shown.buttons, (std::vector<std::string>{"Yes", "No"}));
+        EXPECT_EQ(shown.owner, mdi_client_hwnd);
         return INT_PTR(IDYES);
     });
     solve_with_f7();
