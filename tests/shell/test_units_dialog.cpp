@@ -164,17 +164,29 @@ TEST_F(UnitsDialog, ConsistentUnitsGreyTheChoicesAndCancelKeepsTheFlag)
     });
     EXPECT_EQ(consistent_units, 0);
 
+    // With conversion every category becomes kips and inches.
+    const double x = joint_data[2].x;
+    ASSERT_NE(x, 0.0);
     run_units_dialog([](HWND dialog) {
+        click(dialog, 3160);
         click(dialog, 3165);
+        EXPECT_TRUE(checked(dialog, 3163));
         click(dialog, IDOK);
     });
     EXPECT_EQ(consistent_units, 1);
     EXPECT_STREQ(units_labels[ul_moment], "con");
+    EXPECT_DOUBLE_EQ(joint_data[2].x, x * 12) << "feet became inches";
+    // Leaving consistent units without touching a list converts nothing.
     run_units_dialog([](HWND dialog) {
         EXPECT_TRUE(checked(dialog, 3165));
         EXPECT_FALSE(enabled(dialog, 3104));
-        click(dialog, IDCANCEL);
+        EXPECT_FALSE(enabled(dialog, 3163));
+        click(dialog, 3165);
+        click(dialog, IDOK);
     });
+    EXPECT_EQ(consistent_units, 0);
+    EXPECT_STREQ(units_labels[ul_length], "ft");
+    EXPECT_DOUBLE_EQ(joint_data[2].x, x * 12);
 }
 
 // The second line of the units defaults file: the length unit.
