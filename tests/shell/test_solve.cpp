@@ -316,10 +316,14 @@ TEST_F(Solving, UncheckedWarningAndNoStillTurnsTheWarningOff)
     EXPECT_EQ(clear_results(0), 0);
     EXPECT_EQ(results_present, 1);
     EXPECT_EQ(warn_clear_results, 0);
+    ASSERT_NE(results_panel_hwnd, nullptr);
     EXPECT_EQ(clear_results(0), 1) << "the next change clears without asking";
     EXPECT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(results_present, 0);
     EXPECT_TRUE(results_menu_greyed());
+    EXPECT_EQ(results_panel_hwnd, nullptr) << "the Results panel went with the results";
+    EXPECT_EQ(results_panel_off, 0) << "and comes back with the next ones";
+    EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), 4205, MF_BYCOMMAND) & MF_CHECKED);
     warn_clear_results = 1;
 }
 
