@@ -73,18 +73,27 @@ HWND open_printing_dialog(HWND owner)
     if (print_monitor_hwnd == nullptr)
         return nullptr;
     centre_dialog_over_frame(print_monitor_hwnd, 100);
-    windows_held.clear();
-    for (HWND window : {frame_hwnd, data_entry_panel_hwnd, results_panel_hwnd, edit_dialog_hwnd})
-        hold_window(window);
+    hold_print_input();
     return print_monitor_hwnd;
 }
 
-void close_printing_dialog()
+void hold_print_input()
+{
+    for (HWND window : {frame_hwnd, data_entry_panel_hwnd, results_panel_hwnd, edit_dialog_hwnd})
+        hold_window(window);
+}
+
+void release_print_input()
 {
     for (HWND window : windows_held)
         if (IsWindow(window))
             EnableWindow(window, TRUE);
     windows_held.clear();
+}
+
+void close_printing_dialog()
+{
+    release_print_input();
     if (print_monitor_hwnd && IsWindow(print_monitor_hwnd))
         DestroyWindow(print_monitor_hwnd);
     print_monitor_hwnd = nullptr;

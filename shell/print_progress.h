@@ -23,5 +23,9 @@ BOOL print_abort_proc(HDC dc, int code);
 HWND open_printing_dialog(HWND owner);
 // Destroys the progress window and gives the other windows their input back.
 void close_printing_dialog();
+// For a print road with a progress window of its own: the frame, its children and the panels
+// take no input until release_print_input.
+void hold_print_input();
+void release_print_input();
 // print_margins (thousandths of an inch) in the device pixels of a printer DC.
 RECT print_margin_pixels(HDC dc);

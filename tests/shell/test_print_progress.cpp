@@ -226,6 +226,8 @@ TEST_F(Printing, CancelInTheProgressWindowAbortsTheJobWhileTheProgramWaits)
     ASSERT_NE(open_printing_dialog(frame_hwnd), nullptr);
     EXPECT_EQ(print_abort, 0);
     EXPECT_FALSE(IsWindowEnabled(frame_hwnd)) << "the other windows take no input";
+    ASSERT_NE(data_entry_panel_hwnd, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(data_entry_panel_hwnd));
     char caption[40] = "";
     GetWindowText(print_monitor_hwnd, caption, sizeof caption);
     EXPECT_STREQ(caption, "Printing");
@@ -253,6 +255,7 @@ TEST_F(Printing, CancelInTheProgressWindowAbortsTheJobWhileTheProgramWaits)
     close_printing_dialog();
     EXPECT_EQ(print_monitor_hwnd, nullptr);
     EXPECT_TRUE(IsWindowEnabled(frame_hwnd));
+    EXPECT_TRUE(IsWindowEnabled(data_entry_panel_hwnd));
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
