@@ -223,6 +223,27 @@ TEST_F(Solving, EscDuringTheAnalysisIsItsCancel)
     EXPECT_TRUE(IsWindow(frame_hwnd));
 }
 
+TEST_F(Solving, AnAnalysisErrorIsShownAndLeavesNoResults)
+{
+    const std::string path = folder.path() + "no_members.v2e";
+    std::filesystem::copy_file(velm_test::fixture_path("solve_no_members.v2e"), path);
+    start(path.c_str());
+    pump();
+    ASSERT_EQ(member_count, 0);
+    ModalScript script;
+    script.value("DialogBox", MODAL_KEEP_OPEN);
+    script.value("DialogBox", 0); // the error dialog
+    solve_with_f7();
+    ASSERT_TRUE(script.ok()) << script.report();
+    ASSERT_EQ(modal_log().size(), 2u);
+    EXPECT_EQ(modal_log()[1].name, "ERRORDLG");
+    EXPECT_EQ(pending_error, 0);
+    EXPECT_EQ(results_present, 0);
+    EXPECT_EQ(react_results, nullptr);
+    EXPECT_TRUE(results_menu_greyed());
+    EXPECT_EQ(SendMessage(status_picture, STM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_static_no));
+}
+
 TEST_F(Solving, CommandsAndClosingWaitWhileTheAnalysisRuns)
 {
     const std::string path = start_with_portal();
