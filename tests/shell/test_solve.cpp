@@ -135,8 +135,7 @@ TEST_F(Solving, PortalFromTheCommandLineSolvesThroughEveryStep)
         EXPECT_FALSE(GetMenuState(GetMenu(frame_hwnd), UINT(id), MF_BYCOMMAND) & MF_GRAYED) << id;
     EXPECT_TRUE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
     EXPECT_EQ(SendMessage(status_picture, STM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_static_yes));
-    if (find_dialog_template("BROWSERDLG"))
-        EXPECT_NE(results_panel_hwnd, nullptr) << "the Results panel comes with the results";
+    EXPECT_NE(results_panel_hwnd, nullptr) << "the Results panel comes with the results";
     EXPECT_EQ(browser_titles(), std::vector<std::string>{"Joint Reactions"})
         << "a file read leaves the reactions browser to reopen";
 }
