@@ -100,15 +100,20 @@ bool unstable_releases(const member_base& b)
     return b.axial_state == 3 || b.in_plane_case == -99 || b.out_of_plane_case == -99;
 }
 
-// Length, axes and release cases of every member, read once per load vector.
 std::vector<member_base> bases;
+bool bases_held = false;
 
-template <int (*prepare)(int, const member_base&, member_load*)>
-void loads_to_vector(int count, int (*member_of)(int))
+void fill_member_bases()
 {
     bases.resize(member_count);
     for (int m = 0; m < member_count; ++m)
         member_base_values(m, &bases[m]);
+}
+
+template <int (*prepare)(int, const member_base&, member_load*)>
+void loads_to_vector(int count, int (*member_of)(int))
+{
+    const member_base* const bases = member_bases();
     for (int r = 0; r < count; ++r) {
         const int mi = member_of(r) - 1;
         if (mi < 0 || mi >= member_count)
@@ -130,6 +135,22 @@ int point_member(int r) { return all_point_loads[r].member; }
 int dist_member(int r) { return all_direct_dist_loads[r].member; }
 
 } // namespace
+
+void hold_member_bases(bool hold)
+{
+    bases_held = false;
+    if (!hold)
+        return;
+    fill_member_bases();
+    bases_held = true;
+}
+
+const member_base* member_bases()
+{
+    if (!bases_held)
+        fill_member_bases();
+    return bases.data();
+}
 
 int release_case(int shear_i, int moment_i, int shear_j, int moment_j)
 {

@@ -7,9 +7,14 @@
 #include "model/units.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -17,7 +22,7 @@ constexpr int torque_dir = 125;
 
 // Loads of each member in record order, grouped once per solve.
 struct load_index {
-    std::vector<int> first, records;
+    std::vector<int> first, records, fill;
     void build(int count, int (*member_of)(int))
     {
         first.assign(member_count + 2, 0);
@@ -29,7 +34,7 @@ struct load_index {
         for (int m = 1; m <= member_count + 1; ++m)
             first[m] += first[m - 1];
         records.assign(first[member_count], 0);
-        std::vector<int> fill(first.begin(), first.end() - 1);
+        fill.assign(first.begin(), first.end() - 1);
         for (int r = 0; r < count; ++r) {
             const int m = member_of(r);
             if (m >= 1 && m <= member_count)
@@ -93,13 +98,14 @@ inline void load_moments(double q1, double g, double x1, double x2, double x, do
     }
 }
 
-// Section values at every station, in base units; w and slope are accumulated times EI
-// until the end.
+// Section values at every station, in base units; w is accumulated times EI until the end.
+// Of the rotation only the value at end J is needed (the curve's start at a released end I).
 struct stations {
-    std::vector<double> x, n, v, m, w, slope;
+    std::vector<double> x, n, v, m, w;
+    double slope_end = 0;
     void resize(int count)
     {
-        for (auto* a : {&x, &n, &v, &m, &w, &slope})
+        for (auto* a : {&x, &n, &v, &m, &w})
             a->resize(count);
     }
 };
@@ -117,44 +123,57 @@ int first_station(const stations& st, int count, double a, bool at)
 // position on.
 void add_load(const member_load& l, stations& st, int count)
 {
+    double* sn = st.n.data();
+    double* sv = st.v.data();
+    double* sm = st.m.data();
+    double* sw = st.w.data();
+    const double* sx = st.x.data();
     if (l.kind == 1) {
-        for (int k = first_station(st, count, l.a, true); k < count; ++k) {
-            const double r = st.x[k] - l.a;
-            st.n[k] += l.axial;
-            st.v[k] += l.shear;
-            st.m[k] -= l.shear * r;
-            st.w[k] += l.shear * r * r * r * (1.0 / 6);
-            st.slope[k] += l.shear * r * r * 0.5;
+        const int first = first_station(st, count, l.a, true);
+        for (int k = first; k < count; ++k) {
+            const double r = sx[k] - l.a;
+            sn[k] += l.axial;
+            sv[k] += l.shear;
+            sm[k] -= l.shear * r;
+            sw[k] += l.shear * r * r * r * (1.0 / 6);
+        }
+        if (first < count) {
+            const double r = sx[count - 1] - l.a;
+            st.slope_end += l.shear * r * r * 0.5;
         }
         return;
     }
     if (l.kind == 2) {
-        for (int k = first_station(st, count, l.a, true); k < count; ++k) {
-            const double r = st.x[k] - l.a;
-            st.m[k] += l.moment;
-            st.w[k] -= l.moment * r * r * 0.5;
-            st.slope[k] -= l.moment * r;
+        const int first = first_station(st, count, l.a, true);
+        for (int k = first; k < count; ++k) {
+            const double r = sx[k] - l.a;
+            sm[k] += l.moment;
+            sw[k] -= l.moment * r * r * 0.5;
         }
+        if (first < count)
+            st.slope_end -= l.moment * (sx[count - 1] - l.a);
         return;
     }
     const bool axial = l.a1 != 0 || l.a2 != 0, transverse = l.v1 != 0 || l.v2 != 0;
     const double ga = (l.a2 - l.a1) / (l.x2 - l.x1), gv = (l.v2 - l.v1) / (l.x2 - l.x1);
-    for (int k = first_station(st, count, l.x1, false); k < count; ++k) {
-        const double x = st.x[k];
-        if (axial) {
+    const int first = first_station(st, count, l.x1, false);
+    if (axial)
+        for (int k = first; k < count; ++k) {
             double ia[4];
-            load_moments(l.a1, ga, l.x1, l.x2, x, ia, 1);
-            st.n[k] += ia[0];
+            load_moments(l.a1, ga, l.x1, l.x2, sx[k], ia, 1);
+            sn[k] += ia[0];
         }
-        if (transverse) {
-            double iv[4];
-            load_moments(l.v1, gv, l.x1, l.x2, x, iv, 4);
-            st.v[k] += iv[0];
-            st.m[k] -= iv[1];
-            st.w[k] += iv[3] * (1.0 / 6);
-            st.slope[k] += iv[2] * 0.5;
-        }
+    if (!transverse)
+        return;
+    double iv[4];
+    for (int k = first; k < count; ++k) {
+        load_moments(l.v1, gv, l.x1, l.x2, sx[k], iv, 4);
+        sv[k] += iv[0];
+        sm[k] -= iv[1];
+        sw[k] += iv[3] * (1.0 / 6);
     }
+    if (first < count)
+        st.slope_end += iv[2] * 0.5;
 }
 
 double cut(double v) { return v * v < 1e-15 ? 0 : v; }
@@ -167,11 +186,34 @@ double ratio(double length, double e)
     return r > ly_ratio_limit ? ly_ratio_limit : r < 1 ? 1 : r;
 }
 
+static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, axial) == 16 &&
+              sizeof(disp_rec) == 64 && offsetof(disp_rec, dx) == 16);
+
+// One whole record: the three ints, the padding after them and the six values. Filling the
+// 64 bytes in four full stores is much cheaper than the field-by-field stores of a plain
+// assignment, and these tables are the bulk of what a solve writes.
+template <typename R>
+inline void put_record(R* out, int member, int listed, double a, double b, double c, double d,
+                       double e, double f)
+{
+#if defined(__SSE2__)
+    char* p = reinterpret_cast<char*>(out);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set_epi32(0, -1, listed, member));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + 16), _mm_set_pd(b, a));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + 32), _mm_set_pd(d, c));
+    _mm_storeu_pd(reinterpret_cast<double*>(p + 48), _mm_set_pd(f, e));
+#else
+    *out = {member, listed, -1, a, b, c, d, e, f};
+#endif
+}
+
 void write_empty(int i, int n)
 {
+    force_rec* forces = force_results + std::size_t(i) * n;
+    disp_rec* disps = disp_results + std::size_t(i) * n;
     for (int k = 0; k < n; ++k) {
-        force_results[i * n + k] = {i, 0, -1, 0, 0, 0, 0, 0, 0};
-        disp_results[i * n + k] = {i, 0, -1, 0, 0, 0, 0, 0, 0};
+        put_record(forces + k, i, 0, 0, 0, 0, 0, 0, 0);
+        put_record(disps + k, i, 0, 0, 0, 0, 0, 0, 0);
     }
 }
 
@@ -202,9 +244,10 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
 {
     work.loads.clear();
     bm_rec& m = bm_data[i];
+    const int releases = m.releases;
     for (int p = pi.first[i]; p < pi.first[i + 1]; ++p) {
         const point_load_rec& rec = all_point_loads[pi.records[p]];
-        if (rec.dir == torque_dir && (m.releases & (1 << 3)) && (m.releases & (1 << 9))) {
+        if (rec.dir == torque_dir && (releases & (1 << 3)) && (releases & (1 << 9))) {
             copy_label_arg(beam_label[i].text);
             pending_error = 2080;
             return false;
@@ -227,22 +270,28 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
                     double f[12])
 {
     const bm_rec& m = bm_data[i];
+    const int i_joint = m.i_joint, j_joint = m.j_joint;
     double u[12];
     for (int s = 0; s < 6; ++s) {
-        const int ei = nodedof[(m.i_joint - 1) * 6 + s];
-        const int ej = nodedof[(m.j_joint - 1) * 6 + s];
+        const int ei = nodedof[(i_joint - 1) * 6 + s];
+        const int ej = nodedof[(j_joint - 1) * 6 + s];
         u[s] = ei > 0 ? vector[ei - 1] : 0;
         u[6 + s] = ej > 0 ? vector[ej - 1] : 0;
     }
     transform_12(d, u, b.x, b.y, b.z, 2);
-    double k[144], length;
-    local_member_stiffness(i, k, &length);
+    double k[144];
+    local_stiffness_of_length(i, b.length, k);
     double q[12] = {};
     for (const member_load& l : work.loads)
         member_load_end_forces(l, b, q);
-    for (int r = 0; r < 12; ++r) {
+    // Only the in-plane slots carry stiffness; a skipped term is an exact zero, so the sums
+    // are those of the full product.
+    static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
+    for (int r = 0; r < 12; ++r)
+        f[r] = 0 - q[r];
+    for (int r : plane) {
         double s = 0;
-        for (int c = 0; c < 12; ++c)
+        for (int c : plane)
             s += k[r * 12 + c] * d[c];
         f[r] = s - q[r];
     }
@@ -281,29 +330,121 @@ double inverse_bending_stiffness(const bm_rec& m)
     return 1 / (e_mod * inertia);
 }
 
-// Section forces and the load part of the curve at every station, from the free body
-// between end I and the station.
-void station_values(const double f[12], double l, double inv_ei, member_work& work, int n)
+// Section forces and the load part of the curve (times EI) at every station, from the free
+// body between end I and the station.
+void station_values(const double f[12], double l, member_work& work, int n)
 {
     stations& st = work.st;
     st.resize(n);
     const double h = l / (n - 1);
     const double f0 = f[0], f1 = f[1], f5 = f[5];
+    double* sx = st.x.data();
+    double* sn = st.n.data();
+    double* sv = st.v.data();
+    double* sm = st.m.data();
+    double* sw = st.w.data();
     for (int k = 0; k < n; ++k) {
         const double x = k == n - 1 ? l : k * h;
-        st.x[k] = x;
-        st.n[k] = f0;
-        st.v[k] = f1;
-        st.m[k] = f5 - f1 * x;
-        st.w[k] = -f5 * x * x * 0.5 + f1 * x * x * x * (1.0 / 6);
-        st.slope[k] = -f5 * x + f1 * x * x * 0.5;
+        sx[k] = x;
+        sn[k] = f0;
+        sv[k] = f1;
+        sm[k] = f5 - f1 * x;
+        sw[k] = -f5 * x * x * 0.5 + f1 * x * x * x * (1.0 / 6);
     }
+    st.slope_end = -f5 * l + f1 * l * l * 0.5;
     for (const member_load& ld : work.loads)
         add_load(ld, st, n);
-    for (int k = 0; k < n; ++k) {
-        st.w[k] *= inv_ei;
-        st.slope[k] *= inv_ei;
-    }
+}
+
+// What the records of one member's stations are made from, fixed per member.
+struct curve {
+    int member, listed;
+    double l, step, inv_ei;
+    double start, t, closing;      // v(x) = start + t x + w(x) / EI + closing x / L
+    bool end_reference;            // deflections measured from end_value, else the chord
+    double end_value, v0, chord_step;
+    double u0, du;                 // u(x) = u0 + du x / L
+    double ff, mf, df;             // base to display units
+};
+
+double curve_value(const curve& c, const stations& st, int k)
+{
+    return cut(c.start + c.t * st.x[k] + st.w[k] * c.inv_ei + c.closing * (k * c.step));
+}
+
+void write_station(const curve& c, const stations& st, int k, force_rec* forces,
+                   disp_rec* disps)
+{
+    const double v = curve_value(c, st, k);
+    const double r = c.end_reference ? c.end_value : c.v0 + k * c.chord_step;
+    const double u = cut(c.u0 + c.du * (k * c.step));
+    put_record(forces + k, c.member, c.listed, cut(st.n[k]) * c.ff, cut(st.v[k]) * c.ff, 0, 0,
+               0, -cut(st.m[k]) * c.mf);
+    put_record(disps + k, c.member, c.listed, u * c.df, v * c.df, 0, 0,
+               ratio(c.l, std::fabs(v - r)), ly_ratio_limit);
+}
+
+#if defined(__SSE2__)
+// Stations k and k + 1 at once, two lanes of exactly the arithmetic of write_station.
+struct pair_math {
+    __m128d sign = _mm_set1_pd(-0.0), small = _mm_set1_pd(1e-15), tiny = _mm_set1_pd(1e-8),
+            one = _mm_set1_pd(1), limit = _mm_set1_pd(ly_ratio_limit), zero = _mm_setzero_pd();
+    __m128d cut(__m128d v) const { return _mm_andnot_pd(_mm_cmplt_pd(_mm_mul_pd(v, v), small), v); }
+};
+
+void write_station_pair(const curve& c, const pair_math& pm, const stations& st, int k,
+                        force_rec* forces, disp_rec* disps)
+{
+    const __m128d kd = _mm_set_pd(k + 1, k);
+    const __m128d ks = _mm_mul_pd(kd, _mm_set1_pd(c.step));
+    const __m128d x = _mm_loadu_pd(&st.x[k]), w = _mm_loadu_pd(&st.w[k]);
+    __m128d v = _mm_add_pd(_mm_set1_pd(c.start), _mm_mul_pd(_mm_set1_pd(c.t), x));
+    v = _mm_add_pd(v, _mm_mul_pd(w, _mm_set1_pd(c.inv_ei)));
+    v = pm.cut(_mm_add_pd(v, _mm_mul_pd(_mm_set1_pd(c.closing), ks)));
+    const __m128d r = c.end_reference
+                          ? _mm_set1_pd(c.end_value)
+                          : _mm_add_pd(_mm_set1_pd(c.v0), _mm_mul_pd(kd, _mm_set1_pd(c.chord_step)));
+    const __m128d u = pm.cut(_mm_add_pd(_mm_set1_pd(c.u0), _mm_mul_pd(_mm_set1_pd(c.du), ks)));
+
+    const __m128d e = _mm_andnot_pd(pm.sign, _mm_sub_pd(v, r));
+    const __m128d below = _mm_min_pd(pm.limit, _mm_div_pd(_mm_set1_pd(c.l), e));
+    const __m128d clamped = _mm_max_pd(pm.one, below);
+    const __m128d unmeasured = _mm_cmple_pd(_mm_mul_pd(e, e), pm.tiny);
+    const __m128d ly = _mm_or_pd(_mm_and_pd(unmeasured, pm.limit), _mm_andnot_pd(unmeasured, clamped));
+
+    const __m128d ff = _mm_set1_pd(c.ff), df = _mm_set1_pd(c.df);
+    const __m128d axial = _mm_mul_pd(pm.cut(_mm_loadu_pd(&st.n[k])), ff);
+    const __m128d shear = _mm_mul_pd(pm.cut(_mm_loadu_pd(&st.v[k])), ff);
+    const __m128d moment =
+        _mm_mul_pd(_mm_xor_pd(pm.cut(_mm_loadu_pd(&st.m[k])), pm.sign), _mm_set1_pd(c.mf));
+    const __m128d dx = _mm_mul_pd(u, df), dy = _mm_mul_pd(v, df);
+
+    const __m128i head = _mm_set_epi32(0, -1, c.listed, c.member);
+    auto put = [&head](void* out, __m128d a, __m128d b, __m128d f) {
+        char* p = static_cast<char*>(out);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), head);
+        _mm_storeu_pd(reinterpret_cast<double*>(p + 16), a);
+        _mm_storeu_pd(reinterpret_cast<double*>(p + 32), b);
+        _mm_storeu_pd(reinterpret_cast<double*>(p + 48), f);
+    };
+    put(forces + k, _mm_unpacklo_pd(axial, shear), pm.zero, _mm_unpacklo_pd(pm.zero, moment));
+    put(forces + k + 1, _mm_unpackhi_pd(axial, shear), pm.zero, _mm_unpackhi_pd(pm.zero, moment));
+    put(disps + k, _mm_unpacklo_pd(dx, dy), pm.zero, _mm_unpacklo_pd(ly, pm.limit));
+    put(disps + k + 1, _mm_unpackhi_pd(dx, dy), pm.zero, _mm_unpackhi_pd(ly, pm.limit));
+}
+#endif
+
+void write_stations(const curve& c, const stations& st, int n, force_rec* forces,
+                    disp_rec* disps)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const pair_math pm;
+    for (; k + 1 < n; k += 2)
+        write_station_pair(c, pm, st, k, forces, disps);
+#endif
+    for (; k < n; ++k)
+        write_station(c, st, k, forces, disps);
 }
 
 void member_points(int i, const member_base& b, member_work& work)
@@ -314,42 +455,37 @@ void member_points(int i, const member_base& b, member_work& work)
     const double h = l / (n - 1);
     double d[12], f[12];
     end_quantities(i, b, work, d, f);
-    station_values(f, l, inverse_bending_stiffness(m), work, n);
+    station_values(f, l, work, n);
     const stations& st = work.st;
 
+    curve c;
+    c.member = i;
+    c.listed = (m.flags & bmf_results) ? 1 : 0;
+    c.l = l;
+    c.step = 1.0 / (n - 1);
+    c.inv_ei = inverse_bending_stiffness(m);
     const int rel = m.releases;
-    double start, t;
-    curve_start(rel, d, section{0, 0, 0, st.w[n - 1], st.slope[n - 1]}, l, &start, &t);
-    const double closing = (rel & (1 << 7)) ? 0 : d[7] - (start + t * l + st.w[n - 1]);
-    const double step = 1.0 / (n - 1);
-    auto v_of = [=, &st](int k) {
-        return cut(start + t * st.x[k] + st.w[k] + closing * (k * step));
-    };
-    const double v0 = v_of(0), vl = v_of(n - 1);
+    const double w_end = st.w[n - 1] * c.inv_ei;
+    curve_start(rel, d, section{0, 0, 0, w_end, st.slope_end * c.inv_ei}, l, &c.start, &c.t);
+    c.closing = (rel & (1 << 7)) ? 0 : d[7] - (c.start + c.t * l + w_end);
+    c.end_reference = false;
+    const double v0 = curve_value(c, st, 0), vl = curve_value(c, st, n - 1);
     const int mid = n > 2 ? n / 2 : 0;
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const double v_mid = v_of(mid);
-    const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
-    const double end_value = v0 * v0 >= vl * vl ? vl : v0;
-    const double chord_step = h * (vl - v0) / l;
+    const double v_mid = curve_value(c, st, mid);
+    c.end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
+    c.end_value = v0 * v0 >= vl * vl ? vl : v0;
+    c.v0 = v0;
+    c.chord_step = h * (vl - v0) / l;
 
     const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
-    const double u0 = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
-    const double du = axial_i != axial_j ? 0 : d[6] - d[0];
-    const int listed = (m.flags & bmf_results) ? 1 : 0;
-    const double ff = 1 / units_factors[6], mf = 1 / units_factors[8],
-                 df = 1 / units_factors[11];
-    force_rec* forces = force_results + std::size_t(i) * n;
-    disp_rec* disps = disp_results + std::size_t(i) * n;
-    for (int k = 0; k < n; ++k) {
-        const double v = v_of(k);
-        const double r = end_reference ? end_value : v0 + k * chord_step;
-        const double u = cut(u0 + du * (k * step));
-        forces[k] = {i, listed, -1, cut(st.n[k]) * ff, cut(st.v[k]) * ff, 0, 0, 0,
-                     -cut(st.m[k]) * mf};
-        disps[k] = {i, listed, -1, u * df, v * df, 0, 0, ratio(l, std::fabs(v - r)),
-                    ly_ratio_limit};
-    }
+    c.u0 = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
+    c.du = axial_i != axial_j ? 0 : d[6] - d[0];
+    c.ff = 1 / units_factors[6];
+    c.mf = 1 / units_factors[8];
+    c.df = 1 / units_factors[11];
+    write_stations(c, st, n, force_results + std::size_t(i) * n,
+                   disp_results + std::size_t(i) * n);
 }
 
 } // namespace
@@ -396,24 +532,22 @@ void calc_member_results()
     allocate_tables(std::size_t(member_count) * n + 5);
     progress_begin("Calculate Member Results...", member_count);
 
-    load_index point_index, dist_index;
+    // Kept from solve to solve so that their buffers are reused.
+    static load_index point_index, dist_index;
+    static member_work work;
+    const member_base* const bases = member_bases();
     point_index.build(point_load_count, point_member);
     dist_index.build(dist_load_count, dist_member);
-    member_work work;
     for (int i = 0; i < member_count; ++i) {
         if (progress_tick(i))
             return drop_tables();
         bm_rec& m = bm_data[i];
         m.flags &= static_cast<uint8_t>(~(bmf_solver_mark4 | bmf_solver_mark8));
-        double l = 0;
-        member_length(i, &l);
-        l *= units_factors[0];
-        if (!(m.flags & bmf_active) || !(l > 1e-10)) {
+        const member_base& b = bases[i];
+        if (!(m.flags & bmf_active) || !(b.length > 1e-10)) {
             write_empty(i, n);
             continue;
         }
-        member_base b;
-        member_base_values(i, &b);
         if (!gather_loads(i, b, point_index, dist_index, work))
             return drop_tables();
         member_points(i, b, work);

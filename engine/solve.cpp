@@ -133,6 +133,16 @@ bool build_new_matrix()
 
 } // namespace
 
+namespace {
+
+// The members cannot change while a solve runs: their base values are read once.
+struct member_bases_hold {
+    member_bases_hold() { hold_member_bases(true); }
+    ~member_bases_hold() { hold_member_bases(false); }
+};
+
+} // namespace
+
 void solve_model()
 {
     pending_error = 0;
@@ -144,6 +154,7 @@ void solve_model()
     if (pending_error)
         return;
     error_arg1[0] = '\0';
+    const member_bases_hold bases_hold;
     if (!stiff_matrix)
         matrix_current = 0;
     for (int i = 0; i < member_count; ++i)

@@ -56,6 +56,8 @@ void calc_col_heights();
 void member_stiffness(int member_index, double k[144], double* length);
 // The same in the member's own axes.
 void local_member_stiffness(int member_index, double k[144], double* length);
+// The same for the member's length l in base units, known already.
+void local_stiffness_of_length(int member_index, double l, double k[144]);
 void selection_sort_ints(int count, int keys[], int companion[]);
 void calc_stiff();
 void add_support_stiffness();
@@ -92,6 +94,12 @@ struct member_base {
     int in_plane_case, out_of_plane_case, axial_state;
 };
 void member_base_values(int member_index, member_base* b);
+// The base values of every member: while held (for the length of one solve, when the members
+// cannot change), one table built when the hold began; else a table filled at this call.
+void hold_member_bases(bool hold);
+const member_base* member_bases();
+// member_stiffness for a member whose base values are known.
+void member_stiffness_of(int member_index, const member_base& b, double k[144]);
 // 0: the load takes no part; 1: filled in; -1: an error is pending.
 int prepare_point_load(int record, const member_base& b, member_load* out);
 int prepare_dist_load(int record, const member_base& b, member_load* out);

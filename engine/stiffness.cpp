@@ -44,11 +44,16 @@ void condense_releases(double k[144], int releases)
 // a member no longer than the model tolerance.
 void local_member_stiffness(int member_index, double k[144], double* length)
 {
-    std::memset(k, 0, sizeof(double) * 144);
     double l = 0;
     member_length(member_index, &l);
     l *= units_factors[0];
     *length = l;
+    local_stiffness_of_length(member_index, l, k);
+}
+
+void local_stiffness_of_length(int member_index, double l, double k[144])
+{
+    std::memset(k, 0, sizeof(double) * 144);
     if (!(l > 1e-8))
         return;
     const bm_rec& m = bm_data[member_index];
@@ -71,13 +76,20 @@ void local_member_stiffness(int member_index, double k[144], double* length)
 
 void member_stiffness(int member_index, double k[144], double* length)
 {
+    member_base b;
+    member_base_values(member_index, &b);
+    *length = b.length;
+    member_stiffness_of(member_index, b, k);
+}
+
+void member_stiffness_of(int member_index, const member_base& b, double k[144])
+{
     double kl[144];
-    local_member_stiffness(member_index, kl, length);
+    local_stiffness_of_length(member_index, b.length, kl);
     std::memset(k, 0, sizeof(double) * 144);
-    if (!(*length > 1e-8))
+    if (!(b.length > 1e-8))
         return;
-    double x[3], y[3], z[3];
-    member_local_axes(member_index, x, y, z);
+    const double *x = b.x, *y = b.y, *z = b.z;
     // k_global = T' k T, T four copies of R (rows x, y, z). Only the in-plane slots carry
     // local stiffness, and only the non-zero components of R take part.
     static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
@@ -186,6 +198,7 @@ void calc_stiff()
     std::memset(stiff_matrix, 0, sizeof(double) * std::size_t(profile_terms));
     progress_begin("Form the Stiffness Matrix...", member_count);
 
+    const member_base* const bases = member_bases();
     std::vector<int> order(member_count + 10), keys(member_count + 10);
     for (int m = 0; m < member_count; ++m) {
         order[m] = m;
@@ -202,8 +215,8 @@ void calc_stiff()
         const bm_rec& b = bm_data[mi];
         if (!(b.flags & bmf_active))
             continue;
-        double k[144], length;
-        member_stiffness(mi, k, &length);
+        double k[144];
+        member_stiffness_of(mi, bases[mi], k);
         int eq[12];
         for (int s = 0; s < 6; ++s) {
             eq[s] = nodedof[(b.i_joint - 1) * 6 + s];
