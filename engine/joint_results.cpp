@@ -63,8 +63,8 @@ double* component(react_rec& r, int s)
 
 void calc_deflections()
 {
-    delete[] deflect_results;
-    deflect_results = allocate_records<deflect_rec>(joint_count + 10, "deflect_results");
+    static kept_block<deflect_rec> kept;
+    reuse_records(deflect_results, kept, std::size_t(joint_count) + 10, "deflect_results");
     const double f = units_factors[11];
     for (int i = 0; i < joint_count; ++i) {
         double v[6];
@@ -106,7 +106,8 @@ void calc_joint_results()
         int joint_index;
         support_entry entry;
     };
-    std::vector<row_source> sources;
+    static std::vector<row_source> sources;
+    sources.clear();
     if (all_supports) {
         for (int j = 0; j < joint_count; ++j) {
             int own = -1;
@@ -125,8 +126,8 @@ void calc_joint_results()
     }
 
     react_count = static_cast<int>(sources.size()) + 1;
-    delete[] react_results;
-    react_results = allocate_records<react_rec>(react_count, "react_results");
+    static kept_block<react_rec> kept;
+    reuse_records(react_results, kept, react_count, "react_results", false);
     for (int r = 0; r < react_count; ++r)
         react_results[r] = {0, r, 1, -1, 0, 0, 0, 0, 0, 0};
     for (std::size_t r = 0; r < sources.size(); ++r)

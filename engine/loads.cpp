@@ -364,8 +364,8 @@ void dist_load_fef()
 
 void assemble_load_vector()
 {
-    delete[] vector;
-    vector = allocate_records<double>(std::size_t(equation_count) + 100, "vector");
+    static kept_block<double> kept;
+    reuse_records(vector, kept, std::size_t(equation_count) + 100, "vector");
     joint_loads_to_vector();
     if (!pending_error)
         point_load_fef();

@@ -47,23 +47,14 @@ int point_member(int r) { return all_point_loads[r].member; }
 int dist_member(int r) { return all_direct_dist_loads[r].member; }
 
 // The tables of the last solve are refilled in place when they are still there and of the
-// same size; a results clearing releases them.
-force_rec* kept_forces = nullptr;
-disp_rec* kept_disps = nullptr;
-std::size_t kept_records = 0;
+// same size; a results clearing releases them. Every record is written, none cleared first.
+kept_block<force_rec> kept_forces;
+kept_block<disp_rec> kept_disps;
 
 void allocate_tables(std::size_t records)
 {
-    if (force_results && force_results == kept_forces && disp_results == kept_disps &&
-        records == kept_records)
-        return;
-    delete[] force_results;
-    delete[] disp_results;
-    force_results = allocate_records<force_rec>(records, "force_results", false);
-    disp_results = allocate_records<disp_rec>(records, "disp_results", false);
-    kept_forces = force_results;
-    kept_disps = disp_results;
-    kept_records = records;
+    reuse_records(force_results, kept_forces, records, "force_results", false);
+    reuse_records(disp_results, kept_disps, records, "disp_results", false);
 }
 
 void drop_tables()
@@ -343,7 +334,23 @@ void station_values(const double f[12], double l, member_work& work, int n)
     double* sv = st.v.data();
     double* sm = st.m.data();
     double* sw = st.w.data();
-    for (int k = 0; k < n; ++k) {
+    int k = 0;
+#if defined(__SSE2__)
+    // Two stations at a time, each lane the arithmetic of the loop below.
+    const __m128d vf1 = _mm_set1_pd(f1), vf5 = _mm_set1_pd(f5), neg_f5 = _mm_set1_pd(-f5);
+    const __m128d half = _mm_set1_pd(0.5), sixth = _mm_set1_pd(1.0 / 6), vh = _mm_set1_pd(h);
+    for (; k + 1 < n - 1; k += 2) {
+        const __m128d x = _mm_mul_pd(_mm_set_pd(k + 1, k), vh);
+        _mm_storeu_pd(sx + k, x);
+        _mm_storeu_pd(sn + k, _mm_set1_pd(f0));
+        _mm_storeu_pd(sv + k, vf1);
+        _mm_storeu_pd(sm + k, _mm_sub_pd(vf5, _mm_mul_pd(vf1, x)));
+        const __m128d a = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(neg_f5, x), x), half);
+        const __m128d b = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(vf1, x), x), x), sixth);
+        _mm_storeu_pd(sw + k, _mm_add_pd(a, b));
+    }
+#endif
+    for (; k < n; ++k) {
         const double x = k == n - 1 ? l : k * h;
         sx[k] = x;
         sn[k] = f0;

@@ -86,12 +86,14 @@ void add_to_wave(int joint, int* list, int* count, int* added)
 
 void band_min()
 {
-    std::vector<virt_member> virt(member_count + 10);
+    static std::vector<virt_member> virt;
+    virt.assign(member_count + 10, {});
     for (int m = 0; m < member_count; ++m)
         virt[m] = {bm_data[m].i_joint, bm_data[m].j_joint, 0, bm_data[m].flags};
     delete[] pwave;
     pwave = allocate_records<int>(joint_count + 10, "pwave");
-    std::vector<int> pslave(std::size_t(joint_count + 10) * 6, 0);
+    static std::vector<int> pslave;
+    pslave.assign(std::size_t(joint_count + 10) * 6, 0);
     auto fail = [] {
         delete[] pwave;
         pwave = nullptr;
@@ -161,8 +163,8 @@ void band_min()
 
 void number_dofs()
 {
-    delete[] nodedof;
-    nodedof = allocate_records<int>(std::size_t(joint_count) * 6 + 5, "nodedof");
+    static kept_block<int> kept;
+    reuse_records(nodedof, kept, std::size_t(joint_count) * 6 + 5, "nodedof");
     equation_count = 0;
     int all_codes[6];
     double all_values[6];
@@ -203,9 +205,10 @@ void number_dofs()
 
 void calc_col_heights()
 {
-    std::vector<int> colhts(equation_count + 5, 0);
-    delete[] sumhts;
-    sumhts = allocate_records<int>(equation_count + 5, "sumhts");
+    static std::vector<int> colhts;
+    colhts.assign(equation_count + 5, 0);
+    static kept_block<int> kept;
+    reuse_records(sumhts, kept, std::size_t(equation_count) + 5, "sumhts");
     for (int m = 0; m < member_count && !pending_error; ++m) {
         const bm_rec& b = bm_data[m];
         if (!(b.flags & bmf_active))

@@ -104,16 +104,6 @@ void drop_stiff_matrix()
     free_stiff_matrix();
 }
 
-void delete_lock_list()
-{
-    char path[folder_size + 16];
-    lock_list_path(path, sizeof path);
-    if (std::FILE* f = std::fopen(path, "r")) {
-        std::fclose(f);
-        std::remove(path);
-    }
-}
-
 bool build_new_matrix()
 {
     void (*const steps[])() = {find_start_joint, band_min, number_dofs, calc_col_heights,

@@ -4,6 +4,7 @@
 
 #include "model/records.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
@@ -16,6 +17,31 @@ T* allocate_records(std::size_t n, const char* label, bool zeroed = true)
     if (!p)
         alloc_failure(label);
     return p;
+}
+
+// The block an array of the analysis got at its last allocation, and its size.
+template <typename T>
+struct kept_block {
+    T* block = nullptr;
+    std::size_t size = 0;
+};
+
+// Gives p room for n records: the block it still holds from the last call when that has the
+// same size (cleared when zeroed is set), else a new one. Whoever releases p sets it null,
+// which makes the next call allocate again.
+template <typename T>
+void reuse_records(T*& p, kept_block<T>& kept, std::size_t n, const char* label,
+                   bool zeroed = true)
+{
+    if (p && p == kept.block && n == kept.size) {
+        if (zeroed)
+            std::fill(p, p + n, T{});
+        return;
+    }
+    delete[] p;
+    p = allocate_records<T>(n, label, zeroed);
+    kept.block = p;
+    kept.size = n;
 }
 
 // Direction slot 0 to 5 of a joint-load direction code ('X', 'Y', 'Z', 'x', 'y', 'z'), else -1.
@@ -112,6 +138,8 @@ void decompose_stiff();
 void decompose_step();
 void back_substitute();
 void log_locked_dof(int equation);
+// Deletes the lock list, so that it belongs to the factorization that follows.
+void delete_lock_list();
 void handle_locks();
 
 // joint_results.cpp

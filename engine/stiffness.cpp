@@ -187,8 +187,15 @@ void add_support_stiffness()
 
 void calc_stiff()
 {
-    free_stiff_matrix();
-    stiff_matrix = new (std::nothrow) double[std::size_t(profile_terms) + 100];
+    // The block of the last factorization serves again when the profile kept its size.
+    static double* kept_block = nullptr;
+    static int kept_terms = -1;
+    if (!stiff_matrix || stiff_matrix != kept_block || profile_terms != kept_terms) {
+        free_stiff_matrix();
+        stiff_matrix = new (std::nothrow) double[std::size_t(profile_terms) + 100];
+        kept_block = stiff_matrix;
+        kept_terms = profile_terms;
+    }
     if (!stiff_matrix) {
         char label[80];
         std::snprintf(label, sizeof label, "calc_stiff: stiff_matrix (%d MBytes) ",
@@ -199,7 +206,9 @@ void calc_stiff()
     progress_begin("Form the Stiffness Matrix...", member_count);
 
     const member_base* const bases = member_bases();
-    std::vector<int> order(member_count + 10), keys(member_count + 10);
+    static std::vector<int> order, keys;
+    order.assign(member_count + 10, 0);
+    keys.assign(member_count + 10, 0);
     for (int m = 0; m < member_count; ++m) {
         order[m] = m;
         keys[m] = nodedof[(bm_data[m].i_joint - 1) * 6];
