@@ -110,61 +110,139 @@ int first_station(const stations& st, int count, double a, bool at)
     return k;
 }
 
-// Adds the load's part on [0, x] at every station x; a point load counts from its own
-// position on.
-void add_load(const member_load& l, stations& st, int count)
-{
-    double* sn = st.n.data();
-    double* sv = st.v.data();
-    double* sm = st.m.data();
-    double* sw = st.w.data();
-    const double* sx = st.x.data();
-    if (l.kind == 1) {
-        const int first = first_station(st, count, l.a, true);
-        for (int k = first; k < count; ++k) {
+// The work of add_load at station k.
+struct load_step {
+    const member_load& l;
+    double ga, gv;
+    bool axial, transverse;
+    double *sn, *sv, *sm, *sw;
+    const double* sx;
+
+    void at(int k) const
+    {
+        if (l.kind == 1) {
             const double r = sx[k] - l.a;
             sn[k] += l.axial;
             sv[k] += l.shear;
             sm[k] -= l.shear * r;
             sw[k] += l.shear * r * r * r * (1.0 / 6);
-        }
-        if (first < count) {
-            const double r = sx[count - 1] - l.a;
-            st.slope_end += l.shear * r * r * 0.5;
-        }
-        return;
-    }
-    if (l.kind == 2) {
-        const int first = first_station(st, count, l.a, true);
-        for (int k = first; k < count; ++k) {
+        } else if (l.kind == 2) {
             const double r = sx[k] - l.a;
             sm[k] += l.moment;
             sw[k] -= l.moment * r * r * 0.5;
+        } else {
+            double iv[4];
+            if (axial) {
+                load_moments(l.a1, ga, l.x1, l.x2, sx[k], iv, 1);
+                sn[k] += iv[0];
+            }
+            if (transverse) {
+                load_moments(l.v1, gv, l.x1, l.x2, sx[k], iv, 4);
+                sv[k] += iv[0];
+                sm[k] -= iv[1];
+                sw[k] += iv[3] * (1.0 / 6);
+            }
         }
-        if (first < count)
-            st.slope_end -= l.moment * (sx[count - 1] - l.a);
-        return;
     }
-    const bool axial = l.a1 != 0 || l.a2 != 0, transverse = l.v1 != 0 || l.v2 != 0;
-    const double ga = (l.a2 - l.a1) / (l.x2 - l.x1), gv = (l.v2 - l.v1) / (l.x2 - l.x1);
-    const int first = first_station(st, count, l.x1, false);
-    if (axial)
-        for (int k = first; k < count; ++k) {
-            double ia[4];
-            load_moments(l.a1, ga, l.x1, l.x2, sx[k], ia, 1);
-            sn[k] += ia[0];
+
+#if defined(__SSE2__)
+    // load_moments for the stations x (two lanes).
+    static void moments(double q1, double g, double x1, double x2, __m128d x, __m128d out[4],
+                        int count)
+    {
+        static constexpr double inv[6] = {0, 1, 0.5, 1.0 / 3, 0.25, 0.2};
+        const __m128d vg = _mm_set1_pd(g), vx1 = _mm_set1_pd(x1);
+        const __m128d e = _mm_min_pd(x, _mm_set1_pd(x2));
+        const __m128d alpha = _mm_add_pd(_mm_set1_pd(q1), _mm_mul_pd(vg, _mm_sub_pd(x, vx1)));
+        const __m128d u = _mm_sub_pd(x, vx1), w = _mm_sub_pd(x, e);
+        __m128d up = u, wp = w;
+        for (int p = 0; p < count; ++p) {
+            const __m128d up1 = _mm_mul_pd(up, u), wp1 = _mm_mul_pd(wp, w);
+            const __m128d a = _mm_mul_pd(_mm_mul_pd(alpha, _mm_sub_pd(up, wp)), _mm_set1_pd(inv[p + 1]));
+            const __m128d b = _mm_mul_pd(_mm_mul_pd(vg, _mm_sub_pd(up1, wp1)), _mm_set1_pd(inv[p + 2]));
+            out[p] = _mm_sub_pd(a, b);
+            up = up1;
+            wp = wp1;
         }
-    if (!transverse)
-        return;
-    double iv[4];
-    for (int k = first; k < count; ++k) {
-        load_moments(l.v1, gv, l.x1, l.x2, sx[k], iv, 4);
-        sv[k] += iv[0];
-        sm[k] -= iv[1];
-        sw[k] += iv[3] * (1.0 / 6);
     }
-    if (first < count)
-        st.slope_end += iv[2] * 0.5;
+
+    static void add(double* p, __m128d v) { _mm_storeu_pd(p, _mm_add_pd(_mm_loadu_pd(p), v)); }
+    static void sub(double* p, __m128d v) { _mm_storeu_pd(p, _mm_sub_pd(_mm_loadu_pd(p), v)); }
+
+    // Stations k and k + 1, each lane the arithmetic of at().
+    void pair(int k) const
+    {
+        const __m128d x = _mm_loadu_pd(sx + k);
+        if (l.kind == 1) {
+            const __m128d shear = _mm_set1_pd(l.shear);
+            const __m128d r = _mm_sub_pd(x, _mm_set1_pd(l.a));
+            add(sn + k, _mm_set1_pd(l.axial));
+            add(sv + k, shear);
+            sub(sm + k, _mm_mul_pd(shear, r));
+            add(sw + k, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(shear, r), r), r),
+                                   _mm_set1_pd(1.0 / 6)));
+        } else if (l.kind == 2) {
+            const __m128d moment = _mm_set1_pd(l.moment);
+            const __m128d r = _mm_sub_pd(x, _mm_set1_pd(l.a));
+            add(sm + k, moment);
+            sub(sw + k, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(moment, r), r), _mm_set1_pd(0.5)));
+        } else {
+            __m128d iv[4];
+            if (axial) {
+                moments(l.a1, ga, l.x1, l.x2, x, iv, 1);
+                add(sn + k, iv[0]);
+            }
+            if (transverse) {
+                moments(l.v1, gv, l.x1, l.x2, x, iv, 4);
+                add(sv + k, iv[0]);
+                sub(sm + k, iv[1]);
+                add(sw + k, _mm_mul_pd(iv[3], _mm_set1_pd(1.0 / 6)));
+            }
+        }
+    }
+#endif
+
+    // The load's part of the rotation at the last station (x = L), of a point load or a
+    // distributed load with a transverse part.
+    double end_slope(int last) const
+    {
+        const double r = sx[last] - l.a;
+        if (l.kind == 1)
+            return l.shear * r * r * 0.5;
+        if (l.kind == 2)
+            return -(l.moment * r);
+        double iv[4];
+        load_moments(l.v1, gv, l.x1, l.x2, sx[last], iv, 4);
+        return iv[2] * 0.5;
+    }
+};
+
+// Adds the load's part on [0, x] at every station x; a point load counts from its own
+// position on.
+void add_load(const member_load& l, stations& st, int count)
+{
+    const bool point = l.kind == 1 || l.kind == 2;
+    const load_step step{l,
+                         point ? 0 : (l.a2 - l.a1) / (l.x2 - l.x1),
+                         point ? 0 : (l.v2 - l.v1) / (l.x2 - l.x1),
+                         l.a1 != 0 || l.a2 != 0,
+                         l.v1 != 0 || l.v2 != 0,
+                         st.n.data(),
+                         st.v.data(),
+                         st.m.data(),
+                         st.w.data(),
+                         st.x.data()};
+    const int first = point ? first_station(st, count, l.a, true)
+                            : first_station(st, count, l.x1, false);
+    int k = first;
+#if defined(__SSE2__)
+    for (; k + 1 < count; k += 2)
+        step.pair(k);
+#endif
+    for (; k < count; ++k)
+        step.at(k);
+    if (first < count && (point || step.transverse))
+        st.slope_end += step.end_slope(count - 1);
 }
 
 double cut(double v) { return v * v < 1e-15 ? 0 : v; }
