@@ -10,7 +10,24 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// A 12 x 12 block cleared with plain stores: the string instruction that a fixed-size memset
+// becomes here starts too slowly for a block this small, and it is done per member.
+void clear_block(double k[144])
+{
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    for (int i = 0; i < 144; i += 2)
+        _mm_storeu_pd(k + i, zero);
+#else
+    std::memset(k, 0, sizeof(double) * 144);
+#endif
+}
 
 // Condenses the released slots out of a 12 x 12 row-major matrix. A slot is condensed while
 // its remaining diagonal is a real part of its own stiffness; the test is relative so that
@@ -53,7 +70,7 @@ void local_member_stiffness(int member_index, double k[144], double* length)
 
 void local_stiffness_of_length(int member_index, double l, double k[144])
 {
-    std::memset(k, 0, sizeof(double) * 144);
+    clear_block(k);
     if (!(l > 1e-8))
         return;
     const bm_rec& m = bm_data[member_index];
@@ -86,12 +103,13 @@ void member_stiffness_of(int member_index, const member_base& b, double k[144])
 {
     double kl[144];
     local_stiffness_of_length(member_index, b.length, kl);
-    std::memset(k, 0, sizeof(double) * 144);
+    clear_block(k);
     if (!(b.length > 1e-8))
         return;
     const double *x = b.x, *y = b.y, *z = b.z;
     // k_global = T' k T, T four copies of R (rows x, y, z). Only the in-plane slots carry
-    // local stiffness, and only the non-zero components of R take part.
+    // local stiffness. A zero component of R adds an exact zero to an entry that is never
+    // -0, so the terms are added without testing for them.
     static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     const double* r[3] = {x, y, z};
     for (int p : plane)
@@ -103,12 +121,10 @@ void member_stiffness_of(int member_index, const member_base& b, double k[144])
             const double* rq = r[q % 3];
             const int bp = p - p % 3, bq = q - q % 3;
             for (int i = 0; i < 3; ++i) {
-                if (rp[i] == 0)
-                    continue;
                 const double vi = rp[i] * v;
+                double* row = k + (bp + i) * 12 + bq;
                 for (int j = 0; j < 3; ++j)
-                    if (rq[j] != 0)
-                        k[(bp + i) * 12 + bq + j] += vi * rq[j];
+                    row[j] += vi * rq[j];
             }
         }
 }
