@@ -84,6 +84,46 @@ void add_to_wave(int joint, int* list, int* count, int* added)
     *added = 1;
 }
 
+namespace {
+
+// The active members at each joint, in member order, and which joints the wave holds.
+struct joint_index {
+    std::vector<int> first, members, fill;
+    std::vector<char> in_wave;
+    // False when a member names a joint out of range, which only the plain scans handle.
+    bool build(const std::vector<virt_member>& virt)
+    {
+        first.assign(joint_count + 2, 0);
+        for (int m = 0; m < member_count; ++m) {
+            const virt_member& v = virt[m];
+            if (!(v.flags & bmf_active))
+                continue;
+            if (v.i_joint < 1 || v.i_joint > joint_count || v.j_joint < 1 || v.j_joint > joint_count)
+                return false;
+            ++first[v.i_joint + 1];
+            if (v.j_joint != v.i_joint)
+                ++first[v.j_joint + 1];
+        }
+        for (int j = 1; j <= joint_count + 1; ++j)
+            first[j] += first[j - 1];
+        members.assign(first[joint_count + 1], 0);
+        fill.assign(first.begin(), first.end());
+        for (int m = 0; m < member_count; ++m) {
+            const virt_member& v = virt[m];
+            if (!(v.flags & bmf_active))
+                continue;
+            members[fill[v.i_joint]++] = m;
+            if (v.j_joint != v.i_joint)
+                members[fill[v.j_joint]++] = m;
+        }
+        in_wave.assign(joint_count + 1, 0);
+        return true;
+    }
+};
+joint_index wave_index;
+
+} // namespace
+
 void band_min()
 {
     static std::vector<virt_member> virt;
@@ -127,37 +167,64 @@ void band_min()
     pwave[0] = start_joint;
     int count = 1;
     int added = 0;
+    // With every joint number in range, the members at a joint come from a list built once
+    // (in member order, as the scan over all members meets them) and membership in the
+    // wave from a flag per joint; the ordering is the same as that of the plain scans below.
+    const bool indexed = wave_index.build(virt) && start_joint >= 1 && start_joint <= joint_count;
+    auto add = [&added, &count, indexed](int joint) {
+        if (!indexed)
+            return add_to_wave(joint, pwave, &count, &added);
+        added = 0;
+        if (wave_index.in_wave[joint])
+            return;
+        wave_index.in_wave[joint] = 1;
+        pwave[count++] = joint;
+        added = 1;
+    };
+    if (indexed)
+        wave_index.in_wave[start_joint] = 1;
     progress_begin("Minimize the Bandwidth...", joint_count);
     for (int i = 0; i < joint_count && count < joint_count; ++i) {
         if (progress_tick(i))
             return fail();
         const int b = i < count ? pwave[i] : 0;
-        for (int m = 0; m < member_count && count < joint_count; ++m) {
+        auto visit = [&add, b](int m) {
             virt_member& v = virt[m];
             if (v.visited || !(v.flags & bmf_active))
-                continue;
+                return;
             if (v.i_joint == b)
-                add_to_wave(v.j_joint, pwave, &count, &added);
+                add(v.j_joint);
             else if (v.j_joint == b)
-                add_to_wave(v.i_joint, pwave, &count, &added);
+                add(v.i_joint);
             else
-                continue;
+                return;
             v.visited = 1;
+        };
+        if (indexed) {
+            if (b >= 1)
+                for (int p = wave_index.first[b]; p < wave_index.first[b + 1] && count < joint_count; ++p)
+                    visit(wave_index.members[p]);
+        } else {
+            for (int m = 0; m < member_count && count < joint_count; ++m)
+                visit(m);
         }
         if (!any_slave || b <= 0 || b > joint_count)
             continue;
         for (int s = 0; s < 6 && count < joint_count; ++s)
             if (pslave[(b - 1) * 6 + s] > 0)
-                add_to_wave(pslave[(b - 1) * 6 + s], pwave, &count, &added);
+                add(pslave[(b - 1) * 6 + s]);
         for (int e = 0; e < joint_count * 6 && count < joint_count; ++e)
             if (pslave[e] == b)
-                add_to_wave(e / 6 + 1, pwave, &count, &added);
+                add(e / 6 + 1);
     }
 
     int position = joint_count - 1;
-    for (int k = 1; k <= joint_count; ++k)
-        if (std::find(pwave, pwave + joint_count, k) == pwave + joint_count)
+    for (int k = 1; k <= joint_count; ++k) {
+        const bool listed = indexed ? wave_index.in_wave[k] != 0
+                                    : std::find(pwave, pwave + joint_count, k) != pwave + joint_count;
+        if (!listed)
             pwave[position--] = k;
+    }
     std::reverse(pwave, pwave + joint_count);
 }
 

@@ -64,18 +64,23 @@ void lock_list_path(char* out, int size)
 
 void check_members()
 {
+    // error_arg1 ends as if every member's label had been copied in turn: the failing one's,
+    // else the last one's.
     for (int i = 0; i < member_count; ++i) {
         const bm_rec& m = bm_data[i];
-        copy_label_arg(beam_label[i].text);
         if (m.i_joint < 1 || m.i_joint > joint_count || m.j_joint < 1 || m.j_joint > joint_count) {
+            copy_label_arg(beam_label[i].text);
             pending_error = 2084;
             return;
         }
         if (!(m.area > 0) || !(m.inertia > 0) || !(m.modulus > 0)) {
+            copy_label_arg(beam_label[i].text);
             pending_error = 2086;
             return;
         }
     }
+    if (member_count > 0)
+        copy_label_arg(beam_label[member_count - 1].text);
 }
 
 void has_enforced_displacements(int* out)
