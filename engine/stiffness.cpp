@@ -108,10 +108,18 @@ void member_stiffness_of(int member_index, const member_base& b, double k[144])
         return;
     const double *x = b.x, *y = b.y, *z = b.z;
     // k_global = T' k T, T four copies of R (rows x, y, z). Only the in-plane slots carry
-    // local stiffness. A zero component of R adds an exact zero to an entry that is never
-    // -0, so the terms are added without testing for them.
+    // local stiffness, and only the non-zero components of R take part; which those are is
+    // found once per member rather than tested at every term.
     static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     const double* r[3] = {x, y, z};
+    struct nonzero {
+        int count = 0;
+        int at[3];
+    } nz[3];
+    for (int a = 0; a < 3; ++a)
+        for (int i = 0; i < 3; ++i)
+            if (r[a][i] != 0)
+                nz[a].at[nz[a].count++] = i;
     for (int p : plane)
         for (int q : plane) {
             const double v = kl[p * 12 + q];
@@ -119,12 +127,14 @@ void member_stiffness_of(int member_index, const member_base& b, double k[144])
                 continue;
             const double* rp = r[p % 3];
             const double* rq = r[q % 3];
+            const nonzero &np = nz[p % 3], &nq = nz[q % 3];
             const int bp = p - p % 3, bq = q - q % 3;
-            for (int i = 0; i < 3; ++i) {
+            for (int ii = 0; ii < np.count; ++ii) {
+                const int i = np.at[ii];
                 const double vi = rp[i] * v;
                 double* row = k + (bp + i) * 12 + bq;
-                for (int j = 0; j < 3; ++j)
-                    row[j] += vi * rq[j];
+                for (int jj = 0; jj < nq.count; ++jj)
+                    row[nq.at[jj]] += vi * rq[nq.at[jj]];
             }
         }
 }
