@@ -60,6 +60,40 @@ bool read_lock_list(const char* path, std::vector<lock_entry>& entries)
     return true;
 }
 
+// Entry (i, j) of column j less the sum over the finished columns above it, for the rows i
+// from rj + 1 to j - 1. Rows go two at a time so that their two sums, each still added in
+// ascending order, run side by side; the second row's last term waits for the first row.
+void reduce_column(const double* k, double* col_j, int rj, int j)
+{
+    int i = rj + 1;
+    for (; i + 1 < j; i += 2) {
+        const double* c0 = k + diag_pos(i) - i;
+        const double* c1 = k + diag_pos(i + 1) - (i + 1);
+        const int a0 = std::max(first_row(i), rj), a1 = std::max(first_row(i + 1), rj);
+        const int both = std::min(std::max(a0, a1), i);
+        double s0 = 0, s1 = 0;
+        for (int m = a0; m < both; ++m)
+            s0 += c0[m] * col_j[m];
+        for (int m = a1; m < both; ++m)
+            s1 += c1[m] * col_j[m];
+        for (int m = both; m < i; ++m) {
+            s0 += c0[m] * col_j[m];
+            s1 += c1[m] * col_j[m];
+        }
+        col_j[i] -= s0;
+        if (a1 <= i)
+            s1 += c1[i] * col_j[i];
+        col_j[i + 1] -= s1;
+    }
+    for (; i < j; ++i) {
+        const double* col_i = k + diag_pos(i) - i;
+        double s = 0;
+        for (int m = std::max(first_row(i), rj); m < i; ++m)
+            s += col_i[m] * col_j[m];
+        col_j[i] -= s;
+    }
+}
+
 } // namespace
 
 void delete_lock_list()
@@ -147,14 +181,7 @@ void decompose_stiff()
         }
         const int rj = j - hj + 1;
         double* col_j = k + diag_pos(j) - j; // col_j[i] is entry (i, j)
-        for (int i = rj + 1; i < j; ++i) {
-            const int ri = first_row(i);
-            const double* col_i = k + diag_pos(i) - i;
-            double s = 0;
-            for (int m = std::max(ri, rj); m < i; ++m)
-                s += col_i[m] * col_j[m];
-            col_j[i] -= s;
-        }
+        reduce_column(k, col_j, rj, j);
         double s = 0;
         for (int m = rj; m < j; ++m) {
             const double u = col_j[m] / k[diag_pos(m)];
