@@ -158,8 +158,10 @@ struct load_step {
         __m128d up = u, wp = w;
         for (int p = 0; p < count; ++p) {
             const __m128d up1 = _mm_mul_pd(up, u), wp1 = _mm_mul_pd(wp, w);
-            const __m128d a = _mm_mul_pd(_mm_mul_pd(alpha, _mm_sub_pd(up, wp)), _mm_set1_pd(inv[p + 1]));
-            const __m128d b = _mm_mul_pd(_mm_mul_pd(vg, _mm_sub_pd(up1, wp1)), _mm_set1_pd(inv[p + 2]));
+            const __m128d a =
+                _mm_mul_pd(_mm_mul_pd(alpha, _mm_sub_pd(up, wp)), _mm_set1_pd(inv[p + 1]));
+            const __m128d b =
+                _mm_mul_pd(_mm_mul_pd(vg, _mm_sub_pd(up1, wp1)), _mm_set1_pd(inv[p + 2]));
             out[p] = _mm_sub_pd(a, b);
             up = up1;
             wp = wp1;
@@ -313,8 +315,9 @@ bool take_load(int got, int dir, const member_load& l, const double* end_loads, 
 }
 
 // The load of a record as this solve's load vector prepared it, else prepared now.
-int load_of(int record, const prepared_load* kept, int (*prepare)(int, const member_base&, member_load*),
-            const member_base& b, member_load* out, const double** end_loads)
+int load_of(int record, const prepared_load* kept,
+            int (*prepare)(int, const member_base&, member_load*), const member_base& b,
+            member_load* out, const double** end_loads)
 {
     *end_loads = nullptr;
     if (!kept)
@@ -575,16 +578,16 @@ void write_station_pair(const curve& c, const pair_math& pm, const stations& st,
     __m128d v = _mm_add_pd(_mm_set1_pd(c.start), _mm_mul_pd(_mm_set1_pd(c.t), x));
     v = _mm_add_pd(v, _mm_mul_pd(w, _mm_set1_pd(c.inv_ei)));
     v = pm.cut(_mm_add_pd(v, _mm_mul_pd(_mm_set1_pd(c.closing), ks)));
-    const __m128d r = c.end_reference
-                          ? _mm_set1_pd(c.end_value)
-                          : _mm_add_pd(_mm_set1_pd(c.v0), _mm_mul_pd(kd, _mm_set1_pd(c.chord_step)));
+    const __m128d chord = _mm_add_pd(_mm_set1_pd(c.v0), _mm_mul_pd(kd, _mm_set1_pd(c.chord_step)));
+    const __m128d r = c.end_reference ? _mm_set1_pd(c.end_value) : chord;
     const __m128d u = pm.cut(_mm_add_pd(_mm_set1_pd(c.u0), _mm_mul_pd(_mm_set1_pd(c.du), ks)));
 
     const __m128d e = _mm_andnot_pd(pm.sign, _mm_sub_pd(v, r));
     const __m128d below = _mm_min_pd(pm.limit, _mm_div_pd(_mm_set1_pd(c.l), e));
     const __m128d clamped = _mm_max_pd(pm.one, below);
     const __m128d unmeasured = _mm_cmple_pd(_mm_mul_pd(e, e), pm.tiny);
-    const __m128d ly = _mm_or_pd(_mm_and_pd(unmeasured, pm.limit), _mm_andnot_pd(unmeasured, clamped));
+    const __m128d ly =
+        _mm_or_pd(_mm_and_pd(unmeasured, pm.limit), _mm_andnot_pd(unmeasured, clamped));
 
     const __m128d ff = _mm_set1_pd(c.ff), df = _mm_set1_pd(c.df);
     const __m128d axial = _mm_mul_pd(pm.cut(sv.n), ff);
