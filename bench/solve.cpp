@@ -165,6 +165,53 @@ void BM_MemberResultsOnly(benchmark::State& state)
 }
 BENCHMARK(BM_MemberResultsOnly)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A re-solve with the factor kept up to the joint results: what a new load case costs apart
+// from the station records.
+void BM_ResolveWithoutMemberResults(benchmark::State& state)
+{
+    prepare(static_cast<int>(state.range(0)));
+    solve_model();
+    for (auto _ : state) {
+        assemble_load_vector();
+        back_substitute();
+        calc_joint_results();
+        handle_locks();
+        benchmark::DoNotOptimize(react_results);
+    }
+    check(state);
+}
+BENCHMARK(BM_ResolveWithoutMemberResults)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The floor under the member results: the frame's two tables (97 stations x 50 members x
+// two 64-byte records) filled with fixed records, nothing computed; and merely cleared.
+void BM_FillResultTablesOnly(benchmark::State& state)
+{
+    prepare(0);
+    solve_model();
+    const int records = member_count * result_points;
+    for (auto _ : state) {
+        for (int r = 0; r < records; ++r) {
+            force_results[r] = {r / result_points, 1, -1, 1.5, -2.5, 0, 0, 0, 3.5};
+            disp_results[r] = {r / result_points, 1, -1, 0.25, -0.75, 0, 0, 40, ly_ratio_limit};
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FillResultTablesOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_ClearResultTablesOnly(benchmark::State& state)
+{
+    prepare(0);
+    solve_model();
+    const std::size_t records = std::size_t(member_count) * result_points;
+    for (auto _ : state) {
+        std::memset(static_cast<void*>(force_results), 0, records * sizeof(force_rec));
+        std::memset(static_cast<void*>(disp_results), 0, records * sizeof(disp_rec));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ClearResultTablesOnly)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -8,7 +8,9 @@
 #include "shell/preferences.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -27,7 +29,90 @@ bool rotational_equation(int e)
     return false;
 }
 
+struct lock_entry {
+    int joint, slot;
+};
+
+// What the lock list at known_path holds while known is set: the entries this program wrote
+// since it deleted the list there. A re-solve with the factor kept then marks its locks
+// without reading the file, and a new factorization after a stable one finds nothing to
+// delete. Anything unexpected (a list that could not be deleted, another folder) falls back
+// to the file itself.
+struct lock_list_state {
+    bool known = false;
+    std::string path;
+    std::vector<lock_entry> entries;
+};
+lock_list_state lock_list;
+
+bool lock_list_known(const char* path) { return lock_list.known && lock_list.path == path; }
+
+bool read_lock_list(const char* path, std::vector<lock_entry>& entries)
+{
+    entries.clear();
+    std::FILE* f = std::fopen(path, "r");
+    if (!f)
+        return false;
+    int joint = 0, slot = 0;
+    while (std::fscanf(f, "%d %d%*c", &joint, &slot) == 2)
+        entries.push_back({joint, slot});
+    std::fclose(f);
+    return true;
+}
+
+// Entry (i, j) of column j less the sum over the finished columns above it, for the rows i
+// from rj + 1 to j - 1. Rows go two at a time so that their two sums, each still added in
+// ascending order, run side by side; the second row's last term waits for the first row.
+void reduce_column(const double* k, double* col_j, int rj, int j)
+{
+    int i = rj + 1;
+    for (; i + 1 < j; i += 2) {
+        const double* c0 = k + diag_pos(i) - i;
+        const double* c1 = k + diag_pos(i + 1) - (i + 1);
+        const int a0 = std::max(first_row(i), rj), a1 = std::max(first_row(i + 1), rj);
+        const int both = std::min(std::max(a0, a1), i);
+        double s0 = 0, s1 = 0;
+        for (int m = a0; m < both; ++m)
+            s0 += c0[m] * col_j[m];
+        for (int m = a1; m < both; ++m)
+            s1 += c1[m] * col_j[m];
+        for (int m = both; m < i; ++m) {
+            s0 += c0[m] * col_j[m];
+            s1 += c1[m] * col_j[m];
+        }
+        col_j[i] -= s0;
+        if (a1 <= i)
+            s1 += c1[i] * col_j[i];
+        col_j[i + 1] -= s1;
+    }
+    for (; i < j; ++i) {
+        const double* col_i = k + diag_pos(i) - i;
+        double s = 0;
+        for (int m = std::max(first_row(i), rj); m < i; ++m)
+            s += col_i[m] * col_j[m];
+        col_j[i] -= s;
+    }
+}
+
 } // namespace
+
+void delete_lock_list()
+{
+    char path[folder_size + 16];
+    lock_list_path(path, sizeof path);
+    if (lock_list_known(path) && lock_list.entries.empty())
+        return;
+    bool gone = false;
+    if (std::FILE* f = std::fopen(path, "r")) {
+        std::fclose(f);
+        gone = std::remove(path) == 0;
+    } else {
+        gone = errno == ENOENT;
+    }
+    lock_list.known = gone;
+    lock_list.path = path;
+    lock_list.entries.clear();
+}
 
 void log_locked_dof(int equation)
 {
@@ -51,7 +136,11 @@ void log_locked_dof(int equation)
         return;
     }
     std::fprintf(f, " %d %d \n", joint, slot);
-    std::fclose(f);
+    const bool written = std::fclose(f) == 0;
+    if (written && lock_list_known(path))
+        lock_list.entries.push_back({joint, slot});
+    else
+        lock_list.known = false;
 }
 
 void check_stiff_diagonal()
@@ -92,14 +181,7 @@ void decompose_stiff()
         }
         const int rj = j - hj + 1;
         double* col_j = k + diag_pos(j) - j; // col_j[i] is entry (i, j)
-        for (int i = rj + 1; i < j; ++i) {
-            const int ri = first_row(i);
-            const double* col_i = k + diag_pos(i) - i;
-            double s = 0;
-            for (int m = std::max(ri, rj); m < i; ++m)
-                s += col_i[m] * col_j[m];
-            col_j[i] -= s;
-        }
+        reduce_column(k, col_j, rj, j);
         double s = 0;
         for (int m = rj; m < j; ++m) {
             const double u = col_j[m] / k[diag_pos(m)];
@@ -167,17 +249,11 @@ void handle_locks()
     locks_logged = 0;
     char path[folder_size + 16];
     lock_list_path(path, sizeof path);
-    std::FILE* f = std::fopen(path, "r");
-    if (!f)
+    static std::vector<lock_entry> read_entries;
+    const bool known = lock_list_known(path);
+    if (!known && !read_lock_list(path, read_entries))
         return;
-    struct entry {
-        int joint, slot;
-    };
-    std::vector<entry> entries;
-    int joint = 0, slot = 0;
-    while (std::fscanf(f, "%d %d%*c", &joint, &slot) == 2)
-        entries.push_back({joint, slot});
-    std::fclose(f);
+    const std::vector<lock_entry>& entries = known ? lock_list.entries : read_entries;
     if (entries.empty() || react_count < 1 || !react_results)
         return;
 
@@ -186,7 +262,7 @@ void handle_locks()
         double* c[6] = {&r.fx, &r.fy, &r.fz, &r.mx, &r.my, &r.mz};
         return s >= 0 && s < 6 ? c[s] : nullptr;
     };
-    for (const entry& e : entries) {
+    for (const lock_entry& e : entries) {
         if (e.joint < 1 || e.joint > joint_count)
             continue;
         auto row = std::find_if(rows.begin(), rows.end() - 1,

@@ -63,8 +63,8 @@ double* component(react_rec& r, int s)
 
 void calc_deflections()
 {
-    delete[] deflect_results;
-    deflect_results = allocate_records<deflect_rec>(joint_count + 10, "deflect_results");
+    static kept_block<deflect_rec> kept;
+    reuse_records(deflect_results, kept, std::size_t(joint_count) + 10, "deflect_results");
     const double f = units_factors[11];
     for (int i = 0; i < joint_count; ++i) {
         double v[6];
@@ -106,7 +106,8 @@ void calc_joint_results()
         int joint_index;
         support_entry entry;
     };
-    std::vector<row_source> sources;
+    static std::vector<row_source> sources;
+    sources.clear();
     if (all_supports) {
         for (int j = 0; j < joint_count; ++j) {
             int own = -1;
@@ -125,8 +126,8 @@ void calc_joint_results()
     }
 
     react_count = static_cast<int>(sources.size()) + 1;
-    delete[] react_results;
-    react_results = allocate_records<react_rec>(react_count, "react_results");
+    static kept_block<react_rec> kept;
+    reuse_records(react_results, kept, react_count, "react_results", false);
     for (int r = 0; r < react_count; ++r)
         react_results[r] = {0, r, 1, -1, 0, 0, 0, 0, 0, 0};
     for (std::size_t r = 0; r < sources.size(); ++r)
@@ -160,17 +161,34 @@ void calc_defl_scale()
 {
     // Only the size of the largest deflection counts, so the first of equal squares and the
     // largest magnitude are the same value.
-    double m = 0;
-    auto keep = [&m](double v) {
+    // Four running maxima, so that the pass over the station records is not one long chain
+    // of dependent comparisons; the largest of them is the same value whatever the order.
+    double best[4] = {0, 0, 0, 0};
+    auto keep = [](double& m, double v) {
         const double a = std::fabs(v);
         m = a > m ? a : m;
     };
-    for (int i = 0; i < joint_count && deflect_results; ++i) {
-        keep(deflect_results[i].dx);
-        keep(deflect_results[i].dy);
+    if (deflect_results)
+        for (int i = 0; i < joint_count; ++i) {
+            keep(best[0], deflect_results[i].dx);
+            keep(best[1], deflect_results[i].dy);
+        }
+    if (disp_results) {
+        const int count = member_count * result_points;
+        const disp_rec* d = disp_results;
+        int i = 0;
+        for (; i + 3 < count; i += 4) {
+            keep(best[0], d[i].dy);
+            keep(best[1], d[i + 1].dy);
+            keep(best[2], d[i + 2].dy);
+            keep(best[3], d[i + 3].dy);
+        }
+        for (; i < count; ++i)
+            keep(best[0], d[i].dy);
     }
-    for (int i = 0; i < member_count * result_points && disp_results; ++i)
-        keep(disp_results[i].dy);
+    double m = 0;
+    for (double b : best)
+        keep(m, b);
     m = std::fabs(m * units_factors[11]);
     if (m < 0.01)
         m = 0.01;

@@ -84,14 +84,57 @@ void add_to_wave(int joint, int* list, int* count, int* added)
     *added = 1;
 }
 
+namespace {
+
+// The active members at each joint, in member order, and which joints the wave holds.
+struct joint_index {
+    std::vector<int> first, members, fill;
+    std::vector<char> in_wave;
+    // False when a member names a joint out of range, which only the plain scans handle.
+    bool build(const std::vector<virt_member>& virt)
+    {
+        first.assign(joint_count + 2, 0);
+        for (int m = 0; m < member_count; ++m) {
+            const virt_member& v = virt[m];
+            if (!(v.flags & bmf_active))
+                continue;
+            const auto in_range = [](int j) { return j >= 1 && j <= joint_count; };
+            if (!in_range(v.i_joint) || !in_range(v.j_joint))
+                return false;
+            ++first[v.i_joint + 1];
+            if (v.j_joint != v.i_joint)
+                ++first[v.j_joint + 1];
+        }
+        for (int j = 1; j <= joint_count + 1; ++j)
+            first[j] += first[j - 1];
+        members.assign(first[joint_count + 1], 0);
+        fill.assign(first.begin(), first.end());
+        for (int m = 0; m < member_count; ++m) {
+            const virt_member& v = virt[m];
+            if (!(v.flags & bmf_active))
+                continue;
+            members[fill[v.i_joint]++] = m;
+            if (v.j_joint != v.i_joint)
+                members[fill[v.j_joint]++] = m;
+        }
+        in_wave.assign(joint_count + 1, 0);
+        return true;
+    }
+};
+joint_index wave_index;
+
+} // namespace
+
 void band_min()
 {
-    std::vector<virt_member> virt(member_count + 10);
+    static std::vector<virt_member> virt;
+    virt.assign(member_count + 10, {});
     for (int m = 0; m < member_count; ++m)
         virt[m] = {bm_data[m].i_joint, bm_data[m].j_joint, 0, bm_data[m].flags};
     delete[] pwave;
     pwave = allocate_records<int>(joint_count + 10, "pwave");
-    std::vector<int> pslave(std::size_t(joint_count + 10) * 6, 0);
+    static std::vector<int> pslave;
+    pslave.assign(std::size_t(joint_count + 10) * 6, 0);
     auto fail = [] {
         delete[] pwave;
         pwave = nullptr;
@@ -125,44 +168,72 @@ void band_min()
     pwave[0] = start_joint;
     int count = 1;
     int added = 0;
+    // With every joint number in range, the members at a joint come from a list built once
+    // (in member order, as the scan over all members meets them) and membership in the
+    // wave from a flag per joint; the ordering is the same as that of the plain scans below.
+    const bool indexed = wave_index.build(virt) && start_joint >= 1 && start_joint <= joint_count;
+    auto add = [&added, &count, indexed](int joint) {
+        if (!indexed)
+            return add_to_wave(joint, pwave, &count, &added);
+        added = 0;
+        if (wave_index.in_wave[joint])
+            return;
+        wave_index.in_wave[joint] = 1;
+        pwave[count++] = joint;
+        added = 1;
+    };
+    if (indexed)
+        wave_index.in_wave[start_joint] = 1;
     progress_begin("Minimize the Bandwidth...", joint_count);
     for (int i = 0; i < joint_count && count < joint_count; ++i) {
         if (progress_tick(i))
             return fail();
         const int b = i < count ? pwave[i] : 0;
-        for (int m = 0; m < member_count && count < joint_count; ++m) {
+        auto visit = [&add, b](int m) {
             virt_member& v = virt[m];
             if (v.visited || !(v.flags & bmf_active))
-                continue;
+                return;
             if (v.i_joint == b)
-                add_to_wave(v.j_joint, pwave, &count, &added);
+                add(v.j_joint);
             else if (v.j_joint == b)
-                add_to_wave(v.i_joint, pwave, &count, &added);
+                add(v.i_joint);
             else
-                continue;
+                return;
             v.visited = 1;
+        };
+        if (indexed) {
+            const int end = b >= 1 ? wave_index.first[b + 1] : 0;
+            for (int p = b >= 1 ? wave_index.first[b] : 0; p < end && count < joint_count; ++p)
+                visit(wave_index.members[p]);
+        } else {
+            for (int m = 0; m < member_count && count < joint_count; ++m)
+                visit(m);
         }
         if (!any_slave || b <= 0 || b > joint_count)
             continue;
         for (int s = 0; s < 6 && count < joint_count; ++s)
             if (pslave[(b - 1) * 6 + s] > 0)
-                add_to_wave(pslave[(b - 1) * 6 + s], pwave, &count, &added);
+                add(pslave[(b - 1) * 6 + s]);
         for (int e = 0; e < joint_count * 6 && count < joint_count; ++e)
             if (pslave[e] == b)
-                add_to_wave(e / 6 + 1, pwave, &count, &added);
+                add(e / 6 + 1);
     }
 
     int position = joint_count - 1;
-    for (int k = 1; k <= joint_count; ++k)
-        if (std::find(pwave, pwave + joint_count, k) == pwave + joint_count)
+    for (int k = 1; k <= joint_count; ++k) {
+        const bool listed = indexed ? wave_index.in_wave[k] != 0
+                                    : std::find(pwave, pwave + joint_count, k) !=
+                                          pwave + joint_count;
+        if (!listed)
             pwave[position--] = k;
+    }
     std::reverse(pwave, pwave + joint_count);
 }
 
 void number_dofs()
 {
-    delete[] nodedof;
-    nodedof = allocate_records<int>(std::size_t(joint_count) * 6 + 5, "nodedof");
+    static kept_block<int> kept;
+    reuse_records(nodedof, kept, std::size_t(joint_count) * 6 + 5, "nodedof");
     equation_count = 0;
     int all_codes[6];
     double all_values[6];
@@ -203,9 +274,10 @@ void number_dofs()
 
 void calc_col_heights()
 {
-    std::vector<int> colhts(equation_count + 5, 0);
-    delete[] sumhts;
-    sumhts = allocate_records<int>(equation_count + 5, "sumhts");
+    static std::vector<int> colhts;
+    colhts.assign(equation_count + 5, 0);
+    static kept_block<int> kept;
+    reuse_records(sumhts, kept, std::size_t(equation_count) + 5, "sumhts");
     for (int m = 0; m < member_count && !pending_error; ++m) {
         const bm_rec& b = bm_data[m];
         if (!(b.flags & bmf_active))

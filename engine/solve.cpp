@@ -64,18 +64,23 @@ void lock_list_path(char* out, int size)
 
 void check_members()
 {
+    // error_arg1 ends as if every member's label had been copied in turn: the failing one's,
+    // else the last one's.
     for (int i = 0; i < member_count; ++i) {
         const bm_rec& m = bm_data[i];
-        copy_label_arg(beam_label[i].text);
         if (m.i_joint < 1 || m.i_joint > joint_count || m.j_joint < 1 || m.j_joint > joint_count) {
+            copy_label_arg(beam_label[i].text);
             pending_error = 2084;
             return;
         }
         if (!(m.area > 0) || !(m.inertia > 0) || !(m.modulus > 0)) {
+            copy_label_arg(beam_label[i].text);
             pending_error = 2086;
             return;
         }
     }
+    if (member_count > 0)
+        copy_label_arg(beam_label[member_count - 1].text);
 }
 
 void has_enforced_displacements(int* out)
@@ -104,16 +109,6 @@ void drop_stiff_matrix()
     free_stiff_matrix();
 }
 
-void delete_lock_list()
-{
-    char path[folder_size + 16];
-    lock_list_path(path, sizeof path);
-    if (std::FILE* f = std::fopen(path, "r")) {
-        std::fclose(f);
-        std::remove(path);
-    }
-}
-
 bool build_new_matrix()
 {
     void (*const steps[])() = {find_start_joint, band_min, number_dofs, calc_col_heights,
@@ -131,6 +126,12 @@ bool build_new_matrix()
     return ok;
 }
 
+// The members cannot change while a solve runs: their base values are read once.
+struct member_bases_hold {
+    member_bases_hold() { hold_member_bases(true); }
+    ~member_bases_hold() { hold_member_bases(false); }
+};
+
 } // namespace
 
 void solve_model()
@@ -144,6 +145,7 @@ void solve_model()
     if (pending_error)
         return;
     error_arg1[0] = '\0';
+    const member_bases_hold bases_hold;
     if (!stiff_matrix)
         matrix_current = 0;
     for (int i = 0; i < member_count; ++i)

@@ -4,6 +4,7 @@
 
 #include "model/records.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
@@ -16,6 +17,31 @@ T* allocate_records(std::size_t n, const char* label, bool zeroed = true)
     if (!p)
         alloc_failure(label);
     return p;
+}
+
+// The block an array of the analysis got at its last allocation, and its size.
+template <typename T>
+struct kept_block {
+    T* block = nullptr;
+    std::size_t size = 0;
+};
+
+// Gives p room for n records: the block it still holds from the last call when that has the
+// same size (cleared when zeroed is set), else a new one. Whoever releases p sets it null,
+// which makes the next call allocate again.
+template <typename T>
+void reuse_records(T*& p, kept_block<T>& kept, std::size_t n, const char* label,
+                   bool zeroed = true)
+{
+    if (p && p == kept.block && n == kept.size) {
+        if (zeroed)
+            std::fill(p, p + n, T{});
+        return;
+    }
+    delete[] p;
+    p = allocate_records<T>(n, label, zeroed);
+    kept.block = p;
+    kept.size = n;
 }
 
 // Direction slot 0 to 5 of a joint-load direction code ('X', 'Y', 'Z', 'x', 'y', 'z'), else -1.
@@ -56,6 +82,8 @@ void calc_col_heights();
 void member_stiffness(int member_index, double k[144], double* length);
 // The same in the member's own axes.
 void local_member_stiffness(int member_index, double k[144], double* length);
+// The same for the member's length l in base units, known already.
+void local_stiffness_of_length(int member_index, double l, double k[144]);
 void selection_sort_ints(int count, int keys[], int companion[]);
 void calc_stiff();
 void add_support_stiffness();
@@ -92,6 +120,23 @@ struct member_base {
     int in_plane_case, out_of_plane_case, axial_state;
 };
 void member_base_values(int member_index, member_base* b);
+// The base values of every member: while held (for the length of one solve, when the members
+// cannot change), one table built when the hold began; else a table filled at this call.
+void hold_member_bases(bool hold);
+const member_base* member_bases();
+// A member load as the load vector of this solve prepared it: what the prepare routine
+// returned, the load, and its own local end loads (member_load_end_forces into zeros).
+struct prepared_load {
+    int got;
+    member_load load;
+    double f[12];
+};
+// The point and distributed loads by record, as the last load vector prepared them, while
+// the member bases are held and that load vector was formed without error; else null.
+const prepared_load* prepared_point_loads();
+const prepared_load* prepared_dist_loads();
+// member_stiffness for a member whose base values are known.
+void member_stiffness_of(int member_index, const member_base& b, double k[144]);
 // 0: the load takes no part; 1: filled in; -1: an error is pending.
 int prepare_point_load(int record, const member_base& b, member_load* out);
 int prepare_dist_load(int record, const member_base& b, member_load* out);
@@ -104,6 +149,8 @@ void decompose_stiff();
 void decompose_step();
 void back_substitute();
 void log_locked_dof(int equation);
+// Deletes the lock list, so that it belongs to the factorization that follows.
+void delete_lock_list();
 void handle_locks();
 
 // joint_results.cpp

@@ -44,11 +44,16 @@ void condense_releases(double k[144], int releases)
 // a member no longer than the model tolerance.
 void local_member_stiffness(int member_index, double k[144], double* length)
 {
-    std::memset(k, 0, sizeof(double) * 144);
     double l = 0;
     member_length(member_index, &l);
     l *= units_factors[0];
     *length = l;
+    local_stiffness_of_length(member_index, l, k);
+}
+
+void local_stiffness_of_length(int member_index, double l, double k[144])
+{
+    std::memset(k, 0, sizeof(double) * 144);
     if (!(l > 1e-8))
         return;
     const bm_rec& m = bm_data[member_index];
@@ -71,17 +76,33 @@ void local_member_stiffness(int member_index, double k[144], double* length)
 
 void member_stiffness(int member_index, double k[144], double* length)
 {
+    member_base b;
+    member_base_values(member_index, &b);
+    *length = b.length;
+    member_stiffness_of(member_index, b, k);
+}
+
+void member_stiffness_of(int member_index, const member_base& b, double k[144])
+{
     double kl[144];
-    local_member_stiffness(member_index, kl, length);
+    local_stiffness_of_length(member_index, b.length, kl);
     std::memset(k, 0, sizeof(double) * 144);
-    if (!(*length > 1e-8))
+    if (!(b.length > 1e-8))
         return;
-    double x[3], y[3], z[3];
-    member_local_axes(member_index, x, y, z);
+    const double *x = b.x, *y = b.y, *z = b.z;
     // k_global = T' k T, T four copies of R (rows x, y, z). Only the in-plane slots carry
-    // local stiffness, and only the non-zero components of R take part.
+    // local stiffness, and only the non-zero components of R take part; which those are is
+    // found once per member rather than tested at every term.
     static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     const double* r[3] = {x, y, z};
+    struct nonzero {
+        int count = 0;
+        int at[3];
+    } nz[3];
+    for (int a = 0; a < 3; ++a)
+        for (int i = 0; i < 3; ++i)
+            if (r[a][i] != 0)
+                nz[a].at[nz[a].count++] = i;
     for (int p : plane)
         for (int q : plane) {
             const double v = kl[p * 12 + q];
@@ -89,14 +110,14 @@ void member_stiffness(int member_index, double k[144], double* length)
                 continue;
             const double* rp = r[p % 3];
             const double* rq = r[q % 3];
+            const nonzero &np = nz[p % 3], &nq = nz[q % 3];
             const int bp = p - p % 3, bq = q - q % 3;
-            for (int i = 0; i < 3; ++i) {
-                if (rp[i] == 0)
-                    continue;
+            for (int ii = 0; ii < np.count; ++ii) {
+                const int i = np.at[ii];
                 const double vi = rp[i] * v;
-                for (int j = 0; j < 3; ++j)
-                    if (rq[j] != 0)
-                        k[(bp + i) * 12 + bq + j] += vi * rq[j];
+                double* row = k + (bp + i) * 12 + bq;
+                for (int jj = 0; jj < nq.count; ++jj)
+                    row[nq.at[jj]] += vi * rq[nq.at[jj]];
             }
         }
 }
@@ -175,8 +196,15 @@ void add_support_stiffness()
 
 void calc_stiff()
 {
-    free_stiff_matrix();
-    stiff_matrix = new (std::nothrow) double[std::size_t(profile_terms) + 100];
+    // The block of the last factorization serves again when the profile kept its size.
+    static double* kept_block = nullptr;
+    static int kept_terms = -1;
+    if (!stiff_matrix || stiff_matrix != kept_block || profile_terms != kept_terms) {
+        free_stiff_matrix();
+        stiff_matrix = new (std::nothrow) double[std::size_t(profile_terms) + 100];
+        kept_block = stiff_matrix;
+        kept_terms = profile_terms;
+    }
     if (!stiff_matrix) {
         char label[80];
         std::snprintf(label, sizeof label, "calc_stiff: stiff_matrix (%d MBytes) ",
@@ -186,7 +214,10 @@ void calc_stiff()
     std::memset(stiff_matrix, 0, sizeof(double) * std::size_t(profile_terms));
     progress_begin("Form the Stiffness Matrix...", member_count);
 
-    std::vector<int> order(member_count + 10), keys(member_count + 10);
+    const member_base* const bases = member_bases();
+    static std::vector<int> order, keys;
+    order.assign(member_count + 10, 0);
+    keys.assign(member_count + 10, 0);
     for (int m = 0; m < member_count; ++m) {
         order[m] = m;
         keys[m] = nodedof[(bm_data[m].i_joint - 1) * 6];
@@ -202,8 +233,8 @@ void calc_stiff()
         const bm_rec& b = bm_data[mi];
         if (!(b.flags & bmf_active))
             continue;
-        double k[144], length;
-        member_stiffness(mi, k, &length);
+        double k[144];
+        member_stiffness_of(mi, bases[mi], k);
         int eq[12];
         for (int s = 0; s < 6; ++s) {
             eq[s] = nodedof[(b.i_joint - 1) * 6 + s];

@@ -1,0 +1,231 @@
+// Solving again: the tables and work arrays of the last solve are refilled in place, and the
+// list of locked equations follows the factorization it belongs to.
+#include "tests/engine/engine_fixture.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+using namespace engine_test;
+
+namespace {
+
+// Every value a solve leaves, copied out so that a later solve can be compared with it.
+struct snapshot {
+    std::vector<force_rec> forces;
+    std::vector<disp_rec> disps;
+    std::vector<deflect_rec> deflections;
+    std::vector<react_rec> reactions;
+    std::vector<double> displacements;
+    double scale = 0;
+
+    static snapshot take()
+    {
+        snapshot s;
+        const std::size_t records = std::size_t(member_count) * result_points;
+        s.forces.assign(force_results, force_results + records);
+        s.disps.assign(disp_results, disp_results + records);
+        s.deflections.assign(deflect_results, deflect_results + joint_count);
+        s.reactions.assign(react_results, react_results + react_count);
+        s.displacements.assign(vector, vector + equation_count);
+        s.scale = defl_scale;
+        return s;
+    }
+};
+
+// Bit for bit: the ints and the six values of each record, padding left out.
+template <typename R>
+void expect_same_records(const std::vector<R>& a, const std::vector<R>& b, std::size_t values_at,
+                         const char* what)
+{
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char* pa = reinterpret_cast<const char*>(&a[i]);
+        const char* pb = reinterpret_cast<const char*>(&b[i]);
+        EXPECT_EQ(std::memcmp(pa, pb, 12), 0) << what << " record " << i;
+        EXPECT_EQ(std::memcmp(pa + values_at, pb + values_at, 6 * sizeof(double)), 0)
+            << what << " record " << i;
+    }
+}
+
+void expect_same(const snapshot& a, const snapshot& b)
+{
+    expect_same_records(a.forces, b.forces, offsetof(force_rec, axial), "force");
+    expect_same_records(a.disps, b.disps, offsetof(disp_rec, dx), "disp");
+    expect_same_records(a.deflections, b.deflections, offsetof(deflect_rec, dx), "deflect");
+    ASSERT_EQ(a.reactions.size(), b.reactions.size());
+    EXPECT_EQ(std::memcmp(a.reactions.data(), b.reactions.data(),
+                          a.reactions.size() * sizeof(react_rec)),
+              0);
+    EXPECT_EQ(a.displacements, b.displacements);
+    EXPECT_EQ(a.scale, b.scale);
+}
+
+class Reuse : public EngineTest {
+protected:
+    // Portal 1 (0,0), 2 (0,100), 3 (100,100), 4 (100,0) with loads of every kind; a
+    // mechanism (beam hinged at both ends, bases pinned) when hinged is set.
+    void portal(bool hinged)
+    {
+        m.joint(0, 0);
+        m.joint(0, 100);
+        m.joint(100, 100);
+        m.joint(100, 0);
+        m.member(1, 2, 10, 50, 1000);
+        m.member(2, 3, 10, 50, 1000, hinged ? (1 << 5) | (1 << 11) : 0);
+        m.member(4, 3, 10, 50, 1000);
+        m.support(1, 4, 4, hinged ? 0 : 4);
+        m.support(4, 4, 4, hinged ? 0 : 4);
+        m.joint_load(2, 'L', 'X', 10);
+        m.point_load(2, 'Y', -5, 37.5);
+        m.dist_load(1, 'X', 0.2, 0.1, 10, 90);
+        m.dist_load(3, 'y', -0.3, -0.3);
+    }
+};
+
+TEST_F(Reuse, FullSolveAgainRefillsTheSameBlocksWithTheSameValues)
+{
+    portal(false);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot first = snapshot::take();
+    const void* blocks[] = {force_results, disp_results, deflect_results, react_results,
+                            vector,        stiff_matrix, nodedof,         sumhts};
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const void* again[] = {force_results, disp_results, deflect_results, react_results,
+                           vector,        stiff_matrix, nodedof,         sumhts};
+    for (std::size_t k = 0; k < std::size(blocks); ++k)
+        EXPECT_EQ(blocks[k], again[k]) << "array " << k;
+    expect_same(first, snapshot::take());
+}
+
+TEST_F(Reuse, ReleasedArraysAreMadeAgain)
+{
+    portal(false);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot first = snapshot::take();
+    free_results();
+    free_engine_arrays();
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    ASSERT_NE(force_results, nullptr);
+    ASSERT_NE(react_results, nullptr);
+    expect_same(first, snapshot::take());
+}
+
+TEST_F(Reuse, ChangedCountsGiveTablesOfTheNewSize)
+{
+    portal(false);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot first = snapshot::take();
+    // One more joint, member and support: every count grows.
+    m.joint(200, 100);
+    m.member(3, 5, 10, 50, 1000);
+    m.support(5, 4, 4, 4);
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const int n = result_points;
+    for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(force_at(4, k).member, 3);
+        EXPECT_EQ(force_at(4, k).listed, 1);
+        EXPECT_EQ(force_at(4, k).spare, -1);
+        EXPECT_EQ(disp_at(4, k).member, 3);
+        EXPECT_EQ(disp_at(4, k).lz_ratio, ly_ratio_limit);
+    }
+    ASSERT_NE(reaction_of(5), nullptr);
+    EXPECT_EQ(react_results[react_count - 1].joint, totals_row_joint);
+    // Removing the beam again gives back the first results exactly.
+    --member_count;
+    --joint_count;
+    --boundary_count;
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    expect_same(first, snapshot::take());
+}
+
+// Within a solve the member results take the loads and end loads that the load vector
+// prepared; on their own they prepare them again. Both give the same records.
+TEST_F(Reuse, MemberResultsAloneMatchThoseOfTheSolve)
+{
+    portal(false);
+    m.point_load(1, point_moment_dir, 25, 60);
+    m.point_load(3, 'x', -4, 50);
+    m.dist_load(2, 'Y', -0.05, -0.15, 20, 80);
+    bm_data[1].releases = 1 << 5;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot first = snapshot::take();
+    calc_member_results();
+    ASSERT_EQ(pending_error, 0);
+    expect_same_records(first.forces, snapshot::take().forces, offsetof(force_rec, axial),
+                        "force");
+    expect_same_records(first.disps, snapshot::take().disps, offsetof(disp_rec, dx), "disp");
+}
+
+TEST_F(Reuse, LockListFollowsEachNewFactorization)
+{
+    portal(true);
+    for (int pass = 0; pass < 2; ++pass) {
+        solve_model();
+        ASSERT_EQ(pending_error, 0);
+        EXPECT_EQ(lock_list(), " 1 5 \n") << "pass " << pass;
+        EXPECT_TRUE(is_locked(reaction_of(1)->mz)) << "pass " << pass;
+    }
+    // A new load with the factor kept: the same direction is marked again.
+    all_node_loads[0].value = 20;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(matrix_current, 1);
+    EXPECT_TRUE(is_locked(reaction_of(1)->mz));
+
+    // Stable now: the list goes, and no solve after it marks a lock.
+    bm_data[1].releases = 0;
+    matrix_current = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        solve_model();
+        ASSERT_EQ(pending_error, 0);
+        EXPECT_EQ(lock_list(), "") << "pass " << pass;
+        EXPECT_FALSE(velm_test::file_exists(folder.file("zero2d.log")));
+        EXPECT_EQ(locks_logged, 0);
+        ASSERT_NE(reaction_of(1), nullptr);
+        EXPECT_FALSE(is_locked(reaction_of(1)->mz)) << "pass " << pass;
+    }
+
+    // A mechanism again: listed and marked anew.
+    bm_data[1].releases = (1 << 5) | (1 << 11);
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(lock_list(), " 1 5 \n");
+    EXPECT_TRUE(is_locked(reaction_of(1)->mz));
+    EXPECT_EQ(locks_logged, 1);
+}
+
+TEST_F(Reuse, LockListOfAnotherFolderIsReadFromItsFile)
+{
+    portal(true);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    ASSERT_EQ(lock_list(), " 1 5 \n");
+    // The scratch folder changes between solves while the factor is kept: the list is read
+    // where it is now, which holds a lock of its own.
+    velm_test::TempFolder other;
+    velm_test::write_file_bytes(other.file("zero2d.log"), " 4 1 \n");
+    std::strcpy(scratch_folder, other.path().c_str());
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    ASSERT_EQ(matrix_current, 1);
+    EXPECT_FALSE(is_locked(reaction_of(1)->mz));
+    ASSERT_NE(reaction_of(4), nullptr);
+    EXPECT_TRUE(is_locked(reaction_of(4)->fy));
+    std::strcpy(scratch_folder, folder.path().c_str());
+}
+
+} // namespace
