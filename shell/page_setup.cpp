@@ -144,21 +144,6 @@ void page_setup_command()
     print_landscape = fetched.dmOrientation == DMORIENT_LANDSCAPE ? 1 : 0;
 }
 
-namespace {
-
-bool printer_exists(const DEVMODE& setup)
-{
-    if (setup.dmDeviceName[0] == '\0')
-        return false;
-    HDC dc = CreatePrinterDC(&setup, nullptr);
-    if (dc == nullptr)
-        return false;
-    DeleteDC(dc);
-    return true;
-}
-
-} // namespace
-
 void init_print_dialog(PRINTDLG* record, int force_portrait)
 {
     *record = PRINTDLG{};
@@ -172,8 +157,9 @@ void init_print_dialog(PRINTDLG* record, int force_portrait)
     auto* setup = static_cast<DEVMODE*>(GlobalLock(record->hDevMode));
     if (setup == nullptr)
         return;
-    // A printer that has gone since it was chosen gives way to the default one.
-    if (printer_exists(saved_devmode))
+    // A printer that has gone since it was chosen gives way to the default one when the
+    // printer DC is made.
+    if (saved_devmode.dmDeviceName[0] != '\0')
         std::memcpy(setup->dmDeviceName, saved_devmode.dmDeviceName, sizeof setup->dmDeviceName);
     if (saved_devmode.dmPaperSize != 0) {
         setup->dmPaperSize = saved_devmode.dmPaperSize;

@@ -9,6 +9,7 @@
 #include "shell/print_progress.h"
 #include "shell/text_helpers.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -214,6 +215,46 @@ TEST_F(Printing, PageSetupChangesOrientationAndMarginsThatTheNextPrintUses)
     ASSERT_TRUE(cancel.ok()) << cancel.report();
     EXPECT_EQ(print_landscape, 1) << "Cancel changes nothing";
     EXPECT_EQ(print_margins[0], 1000);
+}
+
+TEST_F(Printing, ThePrintDialogStartsFromTheSavedSetUpWhileItsPrinterExists)
+{
+    start("");
+    pump();
+    const DEVMODE kept = saved_devmode;
+    auto prepared = [](int force_portrait) {
+        PRINTDLG pd;
+        init_print_dialog(&pd, force_portrait);
+        DEVMODE setup{};
+        if (pd.hDevMode) {
+            std::memcpy(&setup, GlobalLock(pd.hDevMode), sizeof setup);
+            GlobalUnlock(pd.hDevMode);
+            GlobalFree(pd.hDevMode);
+        }
+        return setup;
+    };
+    std::snprintf(saved_devmode.dmDeviceName, CCHDEVICENAME, "%s", PDF_PRINTER_NAME);
+    saved_devmode.dmPaperSize = DMPAPER_A4;
+    saved_devmode.dmCopies = 3;
+    print_landscape = 1;
+    DEVMODE setup = prepared(0);
+    EXPECT_STREQ(setup.dmDeviceName, PDF_PRINTER_NAME);
+    EXPECT_EQ(setup.dmPaperSize, DMPAPER_A4);
+    EXPECT_EQ(setup.dmCopies, 3);
+    EXPECT_EQ(setup.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_TRUE(setup.dmFields & DM_PAPERSIZE);
+    EXPECT_TRUE(setup.dmFields & DM_COPIES);
+    EXPECT_TRUE(setup.dmFields & DM_ORIENTATION);
+    EXPECT_EQ(prepared(1).dmOrientation, DMORIENT_PORTRAIT);
+
+    // A printer that has gone: the job goes to the default printer.
+    std::snprintf(saved_devmode.dmDeviceName, CCHDEVICENAME, "%s", "A printer that has gone");
+    const std::string pdf = folder.path() + "gone.pdf";
+    HDC dc = next_print_dc(0, pdf);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(std::string(printer_output_file(dc)), pdf);
+    DeleteDC(dc);
+    saved_devmode = kept;
 }
 
 TEST_F(Printing, CancelInTheProgressWindowAbortsTheJobWhileTheProgramWaits)
