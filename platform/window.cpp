@@ -1837,6 +1837,18 @@ int quit_exit_code()
     return g_quit_code;
 }
 
+void discard_pending_messages()
+{
+    for (const MSG& m : g_queue)
+        forget_native(m.native);
+    g_queue.clear();
+    g_quit_pending = false;
+    g_quit_code = 0;
+    g_keys_down.clear();
+    g_modifiers = Qt::NoModifier;
+    g_wheel_rest = 0;
+}
+
 static bool message_matches(const MSG& m, HWND hwnd, UINT lo, UINT hi)
 {
     if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd))
