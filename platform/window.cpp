@@ -1006,6 +1006,15 @@ static void apply_class_cursor(WindowClass* cls)
             w->widget->setCursor(cursor_to_qcursor(cls->wc.hCursor));
 }
 
+static void apply_class_icon(Window* w);
+
+static void apply_class_icons(WindowClass* cls)
+{
+    for (Window* w : live_set())
+        if (w->cls == cls)
+            apply_class_icon(w);
+}
+
 LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
     Window* w = live_window(hwnd);
@@ -1016,7 +1025,7 @@ LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
     switch (index) {
     case GCL_HBRBACKGROUND: wc.hbrBackground = HBRUSH(value); break;
     case GCL_HCURSOR: wc.hCursor = HCURSOR(value); apply_class_cursor(w->cls); break;
-    case GCL_HICON: wc.hIcon = HICON(value); break;
+    case GCL_HICON: wc.hIcon = HICON(value); apply_class_icons(w->cls); break;
     case GCL_STYLE: wc.style = UINT(value); break;
     default: return 0;
     }
@@ -1207,6 +1216,27 @@ static void apply_common_style(Window* w)
         enable_target(w)->setEnabled(false);
 }
 
+// The title bar shows the class icon. A top-level window without one takes its owner's, and
+// at last the application's, as Qt gives it; an MDI child without one takes the icon of the
+// frame it lives in (the program's main window), never the toolkit's own.
+static void apply_class_icon(Window* w)
+{
+    if (!w->outer || !w->cls || w->cls->system || !(w->outer->isWindow() || w->mdi_child))
+        return;
+    QIcon icon;
+    if (w->cls->wc.hIcon)
+        icon = QIcon(icon_to_pixmap(w->cls->wc.hIcon));
+    QWidget* above = w->outer->parentWidget() ? w->outer->parentWidget()->window() : nullptr;
+    // Qt follows the owner's and the application's icon by itself only while none was set.
+    const bool set_before = w->outer->property("velm_icon_set").toBool();
+    if (icon.isNull() && (w->mdi_child || set_before))
+        icon = above ? above->windowIcon() : QApplication::windowIcon();
+    if (icon.isNull() && !set_before)
+        return;
+    w->outer->setWindowIcon(icon);
+    w->outer->setProperty("velm_icon_set", true);
+}
+
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                     LPVOID param)
@@ -1249,6 +1279,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
         add_window_bars(hwnd);
     }
     apply_common_style(hwnd);
+    apply_class_icon(hwnd);
     if (!hwnd->child) {
         HMENU bar = menu;
         if (!bar && cls->wc.lpszMenuName)

@@ -1,4 +1,5 @@
-// Window rectangles of top-level windows and MDI children, frame included, both ways.
+// Window rectangles of top-level windows and MDI children, frame included, both ways; and the
+// icons their title bars show.
 
 #include "platform/win.h"
 #include "platform/internal.h"
@@ -7,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <string>
 
@@ -69,6 +76,40 @@ void expect_rect(const RECT& r, int left, int top, int right, int bottom, const 
     EXPECT_EQ(r.top, top) << when;
     EXPECT_EQ(r.right, right) << when;
     EXPECT_EQ(r.bottom, bottom) << when;
+}
+
+QImage icon_image(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QIcon solid_icon(QColor colour)
+{
+    QPixmap p(32, 32);
+    p.fill(colour);
+    return QIcon(p);
+}
+
+// How many pixels of the colour the title bar's icon place of an MDI child shows.
+int title_icon_pixels(HWND child, QColor colour)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(child->outer.data());
+    if (!sub)
+        return -1;
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    QRect place = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarSysMenu, sub);
+    QImage shot = sub->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = place.top(); y <= place.bottom() && y < shot.height(); ++y)
+        for (int x = place.left(); x <= place.right() && x < shot.width(); ++x)
+            if (QColor(shot.pixel(x, y)) == colour)
+                ++n;
+    return n;
 }
 
 class WindowFrames : public ::testing::Test {
@@ -200,4 +241,52 @@ TEST_F(WindowFrames, MdiChildRectanglesAreWhatTheyWereSetTo)
     GetClientRect(child, &c);
     EXPECT_LT(c.bottom, 180) << "the title bar is outside the client area";
     (void)frame;
+}
+
+TEST_F(WindowFrames, TitleBarsShowTheClassIcon)
+{
+    HICON error_icon = LoadIcon(nullptr, IDI_ERROR);
+    HICON warning_icon = LoadIcon(nullptr, IDI_WARNING);
+    ASSERT_NE(error_icon, nullptr);
+    register_class("Frames Iconed Frame", frame_proc, error_icon);
+    register_class("Frames Iconed Sheet", sheet_proc, warning_icon);
+    HWND frame = top_level("Frames Iconed Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500);
+    CLIENTCREATESTRUCT ccs{nullptr, 20000};
+    g_client = CreateWindowEx(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 680, 440, frame,
+                              reinterpret_cast<HMENU>(intptr_t(1)), nullptr, &ccs);
+    HWND child = CreateMDIWindow("Frames Iconed Sheet", "Sheet", 0, 0, 0, 300, 200, g_client, nullptr, 0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(icon_image(frame->outer->windowIcon()), icon_image(QIcon(icon_to_pixmap(error_icon))));
+    EXPECT_EQ(icon_image(child->outer->windowIcon()), icon_image(QIcon(icon_to_pixmap(warning_icon))));
+
+    SetClassLongPtr(child, GCL_HICON, LONG_PTR(error_icon));
+    EXPECT_EQ(icon_image(child->outer->windowIcon()), icon_image(QIcon(icon_to_pixmap(error_icon))))
+        << "a new class icon reaches the windows of the class";
+}
+
+// Without a class icon: the program's icon, never the toolkit's.
+TEST_F(WindowFrames, WindowsWithoutAClassIconShowTheProgramsIcon)
+{
+    const QColor program(255, 0, 255);
+    QApplication::setWindowIcon(solid_icon(program));
+    HWND frame = mdi_frame();
+    HWND child = CreateMDIWindow("Frames Sheet", "Sheet", 0, 0, 0, 300, 200, g_client, nullptr, 0);
+    ASSERT_NE(child, nullptr);
+    run_pending_messages();
+    EXPECT_GT(title_icon_pixels(child, program), 0);
+    EXPECT_EQ(icon_image(frame->outer->windowIcon()), icon_image(solid_icon(program)));
+    HWND panel = top_level("Frames Plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 100, 100, frame);
+    EXPECT_EQ(icon_image(panel->outer->windowIcon()), icon_image(solid_icon(program)));
+}
+
+// A frame with a class icon gives it to its MDI children that have none.
+TEST_F(WindowFrames, MdiChildrenWithoutAClassIconShowTheFramesIcon)
+{
+    const QColor frame_colour(0, 255, 0);
+    HWND frame = mdi_frame();
+    frame->outer->setWindowIcon(solid_icon(frame_colour));
+    HWND child = CreateMDIWindow("Frames Sheet", "Sheet", 0, 0, 0, 300, 200, g_client, nullptr, 0);
+    ASSERT_NE(child, nullptr);
+    run_pending_messages();
+    EXPECT_GT(title_icon_pixels(child, frame_colour), 0);
 }
