@@ -517,7 +517,8 @@ static void note_outer_rect(QWidget* o, const QRect& r, const QMargins& m)
 
 static QSize inside_size(const QRect& r, const QMargins& m)
 {
-    return QSize(std::max(r.width() - m.left() - m.right(), 1), std::max(r.height() - m.top() - m.bottom(), 1));
+    return QSize(std::max(r.width() - m.left() - m.right(), 1),
+                 std::max(r.height() - m.top() - m.bottom(), 1));
 }
 
 static void set_outer_rect(QWidget* o, const QRect& r)
@@ -1136,7 +1137,8 @@ static void build_own_widgets(HWND hwnd, int x, int y, int cx, int cy)
     int width = cx == CW_USEDEFAULT ? 640 : cx;
     int height = cy == CW_USEDEFAULT ? 480 : cy;
     const bool placed = x != CW_USEDEFAULT;
-    set_first_outer_rect(shell, QRect(placed ? x : 0, placed && y != CW_USEDEFAULT ? y : 0, width, height), placed);
+    const int top = placed && y != CW_USEDEFAULT ? y : 0;
+    set_first_outer_rect(shell, QRect(placed ? x : 0, top, width, height), placed);
 }
 
 // A window's own scroll bars (WS_HSCROLL, WS_VSCROLL) are scroll-bar controls that sit along

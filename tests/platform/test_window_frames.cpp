@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 
@@ -136,12 +135,13 @@ protected:
         return hwnd;
     }
 
-    HWND mdi_frame()
+    HWND mdi_frame(const char* frame_class = "Frames Frame")
     {
-        HWND frame = top_level("Frames Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500);
+        HWND frame = top_level(frame_class, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500);
         CLIENTCREATESTRUCT ccs{nullptr, 20000};
-        g_client = CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE,
-                                  0, 0, 680, 440, frame, reinterpret_cast<HMENU>(intptr_t(1)), nullptr, &ccs);
+        g_client = CreateWindowEx(WS_EX_CLIENTEDGE, "MDICLIENT", nullptr,
+                                  WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 680, 440, frame,
+                                  reinterpret_cast<HMENU>(intptr_t(1)), nullptr, &ccs);
         return frame;
     }
 
@@ -164,7 +164,8 @@ class TopLevelRects : public WindowFrames, public ::testing::WithParamInterface<
 TEST_P(TopLevelRects, AreWhatTheyWereSetToBeforeAndAfterShowing)
 {
     const RectCase& c = GetParam();
-    HWND owner = c.owned ? top_level("Frames Plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400) : nullptr;
+    HWND owner = c.owned ? top_level("Frames Plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400)
+                         : nullptr;
     HWND hwnd = top_level("Frames Plain", c.style, 40, 50, 200, 150, owner);
     ASSERT_NE(hwnd, nullptr);
     expect_rect(window_rect(hwnd), 40, 50, 240, 200, "created");
@@ -202,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TopLevelRects,
                                            RectCase{"panel", WS_POPUP | WS_CAPTION | WS_SYSMENU, true},
                                            RectCase{"bordered_popup", WS_POPUP | WS_BORDER, true},
                                            RectCase{"bare_popup", WS_POPUP, false}),
-                         [](const ::testing::TestParamInfo<RectCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RectCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The client height a procedure measures before the window is shown holds once it is: the
 // border it measured is the border it gets.
@@ -226,7 +229,7 @@ TEST_F(WindowFrames, AFrameMeasuredBeforeShowingKeepsItsClientSize)
 
 TEST_F(WindowFrames, MdiChildRectanglesAreWhatTheyWereSetTo)
 {
-    HWND frame = mdi_frame();
+    mdi_frame();
     run_pending_messages();
     HWND child = CreateMDIWindow("Frames Sheet", "Sheet", 0, 10, 20, 300, 200, g_client, nullptr, 0);
     ASSERT_NE(child, nullptr);
@@ -240,7 +243,6 @@ TEST_F(WindowFrames, MdiChildRectanglesAreWhatTheyWereSetTo)
     RECT c{};
     GetClientRect(child, &c);
     EXPECT_LT(c.bottom, 180) << "the title bar is outside the client area";
-    (void)frame;
 }
 
 TEST_F(WindowFrames, TitleBarsShowTheClassIcon)
@@ -250,10 +252,7 @@ TEST_F(WindowFrames, TitleBarsShowTheClassIcon)
     ASSERT_NE(error_icon, nullptr);
     register_class("Frames Iconed Frame", frame_proc, error_icon);
     register_class("Frames Iconed Sheet", sheet_proc, warning_icon);
-    HWND frame = top_level("Frames Iconed Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500);
-    CLIENTCREATESTRUCT ccs{nullptr, 20000};
-    g_client = CreateWindowEx(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 680, 440, frame,
-                              reinterpret_cast<HMENU>(intptr_t(1)), nullptr, &ccs);
+    HWND frame = mdi_frame("Frames Iconed Frame");
     HWND child = CreateMDIWindow("Frames Iconed Sheet", "Sheet", 0, 0, 0, 300, 200, g_client, nullptr, 0);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(icon_image(frame->outer->windowIcon()), icon_image(QIcon(icon_to_pixmap(error_icon))));
