@@ -439,6 +439,7 @@ void install_input_filter()
 } // namespace
 void layout_window_bars(HWND hwnd);
 QSize client_size(HWND hwnd);
+
 // ---- Outer rectangles of top-level windows ------------------------------------------------
 // A top-level window's rectangle takes in the frame the window system draws around it, while
 // Qt's geometry is the inside. Qt measures the frame only once the native window exists, and
