@@ -163,6 +163,16 @@ std::string ModalScript::report() const
     return out;
 }
 
+// ---- Between tests -------------------------------------------------------------------------
+void reset_after_test()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    discard_pending_messages();
+    ReleaseCapture();
+    clear_modal_script();
+}
+
 // ---- Screen and clock ---------------------------------------------------------------------
 void set_screen_size_override(int width, int height)
 {

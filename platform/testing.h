@@ -83,6 +83,16 @@ void note_modal_result(const ModalShown& shown);
 // A modal window that had to be closed because nothing ended it (the watchdog).
 void record_unanswered_modal(const ModalShown& shown);
 
+// ---- Between tests ------------------------------------------------------------------------
+// For a test's teardown, so that the next test in the same process starts clean: Qt's pending
+// events are run, then every queued message, a pending quit (PostQuitMessage) and the keys
+// held are dropped without being delivered, the capture is released, and the modal script is
+// cleared. Windows the test left alive stay; their timers go on ticking.
+void reset_after_test();
+// Drops every queued message and a pending quit without delivering them, and forgets the keys
+// held (part of reset_after_test).
+void discard_pending_messages();
+
 // ---- Screen and clock --------------------------------------------------------------------
 // GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) answer these while set; 0, 0 = the real screen.
 void set_screen_size_override(int width, int height);

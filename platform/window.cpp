@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -438,6 +439,121 @@ void install_input_filter()
 } // namespace
 void layout_window_bars(HWND hwnd);
 QSize client_size(HWND hwnd);
+
+// ---- Outer rectangles of top-level windows ------------------------------------------------
+// A top-level window's rectangle takes in the frame the window system draws around it, while
+// Qt's geometry is the inside. Qt measures the frame only once the native window exists, and
+// until then move() gives the frame's place. A window is therefore made native when it is
+// first measured or placed, with its inside put where its frame's place says; from then on
+// its children's places on the screen are right too, before it is shown. At creation the
+// frame a window of the same kind gets stands in, so that making it stays cheap.
+namespace {
+
+std::map<int, QMargins>& expected_margins()
+{
+    static std::map<int, QMargins> table;
+    return table;
+}
+
+QMargins expected_frame_margins(QWidget* o)
+{
+    const int flags = int(o->windowFlags());
+    auto it = expected_margins().find(flags);
+    if (it != expected_margins().end())
+        return it->second;
+    QWidget probe(nullptr, o->windowFlags());
+    probe.winId();
+    QMargins m = probe.windowHandle() ? probe.windowHandle()->frameMargins() : QMargins();
+    expected_margins()[flags] = m;
+    return m;
+}
+
+bool native_made(QWidget* o)
+{
+    return o->testAttribute(Qt::WA_WState_Created) && o->windowHandle();
+}
+
+QMargins native_frame_margins(QWidget* o)
+{
+    if (!native_made(o)) {
+        const QPoint frame_place = o->pos();
+        const bool placed = o->testAttribute(Qt::WA_Moved);
+        o->winId();
+        if (!o->windowHandle())
+            return QMargins();
+        QMargins m = o->windowHandle()->frameMargins();
+        if (placed)
+            o->setGeometry(QRect(frame_place + QPoint(m.left(), m.top()), o->size()));
+        return m;
+    }
+    QMargins m = o->windowHandle()->frameMargins();
+    // What the window system tells once a window is up is the better guess for the next.
+    if (o->isVisible())
+        expected_margins()[int(o->windowFlags())] = m;
+    return m;
+}
+
+} // namespace
+
+static QRect outer_rect(QWidget* o)
+{
+    return o->geometry().marginsAdded(native_frame_margins(o));
+}
+
+// A child's place on the screen is known once its top-level window is native.
+static void settle_top_level(QWidget* widget)
+{
+    QWidget* top = widget ? widget->window() : nullptr;
+    if (top && top != widget && top->property("velm_hwnd").isValid() && qobject_cast<QDialog*>(top))
+        native_frame_margins(top);
+}
+
+// Remembered so that the window can be fitted again when the window system measures a frame
+// other than the one used (a window manager decorates a window only once it is mapped).
+static void note_outer_rect(QWidget* o, const QRect& r, const QMargins& m)
+{
+    o->setProperty("velm_outer", r);
+    o->setProperty("velm_outer_margins", QVariant::fromValue(m));
+}
+
+static QSize inside_size(const QRect& r, const QMargins& m)
+{
+    return QSize(std::max(r.width() - m.left() - m.right(), 1),
+                 std::max(r.height() - m.top() - m.bottom(), 1));
+}
+
+static void set_outer_rect(QWidget* o, const QRect& r)
+{
+    QMargins m = native_frame_margins(o);
+    o->setGeometry(QRect(r.topLeft() + QPoint(m.left(), m.top()), inside_size(r, m)));
+    note_outer_rect(o, r, m);
+}
+
+// A new window: placed as its frame, and sized with the frame its kind gets.
+static void set_first_outer_rect(QWidget* o, const QRect& r, bool placed)
+{
+    QMargins m = expected_frame_margins(o);
+    if (placed)
+        o->move(r.topLeft());
+    o->resize(inside_size(r, m));
+    note_outer_rect(o, r, m);
+}
+
+// After the window is shown: if its frame came out other than the one used and nothing has
+// sized it since, its rectangle is made the one asked for.
+static void refit_outer_rect(QWidget* o)
+{
+    QVariant wanted = o->property("velm_outer");
+    QVariant used = o->property("velm_outer_margins");
+    if (!wanted.isValid() || !used.isValid() || !native_made(o) || o->isMaximized() || o->isMinimized())
+        return;
+    const QMargins old = used.value<QMargins>();
+    const QRect r = wanted.toRect();
+    if (o->windowHandle()->frameMargins() == old || o->size() != inside_size(r, old))
+        return;
+    set_outer_rect(o, r);
+}
+
 namespace {
 
 // ---- Widgets of registered classes ---------------------------------------------------------
@@ -516,6 +632,11 @@ protected:
         e->ignore();
         if (live_window(hwnd_))
             SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        QTimer::singleShot(0, this, [this]() { refit_outer_rect(this); });
     }
 
 private:
@@ -887,6 +1008,15 @@ static void apply_class_cursor(WindowClass* cls)
             w->widget->setCursor(cursor_to_qcursor(cls->wc.hCursor));
 }
 
+static void apply_class_icon(Window* w);
+
+static void apply_class_icons(WindowClass* cls)
+{
+    for (Window* w : live_set())
+        if (w->cls == cls)
+            apply_class_icon(w);
+}
+
 LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
     Window* w = live_window(hwnd);
@@ -897,7 +1027,7 @@ LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
     switch (index) {
     case GCL_HBRBACKGROUND: wc.hbrBackground = HBRUSH(value); break;
     case GCL_HCURSOR: wc.hCursor = HCURSOR(value); apply_class_cursor(w->cls); break;
-    case GCL_HICON: wc.hIcon = HICON(value); break;
+    case GCL_HICON: wc.hIcon = HICON(value); apply_class_icons(w->cls); break;
     case GCL_STYLE: wc.style = UINT(value); break;
     default: return 0;
     }
@@ -1007,9 +1137,9 @@ static void build_own_widgets(HWND hwnd, int x, int y, int cx, int cy)
     shell->setWindowTitle(to_qstring(w->text.c_str()));
     int width = cx == CW_USEDEFAULT ? 640 : cx;
     int height = cy == CW_USEDEFAULT ? 480 : cy;
-    shell->resize(std::max(width, 1), std::max(height, 1));
-    if (x != CW_USEDEFAULT)
-        shell->move(x, y == CW_USEDEFAULT ? 0 : y);
+    const bool placed = x != CW_USEDEFAULT;
+    const int top = placed && y != CW_USEDEFAULT ? y : 0;
+    set_first_outer_rect(shell, QRect(placed ? x : 0, top, width, height), placed);
 }
 
 // A window's own scroll bars (WS_HSCROLL, WS_VSCROLL) are scroll-bar controls that sit along
@@ -1089,6 +1219,27 @@ static void apply_common_style(Window* w)
         enable_target(w)->setEnabled(false);
 }
 
+// The title bar shows the class icon. A top-level window without one takes its owner's, and
+// at last the application's, as Qt gives it; an MDI child without one takes the icon of the
+// frame it lives in (the program's main window), never the toolkit's own.
+static void apply_class_icon(Window* w)
+{
+    if (!w->outer || !w->cls || w->cls->system || !(w->outer->isWindow() || w->mdi_child))
+        return;
+    QIcon icon;
+    if (w->cls->wc.hIcon)
+        icon = QIcon(icon_to_pixmap(w->cls->wc.hIcon));
+    QWidget* above = w->outer->parentWidget() ? w->outer->parentWidget()->window() : nullptr;
+    // Qt follows the owner's and the application's icon by itself only while none was set.
+    const bool set_before = w->outer->property("velm_icon_set").toBool();
+    if (icon.isNull() && (w->mdi_child || set_before))
+        icon = above ? above->windowIcon() : QApplication::windowIcon();
+    if (icon.isNull() && !set_before)
+        return;
+    w->outer->setWindowIcon(icon);
+    w->outer->setProperty("velm_icon_set", true);
+}
+
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                     LPVOID param)
@@ -1131,6 +1282,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
         add_window_bars(hwnd);
     }
     apply_common_style(hwnd);
+    apply_class_icon(hwnd);
     if (!hwnd->child) {
         HMENU bar = menu;
         if (!bar && cls->wc.lpszMenuName)
@@ -1550,12 +1702,28 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect)
         return FALSE;
     QWidget* o = w->outer;
     if (o->isWindow()) {
-        *rect = to_rect(o->frameGeometry());
+        *rect = to_rect(outer_rect(o));
         return TRUE;
     }
+    settle_top_level(o);
     QPoint tl = o->mapToGlobal(QPoint(0, 0));
     *rect = RECT{tl.x(), tl.y(), tl.x() + o->width(), tl.y() + o->height()};
     return TRUE;
+}
+
+// The place of a top-level window is that of its frame; a child's is in its parent's client.
+static QRect current_place(QWidget* o)
+{
+    return o->isWindow() ? outer_rect(o) : o->geometry();
+}
+
+static void set_place(QWidget* o, const QRect& r)
+{
+    QRect sized(r.topLeft(), QSize(std::max(r.width(), 0), std::max(r.height(), 0)));
+    if (o->isWindow())
+        set_outer_rect(o, sized);
+    else
+        o->setGeometry(sized);
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
@@ -1564,12 +1732,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
     if (!w || !w->outer)
         return FALSE;
     QWidget* o = w->outer;
-    if (o->isWindow()) {
-        o->move(x, y);
-        o->resize(std::max(width, 0), std::max(height, 0));
-    } else {
-        o->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
-    }
+    set_place(o, QRect(x, y, width, height));
     if (repaint)
         o->update();
     return TRUE;
@@ -1581,10 +1744,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     if (!w || !w->outer)
         return FALSE;
     QWidget* o = w->outer;
-    if (!(flags & SWP_NOMOVE))
-        o->move(x, y);
-    if (!(flags & SWP_NOSIZE))
-        o->resize(std::max(cx, 0), std::max(cy, 0));
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+        QRect r = current_place(o);
+        if (!(flags & SWP_NOMOVE))
+            r.moveTo(x, y);
+        if (!(flags & SWP_NOSIZE))
+            r.setSize(QSize(cx, cy));
+        set_place(o, r);
+    }
     if (!(flags & SWP_NOZORDER)) {
         if (insert_after == HWND_BOTTOM)
             o->lower();
@@ -1605,6 +1772,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* point)
         return FALSE;
     if (auto* mdi = qobject_cast<QMdiArea*>(widget))
         widget = mdi->viewport();
+    settle_top_level(widget);
     QPoint g = widget->mapToGlobal(QPoint(point->x, point->y));
     *point = POINT{g.x(), g.y()};
     return TRUE;
@@ -1617,6 +1785,7 @@ BOOL ScreenToClient(HWND hwnd, POINT* point)
         return FALSE;
     if (auto* mdi = qobject_cast<QMdiArea*>(widget))
         widget = mdi->viewport();
+    settle_top_level(widget);
     QPoint c = widget->mapFromGlobal(QPoint(point->x, point->y));
     *point = POINT{c.x(), c.y()};
     return TRUE;
@@ -1835,6 +2004,18 @@ void PostQuitMessage(int exit_code)
 int quit_exit_code()
 {
     return g_quit_code;
+}
+
+void discard_pending_messages()
+{
+    for (const MSG& m : g_queue)
+        forget_native(m.native);
+    g_queue.clear();
+    g_quit_pending = false;
+    g_quit_code = 0;
+    g_keys_down.clear();
+    g_modifiers = Qt::NoModifier;
+    g_wheel_rest = 0;
 }
 
 static bool message_matches(const MSG& m, HWND hwnd, UINT lo, UINT hi)

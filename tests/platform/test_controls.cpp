@@ -54,6 +54,7 @@ LRESULT parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 class ControlTest : public ::testing::Test {
 protected:
+    void TearDown() override { reset_after_test(); }
     void SetUp() override
     {
         g_notes.clear();

@@ -26,7 +26,11 @@ constexpr COLORREF green = RGB(0, 255, 0);
 class MemoryDC : public ::testing::Test {
 protected:
     void SetUp() override { open(160, 120); }
-    void TearDown() override { close(); }
+    void TearDown() override
+    {
+        close();
+        reset_after_test();
+    }
 
     void open(int w, int h)
     {

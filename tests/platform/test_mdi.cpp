@@ -37,6 +37,7 @@ INT_PTR panel_proc(HWND, UINT msg, WPARAM, LPARAM)
 
 class MdiTest : public ::testing::Test {
 protected:
+    void TearDown() override { reset_after_test(); }
     void SetUp() override
     {
         g_acts.clear();

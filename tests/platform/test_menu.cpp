@@ -60,6 +60,7 @@ LRESULT edit_watch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 class MenuTest : public ::testing::Test {
 protected:
+    void TearDown() override { reset_after_test(); }
     void SetUp() override
     {
         g_seen.clear();

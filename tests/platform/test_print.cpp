@@ -59,6 +59,7 @@ BOOL counting_abort_proc(HDC, int)
 
 class PrintJobTest : public ::testing::Test {
 protected:
+    void TearDown() override { reset_after_test(); }
     void SetUp() override
     {
         abort_calls = 0;

@@ -214,6 +214,7 @@ TEST(SecondCopy, AsksTheRunningCopy)
 
 class FileDialog : public ::testing::Test {
 protected:
+    void TearDown() override { reset_after_test(); }
     void SetUp() override
     {
         ofn.lStructSize = sizeof ofn;

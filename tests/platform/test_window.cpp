@@ -96,6 +96,7 @@ HWND make_child(HWND parent, int id, const char* cls = "Test Child", UINT style 
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
+    void TearDown() override { reset_after_test(); }
     ModalScript script;
 };
 
@@ -220,6 +221,49 @@ TEST_F(WindowTest, GetMessageReturnsZeroOnQuitWithTheExitCode)
     EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 3u);
+}
+
+// The two tests run one after the other in one process: what the first leaves behind (a
+// message, a quit, an answer nobody took) must not reach the second.
+TEST_F(WindowTest, ATestMayEndWithAQuitAndMessagesPending)
+{
+    HWND top = make_top();
+    PostMessage(top, WM_APP + 5, 0, 0);
+    PostMessage(nullptr, WM_APP + 6, 0, 0);
+    PostQuitMessage(4);
+    push_modal_value("MessageBox", IDOK);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+}
+
+TEST_F(WindowTest, TheNextTestFindsNothingTheTestBeforeLeftPending)
+{
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "message " << msg.message;
+    EXPECT_EQ(pending_modal_answers(), 0u);
+    HWND top = make_top();
+    PostMessage(top, WM_APP + 7, 0, 0);
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_APP + 7);
+}
+
+TEST_F(WindowTest, ResetAfterTestDropsTheQueueTheQuitAndTheScriptWithoutDelivering)
+{
+    HWND top = make_top();
+    PostMessage(top, WM_APP + 8, 0, 0);
+    PostQuitMessage(5);
+    push_modal_value("", IDOK);
+    reset_after_test();
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(logged(WM_APP + 8));
+    EXPECT_EQ(pending_modal_answers(), 0u);
+    EXPECT_TRUE(modal_log().empty());
+    EXPECT_TRUE(IsWindow(top));
+    // The loop goes on as before for what comes next.
+    PostMessage(top, WM_APP + 9, 0, 0);
+    run_pending_messages();
+    EXPECT_TRUE(logged(WM_APP + 9));
 }
 
 TEST_F(WindowTest, TimerTicksAndNeverQueuesMoreThanOneTick)

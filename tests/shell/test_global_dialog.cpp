@@ -94,9 +94,8 @@ TEST_F(GlobalDialog, ShowsTheModelsValuesInItsFieldsAndSizesItselfToThem)
         GetWindowRect(dialog, &outer);
         GetWindowRect(GetDlgItem(dialog, 900), &title);
         GetWindowRect(GetDlgItem(dialog, 3052), &help);
-        // Within the frame border, which the window system may measure again once shown.
-        EXPECT_NEAR(outer.right, title.right + 20, 2);
-        EXPECT_NEAR(outer.bottom, help.bottom + 20, 2);
+        EXPECT_EQ(outer.right, title.right + 20);
+        EXPECT_EQ(outer.bottom, help.bottom + 20);
         SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
     });
 }

@@ -71,7 +71,7 @@ TEST_F(Mdi, SelectSpreadsheetsClosesUncheckedAndOpensChecked)
         GetWindowRect(shown.hwnd, &dialog);
         EXPECT_EQ(dialog.top, frame.top + 100);
         EXPECT_NEAR((dialog.left + dialog.right) / 2, (frame.left + frame.right) / 2, 2);
-        EXPECT_NEAR(dialog.bottom - dialog.top, 170, 4);
+        EXPECT_EQ(dialog.bottom - dialog.top, 170);
         EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 550), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 580), 0u);
         CheckDlgButton(shown.hwnd, 550, 0);

@@ -81,8 +81,7 @@ TEST_F(Panels, DataEntryPanelIsMadeAtStartUpAtItsFirstPlace)
     const RECT r = window_rect(panel);
     EXPECT_EQ(r.left, frame.right - 136);
     EXPECT_EQ(r.top, frame.top + 100);
-    // Within the border the window system adds once the panel is shown.
-    EXPECT_NEAR(r.right - r.left, 132, 4);
+    EXPECT_EQ(r.right - r.left, 132);
     EXPECT_EQ(client_height(panel), 122);
     const std::map<int, std::string> buttons = {
         {550, "Joint Coordinates"}, {570, "Boundary Conditions"}, {580, "Members"},
