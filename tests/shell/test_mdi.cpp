@@ -71,7 +71,10 @@ TEST_F(Mdi, SelectSpreadsheetsClosesUncheckedAndOpensChecked)
         GetWindowRect(shown.hwnd, &dialog);
         EXPECT_EQ(dialog.top, frame.top + 100);
         EXPECT_NEAR((dialog.left + dialog.right) / 2, (frame.left + frame.right) / 2, 2);
-        EXPECT_EQ(dialog.bottom - dialog.top, 170);
+        RECT client{};
+        GetClientRect(shown.hwnd, &client);
+        EXPECT_EQ(client.bottom, 170);
+        EXPECT_GE(client.right, 220) << "the boxes are 200 wide at x = 10";
         EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 550), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 580), 0u);
         CheckDlgButton(shown.hwnd, 550, 0);
@@ -95,6 +98,12 @@ TEST_F(Mdi, SelectResultsWithoutResultsHasItsBoxesDisabled)
     ModalScript script;
     script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
         EXPECT_EQ(shown.caption, "Select Results");
+        RECT frame{}, dialog{}, client{};
+        GetWindowRect(frame_hwnd, &frame);
+        GetWindowRect(shown.hwnd, &dialog);
+        GetClientRect(shown.hwnd, &client);
+        EXPECT_EQ(dialog.top, frame.top + 100);
+        EXPECT_EQ(client.bottom, 130);
         for (int id : {720, 710, 760, 780})
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(shown.hwnd, id))) << id;
         SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
