@@ -4,6 +4,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "reports/detail_windows.h"
+#include "sheets/browser_desc.h"
 #include "sheets/grid_desc.h"
 #include "shell/solve_dialog.h"
 
@@ -282,6 +283,53 @@ TEST_F(Mdi, ClearingResultsClosesTheBrowsersThatTheNextSolveReopens)
             titles.push_back(text_of(child));
     std::sort(titles.begin(), titles.end());
     EXPECT_EQ(titles, (std::vector<std::string>{"Joint Reactions", "Member Section Deflections"}));
+    results_present = 0;
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Mdi, CtrlAltLettersOpenBrowsersWithResultsAndGlobalOnlyWithout)
+{
+    start_with_portal();
+    results_present = 1;
+    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    command_spy::attach(frame_hwnd, false);
+    SetFocus(mdi_client_hwnd);
+    for (int key : {'D', 'E', 'G', 'C'})
+        send_key(mdi_client_hwnd, key, MK_CONTROL | KEY_ALT);
+    pump();
+    std::vector<LONG_PTR> ids;
+    for (HWND child : mdi_children())
+        ids.push_back(GetWindowLongPtr(child, GWL_USERDATA));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<LONG_PTR>{710, 780}));
+    EXPECT_TRUE(command_spy::commands.empty()) << "no Global while results exist";
+    results_present = 0;
+}
+
+TEST_F(Mdi, ABrowserWiderThanItsColumnsOpensNarrowed)
+{
+    start_with_portal();
+    results_present = 1;
+    browser_desc* desc = browser_desc_for_id(720);
+    ASSERT_NE(desc, nullptr);
+    desc->window_rect = {10, 20, 2000, 300};
+    open_browser_window(720, -1, -1, -1, -1);
+    HWND browser = active_mdi_child();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(class_of(browser), "Browser Window");
+    RECT r{};
+    GetWindowRect(browser, &r);
+    EXPECT_EQ(r.right - r.left, desc->column_edge[desc->column_count] + scroll_bar_width + 10);
+    EXPECT_EQ(r.bottom - r.top, 300);
+    POINT top_left{r.left, r.top};
+    ScreenToClient(mdi_client_hwnd, &top_left);
+    EXPECT_EQ(top_left.x, 10);
+    EXPECT_EQ(top_left.y, 20);
     results_present = 0;
 }
 
