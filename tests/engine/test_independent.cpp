@@ -1,0 +1,386 @@
+// A frame solved a second way: every member cut into short beam elements whose ends lie on
+// result points, assembled into a dense matrix with the supports eliminated, and solved by
+// Gaussian elimination. The nodal values of cubic elements under consistent loads are exact,
+// so at those result points the two solutions must agree.
+#include "model/codes.h"
+#include "tests/engine/engine_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace engine_test;
+
+namespace {
+
+constexpr int elements_per_member = 12; // result points 0, 8, ..., 96 become nodes
+
+struct geometry {
+    double x0, y0, c, s, l;
+};
+
+geometry geometry_of(int member)
+{
+    const bm_rec& b = bm_data[member - 1];
+    const joint_rec& a = joint_data[b.i_joint - 1];
+    const joint_rec& e = joint_data[b.j_joint - 1];
+    geometry g;
+    g.x0 = a.x, g.y0 = a.y;
+    g.l = std::hypot(e.x - a.x, e.y - a.y);
+    g.c = (e.x - a.x) / g.l, g.s = (e.y - a.y) / g.l;
+    return g;
+}
+
+// Local (axial, transverse) parts of one unit of load in direction code dir.
+void local_parts(int dir, const geometry& g, double* a, double* v)
+{
+    double gx = 0, gy = 0;
+    switch (dir) {
+    case 'X': gx = 1; break;
+    case 'Y': gy = 1; break;
+    case 'x': gx = g.c, gy = g.s; break;
+    case 'y': gx = -g.s, gy = g.c; break;
+    case 'L': gx = std::fabs(g.s); break;      // per unit of projection on Y
+    case 'V': gy = std::fabs(g.c); break;      // per unit of projection on X
+    }
+    *a = gx * g.c + gy * g.s;
+    *v = -gx * g.s + gy * g.c;
+}
+
+double location(double stored, double l) { return stored < 0 ? -stored / 100 * l : stored; }
+
+struct element {
+    int member;
+    double xa, h;
+    int dof[6]; // ux, uy, rz at each end, global numbering
+};
+
+struct dense_model {
+    int count = 0;
+    std::vector<element> elements;
+    std::vector<double> k, f, u;
+    std::vector<char> fixed;
+    int add() { return count++; }
+    double& at(int r, int c) { return k[std::size_t(r) * count + c]; }
+};
+
+void local_stiffness(double h, const bm_rec& b, double out[6][6])
+{
+    const double ea = b.modulus * b.area / h, ei = b.modulus * b.inertia;
+    const double a = 12 * ei / (h * h * h), bb = 6 * ei / (h * h), c4 = 4 * ei / h, c2 = 2 * ei / h;
+    const double k[6][6] = {{ea, 0, 0, -ea, 0, 0},       {0, a, bb, 0, -a, bb},
+                            {0, bb, c4, 0, -bb, c2},     {-ea, 0, 0, ea, 0, 0},
+                            {0, -a, -bb, 0, a, -bb},     {0, bb, c2, 0, -bb, c4}};
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            out[r][c] = k[r][c];
+}
+
+// Consistent local end loads of the member's loads on one element (axial I, shear I, moment I,
+// axial J, shear J, moment J).
+void element_loads(const element& e, const geometry& g, double q[6])
+{
+    for (int i = 0; i < 6; ++i)
+        q[i] = 0;
+    const double h = e.h;
+    auto add_force = [&](double s, double a, double v) {
+        const double t = (s - e.xa) / h;
+        q[0] += a * (1 - t), q[3] += a * t;
+        q[1] += v * (1 - 3 * t * t + 2 * t * t * t);
+        q[2] += v * h * (t - 2 * t * t + t * t * t);
+        q[4] += v * (3 * t * t - 2 * t * t * t);
+        q[5] += v * h * (t * t * t - t * t);
+    };
+    for (int r = 0; r < point_load_count; ++r) {
+        const point_load_rec& p = all_point_loads[r];
+        if (p.member != e.member)
+            continue;
+        const double x = location(p.location, g.l);
+        if (x < e.xa || x >= e.xa + h)
+            continue;
+        if (p.dir == point_moment_dir) {
+            const double t = (x - e.xa) / h;
+            q[1] += p.value * 6 * (t * t - t) / h;
+            q[2] += p.value * (1 - 4 * t + 3 * t * t);
+            q[4] += p.value * 6 * (t - t * t) / h;
+            q[5] += p.value * (3 * t * t - 2 * t);
+            continue;
+        }
+        double a, v;
+        local_parts(p.dir, g, &a, &v);
+        add_force(x, p.value * a, p.value * v);
+    }
+    for (int r = 0; r < dist_load_count; ++r) {
+        const dist_load_rec& d = all_direct_dist_loads[r];
+        if (d.member != e.member)
+            continue;
+        const double x1 = location(d.x_start, g.l);
+        const double x2 = d.x_end == 0 ? g.l : location(d.x_end, g.l);
+        const double lo = std::fmax(x1, e.xa), hi = std::fmin(x2, e.xa + h);
+        if (hi <= lo)
+            continue;
+        double a, v;
+        local_parts(d.dir, g, &a, &v);
+        const double gp[3] = {-std::sqrt(0.6), 0, std::sqrt(0.6)}, gw[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+        for (int k = 0; k < 3; ++k) {
+            const double s = (lo + hi) / 2 + (hi - lo) / 2 * gp[k];
+            const double w = d.w_start + (d.w_end - d.w_start) * (s - x1) / (x2 - x1);
+            const double weight = gw[k] * (hi - lo) / 2;
+            add_force(s, weight * w * a, weight * w * v);
+        }
+    }
+}
+
+// Rotation of element end values between global (ux, uy, rz) and local (u, v, r).
+void to_local(const geometry& g, const double global[6], double local[6])
+{
+    for (int e = 0; e < 6; e += 3) {
+        local[e] = g.c * global[e] + g.s * global[e + 1];
+        local[e + 1] = -g.s * global[e] + g.c * global[e + 1];
+        local[e + 2] = global[e + 2];
+    }
+}
+
+void to_global(const geometry& g, const double local[6], double global[6])
+{
+    for (int e = 0; e < 6; e += 3) {
+        global[e] = g.c * local[e] - g.s * local[e + 1];
+        global[e + 1] = g.s * local[e] + g.c * local[e + 1];
+        global[e + 2] = local[e + 2];
+    }
+}
+
+// Builds the dense model from the model arrays: Reaction codes fix a direction, spring codes
+// add their value; a released end moment gets a rotation of the element's own.
+dense_model build_dense()
+{
+    dense_model d;
+    for (int j = 0; j < joint_count * 3; ++j)
+        d.add();
+    for (int m = 1; m <= member_count; ++m) {
+        const bm_rec& b = bm_data[m - 1];
+        const geometry g = geometry_of(m);
+        int prev[3] = {(b.i_joint - 1) * 3, (b.i_joint - 1) * 3 + 1, (b.i_joint - 1) * 3 + 2};
+        if (b.releases & (1 << 5))
+            prev[2] = d.add();
+        for (int e = 0; e < elements_per_member; ++e) {
+            element el{m, g.l * e / elements_per_member, g.l / elements_per_member, {}};
+            int next[3];
+            if (e + 1 < elements_per_member) {
+                for (int& n : next)
+                    n = d.add();
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    next[k] = (b.j_joint - 1) * 3 + k;
+                if (b.releases & (1 << 11))
+                    next[2] = d.add();
+            }
+            for (int k = 0; k < 3; ++k)
+                el.dof[k] = prev[k], el.dof[3 + k] = next[k];
+            d.elements.push_back(el);
+            for (int k = 0; k < 3; ++k)
+                prev[k] = next[k];
+        }
+    }
+    d.k.assign(std::size_t(d.count) * d.count, 0);
+    d.f.assign(d.count, 0);
+    d.fixed.assign(d.count, 0);
+    for (const element& el : d.elements) {
+        const bm_rec& b = bm_data[el.member - 1];
+        const geometry g = geometry_of(el.member);
+        double kl[6][6];
+        local_stiffness(el.h, b, kl);
+        // Column by column: k_global = T' k T.
+        for (int c = 0; c < 6; ++c) {
+            double unit[6] = {}, ul[6], col[6], cg[6];
+            unit[c] = 1;
+            to_local(g, unit, ul);
+            for (int r = 0; r < 6; ++r) {
+                col[r] = 0;
+                for (int q = 0; q < 6; ++q)
+                    col[r] += kl[r][q] * ul[q];
+            }
+            to_global(g, col, cg);
+            for (int r = 0; r < 6; ++r)
+                d.at(el.dof[r], el.dof[c]) += cg[r];
+        }
+        double q[6], qg[6];
+        element_loads(el, g, q);
+        to_global(g, q, qg);
+        for (int r = 0; r < 6; ++r)
+            d.f[el.dof[r]] += qg[r];
+    }
+    for (int i = 0; i < node_load_count; ++i) {
+        const node_load_rec& l = all_node_loads[i];
+        const int slot = l.dir == 'X' ? 0 : l.dir == 'Y' ? 1 : 2;
+        d.f[(l.joint - 1) * 3 + slot] += l.value;
+    }
+    for (int i = 0; i < boundary_count; ++i) {
+        const boundary_rec& e = boundary_codes[i];
+        const int slots[3] = {0, 1, 5};
+        for (int k = 0; k < 3; ++k) {
+            const int dof = (e.joint - 1) * 3 + k;
+            if (e.code[slots[k]] == bc_reaction)
+                d.fixed[dof] = 1;
+            else if (e.code[slots[k]] == bc_spring)
+                d.at(dof, dof) += e.value[slots[k]];
+        }
+    }
+    return d;
+}
+
+// Gaussian elimination with partial pivoting over the free directions.
+void solve_dense(dense_model& d)
+{
+    std::vector<int> free;
+    for (int i = 0; i < d.count; ++i)
+        if (!d.fixed[i])
+            free.push_back(i);
+    const int n = static_cast<int>(free.size());
+    std::vector<double> a(std::size_t(n) * (n + 1));
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c)
+            a[std::size_t(r) * (n + 1) + c] = d.at(free[r], free[c]);
+        a[std::size_t(r) * (n + 1) + n] = d.f[free[r]];
+    }
+    auto e = [&a, n](int r, int c) -> double& { return a[std::size_t(r) * (n + 1) + c]; };
+    for (int p = 0; p < n; ++p) {
+        int best = p;
+        for (int r = p + 1; r < n; ++r)
+            if (std::fabs(e(r, p)) > std::fabs(e(best, p)))
+                best = r;
+        for (int c = 0; c <= n; ++c)
+            std::swap(e(p, c), e(best, c));
+        for (int r = p + 1; r < n; ++r) {
+            const double w = e(r, p) / e(p, p);
+            if (w == 0)
+                continue;
+            for (int c = p; c <= n; ++c)
+                e(r, c) -= w * e(p, c);
+        }
+    }
+    d.u.assign(d.count, 0);
+    for (int p = n - 1; p >= 0; --p) {
+        double s = e(p, n);
+        for (int c = p + 1; c < n; ++c)
+            s -= e(p, c) * d.u[free[c]];
+        d.u[free[p]] = s / e(p, p);
+    }
+}
+
+struct IndependentSolution : EngineTest {
+    // Pitched portal: a column, two rafters meeting at the ridge, and a column drawn
+    // downwards from the eaves; pinned rafter ends, springs, and loads of every kind.
+    void build()
+    {
+        m.joint(0, 0);
+        m.joint(0, 120);
+        m.joint(90, 165);
+        m.joint(210, 120);
+        m.joint(210, 0);
+        m.member(1, 2, 20, 800, 29000);
+        m.member(2, 3, 15, 500, 29000, 1 << 5);
+        m.member(3, 4, 15, 450, 29000, 1 << 11);
+        m.member(4, 5, 18, 700, 29000);
+        m.support(1, 4, 4, 4);
+        m.support(3, 0, 2, 0, 0, 12);
+        m.support(5, 4, 4, 2, 0, 0, 4e5);
+        m.joint_load(2, 'L', 'X', 6);
+        m.joint_load(3, 'L', 'z', 150);
+        m.joint_load(4, 'L', 'Y', -3);
+        m.point_load(2, 'Y', -4, 37.3);
+        m.point_load(1, 'x', -2.5, -41);
+        m.point_load(4, point_moment_dir, 90, 50.5);
+        m.point_load(3, 'X', 1.5, -63.3);
+        m.dist_load(2, 'Y', -0.1, -0.1);
+        m.dist_load(3, 'V', -0.05, -0.2, -10, 70.7);
+        m.dist_load(1, 'X', 0.05, 0.15, 10.3, 95.1);
+        m.dist_load(3, 'L', 0.04, 0.04, 0, 0);
+        m.dist_load(4, 'y', 0.1, -0.2, 5, -90);
+        m.dist_load(2, 'x', 0.03, 0.01, -20, -80);
+    }
+};
+
+// The station dx is left out: the engine draws the axial line straight between the member
+// ends, and these members carry axial loads along their length.
+TEST_F(IndependentSolution, AgreesAtEveryNode)
+{
+    build();
+    solve_model();
+    ASSERT_EQ(pending_error, 0) << error_arg1;
+    ASSERT_EQ(lock_list(), "");
+    dense_model d = build_dense();
+    solve_dense(d);
+
+    const double dtol = 1e-7;
+    for (int j = 0; j < joint_count; ++j) {
+        const double scale = 1e-3 + std::fabs(d.u[j * 3]) + std::fabs(d.u[j * 3 + 1]);
+        EXPECT_NEAR(deflect_results[j].dx, d.u[j * 3], dtol * scale) << "joint " << j + 1;
+        EXPECT_NEAR(deflect_results[j].dy, d.u[j * 3 + 1], dtol * scale) << "joint " << j + 1;
+        EXPECT_NEAR(deflect_results[j].rz, d.u[j * 3 + 2], dtol * (1e-5 + std::fabs(d.u[j * 3 + 2])))
+            << "joint " << j + 1;
+    }
+
+    // Reactions: what the support adds to the equilibrium of its direction.
+    for (int j = 1; j <= joint_count; ++j) {
+        int own = -1;
+        find_boundary(j - 1, &own);
+        if (own < 0)
+            continue;
+        const react_rec* row = reaction_of(j);
+        ASSERT_NE(row, nullptr) << j;
+        const double got[3] = {row->fx, row->fy, row->mz};
+        const int slots[3] = {0, 1, 5};
+        for (int k = 0; k < 3; ++k) {
+            const int dof = (j - 1) * 3 + k;
+            const boundary_rec& e = boundary_codes[own];
+            double expected = 0;
+            if (e.code[slots[k]] == bc_reaction) {
+                for (int c = 0; c < d.count; ++c)
+                    expected += d.at(dof, c) * d.u[c];
+                expected -= d.f[dof];
+            } else if (e.code[slots[k]] == bc_spring) {
+                expected = -e.value[slots[k]] * d.u[dof];
+            }
+            EXPECT_NEAR(got[k], expected, 1e-6 * (1 + std::fabs(expected)))
+                << "joint " << j << " slot " << slots[k];
+        }
+    }
+
+    const int step = (result_points - 1) / elements_per_member;
+    ASSERT_EQ(step * elements_per_member, result_points - 1);
+    for (const element& el : d.elements) {
+        const geometry g = geometry_of(el.member);
+        const int e = static_cast<int>(el.xa / el.h + 0.5);
+        double ug[6], ul[6], q[6], kl[6][6], fl[6];
+        for (int k = 0; k < 6; ++k)
+            ug[k] = d.u[el.dof[k]];
+        to_local(g, ug, ul);
+        element_loads(el, g, q);
+        local_stiffness(el.h, bm_data[el.member - 1], kl);
+        for (int r = 0; r < 6; ++r) {
+            fl[r] = -q[r];
+            for (int c = 0; c < 6; ++c)
+                fl[r] += kl[r][c] * ul[c];
+        }
+        // The element's end I gives the values at its first node; the last element's end J
+        // those at end J of the member, with the sign of the free body from end I.
+        struct node_values {
+            int point;
+            double dy, axial, shear, moment;
+        } nodes[2] = {{e * step, ul[1], fl[0], fl[1], -fl[2]},
+                      {(e + 1) * step, ul[4], -fl[3], -fl[4], fl[5]}};
+        for (const node_values& n : nodes) {
+            if (n.point == (e + 1) * step && e + 1 != elements_per_member)
+                continue;
+            const force_rec& fr = force_at(el.member, n.point);
+            const disp_rec& dr = disp_at(el.member, n.point);
+            const char* where = "member/point";
+            EXPECT_NEAR(dr.dy, n.dy, dtol * (1e-3 + std::fabs(n.dy))) << where << el.member << " " << n.point;
+            EXPECT_NEAR(fr.axial, n.axial, 1e-6 * (1 + std::fabs(n.axial))) << where << el.member << " " << n.point;
+            EXPECT_NEAR(fr.shear_y, n.shear, 1e-6 * (1 + std::fabs(n.shear))) << where << el.member << " " << n.point;
+            EXPECT_NEAR(fr.moment_z, n.moment, 1e-6 * (1 + std::fabs(n.moment))) << where << el.member << " " << n.point;
+        }
+    }
+}
+
+} // namespace
