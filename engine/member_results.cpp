@@ -399,44 +399,86 @@ double inverse_bending_stiffness(const bm_rec& m)
     return 1 / (e_mod * inertia);
 }
 
+// The end forces' part of the values at the stations: all there is for a member without
+// loads, and the start of the tables of one with loads.
+struct end_force_terms {
+    double f0, f1, f5, h, l;
+    int n;
+};
+
+// Station k.
+struct station_direct {
+    double x, n, v, m, w;
+    station_direct(const end_force_terms& e, int k)
+    {
+        x = k == e.n - 1 ? e.l : k * e.h;
+        n = e.f0;
+        v = e.f1;
+        m = e.f5 - e.f1 * x;
+        w = -e.f5 * x * x * 0.5 + e.f1 * x * x * x * (1.0 / 6);
+    }
+};
+
+#if defined(__SSE2__)
+// Stations k and k + 1, neither the last, in two lanes of the arithmetic of station_direct;
+// or read from the tables.
+struct station_pair {
+    __m128d x, n, v, m, w;
+    station_pair(const end_force_terms& e, int k)
+    {
+        const __m128d f1 = _mm_set1_pd(e.f1);
+        x = _mm_mul_pd(_mm_set_pd(k + 1, k), _mm_set1_pd(e.h));
+        n = _mm_set1_pd(e.f0);
+        v = f1;
+        m = _mm_sub_pd(_mm_set1_pd(e.f5), _mm_mul_pd(f1, x));
+        const __m128d a =
+            _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(-e.f5), x), x), _mm_set1_pd(0.5));
+        const __m128d b = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(f1, x), x), x),
+                                     _mm_set1_pd(1.0 / 6));
+        w = _mm_add_pd(a, b);
+    }
+    station_pair(const stations& st, int k)
+    {
+        x = _mm_loadu_pd(&st.x[k]);
+        n = _mm_loadu_pd(&st.n[k]);
+        v = _mm_loadu_pd(&st.v[k]);
+        m = _mm_loadu_pd(&st.m[k]);
+        w = _mm_loadu_pd(&st.w[k]);
+    }
+};
+#endif
+
 // Section forces and the load part of the curve (times EI) at every station, from the free
 // body between end I and the station.
-void station_values(const double f[12], double l, member_work& work, int n)
+void station_values(const end_force_terms& e, member_work& work)
 {
     stations& st = work.st;
+    st.slope_end = -e.f5 * e.l + e.f1 * e.l * e.l * 0.5;
+    // Without loads every value follows from the end forces alone, as the records are
+    // written (station_direct).
+    if (work.loads.empty())
+        return;
+    const int n = e.n;
     st.resize(n);
-    const double h = l / (n - 1);
-    const double f0 = f[0], f1 = f[1], f5 = f[5];
-    double* sx = st.x.data();
-    double* sn = st.n.data();
-    double* sv = st.v.data();
-    double* sm = st.m.data();
-    double* sw = st.w.data();
     int k = 0;
 #if defined(__SSE2__)
-    // Two stations at a time, each lane the arithmetic of the loop below.
-    const __m128d vf1 = _mm_set1_pd(f1), vf5 = _mm_set1_pd(f5), neg_f5 = _mm_set1_pd(-f5);
-    const __m128d half = _mm_set1_pd(0.5), sixth = _mm_set1_pd(1.0 / 6), vh = _mm_set1_pd(h);
     for (; k + 1 < n - 1; k += 2) {
-        const __m128d x = _mm_mul_pd(_mm_set_pd(k + 1, k), vh);
-        _mm_storeu_pd(sx + k, x);
-        _mm_storeu_pd(sn + k, _mm_set1_pd(f0));
-        _mm_storeu_pd(sv + k, vf1);
-        _mm_storeu_pd(sm + k, _mm_sub_pd(vf5, _mm_mul_pd(vf1, x)));
-        const __m128d a = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(neg_f5, x), x), half);
-        const __m128d b = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(vf1, x), x), x), sixth);
-        _mm_storeu_pd(sw + k, _mm_add_pd(a, b));
+        const station_pair p(e, k);
+        _mm_storeu_pd(&st.x[k], p.x);
+        _mm_storeu_pd(&st.n[k], p.n);
+        _mm_storeu_pd(&st.v[k], p.v);
+        _mm_storeu_pd(&st.m[k], p.m);
+        _mm_storeu_pd(&st.w[k], p.w);
     }
 #endif
     for (; k < n; ++k) {
-        const double x = k == n - 1 ? l : k * h;
-        sx[k] = x;
-        sn[k] = f0;
-        sv[k] = f1;
-        sm[k] = f5 - f1 * x;
-        sw[k] = -f5 * x * x * 0.5 + f1 * x * x * x * (1.0 / 6);
+        const station_direct d(e, k);
+        st.x[k] = d.x;
+        st.n[k] = d.n;
+        st.v[k] = d.v;
+        st.m[k] = d.m;
+        st.w[k] = d.w;
     }
-    st.slope_end = -f5 * l + f1 * l * l * 0.5;
     for (const member_load& ld : work.loads)
         add_load(ld, st, n);
 }
@@ -450,11 +492,16 @@ struct curve {
     double end_value, v0, chord_step;
     double u0, du;                 // u(x) = u0 + du x / L
     double ff, mf, df;             // base to display units
+    // A member without loads has no station tables: its values come from the end forces.
+    bool direct;
+    end_force_terms ends;
 };
 
 double curve_value(const curve& c, const stations& st, int k)
 {
-    return cut(c.start + c.t * st.x[k] + st.w[k] * c.inv_ei + c.closing * (k * c.step));
+    const double x = c.direct ? station_direct(c.ends, k).x : st.x[k];
+    const double w = c.direct ? station_direct(c.ends, k).w : st.w[k];
+    return cut(c.start + c.t * x + w * c.inv_ei + c.closing * (k * c.step));
 }
 
 void write_station(const curve& c, const stations& st, int k, force_rec* forces,
@@ -463,8 +510,15 @@ void write_station(const curve& c, const stations& st, int k, force_rec* forces,
     const double v = curve_value(c, st, k);
     const double r = c.end_reference ? c.end_value : c.v0 + k * c.chord_step;
     const double u = cut(c.u0 + c.du * (k * c.step));
-    put_record(forces + k, c.member, c.listed, cut(st.n[k]) * c.ff, cut(st.v[k]) * c.ff, 0, 0,
-               0, -cut(st.m[k]) * c.mf);
+    double sn, sv, sm;
+    if (c.direct) {
+        const station_direct d(c.ends, k);
+        sn = d.n, sv = d.v, sm = d.m;
+    } else {
+        sn = st.n[k], sv = st.v[k], sm = st.m[k];
+    }
+    put_record(forces + k, c.member, c.listed, cut(sn) * c.ff, cut(sv) * c.ff, 0, 0, 0,
+               -cut(sm) * c.mf);
     put_record(disps + k, c.member, c.listed, u * c.df, v * c.df, 0, 0,
                ratio(c.l, std::fabs(v - r)), ly_ratio_limit);
 }
@@ -477,12 +531,14 @@ struct pair_math {
     __m128d cut(__m128d v) const { return _mm_andnot_pd(_mm_cmplt_pd(_mm_mul_pd(v, v), small), v); }
 };
 
+template <bool direct>
 void write_station_pair(const curve& c, const pair_math& pm, const stations& st, int k,
                         force_rec* forces, disp_rec* disps)
 {
+    const station_pair sv = direct ? station_pair(c.ends, k) : station_pair(st, k);
     const __m128d kd = _mm_set_pd(k + 1, k);
     const __m128d ks = _mm_mul_pd(kd, _mm_set1_pd(c.step));
-    const __m128d x = _mm_loadu_pd(&st.x[k]), w = _mm_loadu_pd(&st.w[k]);
+    const __m128d x = sv.x, w = sv.w;
     __m128d v = _mm_add_pd(_mm_set1_pd(c.start), _mm_mul_pd(_mm_set1_pd(c.t), x));
     v = _mm_add_pd(v, _mm_mul_pd(w, _mm_set1_pd(c.inv_ei)));
     v = pm.cut(_mm_add_pd(v, _mm_mul_pd(_mm_set1_pd(c.closing), ks)));
@@ -498,10 +554,9 @@ void write_station_pair(const curve& c, const pair_math& pm, const stations& st,
     const __m128d ly = _mm_or_pd(_mm_and_pd(unmeasured, pm.limit), _mm_andnot_pd(unmeasured, clamped));
 
     const __m128d ff = _mm_set1_pd(c.ff), df = _mm_set1_pd(c.df);
-    const __m128d axial = _mm_mul_pd(pm.cut(_mm_loadu_pd(&st.n[k])), ff);
-    const __m128d shear = _mm_mul_pd(pm.cut(_mm_loadu_pd(&st.v[k])), ff);
-    const __m128d moment =
-        _mm_mul_pd(_mm_xor_pd(pm.cut(_mm_loadu_pd(&st.m[k])), pm.sign), _mm_set1_pd(c.mf));
+    const __m128d axial = _mm_mul_pd(pm.cut(sv.n), ff);
+    const __m128d shear = _mm_mul_pd(pm.cut(sv.v), ff);
+    const __m128d moment = _mm_mul_pd(_mm_xor_pd(pm.cut(sv.m), pm.sign), _mm_set1_pd(c.mf));
     const __m128d dx = _mm_mul_pd(u, df), dy = _mm_mul_pd(v, df);
 
     const __m128i head = _mm_set_epi32(0, -1, c.listed, c.member);
@@ -525,8 +580,12 @@ void write_stations(const curve& c, const stations& st, int n, force_rec* forces
     int k = 0;
 #if defined(__SSE2__)
     const pair_math pm;
-    for (; k + 1 < n; k += 2)
-        write_station_pair(c, pm, st, k, forces, disps);
+    if (c.direct)
+        for (; k + 1 < n - 1; k += 2)
+            write_station_pair<true>(c, pm, st, k, forces, disps);
+    else
+        for (; k + 1 < n; k += 2)
+            write_station_pair<false>(c, pm, st, k, forces, disps);
 #endif
     for (; k < n; ++k)
         write_station(c, st, k, forces, disps);
@@ -540,20 +599,21 @@ void member_points(int i, const member_base& b, member_work& work)
     const double h = l / (n - 1);
     double d[12], f[12];
     end_quantities(i, b, work, d, f);
-    station_values(f, l, work, n);
+    curve c;
+    c.direct = work.loads.empty();
+    c.ends = {f[0], f[1], f[5], h, l, n};
+    station_values(c.ends, work);
     const stations& st = work.st;
 
-    curve c;
     c.member = i;
     c.listed = (m.flags & bmf_results) ? 1 : 0;
     c.l = l;
     c.step = 1.0 / (n - 1);
     c.inv_ei = inverse_bending_stiffness(m);
     const int rel = m.releases;
-    const double w_end = st.w[n - 1] * c.inv_ei;
+    const double w_end = (c.direct ? station_direct(c.ends, n - 1).w : st.w[n - 1]) * c.inv_ei;
     curve_start(rel, d, section{0, 0, 0, w_end, st.slope_end * c.inv_ei}, l, &c.start, &c.t);
     c.closing = (rel & (1 << 7)) ? 0 : d[7] - (c.start + c.t * l + w_end);
-    c.end_reference = false;
     const double v0 = curve_value(c, st, 0), vl = curve_value(c, st, n - 1);
     const int mid = n > 2 ? n / 2 : 0;
     const double chord_mid = v0 + mid * h * (vl - v0) / l;

@@ -126,10 +126,6 @@ bool build_new_matrix()
     return ok;
 }
 
-} // namespace
-
-namespace {
-
 // The members cannot change while a solve runs: their base values are read once.
 struct member_bases_hold {
     member_bases_hold() { hold_member_bases(true); }
