@@ -160,6 +160,9 @@ dense_model build_dense()
         const bm_rec& b = bm_data[m - 1];
         const geometry g = geometry_of(m);
         int prev[3] = {(b.i_joint - 1) * 3, (b.i_joint - 1) * 3 + 1, (b.i_joint - 1) * 3 + 2};
+        // A released end shear is only built for members along X, whose local y is global Y.
+        if (b.releases & (1 << 1))
+            prev[1] = d.add();
         if (b.releases & (1 << 5))
             prev[2] = d.add();
         for (int e = 0; e < elements_per_member; ++e) {
@@ -171,6 +174,8 @@ dense_model build_dense()
             } else {
                 for (int k = 0; k < 3; ++k)
                     next[k] = (b.j_joint - 1) * 3 + k;
+                if (b.releases & (1 << 7))
+                    next[1] = d.add();
                 if (b.releases & (1 << 11))
                     next[2] = d.add();
             }
@@ -302,12 +307,12 @@ struct IndependentSolution : EngineTest {
 
 // The station dx is left out: the engine draws the axial line straight between the member
 // ends, and these members carry axial loads along their length.
-TEST_F(IndependentSolution, AgreesAtEveryNode)
+// Solves the model both ways and compares joint deflections, reactions and, at every node of
+// the short elements, the member deflection and section forces.
+void expect_agreement()
 {
-    build();
     solve_model();
     ASSERT_EQ(pending_error, 0) << error_arg1;
-    ASSERT_EQ(lock_list(), "");
     dense_model d = build_dense();
     solve_dense(d);
 
@@ -381,6 +386,42 @@ TEST_F(IndependentSolution, AgreesAtEveryNode)
             EXPECT_NEAR(fr.moment_z, n.moment, 1e-6 * (1 + std::fabs(n.moment))) << where << el.member << " " << n.point;
         }
     }
+}
+
+TEST_F(IndependentSolution, PitchedPortalWithHinges)
+{
+    build();
+    expect_agreement();
+    EXPECT_EQ(lock_list(), "");
+}
+
+// Sliding ends: shear released at J (and with the moment at J, a free end), at I, and at I
+// with the moment at J.
+TEST_F(IndependentSolution, BeamWithShearReleases)
+{
+    for (int k = 0; k < 5; ++k)
+        m.joint(100.0 * k, 0);
+    m.member(1, 2, 10, 60, 1000, 1 << 7);
+    m.member(2, 3, 10, 50, 1000, 1 << 1);
+    m.member(3, 4, 10, 40, 1000, (1 << 1) | (1 << 11));
+    m.member(4, 5, 10, 70, 1000, (1 << 7) | (1 << 11));
+    m.support(1, 4, 4, 4);
+    m.support(2, 0, 4, 0);
+    m.support(3, 0, 4, 0);
+    // The free end of member 4 brings no stiffness: a rotational spring holds joint 4.
+    m.support(4, 0, 4, 2, 0, 0, 2e5);
+    m.support(5, 0, 4, 4);
+    m.dist_load(1, 'Y', -0.2, -0.2);
+    m.point_load(1, point_moment_dir, 40, 61.3);
+    m.point_load(2, 'Y', -5, 33.7);
+    m.dist_load(2, 'Y', 0.1, -0.3, -10, 55.5);
+    m.dist_load(3, 'Y', -0.3, -0.1, 10, 90);
+    m.point_load(3, 'Y', 2, 71.9);
+    m.dist_load(4, 'Y', -0.15, -0.15, 0, 0);
+    m.point_load(4, 'Y', -3, -77.7);
+    m.joint_load(3, 'L', 'z', -60);
+    expect_agreement();
+    EXPECT_EQ(lock_list(), "");
 }
 
 } // namespace
