@@ -424,4 +424,101 @@ TEST_F(IndependentSolution, BeamWithShearReleases)
     EXPECT_EQ(lock_list(), "");
 }
 
+// Everything a solve gives, in base units when the factors are those of the solve.
+struct all_results {
+    std::vector<double> values;
+    void take()
+    {
+        const double f6 = units_factors[6], f8 = units_factors[8], f11 = units_factors[11];
+        for (int j = 0; j < joint_count; ++j) {
+            const deflect_rec& d = deflect_results[j];
+            values.insert(values.end(), {d.dx * f11, d.dy * f11, d.rz});
+        }
+        for (int r = 0; r < react_count; ++r) {
+            const react_rec& row = react_results[r];
+            // A marker is compared as itself, a value in base units.
+            auto base = [](double v, double factor) {
+                return is_not_calculated(v) || is_locked(v) ? v : v * factor;
+            };
+            values.insert(values.end(), {double(row.joint), base(row.fx, f6), base(row.fy, f6),
+                                         base(row.mz, f8)});
+        }
+        for (int k = 0; k < member_count * result_points; ++k) {
+            const force_rec& f = force_results[k];
+            const disp_rec& d = disp_results[k];
+            values.insert(values.end(), {f.axial * f6, f.shear_y * f6, f.moment_z * f8,
+                                         d.dx * f11, d.dy * f11, d.ly_ratio});
+        }
+        values.push_back(defl_scale);
+    }
+};
+
+// Stores the model's values in units whose factors are f, as a units change would: every
+// stored value divided by the factor the engine multiplies it by.
+void store_in_units(const double f[unit_factor_slots])
+{
+    for (int k = 0; k < unit_factor_slots; ++k)
+        units_factors[k] = f[k];
+    for (int j = 0; j < joint_count; ++j)
+        joint_data[j].x /= f[0], joint_data[j].y /= f[0];
+    for (int i = 0; i < member_count; ++i) {
+        bm_rec& b = bm_data[i];
+        const double area = b.area, inertia = b.inertia, modulus = b.modulus;
+        b.area = area / (f[1] * f[1]);
+        b.inertia = inertia / (f[1] * f[1] * f[1] * f[1]);
+        b.modulus = modulus / f[2];
+    }
+    for (int i = 0; i < boundary_count; ++i) {
+        boundary_rec& e = boundary_codes[i];
+        e.value[0] /= f[4], e.value[1] /= f[4], e.value[5] /= f[5];
+    }
+    for (int i = 0; i < node_load_count; ++i) {
+        node_load_rec& l = all_node_loads[i];
+        const bool translation = l.dir == 'X' || l.dir == 'Y';
+        l.value /= l.kind == load_kind_load ? (translation ? f[6] : f[8]) : (translation ? f[11] : 1);
+    }
+    for (int i = 0; i < point_load_count; ++i) {
+        point_load_rec& p = all_point_loads[i];
+        p.value /= p.dir == point_moment_dir ? f[8] : f[6];
+        if (p.location > 0)
+            p.location /= f[0];
+    }
+    for (int i = 0; i < dist_load_count; ++i) {
+        dist_load_rec& d = all_direct_dist_loads[i];
+        d.w_start /= f[7], d.w_end /= f[7];
+        if (d.x_start > 0)
+            d.x_start /= f[0];
+        if (d.x_end > 0)
+            d.x_end /= f[0];
+    }
+}
+
+TEST_F(IndependentSolution, OtherUnitsGiveTheSameAnswer)
+{
+    build();
+    m.joint_load(5, 'D', 'Y', -0.05);
+    m.joint_load(1, 'D', 'z', 0.001);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    all_results base;
+    base.take();
+
+    // Feet, centimetres of section, MPa, kN/m and kN-m/rad springs, kN, kN/m, kN-m, mm.
+    double f[unit_factor_slots];
+    for (double& v : f)
+        v = 1;
+    f[0] = 12, f[1] = 1 / 2.54, f[2] = 0.1450377, f[4] = 0.005710147, f[5] = 8.850746;
+    f[6] = 0.2248089, f[7] = 0.005710147, f[8] = 8.850746, f[11] = 1 / 25.4;
+    store_in_units(f);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    all_results other;
+    other.take();
+    ASSERT_EQ(other.values.size(), base.values.size());
+    for (std::size_t k = 0; k < base.values.size(); ++k) {
+        const double b = base.values[k];
+        EXPECT_NEAR(other.values[k], b, 1e-6 * (1e-3 + std::fabs(b))) << "value " << k;
+    }
+}
+
 } // namespace
