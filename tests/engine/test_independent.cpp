@@ -395,8 +395,8 @@ TEST_F(IndependentSolution, PitchedPortalWithHinges)
     EXPECT_EQ(lock_list(), "");
 }
 
-// Sliding ends: shear released at J (and with the moment at J, a free end), at I, and at I
-// with the moment at J.
+// Sliding ends: shear released at J (and with the moment at J, a free end), at I, at I with
+// the moment at J, and both at I (a free end I).
 TEST_F(IndependentSolution, BeamWithShearReleases)
 {
     for (int k = 0; k < 5; ++k)
@@ -420,6 +420,12 @@ TEST_F(IndependentSolution, BeamWithShearReleases)
     m.dist_load(4, 'Y', -0.15, -0.15, 0, 0);
     m.point_load(4, 'Y', -3, -77.7);
     m.joint_load(3, 'L', 'z', -60);
+    // A cantilever to the left of joint 1 whose end I is free.
+    m.joint(-100, 0);
+    m.member(6, 1, 10, 55, 1000, (1 << 1) | (1 << 5));
+    m.support(6, 4, 4, 4);
+    m.dist_load(5, 'Y', -0.1, -0.25, 0, 0);
+    m.point_load(5, 'Y', 4, 22.2);
     expect_agreement();
     EXPECT_EQ(lock_list(), "");
 }
