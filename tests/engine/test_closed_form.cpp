@@ -196,6 +196,19 @@ const std::vector<closed_case>& cases()
          {{j_dy, 2, 0, -1}, {r_fy, 1, 0, 0.6}, {r_mz, 1, 0, 30}, {r_mz, 2, 0, 30},
           {r_fy, 2, 0, not_calculated_value}, {r_fy, totals, 0, 0.6}, {r_mz, totals, 0, 60},
           {m_moment, 1, 0, -30}, {m_moment, 1, last, 30}, {m_dy, 1, mid, -0.5}}},
+        // End J of a fixed-fixed beam turned by 0.01: 4EI/L and 2EI/L times the rotation at
+        // the ends, 6EI/L^2 times it as shear, the curve 0.01 L (t^3 - t^2).
+        {"EnforcedRotation",
+         [](model& m) {
+             beam(m);
+             m.support(1, 4, 4, 4);
+             m.support(2, 4, 4, 4);
+             m.joint_load(2, 'D', 'z', 0.01);
+         },
+         {{j_rz, 2, 0, 0.01}, {j_dy, 2, 0, 0}, {r_fy, 1, 0, 0.3}, {r_mz, 1, 0, 10},
+          {r_fy, 2, 0, -0.3}, {r_mz, 2, 0, not_calculated_value}, {r_fy, totals, 0, 0},
+          {r_mz, totals, 0, 10}, {m_moment, 1, 0, -10}, {m_moment, 1, last, 20},
+          {m_shear, 1, mid, 0.3}, {m_dy, 1, mid, -0.125}, {m_dy, 1, quarter, 1.0 * (1.0 / 64 - 1.0 / 16)}}},
         {"SettlementOnFixedDirection",
          [](model& m) {
              beam(m);

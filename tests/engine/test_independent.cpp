@@ -216,6 +216,8 @@ dense_model build_dense()
     }
     for (int i = 0; i < node_load_count; ++i) {
         const node_load_rec& l = all_node_loads[i];
+        if (l.kind != load_kind_load)
+            continue; // settlements are not built here
         const int slot = l.dir == 'X' ? 0 : l.dir == 'Y' ? 1 : 2;
         d.f[(l.joint - 1) * 3 + slot] += l.value;
     }
