@@ -71,6 +71,39 @@ TEST_F(Steps, JointWithoutActiveMemberGetsNoEquations)
         EXPECT_EQ(nodedof[2 * 6 + s], 0);
 }
 
+// Chain 1-2-3-4 with the X direction of one end joint tied to the other: the walk reaches
+// joint 4 from joint 1 through the tie, before joint 3, whichever of the two is the master.
+TEST_F(Steps, SlaveTiesJoinTheWalkAndTakeNoEquation)
+{
+    struct tie_case {
+        int slave, master;
+    };
+    for (const tie_case& c : {tie_case{4, 1}, tie_case{1, 4}}) {
+        joint_count = member_count = boundary_count = 0;
+        for (int k = 0; k < 4; ++k)
+            m.joint(k * 10, 0);
+        for (int k = 1; k < 4; ++k)
+            m.member(k, k + 1, 1, 1, 1);
+        m.support(1, 4, 4, 4);
+        m.support(3, 4, 0, 0);
+        boundary_codes[c.slave == 1 ? 0 : boundary_count++] = {};
+        boundary_rec& tie = boundary_codes[c.slave == 1 ? 0 : boundary_count - 1];
+        tie.joint = c.slave;
+        tie.code[0] = -c.master;
+        tie.code[1] = tie.code[5] = c.slave == 1 ? 4 : 0; // joint 1 stays held otherwise
+        find_start_joint();
+        band_min();
+        ASSERT_EQ(pending_error, 0);
+        const int expected[4] = {3, 4, 2, 1};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(pwave[k], expected[k]) << "slave " << c.slave << " at " << k;
+        number_dofs();
+        ASSERT_EQ(pending_error, 0);
+        EXPECT_EQ(nodedof[(c.slave - 1) * 6], 0) << c.slave;
+        EXPECT_GT(nodedof[(c.slave - 1) * 6 + 1], 0) << c.slave;
+    }
+}
+
 struct stiffness_case {
     const char* name;
     double xj, yj;
