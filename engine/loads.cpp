@@ -110,24 +110,33 @@ void fill_member_bases()
         member_base_values(m, &bases[m]);
 }
 
+// The member loads of the last load vector, for the member results of the same solve.
+std::vector<prepared_load> point_prepared, dist_prepared;
+bool prepared_valid = false;
+
 template <int (*prepare)(int, const member_base&, member_load*)>
-void loads_to_vector(int count, int (*member_of)(int))
+void loads_to_vector(int count, int (*member_of)(int), std::vector<prepared_load>& kept)
 {
     const member_base* const bases = member_bases();
+    const bool keep = bases_held;
+    if (keep)
+        kept.resize(count);
     for (int r = 0; r < count; ++r) {
         const int mi = member_of(r) - 1;
         if (mi < 0 || mi >= member_count)
             continue;
         const member_base& b = bases[mi];
-        member_load load;
-        const int got = prepare(r, b, &load);
-        if (got < 0)
+        prepared_load one;
+        prepared_load& p = keep ? kept[r] : one;
+        p.got = prepare(r, b, &p.load);
+        if (p.got < 0)
             return;
-        if (got == 0)
+        if (p.got == 0)
             continue;
-        double f[12] = {};
-        member_load_end_forces(load, b, f);
-        add_to_vector(mi, f, b);
+        for (double& v : p.f)
+            v = 0;
+        member_load_end_forces(p.load, b, p.f);
+        add_to_vector(mi, p.f, b);
     }
 }
 
@@ -136,9 +145,20 @@ int dist_member(int r) { return all_direct_dist_loads[r].member; }
 
 } // namespace
 
+const prepared_load* prepared_point_loads()
+{
+    return prepared_valid ? point_prepared.data() : nullptr;
+}
+
+const prepared_load* prepared_dist_loads()
+{
+    return prepared_valid ? dist_prepared.data() : nullptr;
+}
+
 void hold_member_bases(bool hold)
 {
     bases_held = false;
+    prepared_valid = false;
     if (!hold)
         return;
     fill_member_bases();
@@ -354,21 +374,23 @@ void joint_loads_to_vector()
 
 void point_load_fef()
 {
-    loads_to_vector<prepare_point_load>(point_load_count, point_member);
+    loads_to_vector<prepare_point_load>(point_load_count, point_member, point_prepared);
 }
 
 void dist_load_fef()
 {
-    loads_to_vector<prepare_dist_load>(dist_load_count, dist_member);
+    loads_to_vector<prepare_dist_load>(dist_load_count, dist_member, dist_prepared);
 }
 
 void assemble_load_vector()
 {
     static kept_block<double> kept;
     reuse_records(vector, kept, std::size_t(equation_count) + 100, "vector");
+    prepared_valid = false;
     joint_loads_to_vector();
     if (!pending_error)
         point_load_fef();
     if (!pending_error)
         dist_load_fef();
+    prepared_valid = bases_held && !pending_error;
 }

@@ -158,8 +158,10 @@ struct load_step {
         __m128d up = u, wp = w;
         for (int p = 0; p < count; ++p) {
             const __m128d up1 = _mm_mul_pd(up, u), wp1 = _mm_mul_pd(wp, w);
-            const __m128d a = _mm_mul_pd(_mm_mul_pd(alpha, _mm_sub_pd(up, wp)), _mm_set1_pd(inv[p + 1]));
-            const __m128d b = _mm_mul_pd(_mm_mul_pd(vg, _mm_sub_pd(up1, wp1)), _mm_set1_pd(inv[p + 2]));
+            const __m128d a =
+                _mm_mul_pd(_mm_mul_pd(alpha, _mm_sub_pd(up, wp)), _mm_set1_pd(inv[p + 1]));
+            const __m128d b =
+                _mm_mul_pd(_mm_mul_pd(vg, _mm_sub_pd(up1, wp1)), _mm_set1_pd(inv[p + 2]));
             out[p] = _mm_sub_pd(a, b);
             up = up1;
             wp = wp1;
@@ -288,12 +290,15 @@ void write_empty(int i, int n)
 
 struct member_work {
     std::vector<member_load> loads;
+    // The local end loads of each of them, when the load vector of this solve left them.
+    std::vector<const double*> end_loads;
     stations st;
 };
 
-// Keeps a prepared load and marks the member's in-plane and out-of-plane loading; false when
-// the load raised an error.
-bool take_load(int got, int dir, const member_load& l, bm_rec& m, member_work& work)
+// Keeps a prepared load (with its end loads when known) and marks the member's in-plane and
+// out-of-plane loading; false when the load raised an error.
+bool take_load(int got, int dir, const member_load& l, const double* end_loads, bm_rec& m,
+               member_work& work)
 {
     if (got < 0)
         return false;
@@ -304,7 +309,23 @@ bool take_load(int got, int dir, const member_load& l, bm_rec& m, member_work& w
     if (l.shear != 0 || l.kind == 2 || l.v1 != 0 || l.v2 != 0)
         m.flags |= bmf_solver_mark8;
     work.loads.push_back(l);
+    if (end_loads)
+        work.end_loads.push_back(end_loads);
     return true;
+}
+
+// The load of a record as this solve's load vector prepared it, else prepared now.
+int load_of(int record, const prepared_load* kept,
+            int (*prepare)(int, const member_base&, member_load*), const member_base& b,
+            member_load* out, const double** end_loads)
+{
+    *end_loads = nullptr;
+    if (!kept)
+        return prepare(record, b, out);
+    const prepared_load& p = kept[record];
+    *out = p.load;
+    *end_loads = p.f;
+    return p.got;
 }
 
 // Gathers the member's loads; false when a load error is pending.
@@ -312,6 +333,9 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
                   member_work& work)
 {
     work.loads.clear();
+    work.end_loads.clear();
+    const prepared_load* const kept_points = prepared_point_loads();
+    const prepared_load* const kept_dists = prepared_dist_loads();
     bm_rec& m = bm_data[i];
     const int releases = m.releases;
     for (int p = pi.first[i]; p < pi.first[i + 1]; ++p) {
@@ -322,13 +346,17 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
             return false;
         }
         member_load l;
-        if (!take_load(prepare_point_load(pi.records[p], b, &l), rec.dir, l, m, work))
+        const double* f = nullptr;
+        const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, &l, &f);
+        if (!take_load(got, rec.dir, l, f, m, work))
             return false;
     }
     for (int p = di.first[i]; p < di.first[i + 1]; ++p) {
         const dist_load_rec& rec = all_direct_dist_loads[di.records[p]];
         member_load l;
-        if (!take_load(prepare_dist_load(di.records[p], b, &l), rec.dir, l, m, work))
+        const double* f = nullptr;
+        const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, &l, &f);
+        if (!take_load(got, rec.dir, l, f, m, work))
             return false;
     }
     return true;
@@ -350,9 +378,17 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
     transform_12(d, u, b.x, b.y, b.z, 2);
     double k[144];
     local_stiffness_of_length(i, b.length, k);
+    // Each load adds to each slot at most once, and a sum here is never -0, so adding a load's
+    // own end loads gives the same sums as adding its terms straight into q.
     double q[12] = {};
-    for (const member_load& l : work.loads)
-        member_load_end_forces(l, b, q);
+    if (work.end_loads.size() == work.loads.size()) {
+        for (const double* e : work.end_loads)
+            for (int s = 0; s < 12; ++s)
+                q[s] += e[s];
+    } else {
+        for (const member_load& l : work.loads)
+            member_load_end_forces(l, b, q);
+    }
     // Only the in-plane slots carry stiffness; a skipped term is an exact zero, so the sums
     // are those of the full product.
     static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
@@ -542,16 +578,16 @@ void write_station_pair(const curve& c, const pair_math& pm, const stations& st,
     __m128d v = _mm_add_pd(_mm_set1_pd(c.start), _mm_mul_pd(_mm_set1_pd(c.t), x));
     v = _mm_add_pd(v, _mm_mul_pd(w, _mm_set1_pd(c.inv_ei)));
     v = pm.cut(_mm_add_pd(v, _mm_mul_pd(_mm_set1_pd(c.closing), ks)));
-    const __m128d r = c.end_reference
-                          ? _mm_set1_pd(c.end_value)
-                          : _mm_add_pd(_mm_set1_pd(c.v0), _mm_mul_pd(kd, _mm_set1_pd(c.chord_step)));
+    const __m128d chord = _mm_add_pd(_mm_set1_pd(c.v0), _mm_mul_pd(kd, _mm_set1_pd(c.chord_step)));
+    const __m128d r = c.end_reference ? _mm_set1_pd(c.end_value) : chord;
     const __m128d u = pm.cut(_mm_add_pd(_mm_set1_pd(c.u0), _mm_mul_pd(_mm_set1_pd(c.du), ks)));
 
     const __m128d e = _mm_andnot_pd(pm.sign, _mm_sub_pd(v, r));
     const __m128d below = _mm_min_pd(pm.limit, _mm_div_pd(_mm_set1_pd(c.l), e));
     const __m128d clamped = _mm_max_pd(pm.one, below);
     const __m128d unmeasured = _mm_cmple_pd(_mm_mul_pd(e, e), pm.tiny);
-    const __m128d ly = _mm_or_pd(_mm_and_pd(unmeasured, pm.limit), _mm_andnot_pd(unmeasured, clamped));
+    const __m128d ly =
+        _mm_or_pd(_mm_and_pd(unmeasured, pm.limit), _mm_andnot_pd(unmeasured, clamped));
 
     const __m128d ff = _mm_set1_pd(c.ff), df = _mm_set1_pd(c.df);
     const __m128d axial = _mm_mul_pd(pm.cut(sv.n), ff);

@@ -98,7 +98,8 @@ struct joint_index {
             const virt_member& v = virt[m];
             if (!(v.flags & bmf_active))
                 continue;
-            if (v.i_joint < 1 || v.i_joint > joint_count || v.j_joint < 1 || v.j_joint > joint_count)
+            const auto in_range = [](int j) { return j >= 1 && j <= joint_count; };
+            if (!in_range(v.i_joint) || !in_range(v.j_joint))
                 return false;
             ++first[v.i_joint + 1];
             if (v.j_joint != v.i_joint)
@@ -201,9 +202,9 @@ void band_min()
             v.visited = 1;
         };
         if (indexed) {
-            if (b >= 1)
-                for (int p = wave_index.first[b]; p < wave_index.first[b + 1] && count < joint_count; ++p)
-                    visit(wave_index.members[p]);
+            const int end = b >= 1 ? wave_index.first[b + 1] : 0;
+            for (int p = b >= 1 ? wave_index.first[b] : 0; p < end && count < joint_count; ++p)
+                visit(wave_index.members[p]);
         } else {
             for (int m = 0; m < member_count && count < joint_count; ++m)
                 visit(m);
@@ -221,7 +222,8 @@ void band_min()
     int position = joint_count - 1;
     for (int k = 1; k <= joint_count; ++k) {
         const bool listed = indexed ? wave_index.in_wave[k] != 0
-                                    : std::find(pwave, pwave + joint_count, k) != pwave + joint_count;
+                                    : std::find(pwave, pwave + joint_count, k) !=
+                                          pwave + joint_count;
         if (!listed)
             pwave[position--] = k;
     }

@@ -150,6 +150,25 @@ TEST_F(Reuse, ChangedCountsGiveTablesOfTheNewSize)
     expect_same(first, snapshot::take());
 }
 
+// Within a solve the member results take the loads and end loads that the load vector
+// prepared; on their own they prepare them again. Both give the same records.
+TEST_F(Reuse, MemberResultsAloneMatchThoseOfTheSolve)
+{
+    portal(false);
+    m.point_load(1, point_moment_dir, 25, 60);
+    m.point_load(3, 'x', -4, 50);
+    m.dist_load(2, 'Y', -0.05, -0.15, 20, 80);
+    bm_data[1].releases = 1 << 5;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot first = snapshot::take();
+    calc_member_results();
+    ASSERT_EQ(pending_error, 0);
+    expect_same_records(first.forces, snapshot::take().forces, offsetof(force_rec, axial),
+                        "force");
+    expect_same_records(first.disps, snapshot::take().disps, offsetof(disp_rec, dx), "disp");
+}
+
 TEST_F(Reuse, LockListFollowsEachNewFactorization)
 {
     portal(true);
