@@ -10,24 +10,7 @@
 #include <new>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
-
-// A 12 x 12 block cleared with plain stores: the string instruction that a fixed-size memset
-// becomes here starts too slowly for a block this small, and it is done per member.
-void clear_block(double k[144])
-{
-#if defined(__SSE2__)
-    const __m128d zero = _mm_setzero_pd();
-    for (int i = 0; i < 144; i += 2)
-        _mm_storeu_pd(k + i, zero);
-#else
-    std::memset(k, 0, sizeof(double) * 144);
-#endif
-}
 
 // Condenses the released slots out of a 12 x 12 row-major matrix. A slot is condensed while
 // its remaining diagonal is a real part of its own stiffness; the test is relative so that
@@ -70,7 +53,7 @@ void local_member_stiffness(int member_index, double k[144], double* length)
 
 void local_stiffness_of_length(int member_index, double l, double k[144])
 {
-    clear_block(k);
+    std::memset(k, 0, sizeof(double) * 144);
     if (!(l > 1e-8))
         return;
     const bm_rec& m = bm_data[member_index];
@@ -103,7 +86,7 @@ void member_stiffness_of(int member_index, const member_base& b, double k[144])
 {
     double kl[144];
     local_stiffness_of_length(member_index, b.length, kl);
-    clear_block(k);
+    std::memset(k, 0, sizeof(double) * 144);
     if (!(b.length > 1e-8))
         return;
     const double *x = b.x, *y = b.y, *z = b.z;
