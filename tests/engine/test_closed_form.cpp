@@ -60,6 +60,25 @@ void beam(model& m, int releases = 0)
     m.member(1, 2, A, I, E, releases);
 }
 
+// Joints (0, 0), (100, 0), (200, 0); member 1 from joint 1 to 2, member 2 between joints 2
+// and 3 with its axial force released at joint 2 (drawn from joint 3 when reversed); joint 3
+// on an axial spring of 50.
+void axial_slider(model& m, bool reversed)
+{
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.joint(200, 0);
+    m.member(1, 2, A, I, E);
+    if (reversed)
+        m.member(3, 2, A, I, E, 1 << 6);
+    else
+        m.member(2, 3, A, I, E, 1 << 0);
+    m.support(1, 4, 4, 4);
+    m.support(3, 2, 4, 4, 50);
+    m.joint_load(2, 'L', 'X', 20);
+    m.joint_load(3, 'L', 'X', 5);
+}
+
 const std::vector<closed_case>& cases()
 {
     static const std::vector<closed_case> table = {
@@ -177,6 +196,16 @@ const std::vector<closed_case>& cases()
          },
          {{m_dy, 1, last, -833.3333333}, {m_dy, 1, mid, -593.75}, {m_moment, 1, last, 10000},
           {m_shear, 1, 0, 200}, {m_shear, 1, last, 0}, {m_moment, 1, 0, 0}}},
+        // Member 2 slides axially on joint 2: its axial line is joint 3's displacement along
+        // it, 5 / 50 = 0.1, while joint 2 moves by 20 / (EA / L) = 0.2.
+        {"AxialReleaseAtEndI",
+         [](model& m) { axial_slider(m, false); },
+         {{j_dx, 2, 0, 0.2}, {j_dx, 3, 0, 0.1}, {m_dx, 2, 0, 0.1}, {m_dx, 2, mid, 0.1},
+          {m_dx, 2, last, 0.1}, {m_axial, 2, mid, 0}, {m_axial, 1, mid, -20}}},
+        {"AxialReleaseAtEndJ",
+         [](model& m) { axial_slider(m, true); },
+         {{j_dx, 2, 0, 0.2}, {m_dx, 2, 0, -0.1}, {m_dx, 2, mid, -0.1}, {m_dx, 2, last, -0.1},
+          {m_axial, 2, mid, 0}}},
         {"SpringSupport",
          [](model& m) {
              beam(m);
