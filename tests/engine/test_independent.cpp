@@ -5,7 +5,9 @@
 #include "model/codes.h"
 #include "tests/engine/engine_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace engine_test;
@@ -151,7 +153,7 @@ void to_global(const geometry& g, const double local[6], double global[6])
 
 // Builds the dense model from the model arrays: Reaction codes fix a direction, spring codes
 // add their value; a released end moment gets a rotation of the element's own.
-dense_model build_dense()
+dense_model build_dense(int elements)
 {
     dense_model d;
     for (int j = 0; j < joint_count * 3; ++j)
@@ -165,10 +167,10 @@ dense_model build_dense()
             prev[1] = d.add();
         if (b.releases & (1 << 5))
             prev[2] = d.add();
-        for (int e = 0; e < elements_per_member; ++e) {
-            element el{m, g.l * e / elements_per_member, g.l / elements_per_member, {}};
+        for (int e = 0; e < elements; ++e) {
+            element el{m, g.l * e / elements, g.l / elements, {}};
             int next[3];
-            if (e + 1 < elements_per_member) {
+            if (e + 1 < elements) {
                 for (int& n : next)
                     n = d.add();
             } else {
@@ -307,15 +309,15 @@ struct IndependentSolution : EngineTest {
     }
 };
 
-// The station dx is left out: the engine draws the axial line straight between the member
-// ends, and these members carry axial loads along their length.
 // Solves the model both ways and compares joint deflections, reactions and, at every node of
-// the short elements, the member deflection and section forces.
-void expect_agreement()
+// the short elements, the member deflection and section forces. The station dx is left out:
+// the engine draws the axial line straight between the member ends, and members may carry
+// axial loads along their length.
+void expect_agreement(int elements = elements_per_member)
 {
     solve_model();
     ASSERT_EQ(pending_error, 0) << error_arg1;
-    dense_model d = build_dense();
+    dense_model d = build_dense(elements);
     solve_dense(d);
 
     const double dtol = 1e-7;
@@ -353,8 +355,8 @@ void expect_agreement()
         }
     }
 
-    const int step = (result_points - 1) / elements_per_member;
-    ASSERT_EQ(step * elements_per_member, result_points - 1);
+    const int step = (result_points - 1) / elements;
+    ASSERT_EQ(step * elements, result_points - 1);
     for (const element& el : d.elements) {
         const geometry g = geometry_of(el.member);
         const int e = static_cast<int>(el.xa / el.h + 0.5);
@@ -377,7 +379,7 @@ void expect_agreement()
         } nodes[2] = {{e * step, ul[1], fl[0], fl[1], -fl[2]},
                       {(e + 1) * step, ul[4], -fl[3], -fl[4], fl[5]}};
         for (const node_values& n : nodes) {
-            if (n.point == (e + 1) * step && e + 1 != elements_per_member)
+            if (n.point == (e + 1) * step && e + 1 != elements)
                 continue;
             const force_rec& fr = force_at(el.member, n.point);
             const disp_rec& dr = disp_at(el.member, n.point);
@@ -526,6 +528,82 @@ TEST_F(IndependentSolution, OtherUnitsGiveTheSameAnswer)
     for (std::size_t k = 0; k < base.values.size(); ++k) {
         const double b = base.values[k];
         EXPECT_NEAR(other.values[k], b, 1e-6 * (1e-3 + std::fabs(b))) << "value " << k;
+    }
+}
+
+// Irregular frames from fixed seeds: a jittered grid of joints, members between neighbours
+// and on some diagonals (pinned at both ends), drawn either way and listed in random order,
+// so that the ordering, the profile and the assembly meet members in every arrangement. One
+// element per member is exact at the member ends, where the results are compared.
+void random_frame(model& m, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    auto uniform = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    constexpr int cols = 4, levels = 4;
+    int grid[levels][cols];
+    for (int r = 0; r < levels; ++r)
+        for (int c = 0; c < cols; ++c)
+            grid[r][c] = m.joint(c * 150 + uniform(-20, 20), r * 120 + (r ? uniform(-15, 15) : 0));
+    struct pair {
+        int a, b, releases;
+    };
+    std::vector<pair> pairs;
+    for (int r = 0; r < levels; ++r)
+        for (int c = 0; c < cols; ++c) {
+            if (c + 1 < cols && r > 0)
+                pairs.push_back({grid[r][c], grid[r][c + 1], 0});
+            if (r + 1 < levels)
+                pairs.push_back({grid[r][c], grid[r + 1][c], 0});
+            if (r + 1 < levels && c + 1 < cols && pick(3) == 0)
+                pairs.push_back({grid[r][c], grid[r + 1][c + 1], (1 << 5) | (1 << 11)});
+        }
+    std::shuffle(pairs.begin(), pairs.end(), rng);
+    for (const pair& p : pairs) {
+        const bool flip = pick(2) == 1;
+        m.member(flip ? p.b : p.a, flip ? p.a : p.b, uniform(5, 40), uniform(100, 3000), 29000,
+                 p.releases);
+    }
+    m.support(grid[0][0], 4, 4, 4);
+    for (int c = 1; c < cols; ++c) {
+        switch (pick(3)) {
+        case 0: m.support(grid[0][c], 4, 4, 4); break;
+        case 1: m.support(grid[0][c], 4, 4, 0); break;
+        default: m.support(grid[0][c], 4, 4, 2, 0, 0, uniform(1e4, 1e6)); break;
+        }
+    }
+    const int dirs[] = {'X', 'Y', 'z'};
+    for (int k = 0; k < 6; ++k) {
+        const int dir = dirs[pick(3)];
+        m.joint_load(grid[1 + pick(levels - 1)][pick(cols)], load_kind_load, dir,
+                     uniform(-20, 20) * (dir == 'z' ? 50 : 1));
+    }
+    const int point_dirs[] = {'X', 'Y', 'x', 'y', point_moment_dir};
+    const int dist_dirs[] = {'X', 'Y', 'x', 'y', 'L', 'V'};
+    for (int k = 0; k < 10; ++k) {
+        const int member = 1 + pick(member_count);
+        const int dir = point_dirs[pick(5)];
+        const double value = uniform(-10, 10) * (dir == point_moment_dir ? 40 : 1);
+        m.point_load(member, dir, value, pick(2) ? -uniform(3, 97) : uniform(5, 100));
+    }
+    for (int k = 0; k < 10; ++k) {
+        const int member = 1 + pick(member_count);
+        const double x1 = pick(2) ? 0 : -uniform(0, 45);
+        const double x2 = pick(2) ? 0 : -uniform(55, 100);
+        m.dist_load(member, dist_dirs[pick(6)], uniform(-0.3, 0.3), uniform(-0.3, 0.3), x1, x2);
+    }
+}
+
+TEST_F(IndependentSolution, IrregularFrames)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        new_model_reset();
+        free_engine_arrays();
+        matrix_current = 0;
+        random_frame(m, seed);
+        expect_agreement(1);
+        EXPECT_EQ(lock_list(), "");
     }
 }
 
