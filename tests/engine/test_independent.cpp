@@ -532,7 +532,7 @@ TEST_F(IndependentSolution, OtherUnitsGiveTheSameAnswer)
 }
 
 // Irregular frames from fixed seeds: a jittered grid of joints, members between neighbours
-// and on some diagonals (pinned at both ends), drawn either way and listed in random order,
+// and on some diagonals (pinned at both ends), beams hinged at random, drawn either way and listed in random order,
 // so that the ordering, the profile and the assembly meet members in every arrangement. One
 // element per member is exact at the member ends, where the results are compared.
 void random_frame(model& m, unsigned seed)
@@ -551,8 +551,9 @@ void random_frame(model& m, unsigned seed)
     std::vector<pair> pairs;
     for (int r = 0; r < levels; ++r)
         for (int c = 0; c < cols; ++c) {
+            // Beams, some hinged at one end; the columns keep every joint's rotation held.
             if (c + 1 < cols && r > 0)
-                pairs.push_back({grid[r][c], grid[r][c + 1], 0});
+                pairs.push_back({grid[r][c], grid[r][c + 1], pick(4) == 0 ? 1 << (pick(2) ? 5 : 11) : 0});
             if (r + 1 < levels)
                 pairs.push_back({grid[r][c], grid[r + 1][c], 0});
             if (r + 1 < levels && c + 1 < cols && pick(3) == 0)
