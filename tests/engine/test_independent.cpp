@@ -605,6 +605,15 @@ TEST_F(IndependentSolution, IrregularFrames)
         random_frame(m, seed);
         expect_agreement(1);
         EXPECT_EQ(lock_list(), "");
+        // New member loads on the kept factor.
+        ASSERT_EQ(matrix_current, 1);
+        const double* factor = stiff_matrix;
+        for (int i = 0; i < point_load_count; ++i)
+            all_point_loads[i].value *= -1.5;
+        for (int i = 0; i < dist_load_count; ++i)
+            all_direct_dist_loads[i].w_start += 0.1, all_direct_dist_loads[i].x_start /= 2;
+        expect_agreement(1);
+        EXPECT_EQ(stiff_matrix, factor);
     }
 }
 
