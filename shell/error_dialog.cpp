@@ -108,6 +108,16 @@ bool parent_is_mdi_child(HWND parent)
     return GetParent(parent) == mdi_client_hwnd && mdi_client_hwnd != nullptr;
 }
 
+bool inside_mdi_area(HWND window)
+{
+    if (mdi_client_hwnd == nullptr)
+        return false;
+    for (HWND up = GetParent(window); up; up = GetParent(up))
+        if (up == mdi_client_hwnd)
+            return true;
+    return false;
+}
+
 // The class procedure a field's messages go on to.
 WNDPROC chained_proc(HWND hwnd)
 {
@@ -146,8 +156,9 @@ bool field_key_down(HWND hwnd, WPARAM key)
         return false;
     }
     HWND parent = GetParent(hwnd);
-    // A modal dialog translates none of the frame's keys: Print comes to it from here.
-    if (key == WPARAM('P') && GetKeyState(VK_CONTROL) < 0) {
+    // A modal dialog translates none of the frame's keys: Print comes to it from here. In the
+    // MDI area the frame's Ctrl+P already reaches the active child.
+    if (key == WPARAM('P') && GetKeyState(VK_CONTROL) < 0 && !inside_mdi_area(hwnd)) {
         SendMessage(parent, WM_COMMAND, 105, 0);
         return true;
     }

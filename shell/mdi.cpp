@@ -79,15 +79,24 @@ HWND create_mdi_child(const char* class_name, const char* title, const grid_rect
                            app_instance, 0);
 }
 
-// Window placement of the selection dialogs: centred over the frame, 100 below its top. A
-// top-level window of the window layer has no frame of its own (the window manager's lies
-// outside it), so the client size is the window size.
+// Centred over the frame, 100 below its top; width and height are the window's, which for a
+// top-level window take in its frame.
 void place_below_frame_top(HWND dialog, int width, int height)
 {
     RECT frame{};
     GetWindowRect(frame_hwnd, &frame);
     const int x = frame.left + ((frame.right - frame.left) - width) / 2;
     MoveWindow(dialog, x, frame.top + 100, width, height, TRUE);
+}
+
+// The selection dialogs are measured by their client area: the window grows by its frame.
+void place_client_below_frame_top(HWND dialog, int client_width, int client_height)
+{
+    RECT outer{}, inner{};
+    GetWindowRect(dialog, &outer);
+    GetClientRect(dialog, &inner);
+    place_below_frame_top(dialog, client_width + (outer.right - outer.left) - inner.right,
+                          client_height + (outer.bottom - outer.top) - inner.bottom);
 }
 
 struct select_box {
@@ -137,7 +146,7 @@ INT_PTR select_dialog(HWND dialog, UINT message, WPARAM wParam, const select_box
                 select_list_ids[select_list_count++] = id;
             CheckDlgButton(dialog, id, BST_CHECKED);
         }
-        place_below_frame_top(dialog, 220, client_height);
+        place_client_below_frame_top(dialog, 220, client_height);
         return TRUE;
     }
     case WM_COMMAND:

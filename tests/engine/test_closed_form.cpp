@@ -60,6 +60,25 @@ void beam(model& m, int releases = 0)
     m.member(1, 2, A, I, E, releases);
 }
 
+// Joints (0, 0), (100, 0), (200, 0); member 1 from joint 1 to 2, member 2 between joints 2
+// and 3 with its axial force released at joint 2 (drawn from joint 3 when reversed); joint 3
+// on an axial spring of 50.
+void axial_slider(model& m, bool reversed)
+{
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.joint(200, 0);
+    m.member(1, 2, A, I, E);
+    if (reversed)
+        m.member(3, 2, A, I, E, 1 << 6);
+    else
+        m.member(2, 3, A, I, E, 1 << 0);
+    m.support(1, 4, 4, 4);
+    m.support(3, 2, 4, 4, 50);
+    m.joint_load(2, 'L', 'X', 20);
+    m.joint_load(3, 'L', 'X', 5);
+}
+
 const std::vector<closed_case>& cases()
 {
     static const std::vector<closed_case> table = {
@@ -177,6 +196,16 @@ const std::vector<closed_case>& cases()
          },
          {{m_dy, 1, last, -833.3333333}, {m_dy, 1, mid, -593.75}, {m_moment, 1, last, 10000},
           {m_shear, 1, 0, 200}, {m_shear, 1, last, 0}, {m_moment, 1, 0, 0}}},
+        // Member 2 slides axially on joint 2: its axial line is joint 3's displacement along
+        // it, 5 / 50 = 0.1, while joint 2 moves by 20 / (EA / L) = 0.2.
+        {"AxialReleaseAtEndI",
+         [](model& m) { axial_slider(m, false); },
+         {{j_dx, 2, 0, 0.2}, {j_dx, 3, 0, 0.1}, {m_dx, 2, 0, 0.1}, {m_dx, 2, mid, 0.1},
+          {m_dx, 2, last, 0.1}, {m_axial, 2, mid, 0}, {m_axial, 1, mid, -20}}},
+        {"AxialReleaseAtEndJ",
+         [](model& m) { axial_slider(m, true); },
+         {{j_dx, 2, 0, 0.2}, {m_dx, 2, 0, -0.1}, {m_dx, 2, mid, -0.1}, {m_dx, 2, last, -0.1},
+          {m_axial, 2, mid, 0}}},
         {"SpringSupport",
          [](model& m) {
              beam(m);
@@ -196,6 +225,19 @@ const std::vector<closed_case>& cases()
          {{j_dy, 2, 0, -1}, {r_fy, 1, 0, 0.6}, {r_mz, 1, 0, 30}, {r_mz, 2, 0, 30},
           {r_fy, 2, 0, not_calculated_value}, {r_fy, totals, 0, 0.6}, {r_mz, totals, 0, 60},
           {m_moment, 1, 0, -30}, {m_moment, 1, last, 30}, {m_dy, 1, mid, -0.5}}},
+        // End J of a fixed-fixed beam turned by 0.01: 4EI/L and 2EI/L times the rotation at
+        // the ends, 6EI/L^2 times it as shear, the curve 0.01 L (t^3 - t^2).
+        {"EnforcedRotation",
+         [](model& m) {
+             beam(m);
+             m.support(1, 4, 4, 4);
+             m.support(2, 4, 4, 4);
+             m.joint_load(2, 'D', 'z', 0.01);
+         },
+         {{j_rz, 2, 0, 0.01}, {j_dy, 2, 0, 0}, {r_fy, 1, 0, 0.3}, {r_mz, 1, 0, 10},
+          {r_fy, 2, 0, -0.3}, {r_mz, 2, 0, not_calculated_value}, {r_fy, totals, 0, 0},
+          {r_mz, totals, 0, 10}, {m_moment, 1, 0, -10}, {m_moment, 1, last, 20},
+          {m_shear, 1, mid, 0.3}, {m_dy, 1, mid, -0.125}, {m_dy, 1, quarter, 1.0 * (1.0 / 64 - 1.0 / 16)}}},
         {"SettlementOnFixedDirection",
          [](model& m) {
              beam(m);

@@ -362,6 +362,21 @@ INSTANTIATE_TEST_SUITE_P(
                    2012, "ALL"},
         error_case{"LoadEndBeforeStart",
                    [](model& m) { stable_beam(m); m.dist_load(1, 'Y', -1, -1, 6, 4); }, 2016, "M1"},
+        // A member whose two ends are one joint is skipped, and named once it carries loads.
+        error_case{"PointLoadOnZeroLengthMember",
+                   [](model& m) {
+                       stable_beam(m);
+                       m.member(2, 2, 10, 50, 1000);
+                       m.point_load(2, 'Y', -1, 0);
+                   },
+                   2016, "M2"},
+        error_case{"DistributedLoadOnZeroLengthMember",
+                   [](model& m) {
+                       stable_beam(m);
+                       m.member(2, 2, 10, 50, 1000);
+                       m.dist_load(2, 'Y', -1, -1);
+                   },
+                   2016, "M2"},
         error_case{"ShearReleasedAtBothEnds",
                    [](model& m) {
                        stable_beam(m, (1 << 1) | (1 << 7));
@@ -455,6 +470,26 @@ TEST_F(Solve, MemberFlagsAreSetForTransverseLoadsAndZeroForcesCleared)
     EXPECT_FALSE(bm_data[0].flags & bmf_zero_forces);
     EXPECT_TRUE(bm_data[0].flags & bmf_solver_mark8);
     EXPECT_FALSE(bm_data[1].flags & bmf_solver_mark8);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Solve, ZeroLengthMemberWithoutLoadsIsSkipped)
+{
+    stable_beam(m);
+    m.member(2, 2, 10, 50, 1000);
+    m.joint_load(2, 'L', 'Y', -10);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(lock_list(), "");
+    EXPECT_NEAR(reaction_of(2)->fy, 10, 1e-9);
+    for (int k = 0; k < result_points; ++k) {
+        EXPECT_EQ(force_at(2, k).listed, 0);
+        EXPECT_EQ(force_at(2, k).moment_z, 0);
+        EXPECT_EQ(disp_at(2, k).dy, 0);
+    }
 }
 
 } // namespace

@@ -71,6 +71,39 @@ TEST_F(Steps, JointWithoutActiveMemberGetsNoEquations)
         EXPECT_EQ(nodedof[2 * 6 + s], 0);
 }
 
+// Chain 1-2-3-4 with the X direction of one end joint tied to the other: the walk reaches
+// joint 4 from joint 1 through the tie, before joint 3, whichever of the two is the master.
+TEST_F(Steps, SlaveTiesJoinTheWalkAndTakeNoEquation)
+{
+    struct tie_case {
+        int slave, master;
+    };
+    for (const tie_case& c : {tie_case{4, 1}, tie_case{1, 4}}) {
+        joint_count = member_count = boundary_count = 0;
+        for (int k = 0; k < 4; ++k)
+            m.joint(k * 10, 0);
+        for (int k = 1; k < 4; ++k)
+            m.member(k, k + 1, 1, 1, 1);
+        m.support(1, 4, 4, 4);
+        m.support(3, 4, 0, 0);
+        boundary_codes[c.slave == 1 ? 0 : boundary_count++] = {};
+        boundary_rec& tie = boundary_codes[c.slave == 1 ? 0 : boundary_count - 1];
+        tie.joint = c.slave;
+        tie.code[0] = -c.master;
+        tie.code[1] = tie.code[5] = c.slave == 1 ? 4 : 0; // joint 1 stays held otherwise
+        find_start_joint();
+        band_min();
+        ASSERT_EQ(pending_error, 0);
+        const int expected[4] = {3, 4, 2, 1};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(pwave[k], expected[k]) << "slave " << c.slave << " at " << k;
+        number_dofs();
+        ASSERT_EQ(pending_error, 0);
+        EXPECT_EQ(nodedof[(c.slave - 1) * 6], 0) << c.slave;
+        EXPECT_GT(nodedof[(c.slave - 1) * 6 + 1], 0) << c.slave;
+    }
+}
+
 struct stiffness_case {
     const char* name;
     double xj, yj;
@@ -193,6 +226,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {-6 * 100 * 4 * 6 / 1000.0, 100 * 6 * (10 - 12) / 100.0, 6 * 100 * 4 * 6 / 1000.0,
                   100 * 4 * (12 - 20) / 100.0}},
         fef_case{"MomentShearReleasedAtJ", rel_vj, 2, 0, 100, 0, 4, 0, {0, 60, 0, 40}},
+        // Point force -10 at 3 (b = 7) and point moment 100 at 4 (b = 6), each release case;
+        // a mirrored case is its case at L - x (moment negated), ends exchanged, moments negated.
+        fef_case{"ForceShearReleasedAtJ", rel_vj, 1, 'Y', -10, 0, 3, 0, {-10, -25.5, 0, -4.5}},
+        fef_case{"ForceEndJFree", rel_vj | rel_mj, 1, 'Y', -10, 0, 3, 0, {-10, -30, 0, 0}},
+        fef_case{"ForceBothPinned", rel_mi | rel_mj, 1, 'Y', -10, 0, 3, 0, {-7, 0, -3, 0}},
+        fef_case{"ForceMomentIShearJ", rel_mi | rel_vj, 1, 'Y', -10, 0, 3, 0, {-10, 0, 0, -30}},
+        fef_case{"ForceShearReleasedAtI", rel_vi, 1, 'Y', -10, 0, 3, 0, {0, 24.5, -10, 45.5}},
+        fef_case{"ForceEndIFree", rel_vi | rel_mi, 1, 'Y', -10, 0, 3, 0, {0, 0, -10, 70}},
+        fef_case{"ForceShearIMomentJ", rel_vi | rel_mj, 1, 'Y', -10, 0, 3, 0, {0, 70, -10, 0}},
+        fef_case{"MomentReleasedAtJ", rel_mj, 2, 0, 100, 0, 4, 0, {-9.6, 4, 9.6, 0}},
+        fef_case{"MomentEndJFree", rel_vj | rel_mj, 2, 0, 100, 0, 4, 0, {0, 100, 0, 0}},
+        fef_case{"MomentBothPinned", rel_mi | rel_mj, 2, 0, 100, 0, 4, 0, {-10, 0, 10, 0}},
+        fef_case{"MomentMomentIShearJ", rel_mi | rel_vj, 2, 0, 100, 0, 4, 0, {0, 0, 0, 100}},
+        fef_case{"MomentReleasedAtI", rel_mi, 2, 0, 100, 0, 4, 0, {-12.6, 0, 12.6, -26}},
+        fef_case{"MomentShearReleasedAtI", rel_vi, 2, 0, 100, 0, 4, 0, {0, 60, 0, 40}},
+        fef_case{"MomentEndIFree", rel_vi | rel_mi, 2, 0, 100, 0, 4, 0, {0, 0, 0, 100}},
+        fef_case{"MomentShearIMomentJ", rel_vi | rel_mj, 2, 0, 100, 0, 4, 0, {0, 100, 0, 0}},
+        fef_case{"UniformBothPinned", rel_mi | rel_mj, 3, 'Y', -2, -2, 0, 0, {-10, 0, -10, 0}},
         fef_case{"UniformFixedFixed", 0, 3, 'Y', -2, -2, 0, 0, {-10, -50 / 3.0, -10, 50 / 3.0}},
         fef_case{"UniformMomentReleasedAtJ", rel_mj, 3, 'Y', -2, -2, 0, 0, {-12.5, -25, -7.5, 0}},
         fef_case{"UniformShearReleasedAtJ", rel_vj, 3, 'Y', -2, -2, 0, 0,

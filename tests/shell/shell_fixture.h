@@ -80,7 +80,7 @@ protected:
     {
         stop();
         set_screen_size_override(0, 0);
-        clear_modal_script();
+        reset_after_test();
         std::filesystem::current_path(previous_folder);
     }
 
@@ -113,10 +113,8 @@ protected:
         }
         if (frame_hwnd)
             pump();
-        // The frame's end posted the quit message; the next test's loops must not see it.
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        // The frame's end posted the quit message; the next start's loops must not see it.
+        discard_pending_messages();
         if (font_dialog)
             end_program();
         if (data_entry_panel_hwnd && IsWindow(data_entry_panel_hwnd))

@@ -215,17 +215,29 @@ TEST_F(ErrorDialog, RunTimeFieldsMoveOnEnterAndShiftTab)
 namespace shell_test {
 namespace {
 
-TEST_F(ErrorDialog, EscInAFieldOfAnMdiChildClosesTheChildAndCtrlAltIsHandedOn)
+// A run-time field on the joint sheet, an MDI child; answers the field and the sheet.
+class FieldInMdiChild : public ProgramTest {
+protected:
+    HWND sheet = nullptr;
+    HWND field = nullptr;
+
+    void open_field()
+    {
+        start("");
+        pump();
+        open_grid_window(550, -1, -1, -1, -1);
+        sheet = active_mdi_child();
+        ASSERT_NE(sheet, nullptr);
+        const int value = 3;
+        field = create_labeled_edit(sheet, 391, 0, 5, 60, 5, 80, 20, 0, "Member", nullptr,
+                                    field_integer, &value);
+        SetFocus(field);
+    }
+};
+
+TEST_F(FieldInMdiChild, EscClosesTheChildAndCtrlAltIsHandedOn)
 {
-    start("");
-    pump();
-    open_grid_window(550, -1, -1, -1, -1);
-    HWND sheet = active_mdi_child();
-    ASSERT_NE(sheet, nullptr);
-    const int value = 3;
-    HWND field = create_labeled_edit(sheet, 391, 0, 5, 60, 5, 80, 20, 0, "Member", nullptr,
-                                     field_integer, &value);
-    SetFocus(field);
+    ASSERT_NO_FATAL_FAILURE(open_field());
     command_spy::attach(frame_hwnd, true);
     send_key(field, 'G', MK_CONTROL | KEY_ALT);
     pump();
@@ -233,6 +245,16 @@ TEST_F(ErrorDialog, EscInAFieldOfAnMdiChildClosesTheChildAndCtrlAltIsHandedOn)
     send_key(field, VK_ESCAPE, 0);
     pump();
     EXPECT_FALSE(IsWindow(sheet));
+}
+
+// The frame's accelerator already gives Print to the active child.
+TEST_F(FieldInMdiChild, CtrlPPrintsOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(open_field());
+    command_spy::attach(sheet, true);
+    send_key(field, 'P', MK_CONTROL);
+    pump();
+    EXPECT_EQ(command_spy::commands, std::vector<int>{105});
 }
 
 } // namespace

@@ -545,3 +545,32 @@ TEST_F(Frame, SaveAsRefusesTheUntitledNameAndAsksAgain)
 
 } // namespace
 } // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Frame, AViewWithResultsEnablesItsResultButtonsAndShowsTheStripButtons)
+{
+    start("");
+    pump();
+    EXPECT_EQ(GetDlgItem(view_select_hwnd, 202), nullptr);
+    results_present = 1;
+    set_child_toolbar(toolbar_view);
+    for (int id : {3431, 3432, 3433, 3434, 3436, 3437, 3438})
+        EXPECT_TRUE(SendMessage(context_toolbar_hwnd, TB_ISBUTTONENABLED, WPARAM(id), 0)) << id;
+    HWND detail = GetDlgItem(view_select_hwnd, 202);
+    HWND exclude = GetDlgItem(view_select_hwnd, 5033);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(exclude, nullptr);
+    RECT r{};
+    GetWindowRect(exclude, &r);
+    EXPECT_EQ(r.right - r.left, 22);
+    EXPECT_EQ(r.bottom - r.top, 60);
+    set_child_toolbar(toolbar_sheet);
+    EXPECT_EQ(GetDlgItem(view_select_hwnd, 202), nullptr) << "another kind takes the buttons away";
+    EXPECT_EQ(GetDlgItem(view_select_hwnd, 5033), nullptr);
+    results_present = 0;
+}
+
+} // namespace
+} // namespace shell_test

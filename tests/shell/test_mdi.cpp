@@ -4,6 +4,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "reports/detail_windows.h"
+#include "sheets/browser_desc.h"
 #include "sheets/grid_desc.h"
 #include "shell/solve_dialog.h"
 
@@ -71,7 +72,10 @@ TEST_F(Mdi, SelectSpreadsheetsClosesUncheckedAndOpensChecked)
         GetWindowRect(shown.hwnd, &dialog);
         EXPECT_EQ(dialog.top, frame.top + 100);
         EXPECT_NEAR((dialog.left + dialog.right) / 2, (frame.left + frame.right) / 2, 2);
-        EXPECT_EQ(dialog.bottom - dialog.top, 170);
+        RECT client{};
+        GetClientRect(shown.hwnd, &client);
+        EXPECT_EQ(client.bottom, 170);
+        EXPECT_GE(client.right, 220) << "the boxes are 200 wide at x = 10";
         EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 550), BST_CHECKED);
         EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 580), 0u);
         CheckDlgButton(shown.hwnd, 550, 0);
@@ -95,6 +99,12 @@ TEST_F(Mdi, SelectResultsWithoutResultsHasItsBoxesDisabled)
     ModalScript script;
     script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
         EXPECT_EQ(shown.caption, "Select Results");
+        RECT frame{}, dialog{}, client{};
+        GetWindowRect(frame_hwnd, &frame);
+        GetWindowRect(shown.hwnd, &dialog);
+        GetClientRect(shown.hwnd, &client);
+        EXPECT_EQ(dialog.top, frame.top + 100);
+        EXPECT_EQ(client.bottom, 130);
         for (int id : {720, 710, 760, 780})
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(shown.hwnd, id))) << id;
         SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
@@ -276,6 +286,53 @@ TEST_F(Mdi, ClearingResultsClosesTheBrowsersThatTheNextSolveReopens)
             titles.push_back(text_of(child));
     std::sort(titles.begin(), titles.end());
     EXPECT_EQ(titles, (std::vector<std::string>{"Joint Reactions", "Member Section Deflections"}));
+    results_present = 0;
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+TEST_F(Mdi, CtrlAltLettersOpenBrowsersWithResultsAndGlobalOnlyWithout)
+{
+    start_with_portal();
+    results_present = 1;
+    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    command_spy::attach(frame_hwnd, false);
+    SetFocus(mdi_client_hwnd);
+    for (int key : {'D', 'E', 'G', 'C'})
+        send_key(mdi_client_hwnd, key, MK_CONTROL | KEY_ALT);
+    pump();
+    std::vector<LONG_PTR> ids;
+    for (HWND child : mdi_children())
+        ids.push_back(GetWindowLongPtr(child, GWL_USERDATA));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<LONG_PTR>{710, 780}));
+    EXPECT_TRUE(command_spy::commands.empty()) << "no Global while results exist";
+    results_present = 0;
+}
+
+TEST_F(Mdi, ABrowserWiderThanItsColumnsOpensNarrowed)
+{
+    start_with_portal();
+    results_present = 1;
+    browser_desc* desc = browser_desc_for_id(720);
+    ASSERT_NE(desc, nullptr);
+    desc->window_rect = {10, 20, 2000, 300};
+    open_browser_window(720, -1, -1, -1, -1);
+    HWND browser = active_mdi_child();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(class_of(browser), "Browser Window");
+    RECT r{};
+    GetWindowRect(browser, &r);
+    EXPECT_EQ(r.right - r.left, desc->column_edge[desc->column_count] + scroll_bar_width + 10);
+    EXPECT_EQ(r.bottom - r.top, 300);
+    POINT top_left{r.left, r.top};
+    ScreenToClient(mdi_client_hwnd, &top_left);
+    EXPECT_EQ(top_left.x, 10);
+    EXPECT_EQ(top_left.y, 20);
     results_present = 0;
 }
 
