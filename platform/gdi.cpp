@@ -991,7 +991,11 @@ void arc_angles(const QRect& box, int x1, int y1, int x2, int y2, int* start, in
 
 } // namespace
 
-BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+namespace {
+
+// Arc and Pie share their box and angles; only the Qt call differs.
+BOOL draw_arc_shape(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2,
+                    int y2, void (QPainter::*draw)(const QRect&, int, int))
 {
     QPainter* p = dc_begin(hdc);
     if (!p)
@@ -1001,22 +1005,20 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int 
     QRect box = outline_rect(left, top, right, bottom);
     int start, span;
     arc_angles(box, x1, y1, x2, y2, &start, &span);
-    p->drawArc(box, start, span);
+    (p->*draw)(box, start, span);
     return TRUE;
+}
+
+} // namespace
+
+BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    return draw_arc_shape(hdc, left, top, right, bottom, x1, y1, x2, y2, &QPainter::drawArc);
 }
 
 BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
 {
-    QPainter* p = dc_begin(hdc);
-    if (!p)
-        return FALSE;
-    if (!apply_shape_state(hdc, p))
-        return TRUE;
-    QRect box = outline_rect(left, top, right, bottom);
-    int start, span;
-    arc_angles(box, x1, y1, x2, y2, &start, &span);
-    p->drawPie(box, start, span);
-    return TRUE;
+    return draw_arc_shape(hdc, left, top, right, bottom, x1, y1, x2, y2, &QPainter::drawPie);
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
