@@ -295,17 +295,20 @@ struct member_work {
     stations st;
 };
 
+// A member load along global or local z lies out of the plane of the frame.
+bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
+
 // Keeps a prepared load (with its end loads when known) and marks the member's in-plane and
 // out-of-plane loading; false when the load raised an error.
-bool take_load(int got, int dir, const member_load& l, const double* end_loads, bm_rec& m,
-               member_work& work)
+bool take_load(int got, bool out_of_plane, const member_load& l, const double* end_loads,
+               bm_rec& m, member_work& work)
 {
     if (got < 0)
         return false;
-    if (dir == 'Z' || dir == 'z')
-        m.flags |= bmf_solver_mark4;
     if (got == 0)
         return true;
+    if (out_of_plane)
+        m.flags |= bmf_solver_mark4;
     if (l.shear != 0 || l.kind == 2 || l.v1 != 0 || l.v2 != 0)
         m.flags |= bmf_solver_mark8;
     work.loads.push_back(l);
@@ -348,7 +351,7 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
         member_load l;
         const double* f = nullptr;
         const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, &l, &f);
-        if (!take_load(got, rec.dir, l, f, m, work))
+        if (!take_load(got, out_of_plane_dir(rec.dir), l, f, m, work))
             return false;
     }
     for (int p = di.first[i]; p < di.first[i + 1]; ++p) {
@@ -356,7 +359,9 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
         member_load l;
         const double* f = nullptr;
         const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, &l, &f);
-        if (!take_load(got, rec.dir, l, f, m, work))
+        const bool out_of_plane =
+            out_of_plane_dir(rec.dir) && (rec.w_start != 0 || rec.w_end != 0);
+        if (!take_load(got, out_of_plane, l, f, m, work))
             return false;
     }
     return true;

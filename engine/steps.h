@@ -62,6 +62,8 @@ inline int load_dir_slot(int dir)
 void check_members();
 void has_enforced_displacements(int* out);
 void find_start_joint();
+// Every value of the four results tables is finite.
+bool results_are_finite();
 // Step texts, bar ranges and the Cancel poll of the long loops.
 void progress_begin(const char* text, int n);
 bool progress_tick(int counter); // true (pending_error 2062) once Cancel was pressed

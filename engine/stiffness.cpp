@@ -5,6 +5,7 @@
 #include "model/records.h"
 #include "model/units.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -35,6 +36,14 @@ void condense_releases(double k[144], int releases)
         }
         for (int r = 0; r < 12; ++r)
             k[r * 12 + i] = 0;
+    }
+    // What is left of a stiffness the releases took away is rounding: it must stay an exact 0,
+    // so that the diagonal check finds a direction that nothing holds any more.
+    for (int r = 0; r < 12; ++r) {
+        const double floor = 1e-10 * original[r];
+        for (int c = 0; c < 12; ++c)
+            if (std::fabs(k[r * 12 + c]) <= floor)
+                k[r * 12 + c] = 0;
     }
 }
 

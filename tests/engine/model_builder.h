@@ -61,6 +61,16 @@ struct model {
     }
 };
 
+// A cantilever of finite but huge length under a uniform load: its analysis overflows.
+inline void overflowing_cantilever(model& m)
+{
+    m.joint(0, 0);
+    m.joint(1e76, 0);
+    m.member(1, 2, 10, 50, 1000);
+    m.support(1, 4, 4, 4);
+    m.dist_load(1, 'Y', -2, -2);
+}
+
 inline const react_rec* reaction_of(int joint)
 {
     for (int r = 0; r < react_count; ++r)

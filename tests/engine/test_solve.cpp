@@ -493,3 +493,136 @@ TEST_F(Solve, ZeroLengthMemberWithoutLoadsIsSkipped)
 }
 
 } // namespace
+
+namespace {
+
+// A member whose releases leave it no bending stiffness (shear released at one end, moment at
+// the other) and that is short and stiff enough for the condensation to leave a positive
+// rounding residue of about 6e-8 on the free end's rotation. Joint 1 is held in X and Y, joint
+// 2 in X, Y and rotation; mirrored so that the free rotation is at joint 2 when the releases
+// are the other way round.
+struct residue_case {
+    const char* name;
+    int releases;
+    bool mirrored;
+    bool moment;
+    int lock_quietly;
+    const char* list; // the lock list after the solve
+};
+
+class ReleasedBending : public Solve, public ::testing::WithParamInterface<residue_case> {};
+
+TEST_P(ReleasedBending, RotationWithoutStiffnessIsLocked)
+{
+    const residue_case& c = GetParam();
+    lockinconsequential = c.lock_quietly;
+    m.joint(0, 0);
+    m.joint(3, 0);
+    m.member(1, 2, 10, 10000, 29000, c.releases);
+    const int free_end = c.mirrored ? 2 : 1;
+    m.support(free_end, 4, 4, 0);
+    m.support(3 - free_end, 4, 4, 4);
+    if (c.moment)
+        m.joint_load(free_end, 'L', 'z', 100);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(lock_list(), c.list);
+    EXPECT_LT(std::fabs(deflect_results[free_end - 1].rz), 1e-12);
+    const react_rec* row = reaction_of(free_end);
+    ASSERT_NE(row, nullptr);
+    if (*c.list)
+        EXPECT_TRUE(is_locked(row->mz));
+    else
+        EXPECT_EQ(row->mz, 0);
+    EXPECT_EQ(matrix_current, *c.list ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReleasedBending,
+    ::testing::Values(
+        residue_case{"ShearAtIMomentAtJWithMoment", (1 << 1) | (1 << 11), false, true, 1, " 1 5 \n"},
+        residue_case{"ShearAtIMomentAtJListed", (1 << 1) | (1 << 11), false, false, 0, " 1 5 \n"},
+        residue_case{"ShearAtIMomentAtJQuiet", (1 << 1) | (1 << 11), false, false, 1, ""},
+        residue_case{"MomentAtIShearAtJWithMoment", (1 << 5) | (1 << 7), true, true, 1, " 2 5 \n"},
+        residue_case{"MomentAtIShearAtJListed", (1 << 5) | (1 << 7), true, false, 0, " 2 5 \n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Solve, ReleasedMemberKeepsNoResidueInItsMatrix)
+{
+    m.joint(0, 0);
+    m.joint(3, 0);
+    m.member(1, 2, 10, 10000, 29000, (1 << 1) | (1 << 11));
+    double k[144], length = 0;
+    local_member_stiffness(0, k, &length);
+    // Only the axial terms are left.
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 12; ++c)
+            if ((r == 0 || r == 6) && (c == 0 || c == 6))
+                EXPECT_NEAR(std::fabs(k[r * 12 + c]), 29000 * 10 / 3.0, 1e-6);
+            else
+                EXPECT_EQ(k[r * 12 + c], 0) << r << ", " << c;
+}
+
+// A cantilever of finite but huge length overflows: no results, 2010.
+TEST_F(Solve, OverflowingModelEndsWithInstabilityAndNoResults)
+{
+    overflowing_cantilever(m);
+    solve_model();
+    EXPECT_EQ(pending_error, 2010);
+    EXPECT_EQ(results_present, 0);
+    EXPECT_EQ(deflect_results, nullptr);
+    EXPECT_EQ(react_results, nullptr);
+    EXPECT_EQ(force_results, nullptr);
+    EXPECT_EQ(disp_results, nullptr);
+    EXPECT_EQ(stiff_matrix, nullptr);
+    EXPECT_EQ(matrix_current, 0);
+    // A sound model solves again afterwards.
+    joint_data[1].x = 100;
+    pending_error = 0;
+    solve_model();
+    EXPECT_EQ(pending_error, 0);
+    ASSERT_NE(disp_results, nullptr);
+    EXPECT_TRUE(results_are_finite());
+}
+
+} // namespace
+
+namespace {
+
+struct out_of_plane_case {
+    const char* name;
+    bool point;
+    int dir;
+    double value;
+    bool flagged;
+};
+
+class OutOfPlaneFlag : public Solve, public ::testing::WithParamInterface<out_of_plane_case> {};
+
+TEST_P(OutOfPlaneFlag, IsSetOnlyByALoadWithAnOutOfPlanePart)
+{
+    const out_of_plane_case& c = GetParam();
+    stable_beam(m);
+    bm_data[0].flags |= bmf_solver_mark4;
+    if (c.point)
+        m.point_load(1, c.dir, c.value, 50);
+    else
+        m.dist_load(1, c.dir, c.value, c.value);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ((bm_data[0].flags & bmf_solver_mark4) != 0, c.flagged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfPlaneFlag,
+    ::testing::Values(out_of_plane_case{"PointZ", true, 'Z', 5, true},
+                      out_of_plane_case{"PointLocalZ", true, 'z', -5, true},
+                      out_of_plane_case{"ZeroPointZ", true, 'Z', 0, false},
+                      out_of_plane_case{"ZeroPointLocalZ", true, 'z', 0, false},
+                      out_of_plane_case{"PointY", true, 'Y', 5, false},
+                      out_of_plane_case{"DistributedZ", false, 'Z', -1, true},
+                      out_of_plane_case{"ZeroDistributedZ", false, 'Z', 0, false},
+                      out_of_plane_case{"DistributedY", false, 'Y', -1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
