@@ -13,7 +13,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -460,59 +460,18 @@ struct station_direct {
     }
 };
 
-#if defined(__SSE2__)
-// Stations k and k + 1, neither the last, in two lanes of the arithmetic of station_direct;
-// or read from the tables.
-struct station_pair {
-    __m128d x, n, v, m, w;
-    station_pair(const end_force_terms& e, int k)
-    {
-        const __m128d f1 = _mm_set1_pd(e.f1);
-        x = _mm_mul_pd(_mm_set_pd(k + 1, k), _mm_set1_pd(e.h));
-        n = _mm_set1_pd(e.f0);
-        v = f1;
-        m = _mm_sub_pd(_mm_set1_pd(e.f5), _mm_mul_pd(f1, x));
-        const __m128d a =
-            _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(-e.f5), x), x), _mm_set1_pd(0.5));
-        const __m128d b = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(f1, x), x), x),
-                                     _mm_set1_pd(1.0 / 6));
-        w = _mm_add_pd(a, b);
-    }
-    station_pair(const stations& st, int k)
-    {
-        x = _mm_loadu_pd(&st.x[k]);
-        n = _mm_loadu_pd(&st.n[k]);
-        v = _mm_loadu_pd(&st.v[k]);
-        m = _mm_loadu_pd(&st.m[k]);
-        w = _mm_loadu_pd(&st.w[k]);
-    }
-};
-#endif
-
-// Section forces and the load part of the curve (times EI) at every station, from the free
-// body between end I and the station.
+// Section forces and the load part of the curve (times EI) at every station of a member with
+// loads, from the free body between end I and the station.
 void station_values(const end_force_terms& e, member_work& work)
 {
     stations& st = work.st;
     st.slope_end = -e.f5 * e.l + e.f1 * e.l * e.l * 0.5;
-    // Without loads every value follows from the end forces alone, as the records are
-    // written (station_direct).
+    // Without loads every value follows from the end forces alone (member_points).
     if (work.loads.empty())
         return;
     const int n = e.n;
     st.resize(n);
-    int k = 0;
-#if defined(__SSE2__)
-    for (; k + 1 < n - 1; k += 2) {
-        const station_pair p(e, k);
-        _mm_storeu_pd(&st.x[k], p.x);
-        _mm_storeu_pd(&st.n[k], p.n);
-        _mm_storeu_pd(&st.v[k], p.v);
-        _mm_storeu_pd(&st.m[k], p.m);
-        _mm_storeu_pd(&st.w[k], p.w);
-    }
-#endif
-    for (; k < n; ++k) {
+    for (int k = 0; k < n; ++k) {
         const station_direct d(e, k);
         st.x[k] = d.x;
         st.n[k] = d.n;
@@ -524,112 +483,219 @@ void station_values(const end_force_terms& e, member_work& work)
         add_load(ld, st, n);
 }
 
-// What the records of one member's stations are made from, fixed per member.
+// What the records of one member's stations are made from, fixed per member; base units,
+// x from end I:
+//   deflection v(x) = c0 + x (c1 + x (c2 + x c3)) without loads, else c0 + c1 x + w(x) / EI
+//   with w from the station tables (c1 holds the closing correction, c2 and c3 the end forces'
+//   part of w / EI); reference line r(x) = r0 + r1 x (the chord, or a constant end value);
+//   axial line dx(x) = u0 + u1 x and, without loads, moment m(x) = m0 + m1 x, both already in
+//   display units (m with the sign of the records).
 struct curve {
     int member, listed;
-    double l, step, inv_ei;
-    double start, t, closing;      // v(x) = start + t x + w(x) / EI + closing x / L
-    bool end_reference;            // deflections measured from end_value, else the chord
-    double end_value, v0, chord_step;
-    double u0, du;                 // u(x) = u0 + du x / L
-    double ff, mf, df;             // base to display units
-    // A member without loads has no station tables: its values come from the end forces.
+    double l, h, inv_ei;
+    double c0, c1, c2, c3;
+    double r0, r1;
+    double u0, u1, u_cut; // u_cut: the zeroing threshold of the axial line in display units
+    double m0, m1, m_cut;
+    double axial, shear; // without loads: the constant section forces, display units
+    double ff, df;
     bool direct;
-    end_force_terms ends;
 };
 
-double curve_value(const curve& c, const stations& st, int k)
+double station_x(const curve& c, int k, int n) { return k == n - 1 ? c.l : k * c.h; }
+
+double curve_value(const curve& c, const stations& st, int k, double x)
 {
-    const double x = c.direct ? station_direct(c.ends, k).x : st.x[k];
-    const double w = c.direct ? station_direct(c.ends, k).w : st.w[k];
-    return cut(c.start + c.t * x + w * c.inv_ei + c.closing * (k * c.step));
+    const double v = c.direct ? c.c0 + x * (c.c1 + x * (c.c2 + x * c.c3))
+                              : c.c0 + c.c1 * x + st.w[k] * c.inv_ei;
+    return cut(v);
 }
 
-void write_station(const curve& c, const stations& st, int k, force_rec* forces,
-                   disp_rec* disps)
+// A value in display units zeroed as its base value would be: its square below threshold.
+double cut_scaled(double v, double threshold) { return v * v < threshold ? 0 : v; }
+
+void write_station(const curve& c, const stations& st, int k, int n, force_rec* forces,
+                   disp_rec* disps, double* peak)
 {
-    const double v = curve_value(c, st, k);
-    const double r = c.end_reference ? c.end_value : c.v0 + k * c.chord_step;
-    const double u = cut(c.u0 + c.du * (k * c.step));
-    double sn, sv, sm;
+    const double x = station_x(c, k, n);
+    const double v = curve_value(c, st, k, x);
+    const double r = c.r0 + c.r1 * x;
+    const double dx = cut_scaled(c.u0 + c.u1 * x, c.u_cut);
+    double axial = c.axial, shear = c.shear, moment;
     if (c.direct) {
-        const station_direct d(c.ends, k);
-        sn = d.n, sv = d.v, sm = d.m;
+        moment = cut_scaled(c.m0 + c.m1 * x, c.m_cut);
     } else {
-        sn = st.n[k], sv = st.v[k], sm = st.m[k];
+        axial = cut(st.n[k]) * c.ff;
+        shear = cut(st.v[k]) * c.ff;
+        moment = cut_scaled(c.m0 * st.m[k], c.m_cut);
     }
-    put_record(forces + k, c.member, c.listed, cut(sn) * c.ff, cut(sv) * c.ff, 0, 0, 0,
-               -cut(sm) * c.mf);
-    put_record(disps + k, c.member, c.listed, u * c.df, v * c.df, 0, 0,
-               ratio(c.l, std::fabs(v - r)), ly_ratio_limit);
+    const double dy = v * c.df;
+    *peak = std::fmax(*peak, std::fabs(dy));
+    put_record(forces + k, c.member, c.listed, axial, shear, 0, 0, 0, moment);
+    put_record(disps + k, c.member, c.listed, dx, dy, 0, 0, ratio(c.l, std::fabs(v - r)),
+               ly_ratio_limit);
 }
 
-#if defined(__SSE2__)
-// Stations k and k + 1 at once, two lanes of exactly the arithmetic of write_station.
-struct pair_math {
-    __m128d sign = _mm_set1_pd(-0.0), small = _mm_set1_pd(1e-15), tiny = _mm_set1_pd(1e-8),
-            one = _mm_set1_pd(1), limit = _mm_set1_pd(ly_ratio_limit), zero = _mm_setzero_pd();
-    __m128d cut(__m128d v) const { return _mm_andnot_pd(_mm_cmplt_pd(_mm_mul_pd(v, v), small), v); }
-};
-
-template <bool direct>
-void write_station_pair(const curve& c, const pair_math& pm, const stations& st, int k,
-                        force_rec* forces, disp_rec* disps)
+#if defined(__x86_64__) || defined(__i386__)
+#define VELM_HAVE_AVX2_PATH 1
+// The AVX2 routines are only ever called from one another, never across an interface.
+#pragma GCC diagnostic ignored "-Wpsabi"
+// Four values zeroed where their squares lie below the threshold (cut, cut_scaled).
+__attribute__((target("avx2"), always_inline)) inline __m256d cut4(__m256d v, __m256d threshold)
 {
-    const station_pair sv = direct ? station_pair(c.ends, k) : station_pair(st, k);
-    const __m128d kd = _mm_set_pd(k + 1, k);
-    const __m128d ks = _mm_mul_pd(kd, _mm_set1_pd(c.step));
-    const __m128d x = sv.x, w = sv.w;
-    __m128d v = _mm_add_pd(_mm_set1_pd(c.start), _mm_mul_pd(_mm_set1_pd(c.t), x));
-    v = _mm_add_pd(v, _mm_mul_pd(w, _mm_set1_pd(c.inv_ei)));
-    v = pm.cut(_mm_add_pd(v, _mm_mul_pd(_mm_set1_pd(c.closing), ks)));
-    const __m128d chord = _mm_add_pd(_mm_set1_pd(c.v0), _mm_mul_pd(kd, _mm_set1_pd(c.chord_step)));
-    const __m128d r = c.end_reference ? _mm_set1_pd(c.end_value) : chord;
-    const __m128d u = pm.cut(_mm_add_pd(_mm_set1_pd(c.u0), _mm_mul_pd(_mm_set1_pd(c.du), ks)));
+    return _mm256_andnot_pd(_mm256_cmp_pd(_mm256_mul_pd(v, v), threshold, _CMP_LT_OQ), v);
+}
 
-    const __m128d e = _mm_andnot_pd(pm.sign, _mm_sub_pd(v, r));
-    const __m128d below = _mm_min_pd(pm.limit, _mm_div_pd(_mm_set1_pd(c.l), e));
-    const __m128d clamped = _mm_max_pd(pm.one, below);
-    const __m128d unmeasured = _mm_cmple_pd(_mm_mul_pd(e, e), pm.tiny);
-    const __m128d ly =
-        _mm_or_pd(_mm_and_pd(unmeasured, pm.limit), _mm_andnot_pd(unmeasured, clamped));
+// Four stations k to k + 3 at once, none of them the last, each lane exactly the arithmetic
+// of write_station; the records are written in full 32-byte halves.
+template <bool direct>
+__attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const stations& st,
+                                                         int count, force_rec* forces,
+                                                         disp_rec* disps, double* peak_out)
+{
+    const __m256d sign = _mm256_set1_pd(-0.0), small = _mm256_set1_pd(1e-15),
+                  tiny = _mm256_set1_pd(1e-8), one = _mm256_set1_pd(1),
+                  limit = _mm256_set1_pd(ly_ratio_limit), zero = _mm256_setzero_pd();
+    const __m256d h = _mm256_set1_pd(c.h), l = _mm256_set1_pd(c.l);
+    const __m256d c0 = _mm256_set1_pd(c.c0), c1 = _mm256_set1_pd(c.c1),
+                  c2 = _mm256_set1_pd(c.c2), c3 = _mm256_set1_pd(c.c3),
+                  inv_ei = _mm256_set1_pd(c.inv_ei);
+    const __m256d r0 = _mm256_set1_pd(c.r0), r1 = _mm256_set1_pd(c.r1);
+    const __m256d u0 = _mm256_set1_pd(c.u0), u1 = _mm256_set1_pd(c.u1),
+                  u_cut = _mm256_set1_pd(c.u_cut);
+    const __m256d m0 = _mm256_set1_pd(c.m0), m1 = _mm256_set1_pd(c.m1),
+                  m_cut = _mm256_set1_pd(c.m_cut);
+    const __m256d ff = _mm256_set1_pd(c.ff), df = _mm256_set1_pd(c.df);
+    const __m128d head = _mm_castsi128_pd(_mm_set_epi32(0, -1, c.listed, c.member));
+    const __m256d plain_head = _mm256_castpd128_pd256(head);
+    const __m256d force_head = _mm256_insertf128_pd(plain_head, _mm_set_pd(c.shear, c.axial), 1);
+    __m256d kv = _mm256_set_pd(3, 2, 1, 0);
+    __m256d peak = zero;
+    for (int k = 0; k + 3 < count; k += 4, kv = _mm256_add_pd(kv, _mm256_set1_pd(4))) {
+        __m256d x, v, moment, axial, shear;
+        if (direct) {
+            x = _mm256_mul_pd(kv, h);
+            v = _mm256_add_pd(_mm256_mul_pd(x, c3), c2);
+            v = _mm256_add_pd(_mm256_mul_pd(x, v), c1);
+            v = _mm256_add_pd(_mm256_mul_pd(x, v), c0);
+            moment = cut4(_mm256_add_pd(m0, _mm256_mul_pd(m1, x)), m_cut);
+            axial = shear = zero;
+        } else {
+            x = _mm256_loadu_pd(&st.x[k]);
+            v = _mm256_add_pd(_mm256_add_pd(c0, _mm256_mul_pd(c1, x)),
+                              _mm256_mul_pd(_mm256_loadu_pd(&st.w[k]), inv_ei));
+            moment = cut4(_mm256_mul_pd(m0, _mm256_loadu_pd(&st.m[k])), m_cut);
+            axial = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.n[k]), small), ff);
+            shear = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.v[k]), small), ff);
+        }
+        v = cut4(v, small);
+        const __m256d r = _mm256_add_pd(r0, _mm256_mul_pd(r1, x));
+        const __m256d e = _mm256_andnot_pd(sign, _mm256_sub_pd(v, r));
+        const __m256d clamped = _mm256_max_pd(one, _mm256_min_pd(limit, _mm256_div_pd(l, e)));
+        const __m256d unmeasured = _mm256_cmp_pd(_mm256_mul_pd(e, e), tiny, _CMP_LE_OQ);
+        const __m256d ly = _mm256_blendv_pd(clamped, limit, unmeasured);
+        const __m256d dx = cut4(_mm256_add_pd(u0, _mm256_mul_pd(u1, x)), u_cut);
+        const __m256d dy = _mm256_mul_pd(v, df);
+        peak = _mm256_max_pd(peak, _mm256_andnot_pd(sign, dy));
 
-    const __m128d ff = _mm_set1_pd(c.ff), df = _mm_set1_pd(c.df);
-    const __m128d axial = _mm_mul_pd(pm.cut(sv.n), ff);
-    const __m128d shear = _mm_mul_pd(pm.cut(sv.v), ff);
-    const __m128d moment = _mm_mul_pd(_mm_xor_pd(pm.cut(sv.m), pm.sign), _mm_set1_pd(c.mf));
-    const __m128d dx = _mm_mul_pd(u, df), dy = _mm_mul_pd(v, df);
+        // Force records: [head | axial shear] [0 0 | 0 moment].
+        force_rec* f = forces + k;
+        if (direct) {
+            for (int j = 0; j < 4; ++j)
+                _mm256_storeu_pd(reinterpret_cast<double*>(f + j), force_head);
+        } else {
+            const __m256d lo = _mm256_unpacklo_pd(axial, shear), hi = _mm256_unpackhi_pd(axial, shear);
+            _mm256_storeu_pd(reinterpret_cast<double*>(f),
+                             _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
+            _mm256_storeu_pd(reinterpret_cast<double*>(f + 1),
+                             _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
+            _mm256_storeu_pd(reinterpret_cast<double*>(f + 2),
+                             _mm256_permute2f128_pd(plain_head, lo, 0x30));
+            _mm256_storeu_pd(reinterpret_cast<double*>(f + 3),
+                             _mm256_permute2f128_pd(plain_head, hi, 0x30));
+        }
+        for (int j = 0; j < 4; ++j)
+            _mm256_storeu_pd(&f[j].shear_z, zero);
+        const __m128d m_lo = _mm256_castpd256_pd128(moment), m_hi = _mm256_extractf128_pd(moment, 1);
+        _mm_store_sd(&f[0].moment_z, m_lo);
+        _mm_storeh_pd(&f[1].moment_z, m_lo);
+        _mm_store_sd(&f[2].moment_z, m_hi);
+        _mm_storeh_pd(&f[3].moment_z, m_hi);
 
-    const __m128i head = _mm_set_epi32(0, -1, c.listed, c.member);
-    auto put = [&head](void* out, __m128d a, __m128d b, __m128d f) {
-        char* p = static_cast<char*>(out);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), head);
-        _mm_storeu_pd(reinterpret_cast<double*>(p + 16), a);
-        _mm_storeu_pd(reinterpret_cast<double*>(p + 32), b);
-        _mm_storeu_pd(reinterpret_cast<double*>(p + 48), f);
-    };
-    put(forces + k, _mm_unpacklo_pd(axial, shear), pm.zero, _mm_unpacklo_pd(pm.zero, moment));
-    put(forces + k + 1, _mm_unpackhi_pd(axial, shear), pm.zero, _mm_unpackhi_pd(pm.zero, moment));
-    put(disps + k, _mm_unpacklo_pd(dx, dy), pm.zero, _mm_unpacklo_pd(ly, pm.limit));
-    put(disps + k + 1, _mm_unpackhi_pd(dx, dy), pm.zero, _mm_unpackhi_pd(ly, pm.limit));
+        // Deflection records: [head | dx dy] [0 0 | ly limit].
+        disp_rec* d = disps + k;
+        const __m256d lo = _mm256_unpacklo_pd(dx, dy), hi = _mm256_unpackhi_pd(dx, dy);
+        const __m256d rlo = _mm256_unpacklo_pd(ly, limit), rhi = _mm256_unpackhi_pd(ly, limit);
+        double* d0 = reinterpret_cast<double*>(d);
+        _mm256_storeu_pd(d0, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
+        _mm256_storeu_pd(d0 + 4, _mm256_permute2f128_pd(zero, rlo, 0x20));
+        _mm256_storeu_pd(d0 + 8, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
+        _mm256_storeu_pd(d0 + 12, _mm256_permute2f128_pd(zero, rhi, 0x20));
+        _mm256_storeu_pd(d0 + 16, _mm256_permute2f128_pd(plain_head, lo, 0x30));
+        _mm256_storeu_pd(d0 + 20, _mm256_permute2f128_pd(zero, rlo, 0x30));
+        _mm256_storeu_pd(d0 + 24, _mm256_permute2f128_pd(plain_head, hi, 0x30));
+        _mm256_storeu_pd(d0 + 28, _mm256_permute2f128_pd(zero, rhi, 0x30));
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, peak);
+    for (double p : lanes)
+        *peak_out = std::fmax(*peak_out, p);
+}
+
+bool have_avx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
 }
 #endif
+
+static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
+              offsetof(disp_rec, dz) == 32);
 
 void write_stations(const curve& c, const stations& st, int n, force_rec* forces,
-                    disp_rec* disps)
+                    disp_rec* disps, double* peak)
 {
     int k = 0;
-#if defined(__SSE2__)
-    const pair_math pm;
-    if (c.direct)
-        for (; k + 1 < n - 1; k += 2)
-            write_station_pair<true>(c, pm, st, k, forces, disps);
-    else
-        for (; k + 1 < n; k += 2)
-            write_station_pair<false>(c, pm, st, k, forces, disps);
+#if defined(VELM_HAVE_AVX2_PATH)
+    if (have_avx2()) {
+        // The last station sits at x = L exactly and is written below.
+        k = (n - 1) / 4 * 4;
+        if (c.direct)
+            write_stations_avx2<true>(c, st, k, forces, disps, peak);
+        else
+            write_stations_avx2<false>(c, st, k, forces, disps, peak);
+    }
 #endif
     for (; k < n; ++k)
-        write_station(c, st, k, forces, disps);
+        write_station(c, st, k, n, forces, disps, peak);
+}
+
+// Whether every value the member's records can take is finite, from bounds of its curve's
+// terms over 0 to L (in display units, with room for rounding); a member whose bounds are not
+// small enough has its written records checked one by one instead.
+bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps, int n)
+{
+    constexpr double bound = 1e300;
+    const double l = c.l;
+    const double v = std::fabs(c.c0) + l * (std::fabs(c.c1) + l * (std::fabs(c.c2) + l * std::fabs(c.c3)));
+    const double terms[] = {v * std::fabs(c.df) + v,
+                            std::fabs(c.r0) + l * std::fabs(c.r1) + v,
+                            std::fabs(c.u0) + l * std::fabs(c.u1),
+                            std::fabs(c.m0) + l * std::fabs(c.m1),
+                            std::fabs(c.axial) + std::fabs(c.shear)};
+    bool small_enough = c.direct;
+    for (double t : terms)
+        small_enough = small_enough && t < bound;
+    if (small_enough)
+        return true;
+    for (int k = 0; k < n; ++k) {
+        const force_rec& f = forces[k];
+        const disp_rec& d = disps[k];
+        for (double x : {f.axial, f.shear_y, f.moment_z, d.dx, d.dy, d.ly_ratio})
+            if (!std::isfinite(x))
+                return false;
+    }
+    return true;
 }
 
 void member_points(int i, const member_base& b, member_work& work)
@@ -640,41 +706,63 @@ void member_points(int i, const member_base& b, member_work& work)
     const double h = l / (n - 1);
     double d[12], f[12];
     end_quantities(i, b, work, d, f);
-    curve c;
-    c.direct = work.loads.empty();
-    c.ends = {f[0], f[1], f[5], h, l, n};
-    station_values(c.ends, work);
+    const end_force_terms ends{f[0], f[1], f[5], h, l, n};
+    station_values(ends, work);
     const stations& st = work.st;
 
+    curve c;
+    c.direct = work.loads.empty();
     c.member = i;
     c.listed = (m.flags & bmf_results) ? 1 : 0;
     c.l = l;
-    c.step = 1.0 / (n - 1);
+    c.h = h;
     c.inv_ei = inverse_bending_stiffness(m);
     const int rel = m.releases;
-    const double w_end = (c.direct ? station_direct(c.ends, n - 1).w : st.w[n - 1]) * c.inv_ei;
-    curve_start(rel, d, section{0, 0, 0, w_end, st.slope_end * c.inv_ei}, l, &c.start, &c.t);
-    c.closing = (rel & (1 << 7)) ? 0 : d[7] - (c.start + c.t * l + w_end);
-    const double v0 = curve_value(c, st, 0), vl = curve_value(c, st, n - 1);
+    const double w_end = (c.direct ? station_direct(ends, n - 1).w : st.w[n - 1]) * c.inv_ei;
+    double start = 0, t = 0;
+    curve_start(rel, d, section{0, 0, 0, w_end, st.slope_end * c.inv_ei}, l, &start, &t);
+    const double closing = (rel & (1 << 7)) ? 0 : d[7] - (start + t * l + w_end);
+    c.c0 = start;
+    c.c1 = t + closing / l;
+    // The end forces' part of w / EI: -f5 x^2 / 2 + f1 x^3 / 6.
+    c.c2 = -f[5] * 0.5 * c.inv_ei;
+    c.c3 = f[1] * (1.0 / 6) * c.inv_ei;
+    const double v0 = curve_value(c, st, 0, 0), vl = curve_value(c, st, n - 1, l);
     const int mid = n > 2 ? n / 2 : 0;
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const double v_mid = curve_value(c, st, mid);
-    c.end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
-    c.end_value = v0 * v0 >= vl * vl ? vl : v0;
-    c.v0 = v0;
-    c.chord_step = h * (vl - v0) / l;
+    const double v_mid = curve_value(c, st, mid, station_x(c, mid, n));
+    const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
+    c.r0 = end_reference ? (v0 * v0 >= vl * vl ? vl : v0) : v0;
+    c.r1 = end_reference ? 0 : (vl - v0) / l;
 
-    const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
-    c.u0 = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
-    c.du = axial_i != axial_j ? 0 : d[6] - d[0];
     c.ff = 1 / units_factors[6];
-    c.mf = 1 / units_factors[8];
     c.df = 1 / units_factors[11];
-    write_stations(c, st, n, force_results + std::size_t(i) * n,
-                   disp_results + std::size_t(i) * n);
+    const double mf = -1 / units_factors[8];
+    const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
+    const double u_start = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
+    const double u_slope = axial_i != axial_j ? 0 : (d[6] - d[0]) / l;
+    c.u0 = u_start * c.df;
+    c.u1 = u_slope * c.df;
+    c.u_cut = 1e-15 * c.df * c.df;
+    c.m_cut = 1e-15 * mf * mf;
+    if (c.direct) {
+        c.m0 = f[5] * mf;
+        c.m1 = -f[1] * mf;
+    } else {
+        c.m0 = mf; // the station table's moment times mf
+        c.m1 = 0;
+    }
+    c.axial = cut(f[0]) * c.ff;
+    c.shear = cut(f[1]) * c.ff;
+    force_rec* forces = force_results + std::size_t(i) * n;
+    disp_rec* disps = disp_results + std::size_t(i) * n;
+    write_stations(c, st, n, forces, disps, &member_summary.peak);
+    if (member_summary.finite && !curve_finite(c, forces, disps, n))
+        member_summary.finite = false;
 }
-
 } // namespace
+
+member_results_summary member_summary;
 
 void zero_small_value(double* values, int index)
 {
@@ -722,6 +810,7 @@ void calc_member_results()
     static load_index point_index, dist_index;
     static member_work work;
     const member_base* const bases = member_bases();
+    member_summary = {disp_results, 0, true};
     point_index.build(point_load_count, point_member);
     dist_index.build(dist_load_count, dist_member);
     for (int i = 0; i < member_count; ++i) {

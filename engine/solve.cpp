@@ -157,6 +157,9 @@ bool results_are_finite()
         if (!all_finite({r.fx, r.fy, r.fz, r.mx, r.my, r.mz}))
             return false;
     }
+    // The member results knew while they wrote their tables.
+    if (disp_results && force_results && member_summary.table == disp_results)
+        return member_summary.finite;
     const std::size_t points = std::size_t(member_count) * result_points;
     for (std::size_t i = 0; force_results && i < points; ++i) {
         const force_rec& f = force_results[i];

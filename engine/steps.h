@@ -3,6 +3,7 @@
 // Every step reports through pending_error and stops at the first error.
 
 #include "model/records.h"
+#include "model/results.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -161,6 +162,15 @@ void calc_defl_scale();
 
 // member_results.cpp
 void calc_member_results();
+// What the last calc_member_results found while it wrote the member tables (table names the
+// deflection table it wrote): the largest magnitude of a member deflection in display units,
+// and whether every value it wrote is finite.
+struct member_results_summary {
+    const disp_rec* table = nullptr;
+    double peak = 0;
+    bool finite = true;
+};
+extern member_results_summary member_summary;
 void zero_small_value(double* values, int index);
 // 1 in *out when a point load names the 1-based member.
 void member_has_point_loads(int member, int* out);
