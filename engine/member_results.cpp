@@ -372,17 +372,25 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
                     double f[12])
 {
     const bm_rec& m = bm_data[i];
-    const int i_joint = m.i_joint, j_joint = m.j_joint;
-    double u[12];
-    for (int s = 0; s < 6; ++s) {
-        const int ei = nodedof[(i_joint - 1) * 6 + s];
-        const int ej = nodedof[(j_joint - 1) * 6 + s];
-        u[s] = ei > 0 ? vector[ei - 1] : 0;
-        u[6 + s] = ej > 0 ? vector[ej - 1] : 0;
+    // Only the plane slots (X, Y, rotation about Z) have equations; the others stay 0.
+    static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
+    double u[6];
+    for (int p = 0; p < 6; ++p) {
+        const int joint = p < 3 ? m.i_joint : m.j_joint;
+        const int e = nodedof[(joint - 1) * 6 + plane[p] % 6];
+        u[p] = e > 0 ? vector[e - 1] : 0;
     }
-    transform_12(d, u, b.x, b.y, b.z, 2);
-    double k[144];
-    local_stiffness_of_length(i, b.length, k);
+    // d = u in local axes (the plane slots of transform_12, mode 2).
+    for (int s = 0; s < 12; ++s)
+        d[s] = 0;
+    for (int end = 0; end < 6; end += 3) {
+        const double gx = u[end], gy = u[end + 1];
+        d[plane[end]] = b.x[0] * gx + b.x[1] * gy;
+        d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
+        d[plane[end + 2]] = u[end + 2];
+    }
+    double k[36];
+    plane_stiffness(i, b.length, k);
     // Each load adds to each slot at most once, and a sum here is never -0, so adding a load's
     // own end loads gives the same sums as adding its terms straight into q.
     double q[12] = {};
@@ -394,16 +402,13 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
         for (const member_load& l : work.loads)
             member_load_end_forces(l, b, q);
     }
-    // Only the in-plane slots carry stiffness; a skipped term is an exact zero, so the sums
-    // are those of the full product.
-    static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     for (int r = 0; r < 12; ++r)
         f[r] = 0 - q[r];
-    for (int r : plane) {
+    for (int r = 0; r < 6; ++r) {
         double s = 0;
-        for (int c : plane)
-            s += k[r * 12 + c] * d[c];
-        f[r] = s - q[r];
+        for (int c = 0; c < 6; ++c)
+            s += k[r * 6 + c] * d[plane[c]];
+        f[plane[r]] = s - q[plane[r]];
     }
 }
 
@@ -515,7 +520,7 @@ double curve_value(const curve& c, const stations& st, int k, double x)
 double cut_scaled(double v, double threshold) { return v * v < threshold ? 0 : v; }
 
 void write_station(const curve& c, const stations& st, int k, int n, force_rec* forces,
-                   disp_rec* disps, double* peak)
+                   disp_rec* disps, double* peak, bool* finite)
 {
     const double x = station_x(c, k, n);
     const double v = curve_value(c, st, k, x);
@@ -531,9 +536,12 @@ void write_station(const curve& c, const stations& st, int k, int n, force_rec* 
     }
     const double dy = v * c.df;
     *peak = std::fmax(*peak, std::fabs(dy));
+    const double ly = ratio(c.l, std::fabs(v - r));
+    // x - x is 0 for a finite x and NaN otherwise.
+    if (!(axial - axial + shear - shear + moment - moment + dx - dx + dy - dy + ly - ly == 0))
+        *finite = false;
     put_record(forces + k, c.member, c.listed, axial, shear, 0, 0, 0, moment);
-    put_record(disps + k, c.member, c.listed, dx, dy, 0, 0, ratio(c.l, std::fabs(v - r)),
-               ly_ratio_limit);
+    put_record(disps + k, c.member, c.listed, dx, dy, 0, 0, ly, ly_ratio_limit);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -551,7 +559,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256d cut4(__m256d v, __
 template <bool direct>
 __attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const stations& st,
                                                          int count, force_rec* forces,
-                                                         disp_rec* disps, double* peak_out)
+                                                         disp_rec* disps, double* peak_out,
+                                                         bool* finite)
 {
     const __m256d sign = _mm256_set1_pd(-0.0), small = _mm256_set1_pd(1e-15),
                   tiny = _mm256_set1_pd(1e-8), one = _mm256_set1_pd(1),
@@ -571,6 +580,9 @@ __attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const s
     const __m256d force_head = _mm256_insertf128_pd(plain_head, _mm_set_pd(c.shear, c.axial), 1);
     __m256d kv = _mm256_set_pd(3, 2, 1, 0);
     __m256d peak = zero;
+    // Without loads the member's bounds show that every value is finite (curve_finite);
+    // with loads, the sum of x - x over the values stays 0 exactly while they all are.
+    __m256d nonfinite = zero;
     for (int k = 0; k + 3 < count; k += 4, kv = _mm256_add_pd(kv, _mm256_set1_pd(4))) {
         __m256d x, v, moment, axial, shear;
         if (direct) {
@@ -597,6 +609,12 @@ __attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const s
         const __m256d dx = cut4(_mm256_add_pd(u0, _mm256_mul_pd(u1, x)), u_cut);
         const __m256d dy = _mm256_mul_pd(v, df);
         peak = _mm256_max_pd(peak, _mm256_andnot_pd(sign, dy));
+        if (!direct) {
+            const __m256d a = _mm256_add_pd(_mm256_sub_pd(axial, axial), _mm256_sub_pd(shear, shear));
+            const __m256d b = _mm256_add_pd(_mm256_sub_pd(moment, moment), _mm256_sub_pd(dx, dx));
+            const __m256d e2 = _mm256_add_pd(_mm256_sub_pd(dy, dy), _mm256_sub_pd(ly, ly));
+            nonfinite = _mm256_add_pd(nonfinite, _mm256_add_pd(_mm256_add_pd(a, b), e2));
+        }
 
         // Force records: [head | axial shear] [0 0 | 0 moment].
         force_rec* f = forces + k;
@@ -636,6 +654,8 @@ __attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const s
         _mm256_storeu_pd(d0 + 24, _mm256_permute2f128_pd(plain_head, hi, 0x30));
         _mm256_storeu_pd(d0 + 28, _mm256_permute2f128_pd(zero, rhi, 0x30));
     }
+    if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, zero, _CMP_NEQ_UQ)))
+        *finite = false;
     double lanes[4];
     _mm256_storeu_pd(lanes, peak);
     for (double p : lanes)
@@ -653,7 +673,7 @@ static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
               offsetof(disp_rec, dz) == 32);
 
 void write_stations(const curve& c, const stations& st, int n, force_rec* forces,
-                    disp_rec* disps, double* peak)
+                    disp_rec* disps, double* peak, bool* finite)
 {
     int k = 0;
 #if defined(VELM_HAVE_AVX2_PATH)
@@ -661,18 +681,18 @@ void write_stations(const curve& c, const stations& st, int n, force_rec* forces
         // The last station sits at x = L exactly and is written below.
         k = (n - 1) / 4 * 4;
         if (c.direct)
-            write_stations_avx2<true>(c, st, k, forces, disps, peak);
+            write_stations_avx2<true>(c, st, k, forces, disps, peak, finite);
         else
-            write_stations_avx2<false>(c, st, k, forces, disps, peak);
+            write_stations_avx2<false>(c, st, k, forces, disps, peak, finite);
     }
 #endif
     for (; k < n; ++k)
-        write_station(c, st, k, n, forces, disps, peak);
+        write_station(c, st, k, n, forces, disps, peak, finite);
 }
 
-// Whether every value the member's records can take is finite, from bounds of its curve's
-// terms over 0 to L (in display units, with room for rounding); a member whose bounds are not
-// small enough has its written records checked one by one instead.
+// Whether every value the records of a member without loads can take is finite, from bounds
+// of its curve's terms over 0 to L (in display units, with room for rounding); a member whose
+// bounds are not small enough has its written records checked one by one instead.
 bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps, int n)
 {
     constexpr double bound = 1e300;
@@ -683,7 +703,9 @@ bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps
                             std::fabs(c.u0) + l * std::fabs(c.u1),
                             std::fabs(c.m0) + l * std::fabs(c.m1),
                             std::fabs(c.axial) + std::fabs(c.shear)};
-    bool small_enough = c.direct;
+    if (!c.direct)
+        return true; // the values were checked while they were written
+    bool small_enough = true;
     for (double t : terms)
         small_enough = small_enough && t < bound;
     if (small_enough)
@@ -756,8 +778,9 @@ void member_points(int i, const member_base& b, member_work& work)
     c.shear = cut(f[1]) * c.ff;
     force_rec* forces = force_results + std::size_t(i) * n;
     disp_rec* disps = disp_results + std::size_t(i) * n;
-    write_stations(c, st, n, forces, disps, &member_summary.peak);
-    if (member_summary.finite && !curve_finite(c, forces, disps, n))
+    bool finite = true;
+    write_stations(c, st, n, forces, disps, &member_summary.peak, &finite);
+    if (!finite || !curve_finite(c, forces, disps, n))
         member_summary.finite = false;
 }
 } // namespace

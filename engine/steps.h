@@ -87,6 +87,12 @@ void member_stiffness(int member_index, double k[144], double* length);
 void local_member_stiffness(int member_index, double k[144], double* length);
 // The same for the member's length l in base units, known already.
 void local_stiffness_of_length(int member_index, double l, double k[144]);
+// The member's stiffness over its plane slots (axial, transverse and rotation at end I, then
+// at end J; 6 x 6 row-major) in its own axes for its length l in base units, released slots
+// condensed out; zero for a member no longer than the model tolerance.
+void plane_stiffness(int member_index, double l, double k[36]);
+// A plane matrix in global axes (X, Y, rotation about Z at each end) for direction cosines c, s.
+void global_plane_stiffness(const double local[36], double c, double s, double k[36]);
 void selection_sort_ints(int count, int keys[], int companion[]);
 void calc_stiff();
 void add_support_stiffness();
