@@ -71,24 +71,6 @@ struct section {
     double w, slope; // transverse deflection and rotation without the start values
 };
 
-// Integrals over the part of a linear load q (q at x1, slope g) between x1 and min(x, x2) of
-// q(s) (x - s)^p ds, for p = 0 to count - 1.
-inline void load_moments(double q1, double g, double x1, double x2, double x, double out[4],
-                         int count)
-{
-    static constexpr double inv[6] = {0, 1, 0.5, 1.0 / 3, 0.25, 0.2};
-    const double e = x < x2 ? x : x2;
-    const double alpha = q1 + g * (x - x1);
-    const double u = x - x1, w = x - e;
-    double up = u, wp = w;
-    for (int p = 0; p < count; ++p) {
-        const double up1 = up * u, wp1 = wp * w;
-        out[p] = alpha * (up - wp) * inv[p + 1] - g * (up1 - wp1) * inv[p + 2];
-        up = up1;
-        wp = wp1;
-    }
-}
-
 // Section values at every station, in base units; w is accumulated times EI until the end.
 // Of the rotation only the value at end J is needed (the curve's start at a released end I).
 struct stations {
@@ -101,150 +83,151 @@ struct stations {
     }
 };
 
-// First station beyond position a, or at it when at is set.
-int first_station(const stations& st, int count, double a, bool at)
+// The loads' part of the section values, as polynomials in t = x - x0 about a station x0:
+// axial force n, shear v, moment m and the curve times EI, w (the free body from end I).
+struct load_polynomials {
+    double n[3], v[3], m[4], w[6];
+};
+
+// p(t + h) in place of the polynomial p(t) of the given degree (Taylor shift by repeated
+// synthetic division).
+void shift_polynomial(double* p, int degree, double h)
 {
-    int k = 0;
-    while (k < count && (st.x[k] < a || (!at && st.x[k] == a)))
-        ++k;
-    return k;
+    for (int i = 0; i < degree; ++i)
+        for (int j = degree - 1; j >= i; --j)
+            p[j] += h * p[j + 1];
 }
 
-// The work of add_load at station k.
-struct load_step {
-    const member_load& l;
-    double ga, gv;
-    bool axial, transverse;
-    double *sn, *sv, *sm, *sw;
-    const double* sx;
+// Adds sign x the polynomial p(u) of the given degree, u = t + delta, to the sum (in t).
+void add_polynomial(double* sum, double* p, int degree, double delta, double sign)
+{
+    shift_polynomial(p, degree, delta);
+    for (int j = 0; j <= degree; ++j)
+        sum[j] += sign * p[j];
+}
 
-    void at(int k) const
+// One change of the loading at a position c: from there on (u = x - c >= 0) a point load adds
+// its force and moment, a distributed load the integrals of its linear intensities (values at
+// c and slopes), and its end takes off the same linear intensities continued beyond it.
+struct load_event {
+    double c;
+    int kind; // 1 point force, 2 point moment, 3 start or end of a distributed load
+    double sign;
+    double axial, shear;     // point force; intensities at c of a distributed load
+    double ga, gv;           // slopes of a distributed load's intensities
+    double moment;
+};
+
+void apply_event(const load_event& e, double delta, load_polynomials& s)
+{
+    if (e.kind == 1) {
+        double n[1] = {e.axial}, v[1] = {e.shear}, m[2] = {0, -e.shear},
+               w[4] = {0, 0, 0, e.shear * (1.0 / 6)};
+        add_polynomial(s.n, n, 0, delta, e.sign);
+        add_polynomial(s.v, v, 0, delta, e.sign);
+        add_polynomial(s.m, m, 1, delta, e.sign);
+        add_polynomial(s.w, w, 3, delta, e.sign);
+    } else if (e.kind == 2) {
+        double m[1] = {e.moment}, w[3] = {0, 0, -e.moment * 0.5};
+        add_polynomial(s.m, m, 0, delta, e.sign);
+        add_polynomial(s.w, w, 2, delta, e.sign);
+    } else {
+        // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
+        // w = q u^4 / 24 + gv u^5 / 120.
+        double n[3] = {0, e.axial, e.ga * 0.5}, v[3] = {0, e.shear, e.gv * 0.5},
+               m[4] = {0, 0, -e.shear * 0.5, -e.gv * (1.0 / 6)},
+               w[6] = {0, 0, 0, 0, e.shear * (1.0 / 24), e.gv * (1.0 / 120)};
+        add_polynomial(s.n, n, 2, delta, e.sign);
+        add_polynomial(s.v, v, 2, delta, e.sign);
+        add_polynomial(s.m, m, 3, delta, e.sign);
+        add_polynomial(s.w, w, 5, delta, e.sign);
+    }
+}
+
+// The changes of loading of a member's loads, each with the first station at or beyond it.
+struct load_events {
+    std::vector<load_event> events, sorted;
+    std::vector<int> station, first;
+
+    void add(const load_event& e) { events.push_back(e); }
+
+    void collect(const std::vector<member_load>& loads)
     {
-        if (l.kind == 1) {
-            const double r = sx[k] - l.a;
-            sn[k] += l.axial;
-            sv[k] += l.shear;
-            sm[k] -= l.shear * r;
-            sw[k] += l.shear * r * r * r * (1.0 / 6);
-        } else if (l.kind == 2) {
-            const double r = sx[k] - l.a;
-            sm[k] += l.moment;
-            sw[k] -= l.moment * r * r * 0.5;
-        } else {
-            double iv[4];
-            if (axial) {
-                load_moments(l.a1, ga, l.x1, l.x2, sx[k], iv, 1);
-                sn[k] += iv[0];
-            }
-            if (transverse) {
-                load_moments(l.v1, gv, l.x1, l.x2, sx[k], iv, 4);
-                sv[k] += iv[0];
-                sm[k] -= iv[1];
-                sw[k] += iv[3] * (1.0 / 6);
+        events.clear();
+        for (const member_load& l : loads) {
+            if (l.kind == 1) {
+                add({l.a, 1, 1, l.axial, l.shear, 0, 0, 0});
+            } else if (l.kind == 2) {
+                add({l.a, 2, 1, 0, 0, 0, 0, l.moment});
+            } else {
+                const double ga = (l.a2 - l.a1) / (l.x2 - l.x1), gv = (l.v2 - l.v1) / (l.x2 - l.x1);
+                add({l.x1, 3, 1, l.a1, l.v1, ga, gv, 0});
+                add({l.x2, 3, -1, l.a2, l.v2, ga, gv, 0});
             }
         }
     }
 
-#if defined(__SSE2__)
-    // load_moments for the stations x (two lanes).
-    static void moments(double q1, double g, double x1, double x2, __m128d x, __m128d out[4],
-                        int count)
+    // Orders the events by the station where they start to count (counting sort, stable).
+    void by_station(const stations& st, int count, double h)
     {
-        static constexpr double inv[6] = {0, 1, 0.5, 1.0 / 3, 0.25, 0.2};
-        const __m128d vg = _mm_set1_pd(g), vx1 = _mm_set1_pd(x1);
-        const __m128d e = _mm_min_pd(x, _mm_set1_pd(x2));
-        const __m128d alpha = _mm_add_pd(_mm_set1_pd(q1), _mm_mul_pd(vg, _mm_sub_pd(x, vx1)));
-        const __m128d u = _mm_sub_pd(x, vx1), w = _mm_sub_pd(x, e);
-        __m128d up = u, wp = w;
-        for (int p = 0; p < count; ++p) {
-            const __m128d up1 = _mm_mul_pd(up, u), wp1 = _mm_mul_pd(wp, w);
-            const __m128d a =
-                _mm_mul_pd(_mm_mul_pd(alpha, _mm_sub_pd(up, wp)), _mm_set1_pd(inv[p + 1]));
-            const __m128d b =
-                _mm_mul_pd(_mm_mul_pd(vg, _mm_sub_pd(up1, wp1)), _mm_set1_pd(inv[p + 2]));
-            out[p] = _mm_sub_pd(a, b);
-            up = up1;
-            wp = wp1;
+        station.resize(events.size());
+        first.assign(count + 1, 0);
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const double c = events[i].c;
+            int k = c > 0 ? static_cast<int>(std::ceil(c / h)) : 0;
+            k = k < 0 ? 0 : k > count - 1 ? count - 1 : k;
+            while (k > 0 && st.x[k - 1] >= c)
+                --k;
+            while (k < count && st.x[k] < c)
+                ++k;
+            station[i] = k;
+            ++first[k];
         }
-    }
-
-    static void add(double* p, __m128d v) { _mm_storeu_pd(p, _mm_add_pd(_mm_loadu_pd(p), v)); }
-    static void sub(double* p, __m128d v) { _mm_storeu_pd(p, _mm_sub_pd(_mm_loadu_pd(p), v)); }
-
-    // Stations k and k + 1, each lane the arithmetic of at().
-    void pair(int k) const
-    {
-        const __m128d x = _mm_loadu_pd(sx + k);
-        if (l.kind == 1) {
-            const __m128d shear = _mm_set1_pd(l.shear);
-            const __m128d r = _mm_sub_pd(x, _mm_set1_pd(l.a));
-            add(sn + k, _mm_set1_pd(l.axial));
-            add(sv + k, shear);
-            sub(sm + k, _mm_mul_pd(shear, r));
-            add(sw + k, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(shear, r), r), r),
-                                   _mm_set1_pd(1.0 / 6)));
-        } else if (l.kind == 2) {
-            const __m128d moment = _mm_set1_pd(l.moment);
-            const __m128d r = _mm_sub_pd(x, _mm_set1_pd(l.a));
-            add(sm + k, moment);
-            sub(sw + k, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(moment, r), r), _mm_set1_pd(0.5)));
-        } else {
-            __m128d iv[4];
-            if (axial) {
-                moments(l.a1, ga, l.x1, l.x2, x, iv, 1);
-                add(sn + k, iv[0]);
-            }
-            if (transverse) {
-                moments(l.v1, gv, l.x1, l.x2, x, iv, 4);
-                add(sv + k, iv[0]);
-                sub(sm + k, iv[1]);
-                add(sw + k, _mm_mul_pd(iv[3], _mm_set1_pd(1.0 / 6)));
-            }
+        int total = 0;
+        for (int k = 0; k <= count; ++k) {
+            const int here = first[k];
+            first[k] = total;
+            total += here;
         }
-    }
-#endif
-
-    // The load's part of the rotation at the last station (x = L), of a point load or a
-    // distributed load with a transverse part.
-    double end_slope(int last) const
-    {
-        const double r = sx[last] - l.a;
-        if (l.kind == 1)
-            return l.shear * r * r * 0.5;
-        if (l.kind == 2)
-            return -(l.moment * r);
-        double iv[4];
-        load_moments(l.v1, gv, l.x1, l.x2, sx[last], iv, 4);
-        return iv[2] * 0.5;
+        sorted.resize(events.size());
+        std::vector<int>& fill = station; // reused: each event's slot in sorted
+        for (std::size_t i = 0; i < events.size(); ++i)
+            sorted[first[fill[i]]++] = events[i];
+        // first[k] now ends station k's events; step back to where they begin.
+        for (int k = count; k > 0; --k)
+            first[k] = first[k - 1];
+        first[0] = 0;
     }
 };
 
-// Adds the load's part on [0, x] at every station x; a point load counts from its own
-// position on.
-void add_load(const member_load& l, stations& st, int count)
+// Adds the loads' part on [0, x] at every station x, sweeping along the member with the loads
+// in order of position: a point load counts from its own position on.
+void add_loads(const std::vector<member_load>& loads, stations& st, int count, double h)
 {
-    const bool point = l.kind == 1 || l.kind == 2;
-    const load_step step{l,
-                         point ? 0 : (l.a2 - l.a1) / (l.x2 - l.x1),
-                         point ? 0 : (l.v2 - l.v1) / (l.x2 - l.x1),
-                         l.a1 != 0 || l.a2 != 0,
-                         l.v1 != 0 || l.v2 != 0,
-                         st.n.data(),
-                         st.v.data(),
-                         st.m.data(),
-                         st.w.data(),
-                         st.x.data()};
-    const int first = point ? first_station(st, count, l.a, true)
-                            : first_station(st, count, l.x1, false);
-    int k = first;
-#if defined(__SSE2__)
-    for (; k + 1 < count; k += 2)
-        step.pair(k);
-#endif
-    for (; k < count; ++k)
-        step.at(k);
-    if (first < count && (point || step.transverse))
-        st.slope_end += step.end_slope(count - 1);
+    static load_events ev;
+    ev.collect(loads);
+    ev.by_station(st, count, h);
+    load_polynomials s = {};
+    double x0 = 0;
+    for (int k = 0; k < count; ++k) {
+        const double x = st.x[k];
+        if (k > 0) {
+            const double step = x - x0;
+            shift_polynomial(s.n, 2, step);
+            shift_polynomial(s.v, 2, step);
+            shift_polynomial(s.m, 3, step);
+            shift_polynomial(s.w, 5, step);
+        }
+        x0 = x;
+        for (int i = ev.first[k]; i < ev.first[k + 1]; ++i)
+            apply_event(ev.sorted[i], x - ev.sorted[i].c, s);
+        st.n[k] += s.n[0];
+        st.v[k] += s.v[0];
+        st.m[k] += s.m[0];
+        st.w[k] += s.w[0];
+    }
+    // The slope of w at the last station (x = L): the loads' part of the rotation at end J.
+    st.slope_end += s.w[1];
 }
 
 double cut(double v) { return v * v < 1e-15 ? 0 : v; }
@@ -484,8 +467,7 @@ void station_values(const end_force_terms& e, member_work& work)
         st.m[k] = d.m;
         st.w[k] = d.w;
     }
-    for (const member_load& ld : work.loads)
-        add_load(ld, st, n);
+    add_loads(work.loads, st, n, e.h);
 }
 
 // What the records of one member's stations are made from, fixed per member; base units,

@@ -563,7 +563,24 @@ TEST_F(Solve, ReleasedMemberKeepsNoResidueInItsMatrix)
                 EXPECT_EQ(k[r * 12 + c], 0) << r << ", " << c;
 }
 
-// A cantilever of finite but huge length overflows: no results, 2010.
+// A cantilever of 1e76 is still within reach of the arithmetic (its tip, which nothing holds
+// any more, is locked); whatever the solve keeps is finite.
+TEST_F(Solve, HugeModelKeepsOnlyFiniteResults)
+{
+    overflowing_cantilever(m, 1e76);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    // Nothing holds the tip any more: its three directions are locked.
+    EXPECT_EQ(lock_list(), " 2 0 \n 2 1 \n 2 5 \n");
+    for (int k = 0; k < result_points; ++k) {
+        const force_rec& f = force_at(1, k);
+        const disp_rec& d = disp_at(1, k);
+        for (double v : {f.axial, f.shear_y, f.moment_z, d.dx, d.dy, d.ly_ratio})
+            EXPECT_TRUE(std::isfinite(v)) << k;
+    }
+}
+
+// A cantilever whose values overflow: no results, 2010.
 TEST_F(Solve, OverflowingModelEndsWithInstabilityAndNoResults)
 {
     overflowing_cantilever(m);
