@@ -200,8 +200,19 @@ struct load_events {
     }
 };
 
+// p(t) of the given degree.
+double evaluate_polynomial(const double* p, int degree, double t)
+{
+    double v = p[degree];
+    for (int j = degree - 1; j >= 0; --j)
+        v = v * t + p[j];
+    return v;
+}
+
 // Adds the loads' part on [0, x] at every station x, sweeping along the member with the loads
-// in order of position: a point load counts from its own position on.
+// in order of position: a point load counts from its own position on. The sums are kept about
+// the last station where the loading changed, and moved on to a station only when loading
+// changes there (and at the last station, whose slope is needed).
 void add_loads(const std::vector<member_load>& loads, stations& st, int count, double h)
 {
     static load_events ev;
@@ -211,13 +222,19 @@ void add_loads(const std::vector<member_load>& loads, stations& st, int count, d
     double x0 = 0;
     for (int k = 0; k < count; ++k) {
         const double x = st.x[k];
-        if (k > 0) {
-            const double step = x - x0;
-            shift_polynomial(s.n, 2, step);
-            shift_polynomial(s.v, 2, step);
-            shift_polynomial(s.m, 3, step);
-            shift_polynomial(s.w, 5, step);
+        if (ev.first[k] == ev.first[k + 1] && k < count - 1) {
+            const double t = x - x0;
+            st.n[k] += evaluate_polynomial(s.n, 2, t);
+            st.v[k] += evaluate_polynomial(s.v, 2, t);
+            st.m[k] += evaluate_polynomial(s.m, 3, t);
+            st.w[k] += evaluate_polynomial(s.w, 5, t);
+            continue;
         }
+        const double step = x - x0;
+        shift_polynomial(s.n, 2, step);
+        shift_polynomial(s.v, 2, step);
+        shift_polynomial(s.m, 3, step);
+        shift_polynomial(s.w, 5, step);
         x0 = x;
         for (int i = ev.first[k]; i < ev.first[k + 1]; ++i)
             apply_event(ev.sorted[i], x - ev.sorted[i].c, s);
