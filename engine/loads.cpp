@@ -160,13 +160,18 @@ const prepared_load* prepared_dist_loads()
     return prepared_valid ? dist_prepared.data() : nullptr;
 }
 
-void hold_member_bases(bool hold)
+void hold_member_bases(bool hold, bool members_unchanged)
 {
     bases_held = false;
     prepared_valid = false;
     if (!hold)
         return;
-    fill_member_bases();
+    // The table of the last hold still describes the members while the factor built from
+    // them is current: every change of joints, members or units makes that factor stale.
+    static bool filled = false;
+    if (!members_unchanged || !filled || bases.size() != std::size_t(member_count))
+        fill_member_bases();
+    filled = true;
     bases_held = true;
 }
 

@@ -131,7 +131,10 @@ bool build_new_matrix()
 
 // The members cannot change while a solve runs: their base values are read once.
 struct member_bases_hold {
-    member_bases_hold() { hold_member_bases(true); }
+    explicit member_bases_hold(bool members_unchanged)
+    {
+        hold_member_bases(true, members_unchanged);
+    }
     ~member_bases_hold() { hold_member_bases(false); }
 };
 
@@ -185,7 +188,7 @@ void solve_model()
     if (pending_error)
         return;
     error_arg1[0] = '\0';
-    const member_bases_hold bases_hold;
+    const member_bases_hold bases_hold(matrix_current && stiff_matrix);
     if (!stiff_matrix)
         matrix_current = 0;
     for (int i = 0; i < member_count; ++i)

@@ -131,7 +131,9 @@ struct member_base {
 void member_base_values(int member_index, member_base* b);
 // The base values of every member: while held (for the length of one solve, when the members
 // cannot change), one table built when the hold began; else a table filled at this call.
-void hold_member_bases(bool hold);
+// members_unchanged: the members are those of the last hold (the kept factor is current), so
+// its table serves again.
+void hold_member_bases(bool hold, bool members_unchanged = false);
 const member_base* member_bases();
 // A member load as the load vector of this solve prepared it: what the prepare routine
 // returned, the load, and its own local end loads (member_load_end_forces into zeros).

@@ -178,6 +178,29 @@ TEST_F(Solve, SecondSolveWithoutEditReusesTheFactor)
     EXPECT_NEAR(deflect_results[1].dx, 2 * first, 1e-9 * std::fabs(first));
 }
 
+// A moved joint makes the factor stale; the solve after it sees the new member geometry
+// everywhere, as a solve from nothing does.
+TEST_F(Solve, MovedJointIsSeenByTheNextSolve)
+{
+    portal(100, 10, 50, 1000, 0, 4);
+    m.point_load(2, 'Y', -5, 30);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    joint_data[2].x = 150;
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    std::vector<double> after;
+    for (int r = 0; r < member_count * result_points; ++r)
+        after.push_back(disp_results[r].dy + force_results[r].moment_z);
+    free_engine_arrays();
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    for (int r = 0; r < member_count * result_points; ++r)
+        EXPECT_EQ(after[r], disp_results[r].dy + force_results[r].moment_z) << r;
+}
+
 TEST_F(Solve, StaleMatrixIsRebuilt)
 {
     portal(100, 10, 50, 1000, 0, 4);
