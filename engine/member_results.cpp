@@ -676,7 +676,7 @@ void write_stations(const curve& c, const stations& st, int n, force_rec* forces
 {
     int k = 0;
 #if defined(VELM_HAVE_AVX2_PATH)
-    if (have_avx2()) {
+    if (vector_stations && have_avx2()) {
         // The last station sits at x = L exactly and is written below.
         k = (n - 1) / 4 * 4;
         if (c.direct)
@@ -785,6 +785,7 @@ void member_points(int i, const member_base& b, member_work& work)
 } // namespace
 
 member_results_summary member_summary;
+bool vector_stations = true;
 
 void zero_small_value(double* values, int index)
 {

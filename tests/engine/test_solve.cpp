@@ -666,3 +666,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The member records written four stations at a time equal, byte for byte, those of the plain
+// path: members with and without loads, releases, an inclined member.
+TEST_F(Solve, VectorAndPlainStationsWriteTheSameRecords)
+{
+    portal(100, 10, 50, 1000, (1 << 5), 4);
+    m.joint(160, 60);
+    m.member(3, 5, 8, 40, 1000, 1 << 11);
+    m.support(5, 0, 4, 0);
+    m.point_load(2, 'Y', -5, 30);
+    m.point_load(4, point_moment_dir, 20, -40);
+    m.dist_load(1, 'X', 0.5, 1.5, 10, 80);
+    m.dist_load(4, 'Y', -1, -1);
+    m.joint_load(2, 'L', 'X', 10);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const std::size_t records = std::size_t(member_count) * result_points;
+    const std::vector<force_rec> forces(force_results, force_results + records);
+    const std::vector<disp_rec> disps(disp_results, disp_results + records);
+    const double scale = defl_scale;
+    vector_stations = false;
+    solve_model();
+    vector_stations = true;
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(std::memcmp(forces.data(), force_results, records * sizeof(force_rec)), 0);
+    EXPECT_EQ(std::memcmp(disps.data(), disp_results, records * sizeof(disp_rec)), 0);
+    EXPECT_EQ(scale, defl_scale);
+}
+
+} // namespace
