@@ -481,6 +481,7 @@ void reset_view(grid_desc* d)
 void sheet_create(HWND window, const CREATESTRUCT* cs)
 {
     clear_module_flags();
+    commit_refused = 0;
     int id = 0;
     for (int sheet : sheet_ids_in_start_order)
         if (cs && cs->lpszName && std::strcmp(grid_desc_for_id(sheet)->title, cs->lpszName) == 0)
