@@ -52,11 +52,18 @@ void fill(HDC dc, int left, int top, int right, int bottom, HBRUSH brush)
     FillRect(dc, &r, brush);
 }
 
-void line(HDC dc, int x0, int y0, int x1, int y1)
+// One-pixel lines as thin fills: the painter draws hundreds of them per page.
+void hline(HDC dc, int x0, int x1, int y, HBRUSH brush)
 {
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
+    fill(dc, x0, y, x1, y + 1, brush);
 }
+
+void vline(HDC dc, int x, int y0, int y1, HBRUSH brush)
+{
+    fill(dc, x, y0, x + 1, y1, brush);
+}
+
+HBRUSH black_brush() { return static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)); }
 
 void framed(HDC dc, const RECT& r, HBRUSH inside)
 {
@@ -205,17 +212,13 @@ template <class D> void paint_row_heads(HDC dc, const D* d, int row_count)
         if (marked_line(d, d->top_row + k - 1)) {
             framed(dc, r, yellow_brush);
         } else {
-            SelectObject(dc, light_grey_pen);
             FillRect(dc, &r, light_grey_brush);
-            SelectObject(dc, white_pen);
-            line(dc, r.left, r.bottom - 1, r.left, r.top);
-            line(dc, r.left, r.top, r.right, r.top);
-            SelectObject(dc, grey_pen);
-            line(dc, r.right - 1, r.top, r.right - 1, r.bottom - 1);
-            line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
+            vline(dc, r.left, r.top, r.bottom, white_brush);
+            hline(dc, r.left, r.right, r.top, white_brush);
+            vline(dc, r.right - 1, r.top, r.bottom, grey_brush);
+            hline(dc, r.left, r.right, r.bottom - 1, grey_brush);
         }
-        SelectObject(dc, GetStockObject(BLACK_PEN));
-        line(dc, 0, t + k * h, w, t + k * h);
+        hline(dc, 0, w, t + k * h, black_brush());
         char number[16];
         std::snprintf(number, sizeof number, "%d", d->top_row + k);
         RECT text_rect = r;
@@ -611,19 +614,18 @@ void paint_grid(HDC dc, const RECT* paint, const D* d, int mode, int row_count)
                     framed(dc, inner, blue_brush);
             }
         }
-        SelectObject(dc, GetStockObject(BLACK_PEN));
         const int left = std::max<int>(c.left, first_x);
         if (t >= c.top && t < c.bottom)
-            line(dc, left, t, c.right, t);
+            hline(dc, left, c.right, t, black_brush());
         for (int i = 0; i <= d->page_rows && d->top_row + i < row_count; ++i) {
             const int y = t + (i + 1) * h;
             if (y >= c.top && y <= c.bottom)
-                line(dc, left, y, c.right, y);
+                hline(dc, left, c.right, y, black_brush());
         }
         for (int j = d->first_col; j <= d->column_count; ++j) {
             const int x = d->column_edge[j];
             if (x >= c.left && x <= c.right)
-                line(dc, x, c.top, x, c.bottom);
+                vline(dc, x, c.top, c.bottom, black_brush());
         }
         const HFONT font = cell_font<D>();
         SelectObject(dc, font);
