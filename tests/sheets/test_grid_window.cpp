@@ -487,3 +487,90 @@ TEST_F(GridWindowOnPortal, DraggedColumnWidthsComeBackAfterARestart)
 
 } // namespace
 } // namespace sheet_test
+
+namespace sheet_test {
+namespace {
+
+using GridWindowLayout = SheetWindowTest;
+
+TEST_F(GridWindowLayout, ColumnsScrollSidewaysByWholeColumnsAndComeBack)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(580);
+    grid_desc* d = grid_desc_for_id(580);
+    RECT outer{};
+    GetWindowRect(sheet, &outer);
+    POINT corner{outer.left, outer.top};
+    ScreenToClient(mdi_client_hwnd, &corner);
+    MoveWindow(sheet, corner.x, corner.y, 320, outer.bottom - outer.top, TRUE);
+    pump();
+    HWND header = GetDlgItem(sheet, grid_header_id);
+    for (int k = 0; k < 6; ++k)
+        key(VK_TAB);
+    ASSERT_EQ(d->cur_col, 6);
+    EXPECT_GT(d->first_col, 0);
+    EXPECT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), d->column_count - d->first_col);
+    RECT client{};
+    GetClientRect(sheet, &client);
+    EXPECT_LE(d->column_edge[6] + d->column_width[6], client.right - scroll_bar_width - 1);
+    EXPECT_EQ(d->column_edge[d->first_col], d->row_head_width);
+    key(VK_HOME);
+    EXPECT_EQ(d->first_col, 0);
+    EXPECT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), d->column_count);
+    EXPECT_EQ(d->column_edge[0], d->row_head_width);
+}
+
+TEST_F(GridWindowLayout, AScrollBarAppearsWhenTheRowsPassThePage)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(550);
+    grid_desc* d = grid_desc_for_id(550);
+    EXPECT_EQ(d->vscroll_on, 0);
+    EXPECT_EQ(GetDlgItem(sheet, grid_vscroll_id), nullptr);
+    while (joint_count <= d->page_rows)
+        key(VK_F3);
+    EXPECT_EQ(d->vscroll_on, 1);
+    HWND bar = GetDlgItem(sheet, grid_vscroll_id);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(d->vscroll_x, d->column_edge[d->column_count] + 1);
+    key(VK_END);
+    EXPECT_EQ(current_row(550), joint_count - 1);
+    EXPECT_EQ(d->top_row, joint_count - d->page_rows);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), d->top_row);
+}
+
+// Waits for the window layer to give an MDI child its place and size before WM_CREATE (today
+// they are applied afterwards, over the height the sheet chose).
+TEST_F(GridWindowLayout, DISABLED_TheWindowIsNoTallerThanItsRowsNeed)
+{
+    start_with_portal();
+    open_grid_window(580, 10, 10, 600, 500);
+    pump();
+    HWND sheet = active_mdi_child();
+    RECT outer{}, client{};
+    GetWindowRect(sheet, &outer);
+    GetClientRect(sheet, &client);
+    const int frame = (outer.bottom - outer.top) - client.bottom;
+    EXPECT_EQ(outer.bottom - outer.top, 8 * spreadrowht + grid_header_height + frame);
+}
+
+TEST_F(GridWindowLayout, ClickingAHeadingMarksTheWholeColumn)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(550);
+    grid_desc* d = grid_desc_for_id(550);
+    NMHEADER nm{};
+    nm.hdr = NMHDR{GetDlgItem(sheet, grid_header_id), UINT_PTR(grid_header_id), HDN_ITEMCLICK};
+    nm.iItem = 2;
+    SendMessage(sheet, WM_NOTIFY, grid_header_id, LPARAM(&nm));
+    pump();
+    EXPECT_EQ(d->cur_col, 2);
+    EXPECT_EQ(current_row(550), 0);
+    EXPECT_EQ(d->block_start_row, 0);
+    EXPECT_EQ(d->block_end_row, joint_count - 1);
+    EXPECT_EQ(d->block_start_col, 2);
+    EXPECT_EQ(d->block_end_col, 2);
+}
+
+} // namespace
+} // namespace sheet_test
