@@ -7,6 +7,7 @@
 #include "model/undo.h"
 #include "model/units.h"
 #include "shell/error_dialog.h"
+#include "resources/command_ids.h"
 #include "shell/preferences.h"
 
 namespace sheet_test {
@@ -570,6 +571,129 @@ TEST_F(GridWindowLayout, ClickingAHeadingMarksTheWholeColumn)
     EXPECT_EQ(d->block_end_row, joint_count - 1);
     EXPECT_EQ(d->block_start_col, 2);
     EXPECT_EQ(d->block_end_col, 2);
+}
+
+} // namespace
+} // namespace sheet_test
+
+namespace sheet_test {
+namespace {
+
+using GridWindowMore = SheetWindowTest;
+
+struct model_changed_spy {
+    static inline int count = 0;
+    static inline WNDPROC original = nullptr;
+    static LRESULT proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_MODEL_CHANGED)
+            ++count;
+        return CallWindowProc(original, hwnd, message, wParam, lParam);
+    }
+};
+
+TEST_F(GridWindowMore, AStoredValueRefreshesTheOtherSheets)
+{
+    start_with_portal();
+    HWND members = open_sheet(580);
+    model_changed_spy::count = 0;
+    model_changed_spy::original =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtr(members, GWL_WNDPROC, LONG_PTR(model_changed_spy::proc)));
+    open_sheet(550);
+    key(VK_TAB);
+    enter("5", VK_DOWN);
+    EXPECT_DOUBLE_EQ(joint_data[0].x, 5);
+    EXPECT_EQ(current_row(550), 1);
+    EXPECT_EQ(model_changed_spy::count, 1);
+    EXPECT_EQ(cell(580, 0, 8), "13");
+    refresh = 0;
+    key(VK_UP);
+    enter("6", VK_DOWN);
+    EXPECT_EQ(model_changed_spy::count, 1) << "the refresh preference is off";
+    refresh = 1;
+    SetWindowLongPtr(members, GWL_WNDPROC, LONG_PTR(model_changed_spy::original));
+}
+
+TEST_F(GridWindowMore, ThePromptFollowsTheColumn)
+{
+    start_with_portal();
+    open_sheet(610);
+    key(VK_TAB);
+    key(VK_TAB);
+    key(VK_TAB);
+    EXPECT_EQ(status_text(0), "Load or Displacement Magnitude");
+    EXPECT_EQ(status_text(1), "\tL:k,k-ft  D:in,rad ");
+}
+
+TEST_F(GridWindowMore, ThePopupMenuRunsTheChosenCommand)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(550);
+    ModalScript script;
+    script.value("PopupMenu", cmd_insert_line);
+    SendMessage(sheet, WM_CONTEXTMENU, WPARAM(sheet), MAKELPARAM(100, 100));
+    pump();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(joint_count, 5);
+    bool relabel = false;
+    for (const auto& item : modal_log().back().items)
+        relabel = relabel || item.first == cmd_relabel_joints;
+    EXPECT_TRUE(relabel);
+}
+
+TEST_F(GridWindowMore, HoldingTheMouseAboveTheHeaderScrollsUpToTheFirstRow)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(550);
+    while (joint_count < 45)
+        key(VK_F3);
+    grid_desc* d = grid_desc_for_id(550);
+    key(VK_END);
+    ASSERT_GT(d->top_row, 0);
+    const int x = (d->column_edge[1] + d->column_edge[2]) / 2;
+    const int y = d->cells_top + spreadrowht / 2;
+    send_mouse(sheet, WM_LBUTTONDOWN, x, y);
+    pump();
+    send_mouse(sheet, WM_MOUSEMOVE, x, y + spreadrowht, MK_LBUTTON);
+    pump();
+    send_mouse(sheet, WM_MOUSEMOVE, x, d->cells_top - 3 * spreadrowht, MK_LBUTTON);
+    pump();
+    EXPECT_EQ(d->top_row, 0);
+    send_mouse(sheet, WM_LBUTTONUP, x, d->cells_top - 3 * spreadrowht);
+    pump();
+    EXPECT_EQ(d->block_end_row, 0) << "the block follows the mouse to the first row";
+    EXPECT_EQ(current_row(550), 0);
+}
+
+TEST_F(GridWindowMore, APaintedSheetShowsItsRowsMarksAndBlock)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(580);
+    grid_desc* d = grid_desc_for_id(580);
+    d->marked_start = d->marked_end = 2;
+    d->block_start_row = d->block_end_row = 1;
+    d->block_start_col = d->block_end_col = 3;
+    InvalidateRect(sheet, nullptr, FALSE);
+    pump();
+    const QImage image = render_window(sheet);   // the whole window, frame and caption too
+    RECT outer{};
+    GetWindowRect(sheet, &outer);
+    POINT origin{0, 0};
+    ClientToScreen(sheet, &origin);
+    const int dx = origin.x - outer.left, dy = origin.y - outer.top;
+    const int h = spreadrowht;
+    auto pixel = [&](int x, int y) { return image.pixel(x + dx, y + dy) & 0xFFFFFF; };
+    auto at = [&](int row, int col) {
+        return pixel(d->column_edge[col] + 3, d->cells_top + row * h + 2);
+    };
+    EXPECT_EQ(at(1, 1), 0xFFFFCCu) << "an odd row is pale yellow";
+    EXPECT_EQ(at(2, 1), 0xFFFF00u) << "a marked line is yellow";
+    EXPECT_EQ(at(1, 3), 0xFF00FFu) << "the block is magenta";
+    EXPECT_EQ(at(0, 4), 0xFFFFFFu) << "an even row is white";
+    EXPECT_EQ(pixel(d->column_edge[2], d->cells_top + h + h / 2), 0u)
+        << "a column edge is a black line";
+    EXPECT_EQ(pixel(d->column_edge[d->column_count] + 5, d->cells_top + 5 * h), 0xC0C0C0u)
+        << "light grey right of the last column";
 }
 
 } // namespace
