@@ -9,6 +9,7 @@
 #include "model/undo.h"
 #include "reports/data_print_dialog.h"
 #include "resources/command_ids.h"
+#include "sheets/block_ops.h"
 #include "sheets/cell_text.h"
 #include "sheets/grid_view.h"
 #include "sheets/windows.h"
@@ -616,6 +617,9 @@ void sheet_command(HWND window, grid_desc* d, int id, WPARAM wParam, LPARAM lPar
     case cmd_delete_line: delete_line_command(window, d); return;
     case cmd_redo: sheet_undo_command(window, d, 1); return;
     case cmd_undo: sheet_undo_command(window, d, 0); return;
+    case cmd_delete_marked_lines: delete_marked_lines_command(window, d); return;
+    case cmd_unmark_lines: unmark_lines_command(window, d); return;
+    case cmd_mark_all_lines: mark_all_lines_command(window, d); return;
     case cmd_table_help: WinHelp(window, help_path, HELP_CONTEXT, DWORD(d->sheet_id)); return;
     case cmd_store_entry: SendMessage(window, WM_GRID_COMMIT, 0, 0); return;
     case cmd_find: sheet_find_command(window, d); return;

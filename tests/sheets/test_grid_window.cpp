@@ -698,3 +698,34 @@ TEST_F(GridWindowMore, APaintedSheetShowsItsRowsMarksAndBlock)
 
 } // namespace
 } // namespace sheet_test
+
+namespace sheet_test {
+namespace {
+
+using GridWindowLines = SheetWindowTest;
+
+TEST_F(GridWindowLines, MarkAllUnmarkAndDeleteMarkedLines)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(550);
+    grid_desc* d = grid_desc_for_id(550);
+    SendMessage(sheet, WM_COMMAND, cmd_mark_all_lines, 0);
+    pump();
+    EXPECT_EQ(d->marked_start, 0);
+    EXPECT_EQ(d->marked_end, 3);
+    key('L', MK_CONTROL);
+    EXPECT_EQ(d->marked_start, -1);
+    EXPECT_EQ(joint_count, 4);
+    d->marked_start = 3;
+    d->marked_end = 2;
+    key('D', MK_CONTROL);
+    EXPECT_EQ(joint_count, 2);
+    EXPECT_EQ(cell(550, 1, 0), "N2");
+    EXPECT_EQ(d->marked_start, -1);
+    EXPECT_EQ(current_row(550), 0);
+    key('Z', MK_CONTROL);
+    EXPECT_EQ(joint_count, 4) << "one undo step for the whole deletion";
+}
+
+} // namespace
+} // namespace sheet_test
