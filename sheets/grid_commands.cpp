@@ -100,14 +100,21 @@ void editor_shows_cell(HWND window, grid_desc* d)
 
 } // namespace
 
-void insert_line_command(HWND window, grid_desc* d, int mode)
+bool begin_row_change(HWND window, grid_desc* d)
 {
     if (!clear_results(0))
-        return;
+        return false;
     if (!close_editor_for_action(window, d))
-        return;
+        return false;
     grid_unmark_block(window, d);
     push_undo_state();
+    return true;
+}
+
+void insert_line_command(HWND window, grid_desc* d, int mode)
+{
+    if (!begin_row_change(window, d))
+        return;
     const int rows = rows_of(d);
     const int row = rows == 0 ? 0 : absolute_row(d);
     insert_line(mode, d->sheet_id, row, rows);
@@ -133,12 +140,8 @@ void insert_first_line(HWND window, grid_desc* d)
 
 void delete_line_command(HWND window, grid_desc* d)
 {
-    if (!clear_results(0))
+    if (!begin_row_change(window, d))
         return;
-    if (!close_editor_for_action(window, d))
-        return;
-    grid_unmark_block(window, d);
-    push_undo_state();
     const int rows = rows_of(d);
     const int row = absolute_row(d);
     int other_tables = 0;

@@ -59,6 +59,9 @@ void grid_button_up(HWND window, grid_desc* desc);
 void grid_header_click(HWND window, grid_desc* desc, int item);
 
 // Row commands and code-cell dialogs.
+// Before a change of rows: the results question, the editor closed, the block unmarked and
+// the undo snapshot; false when the change must not go on.
+bool begin_row_change(HWND window, grid_desc* desc);
 void insert_line_command(HWND window, grid_desc* desc, int mode);
 void delete_line_command(HWND window, grid_desc* desc);
 void sheet_undo_command(HWND window, grid_desc* desc, int redo);

@@ -6,13 +6,11 @@
 
 #include "model/edit.h"
 #include "model/records.h"
-#include "model/undo.h"
 #include "sheets/grid_view.h"
 #include "sheets/grid_window.h"
 #include "shell/error_dialog.h"
 #include "shell/mdi.h"
 #include "shell/preferences.h"
-#include "shell/solve_dialog.h"
 #include "shell/startup.h"
 
 #include <algorithm>
@@ -47,14 +45,8 @@ void unmark_lines_command(HWND window, grid_desc* d)
 
 void delete_marked_lines_command(HWND window, grid_desc* d)
 {
-    if (d->marked_start < 0)
+    if (d->marked_start < 0 || !begin_row_change(window, d))
         return;
-    if (!clear_results(0))
-        return;
-    if (!close_editor_for_action(window, d))
-        return;
-    grid_unmark_block(window, d);
-    push_undo_state();
     const int lo = std::min(d->marked_start, d->marked_end);
     const int hi = std::max(d->marked_start, d->marked_end);
     int other_tables = 0;
