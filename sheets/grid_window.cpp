@@ -787,6 +787,10 @@ void create_cell_editor(HWND window)
     d->editor_open = 1;
 }
 
+namespace {
+void commit_typed_text(HWND window, grid_desc* d, const char* text);
+}
+
 void commit_cell_edit(HWND window)
 {
     grid_desc* d = sheet_of(window);
@@ -795,8 +799,19 @@ void commit_cell_edit(HWND window)
         return;
     char text[cell_text_size];
     editor_text(editor, text);
-    if (std::strcmp(text, editor_made_text) == 0)
+    // A dialog of the commit itself takes the focus from an editor that still had it.
+    static bool committing = false;
+    if (committing || std::strcmp(text, editor_made_text) == 0)
         return;
+    committing = true;
+    commit_typed_text(window, d, text);
+    committing = false;
+}
+
+namespace {
+
+void commit_typed_text(HWND window, grid_desc* d, const char* text)
+{
     push_undo_state();
     int row_changed = 0;
     set_cell_value(d, absolute_row(d), d->cur_col, &row_changed, text);
@@ -814,6 +829,8 @@ void commit_cell_edit(HWND window)
         UpdateWindow(window);
     }
 }
+
+} // namespace
 
 LRESULT cell_editor_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -729,3 +729,28 @@ TEST_F(GridWindowLines, MarkAllUnmarkAndDeleteMarkedLines)
 
 } // namespace
 } // namespace sheet_test
+
+namespace sheet_test {
+namespace {
+
+TEST_F(GridWindowLines, StoreEntryWithTheFocusInTheEditorShowsARefusalOnce)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(580);
+    key(VK_TAB);
+    key(VK_TAB);
+    key(VK_TAB);
+    type("0");
+    ASSERT_EQ(GetFocus(), GetDlgItem(sheet, cell_editor_id));
+    ModalScript script;
+    script.value("DialogBox", 0);
+    SendMessage(sheet, WM_COMMAND, cmd_store_entry, 0);
+    pump();
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log().size(), 1u);
+    EXPECT_DOUBLE_EQ(bm_data[0].area, 10);
+    key(VK_ESCAPE);
+}
+
+} // namespace
+} // namespace sheet_test
