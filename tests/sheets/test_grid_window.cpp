@@ -754,3 +754,38 @@ TEST_F(GridWindowLines, StoreEntryWithTheFocusInTheEditorShowsARefusalOnce)
 
 } // namespace
 } // namespace sheet_test
+
+namespace sheet_test {
+namespace {
+
+TEST_F(GridWindowLayout, PageKeysAndTheWheelMoveByTheirRules)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(550);
+    while (joint_count < 45)
+        key(VK_F3);
+    grid_desc* d = grid_desc_for_id(550);
+    key(VK_HOME);
+    const int page = d->page_rows;
+    ASSERT_GT(page, 2);
+    ASSERT_LT(page, 45);
+    key(VK_NEXT);
+    EXPECT_EQ(d->top_row, std::min(page - 1, 45 - page));
+    key(VK_NEXT);
+    key(VK_NEXT);
+    key(VK_NEXT);
+    EXPECT_EQ(d->top_row, 45 - page) << "the last page stays full";
+    EXPECT_EQ(d->cur_row, page - 1);
+    key(VK_PRIOR);
+    EXPECT_EQ(d->top_row, std::max(0, 45 - page - (page - 1)));
+    key(VK_HOME);
+    send_wheel(sheet, -WHEEL_DELTA, 100, 100);
+    pump();
+    EXPECT_EQ(current_row(550), 1);
+    send_wheel(sheet, WHEEL_DELTA, 100, 100);
+    pump();
+    EXPECT_EQ(current_row(550), 0);
+}
+
+} // namespace
+} // namespace sheet_test
