@@ -196,8 +196,13 @@ void paint_cell_text(HDC dc, const D* d, int mode, int row, int col, int y, HFON
     const int length = int(std::strlen(text));
     SIZE size{};
     GetTextExtentPoint32(dc, text, length, &size);
-    const UINT align = size.cx > r.right - r.left ? DT_LEFT : DT_CENTER;
-    DrawText(dc, text, length, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (size.cx > r.right - r.left) {
+        DrawText(dc, text, length, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    } else {
+        // A text that fits is placed by its measured size: no layout of its own is needed.
+        TextOut(dc, r.left + (r.right - r.left - size.cx) / 2,
+                r.top + (r.bottom - r.top - size.cy) / 2, text, length);
+    }
     if (current)
         SelectObject(dc, font);
 }
