@@ -525,11 +525,8 @@ void sheet_create(HWND window, const CREATESTRUCT* cs)
 
 void sheet_destroy(HWND window, grid_desc* d)
 {
-    RECT outer{}, client_area{};
+    RECT outer{};
     GetWindowRect(window, &outer);
-    GetWindowRect(GetParent(window), &client_area);
-    RECT inner{};
-    GetClientRect(GetParent(window), &inner);
     POINT origin{0, 0};
     ClientToScreen(GetParent(window), &origin);
     d->window_rect = grid_rect{int(outer.left - origin.x) - 2, int(outer.top - origin.y) - 2,

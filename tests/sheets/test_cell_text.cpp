@@ -218,9 +218,9 @@ TEST_F(CellText, ASecondAllEntryIsRefused)
 TEST_F(CellText, MovingAJointUpdatesTheLengthsOfItsMembers)
 {
     ASSERT_EQ(type(550, 2, 1, "30"), 0);
-    EXPECT_DOUBLE_EQ(bm_data[1].length, 30);
-    EXPECT_DOUBLE_EQ(bm_data[2].length, std::hypot(10.0, 10.0));
-    EXPECT_DOUBLE_EQ(bm_data[0].length, 10);
+    EXPECT_DOUBLE_EQ(+bm_data[1].length, 30);
+    EXPECT_DOUBLE_EQ(+bm_data[2].length, std::hypot(10.0, 10.0));
+    EXPECT_DOUBLE_EQ(+bm_data[0].length, 10);
 }
 
 TEST_F(CellText, ChangingAMemberEndReportsTheChangedRow)
@@ -228,8 +228,8 @@ TEST_F(CellText, ChangingAMemberEndReportsTheChangedRow)
     int changed = -1;
     ASSERT_EQ(type(580, 1, 2, "N4", &changed), 0);
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(bm_data[1].j_joint, 4);
-    EXPECT_DOUBLE_EQ(bm_data[1].length, std::hypot(20.0, 10.0));
+    EXPECT_EQ(+bm_data[1].j_joint, 4);
+    EXPECT_DOUBLE_EQ(+bm_data[1].length, std::hypot(20.0, 10.0));
     ASSERT_EQ(type(580, 1, 1, "N2", &changed), 0);
     EXPECT_EQ(changed, 0);
     ASSERT_EQ(type(580, 1, 1, "N4", &changed), 0);  // I equal to J is allowed
@@ -241,9 +241,9 @@ TEST_F(CellText, ReleasePinClearsOtherReleasesOfThatEndOnly)
 {
     bm_data[0].releases = 0x1 | 0x40;  // an axial release at both ends, as from a file
     ASSERT_EQ(type(580, 0, 6, " pin"), 0);
-    EXPECT_EQ(bm_data[0].releases, 0x30 | 0x40);
+    EXPECT_EQ(+bm_data[0].releases, 0x30 | 0x40);
     ASSERT_EQ(type(580, 0, 7, "fixed"), 0);
-    EXPECT_EQ(bm_data[0].releases, 0x30);
+    EXPECT_EQ(+bm_data[0].releases, 0x30);
 }
 
 TEST_F(CellText, JointLoadTurnedIntoDisplacementMakesTheMatrixStale)

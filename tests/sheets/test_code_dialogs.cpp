@@ -112,7 +112,7 @@ TEST_F(CodeDialogs, CancelChangesNothing)
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(modal_log().back().name, "RELEASE_DIALOG_2D");
     EXPECT_EQ(undo_count, undo_before);
-    EXPECT_EQ(bm_data[0].releases, 0);
+    EXPECT_EQ(+bm_data[0].releases, 0);
 }
 
 TEST_F(CodeDialogs, FindMovesToTheFirstRowOfAMemberOrSaysItIsNotThere)

@@ -113,10 +113,10 @@ TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
     }
     key(VK_TAB);
     ASSERT_EQ(member_count, 3);
-    EXPECT_EQ(bm_data[0].releases, 0xC00);
-    EXPECT_EQ(bm_data[1].releases, 0x30);
-    EXPECT_EQ(bm_data[1].i_joint, 2);
-    EXPECT_EQ(bm_data[1].j_joint, 3);
+    EXPECT_EQ(+bm_data[0].releases, 0xC00);
+    EXPECT_EQ(+bm_data[1].releases, 0x30);
+    EXPECT_EQ(+bm_data[1].i_joint, 2);
+    EXPECT_EQ(+bm_data[1].j_joint, 3);
     EXPECT_EQ(cell(580, 1, 8), "20");
 
     // Boundary conditions: codes by name, then N4 fixed in every direction through the dialog.
@@ -224,7 +224,7 @@ TEST_F(GridWindowOnPortal, ARefusedEntryKeepsTheCursorAndShowsTheError)
         entry = entry || c.second == "The entry in question is: N9";
     EXPECT_TRUE(entry);
     EXPECT_EQ(grid_desc_for_id(580)->cur_col, 1) << "the Tab was abandoned";
-    EXPECT_EQ(bm_data[0].i_joint, 1);
+    EXPECT_EQ(+bm_data[0].i_joint, 1);
     EXPECT_EQ(pending_error, 0);
     EXPECT_EQ(commit_refused, 0);
 }
@@ -444,7 +444,7 @@ TEST_F(GridWindowOnPortal, ARefusedEntryStopsSaveAndKeepsTheTypedText)
     EXPECT_EQ(model_saved, 0) << "the save was stopped";
     EXPECT_EQ(editor_text(sheet), "-4");
     EXPECT_EQ(GetFocus(), GetDlgItem(sheet, cell_editor_id));
-    EXPECT_DOUBLE_EQ(bm_data[0].area, 10);
+    EXPECT_DOUBLE_EQ(+bm_data[0].area, 10);
     key(VK_ESCAPE); // the stored text back, so that closing commits nothing
 }
 
@@ -458,7 +458,7 @@ TEST_F(GridWindowOnPortal, ATypedEntryIsSavedByCtrlS)
     type("12");
     send_key(frame_hwnd, 'S', MK_CONTROL);
     pump();
-    EXPECT_DOUBLE_EQ(bm_data[0].area, 12);
+    EXPECT_DOUBLE_EQ(+bm_data[0].area, 12);
     EXPECT_EQ(model_saved, 1);
 }
 
@@ -748,7 +748,7 @@ TEST_F(GridWindowLines, StoreEntryWithTheFocusInTheEditorShowsARefusalOnce)
     pump();
     EXPECT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(modal_log().size(), 1u);
-    EXPECT_DOUBLE_EQ(bm_data[0].area, 10);
+    EXPECT_DOUBLE_EQ(+bm_data[0].area, 10);
     key(VK_ESCAPE);
 }
 
