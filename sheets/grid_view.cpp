@@ -11,7 +11,7 @@
 #include "sheets/grid_window.h"
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/startup.h"
 
 #include <algorithm>
