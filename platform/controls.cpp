@@ -246,6 +246,10 @@ protected:
         SendMessage(w->parent, WM_DRAWITEM, WPARAM(w->id), LPARAM(&dis));
         EndPaint(hwnd_, &ps);
         pop_paint_event();
+        if (QImage* surface = window_surface_image(hwnd_)) {
+            QPainter p(this);
+            p.drawImage(e->rect(), *surface, e->rect());
+        }
     }
 
 private:
@@ -1814,7 +1818,9 @@ void toolbar_add(HWND hwnd, ToolbarData* d, const TBBUTTON& tb, int at)
                 toolbar_apply_state(*r);
             if (ToolButtonRec* r = toolbar_find(dd, command); r && (r->style & TBSTYLE_CHECK))
                 r->state ^= TBSTATE_CHECKED;
-            SendMessage(w->parent, WM_COMMAND, MAKEWPARAM(WORD(command), 0), LPARAM(hwnd));
+            // Posted, as a menu choice is: the command runs from the program's loop, not from
+            // inside the toolkit's delivery of the click.
+            PostMessage(w->parent, WM_COMMAND, MAKEWPARAM(WORD(command), 0), LPARAM(hwnd));
         });
         bar->insertAction(before, rec.action);
         if (QWidget* button = bar->widgetForAction(rec.action)) {
