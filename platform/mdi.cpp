@@ -424,15 +424,13 @@ private:
         o.titleBarFlags = windowFlags();
         o.titleBarState = windowState();
         o.text = windowTitle();
-        const int border = (windowFlags() & Qt::FramelessWindowHint) ? 0 : 4;
+        const int border = (windowFlags() & Qt::FramelessWindowHint) || isMaximized() ? 0 : 4;
         const int height = style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, this);
         o.rect = QRect(border, border, width() - 2 * border, height);
         return o;
     }
     QStyle::SubControl button_at(const QPoint& p) const
     {
-        if (isMaximized())
-            return QStyle::SC_None;
         QStyleOptionTitleBar o = title_bar();
         if (!o.rect.contains(p))
             return QStyle::SC_None;

@@ -85,7 +85,8 @@ protected:
         o.titleBarFlags = sub->windowFlags();
         o.titleBarState = sub->windowState();
         const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, sub);
-        o.rect = QRect(4, 4, sub->width() - 8, height);
+        const int border = sub->isMaximized() ? 0 : 4;
+        o.rect = QRect(border, border, sub->width() - 2 * border, height);
         return sub->style()->subControlRect(QStyle::CC_TitleBar, &o, part, sub).center();
     }
     // A mouse event at a point of the screen, given to the frame where it is now.
@@ -158,8 +159,11 @@ TEST_F(MdiFrameTest, TitleBarButtonsBecomeSystemCommandsThatTheChildCarriesOut)
     ASSERT_TRUE(last(WM_SIZE));
     EXPECT_EQ(last(WM_SIZE)->wParam, WPARAM(SIZE_MAXIMIZED));
 
-    SendMessage(g_client, WM_MDIRESTORE, WPARAM(child), 0);
-    QApplication::processEvents();
+    g_seen.clear();
+    click(title_part(QStyle::SC_TitleBarNormalButton));
+    EXPECT_EQ(commands(), std::vector<WPARAM>{SC_RESTORE});
+    EXPECT_FALSE(IsZoomed(child));
+
     g_seen.clear();
     click(title_part(QStyle::SC_TitleBarCloseButton));
     EXPECT_EQ(commands(), std::vector<WPARAM>{SC_CLOSE});
