@@ -211,12 +211,26 @@ void send_help(HWND hwnd);
 // GetMessage that gives up (answers FALSE, msg untouched) once keep_going() turns false; a
 // WM_QUIT is left pending for the outer loop.
 bool get_message_while(MSG* msg, const std::function<bool()>& keep_going);
+// Held while the toolkit runs a loop of its own (a popup menu's, a file or print dialog's
+// exec): the program's queue keeps turning inside it, posted messages and timer ticks are
+// dispatched as they come.
+struct ToolkitLoop {
+    ToolkitLoop();
+    ~ToolkitLoop();
+    ToolkitLoop(const ToolkitLoop&) = delete;
+    ToolkitLoop& operator=(const ToolkitLoop&) = delete;
+};
+// A toolkit dialog's exec() with the program's queue turning inside it.
+class QDialog;
+int run_toolkit_dialog(QDialog& dialog);
 // Rouses a loop waiting in get_message_while / GetMessage.
 void wake_message_loop();
 // Control colours: asks the parent with WM_CTLCOLOR* and turns the answer into the palette.
 void refresh_control_colors(HWND control);
 // A window's own scroll bars along its edges, and the client size they leave.
 void layout_window_bars(HWND hwnd);
+// One of them was shown or hidden: laid out again, and WM_SIZE with the new client size.
+void window_bars_changed(HWND hwnd);
 // The innermost modal dialog whose loop runs (nullptr: none).
 HWND current_modal_dialog();
 // Marks the paint of a widget that the layer paints through a window procedure (owner-drawn

@@ -229,13 +229,29 @@ uint64_t keep_native(QEvent* clone, QObject* receiver, Qt::KeyboardModifiers mod
     return id;
 }
 
+// The loops running now, innermost last: the program's own (GetMessage, PeekMessage) and the
+// toolkit's (a popup menu's, a file or print dialog's exec).
+enum class Loop { program, toolkit };
+std::vector<Loop> g_loops;
+
+struct ProgramLoop {
+    ProgramLoop() { g_loops.push_back(Loop::program); }
+    ~ProgramLoop() { g_loops.pop_back(); }
+};
+
+void dispatch_queue_inside_toolkit_loop();
+
 class Waker : public QObject {
 public:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::User)
-            return true;
-        return QObject::event(e);
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        // Inside the toolkit's own loop nobody takes the program's messages: they are
+        // dispatched here, as Win32's modal loops do.
+        if (!g_loops.empty() && g_loops.back() == Loop::toolkit)
+            dispatch_queue_inside_toolkit_loop();
+        return true;
     }
 };
 Waker* waker()
@@ -421,12 +437,26 @@ public:
             return take_wheel(obj, static_cast<QWheelEvent*>(e));
         case QEvent::ContextMenu:
             return take_context_menu(obj, static_cast<QContextMenuEvent*>(e));
+        case QEvent::Paint:
+            ask_colors(obj);
+            return false;
         default:
             return false;
         }
     }
 
 private:
+    // A control asks its parent for its colours each time it paints, as the parent may change
+    // them at any time.
+    static void ask_colors(QObject* obj)
+    {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        HWND hwnd = widget ? widget_window(widget) : nullptr;
+        Window* w = live_window(hwnd);
+        if (w && w->widget == widget && w->child && w->cls && w->cls->system && w->created)
+            refresh_control_colors(hwnd);
+    }
+
     static bool take_key(QObject* obj, QKeyEvent* e)
     {
         auto* widget = qobject_cast<QWidget*>(obj);
@@ -1402,6 +1432,17 @@ void layout_window_bars(HWND hwnd)
         v->setGeometry(widget->width() - vw, 0, vw, widget->height() - hh);
     if (h)
         h->setGeometry(0, widget->height() - hh, widget->width() - vw, hh);
+}
+
+void window_bars_changed(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->created)
+        return;
+    layout_window_bars(hwnd);
+    WPARAM type = w->outer && w->outer->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    QSize c = client_size(hwnd);
+    SendMessage(hwnd, WM_SIZE, type, MAKELPARAM(WORD(c.width()), WORD(c.height())));
 }
 
 QSize client_size(HWND hwnd)
@@ -2483,6 +2524,35 @@ static bool take_message(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove)
     return false;
 }
 
+namespace {
+void dispatch_queue_inside_toolkit_loop()
+{
+    MSG m;
+    while (!g_loops.empty() && g_loops.back() == Loop::toolkit && take_message(&m, nullptr, 0, 0, true)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+} // namespace
+
+ToolkitLoop::ToolkitLoop()
+{
+    g_loops.push_back(Loop::toolkit);
+    if (!g_queue.empty())
+        wake_loop();
+}
+
+ToolkitLoop::~ToolkitLoop()
+{
+    g_loops.pop_back();
+}
+
+int run_toolkit_dialog(QDialog& dialog)
+{
+    ToolkitLoop loop;
+    return dialog.exec();
+}
+
 static bool take_quit(MSG* msg, bool remove)
 {
     if (!g_quit_pending)
@@ -2508,7 +2578,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
         if (g_dispatch.empty() && modal_depth() == 0)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         free_dead_records();
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        {
+            ProgramLoop loop;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 }
 
@@ -2516,7 +2589,10 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT rem
 {
     ensure_system_classes();
     ++g_pump_depth;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    {
+        ProgramLoop loop;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     --g_pump_depth;
     free_dead_records();
     bool rm = (remove & PM_REMOVE) != 0;
@@ -2534,7 +2610,10 @@ bool get_message_while(MSG* msg, const std::function<bool()>& keep_going)
             return true;
         if (g_quit_pending)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        {
+            ProgramLoop loop;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 }
 
@@ -2546,7 +2625,10 @@ void wake_message_loop()
 BOOL WaitMessage()
 {
     if (g_queue.empty() && !g_quit_pending)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        {
+            ProgramLoop loop;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     return TRUE;
 }
 
