@@ -27,8 +27,8 @@ HWND parent_window()
     return top;
 }
 
-// Creates and destroys n child windows of the class; the program's loop frees the widgets
-// every 100 pairs, as it does between messages.
+// Creates and destroys n child windows of the class; every 100 pairs the program's loop turns
+// once, as it does between messages (Qt's posted events run and the widgets are freed).
 void run_pairs(const char* cls, int64_t n)
 {
     HWND top = parent_window();
@@ -36,8 +36,10 @@ void run_pairs(const char* cls, int64_t n)
         HWND h = CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, top,
                                 reinterpret_cast<HMENU>(intptr_t(320)), nullptr, nullptr);
         DestroyWindow(h);
-        if (i % 100 == 99)
+        if (i % 100 == 99) {
+            QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 
