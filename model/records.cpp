@@ -84,7 +84,7 @@ T* allocate(std::size_t n, const char* label)
 void allocate_model_arrays()
 {
     build_about_author();
-    set_view_colours(0);
+    set_plot_colors(0);
     if (frame_hwnd) {
         RECT frame{};
         GetWindowRect(frame_hwnd, &frame);

@@ -12,6 +12,7 @@
 #include "shell/solve_dialog.h"
 #include "shell/startup.h"
 #include "shell/toolbars.h"
+#include "views/projection.h"
 #include "views/view_windows.h"
 
 #include <cstdio>
@@ -217,9 +218,10 @@ void set_up_new_view(HWND view)
         if (pGP)
             pGP->edit_toolbar_hwnd = GetDlgItem(tools, 843);
         if (pGP) {
-            view_xy();
+            view_xy(pGP);
             fit_view_extents(1, 1.0);
             set_view_scrollbars(view_client);
+            full_redraw(view_client);
         }
     }
     InvalidateRect(view, nullptr, TRUE);
