@@ -1,0 +1,304 @@
+// The Model View through its real windows and messages: the picture, sizing, zoom and scroll,
+// Esc, Copy, cloning and printing.
+#include "tests/shell/shell_fixture.h"
+
+#include "model/edit.h"
+#include "platform/testing.h"
+#include "views/plot_params.h"
+#include "views/projection.h"
+#include "views/view_client.h"
+#include "views/view_colours.h"
+#include "views/view_windows.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace shell_test {
+namespace {
+
+class ModelViewTest : public ProgramTest {
+protected:
+    HWND view = nullptr;
+    HWND surface = nullptr;
+
+    void open_portal()
+    {
+        start_with_portal();
+        for (HWND child : mdi_children())
+            if (class_of(child) == "Model View")
+                view = child;
+        ASSERT_NE(view, nullptr);
+        surface = view_surface(view);
+        ASSERT_NE(surface, nullptr);
+        pGP = view_record(view);
+        ASSERT_NE(pGP, nullptr);
+    }
+    plot_params& record() { return *view_record(view); }
+    void command(int id)
+    {
+        SendMessage(view, WM_COMMAND, WPARAM(id), 0);
+        pump();
+        pGP = view_record(view);
+    }
+    void client_size(int width, int height)
+    {
+        RECT outer{}, inner{};
+        GetWindowRect(surface, &outer);
+        GetClientRect(surface, &inner);
+        MoveWindow(surface, 2, 2, width + (outer.right - outer.left) - inner.right,
+                   height + (outer.bottom - outer.top) - inner.bottom, TRUE);
+        pump();
+    }
+    static QRgb rgb(COLORREF c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
+    static bool near_colour(const QImage& image, int x, int y, QRgb colour, int reach = 1)
+    {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if ((image.pixel(x + dx, y + dy) & 0xffffff) == (colour & 0xffffff))
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(ModelViewTest, APortalFrameIsDrawnWhereItsJointsProject)
+{
+    open_portal();
+    EXPECT_TRUE(view_selection_registered(record().joint_sel));
+    EXPECT_EQ(record().plot_right, [&] {
+        RECT r{};
+        GetClientRect(surface, &r);
+        return int(r.right - 1);
+    }());
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    // The members are drawn over the joint circles, so the green shows around each centre.
+    for (int j = 0; j < joint_count; ++j) {
+        const POINT q = joint_client_point(j);
+        EXPECT_TRUE(near_colour(picture, q.x, q.y, qRgb(0, 128, 0), 2))
+            << "joint " << j + 1 << " at " << q.x << "," << q.y;
+        EXPECT_FALSE(near_colour(picture, q.x + 8, q.y - 8, qRgb(0, 128, 0), 1))
+            << "a dot five pixels across";
+    }
+    for (int m = 0; m < member_count; ++m) {
+        const POINT a = joint_client_point(bm_data[m].i_joint - 1);
+        const POINT b = joint_client_point(bm_data[m].j_joint - 1);
+        EXPECT_TRUE(near_colour(picture, (a.x + b.x) / 2, (a.y + b.y) / 2, qRgb(0, 0, 0)))
+            << "member " << m + 1;
+    }
+    EXPECT_EQ(picture.pixel(picture.width() / 2, 5) & 0xffffff, 0xffffffu) << "white background";
+}
+
+TEST_F(ModelViewTest, UnselectedItemsAreGhostsAndLockedOnesVanish)
+{
+    open_portal();
+    record().member_sel[0] = 0;               // a ghost
+    record().member_sel[2] = 2;               // locked, unselected: not drawn
+    record().joint_sel[3] = 0;                // a hollow ghost circle
+    SendMessage(view, WM_MODEL_CHANGED, 0, 0);
+    pump();
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    auto middle = [&](int m) {
+        const POINT a = joint_client_point(bm_data[m].i_joint - 1);
+        const POINT b = joint_client_point(bm_data[m].j_joint - 1);
+        return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
+    const POINT ghost = middle(0), gone = middle(2);
+    EXPECT_TRUE(near_colour(picture, ghost.x, ghost.y, qRgb(192, 192, 192)));
+    EXPECT_FALSE(near_colour(picture, gone.x, gone.y, qRgb(192, 192, 192)));
+    EXPECT_FALSE(near_colour(picture, gone.x, gone.y, qRgb(0, 0, 0)));
+    const POINT j4 = joint_client_point(3);
+    EXPECT_EQ(picture.pixel(j4.x, j4.y) & 0xffffff, 0xffffffu) << "a hollow circle";
+}
+
+TEST_F(ModelViewTest, TwoResizesByThreePixelsMoveThePictureByThree)
+{
+    open_portal();
+    RECT r{};
+    GetWindowRect(view, &r);
+    POINT corner{r.left, r.top};
+    ScreenToClient(mdi_client_hwnd, &corner);
+    SendMessage(mdi_client_hwnd, WM_MDIRESTORE, WPARAM(view), 0);
+    pump();
+    MoveWindow(view, 0, 0, 500, 400, TRUE);
+    pump();
+    const int before = record().bitmap_off_x;
+    const int joint_x = joint_client_point(0).x;
+    MoveWindow(view, 0, 0, 503, 400, TRUE);
+    pump();
+    EXPECT_EQ(record().bitmap_off_x, before - 1);
+    EXPECT_DOUBLE_EQ(record().scroll_frac_x, 0.5);
+    MoveWindow(view, 0, 0, 506, 400, TRUE);
+    pump();
+    EXPECT_EQ(record().bitmap_off_x, before - 3) << "the two half pixels make one";
+    EXPECT_EQ(record().scroll_frac_x, 0);
+    EXPECT_EQ(joint_client_point(0).x, joint_x + 3) << "the picture stays centred";
+}
+
+TEST_F(ModelViewTest, ZoomCommandsChangeTheScaleAndFullFitsAgain)
+{
+    open_portal();
+    command(5617);
+    const double fitted = record().scale;
+    command(5612);
+    EXPECT_DOUBLE_EQ(record().scale, fitted * 1.25);
+    command(5613);
+    command(5613);
+    EXPECT_DOUBLE_EQ(record().scale, fitted / 1.25);
+    record().pan_x = 3;
+    command(5617);
+    EXPECT_DOUBLE_EQ(record().scale, fitted);
+    EXPECT_EQ(record().pan_x, 0);
+    EXPECT_EQ(record().fit_scale, fitted);
+}
+
+TEST_F(ModelViewTest, AZoomBoxCentresAndFillsTheView)
+{
+    open_portal();
+    client_size(400, 300);
+    const double scale = record().scale;
+    command(5614);
+    EXPECT_EQ(record().zoom_box, 1);
+    EXPECT_EQ(status_text(0), "Draw a box around the part of the model to be zoomed");
+    SendMessage(surface, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    EXPECT_EQ(record().zoom_box, 2);
+    SendMessage(surface, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 150));
+    SendMessage(surface, WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
+    pump();
+    EXPECT_EQ(record().zoom_box, 0);
+    // Box 100 x 50 from (100, 100); centre of (0, 0, 399, 299) is (199, 149).
+    EXPECT_NEAR(record().pan_x, (199 - 100 - 50.0) / scale, 1e-9);
+    EXPECT_NEAR(record().pan_y, (149 - 100 - 25.0) / scale, 1e-9);
+    EXPECT_NEAR(record().scale, scale * std::min(399 / 100.0, 299 / 50.0), 1e-9);
+    command(5614);
+    command(5614);
+    EXPECT_EQ(record().zoom_box, 0) << "twice leaves no mode armed";
+    EXPECT_EQ(status_text(0), "");
+}
+
+TEST_F(ModelViewTest, TheWheelScrollsATenthOfThePageWithinHalfTheExtent)
+{
+    open_portal();
+    client_size(400, 300);
+    const plot_params& p = record();
+    const double page = (p.plot_bottom - p.plot_top) / p.scale;
+    const double half = round_px((p.ext_ymax - p.ext_ymin) * p.scale) / p.scale / 2;
+    SendMessage(surface, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 10));
+    EXPECT_NEAR(p.pan_y, std::min(page / 10, half), 1e-9);
+    for (int i = 0; i < 30; ++i)
+        SendMessage(surface, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 10));
+    EXPECT_NEAR(p.pan_y, half, 1e-9) << "never past half the model extent";
+    SendMessage(surface, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), MAKELPARAM(10, 10));
+    EXPECT_NEAR(p.pan_y, half - page / 10, 1e-9);
+}
+
+TEST_F(ModelViewTest, EscCancelsAnArmedZoomBoxAndOtherwiseClosesTheView)
+{
+    open_portal();
+    command(5614);
+    SendMessage(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    pump();
+    ASSERT_TRUE(IsWindow(view));
+    EXPECT_EQ(record().zoom_box, 0);
+    SendMessage(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    pump();
+    EXPECT_FALSE(IsWindow(view));
+    EXPECT_EQ(registered_view_count(), 0) << "the record went with the view";
+}
+
+TEST_F(ModelViewTest, CopyPutsThePictureWithATwoPixelMarginOnTheClipboard)
+{
+    open_portal();
+    client_size(300, 200);
+    command(130);
+    ASSERT_TRUE(OpenClipboard(view));
+    HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    CloseClipboard();
+    EXPECT_EQ(info.bmWidth, 302);
+    EXPECT_EQ(info.bmHeight, 202);
+    const QImage pasted = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(pasted.size(), QSize(302, 202)) << "other programs can paste it";
+    const QImage shown = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    const POINT j = joint_client_point(0);
+    EXPECT_EQ(pasted.pixel(j.x, j.y), shown.pixel(j.x, j.y));
+    EXPECT_EQ(pasted.pixel(301, 201) & 0xffffff, 0u) << "the margin keeps palette entry 0";
+    EXPECT_EQ(pasted.pixel(150, 2) & 0xffffff, 0xffffffu);
+}
+
+TEST_F(ModelViewTest, ACloneCopiesTheRecordAndThenGoesItsOwnWay)
+{
+    open_portal();
+    command(5612);
+    record().plot_opt[joint_labels] = 1;
+    command(220);
+    std::vector<HWND> views;
+    for (HWND child : mdi_children())
+        if (class_of(child) == "Model View")
+            views.push_back(child);
+    ASSERT_EQ(views.size(), 2u);
+    HWND clone = views[0] == view ? views[1] : views[0];
+    const plot_params& copy = *view_record(clone);
+    EXPECT_DOUBLE_EQ(copy.scale, record().scale);
+    EXPECT_EQ(copy.plot_opt[joint_labels], 1);
+    EXPECT_EQ(copy.edit_toolbar_on, 0);
+    EXPECT_NE(copy.mem_dc, record().mem_dc);
+    EXPECT_EQ(clone_request, 0);
+    EXPECT_EQ(registered_view_count(), 2);
+    RECT a{}, b{};
+    GetWindowRect(view, &a);
+    GetWindowRect(clone, &b);
+    EXPECT_EQ(b.right - b.left, a.right - a.left + 1);
+}
+
+TEST_F(ModelViewTest, AViewPrintedToPdfShowsItsMembers)
+{
+    open_portal();
+    const std::string pdf = folder.path() + "view.pdf";
+    ModalScript script;
+    script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+        EXPECT_EQ(shown.name, "PRNDLG");
+        EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 3400), BST_CHECKED);
+        CheckDlgButton(shown.hwnd, 3402, BST_UNCHECKED);
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    script.answer("PrintDlg", [pdf](ModalShown& shown) -> INT_PTR {
+        shown.reply = pdf;
+        return TRUE;
+    });
+    const double scale = record().scale;
+    command(105);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(record().scale, scale) << "the record is put back";
+    EXPECT_EQ(printing, 0);
+    EXPECT_EQ(size_factor, 1.0);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string png = folder.path() + "page";
+    const std::string line = "pdftoppm -r 30 -png -singlefile '" + pdf + "' '" + png + "'";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+    page = page.convertToFormat(QImage::Format_RGB32);
+    // The portal's two columns are the longest dark vertical runs inside the page frame.
+    int dark_columns = 0;
+    for (int x = page.width() / 8; x < page.width() * 7 / 8; ++x) {
+        int run = 0, best = 0;
+        for (int y = page.height() / 8; y < page.height() * 7 / 8; ++y) {
+            run = qGray(page.pixel(x, y)) < 100 ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        dark_columns += best > page.height() / 8;
+    }
+    EXPECT_GE(dark_columns, 2) << "both columns of the portal";
+}
+
+} // namespace
+} // namespace shell_test
