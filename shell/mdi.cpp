@@ -419,8 +419,15 @@ void reopen_results_windows()
         if (pGP->draw_mode && pGP->edit_toolbar_hwnd)
             SendMessage(pGP->edit_toolbar_hwnd, TB_CHECKBUTTON, 3602, MAKELONG(FALSE, 0));
         pGP->draw_mode = 0;
+        // An armed click mode would change the model under the new results.
+        pGP->edit_mode = 0;
+        pGP->edit_box = 0;
     }
     pGP = kept;
+    if (edit_dialog_hwnd) {
+        DestroyWindow(edit_dialog_hwnd);
+        edit_dialog_hwnd = nullptr;
+    }
     for (int i = reopen_browser_count - 1; i >= 0; --i)
         open_browser_window(reopen_browser_list[i], -1, -1, -1, -1);
     refresh_all_windows(0);
