@@ -2,6 +2,7 @@
 // pixel and the world origin lands on surface pixel (100, 100), Y up.
 #include "tests/views/view_fixture.h"
 
+#include "views/selection.h"
 #include "views/view_client.h"
 
 namespace {
@@ -119,4 +120,52 @@ TEST_F(PickingTest, ABoxSelectsJointsInsideAndMembersWithBothEnds)
     box_select(400, 200, 0, 0);
     EXPECT_EQ(pGP->joint_sel[0], 0);
     EXPECT_EQ(pGP->member_sel[0], 0);
+}
+
+TEST(SegmentsCross, CrossingsParallelsAndCollinearOverlaps)
+{
+    struct row {
+        double x1, y1, x2, y2, x3, y3, x4, y4;
+        int crosses;
+        const char* name;
+    };
+    const row rows[] = {
+        {0, 0, 10, 10, 0, 10, 10, 0, 1, "an X"},
+        {0, 0, 10, 0, 0, 1, 10, 1, 0, "parallel apart"},
+        {0, 0, 10, 0, 5, 0, 15, 0, 1, "collinear overlap"},
+        {0, 0, 10, 0, 5, -5, 5, 5, 1, "a vertical through a level one"},
+        {0, 0, 10, 0, 15, -5, 15, 5, 0, "a vertical beyond its end"},
+        {0, 0, 0, 0, 0, 0, 5, 5, 0, "a point never crosses"},
+        {0, 0, 4, 4, 4, 4, 9, 0, 1, "a shared end"},
+        {5, -5, 5, 5, 0, 0, 10, 0, 1, "level one through a vertical"},
+        {0, 0, 0, 10, 0, 5, 0, 20, 1, "two verticals overlapping"},
+        {0, 0, 0, 10, 1, 0, 1, 10, 0, "two verticals apart"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(segments_cross(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4), r.crosses)
+            << r.name;
+    const int xs[] = {0, 10, 10, 0}, ys[] = {0, 0, 10, 10};
+    EXPECT_EQ(polygon_is_simple(xs, ys, 4), 1);
+    const int bow_x[] = {0, 10, 0, 10}, bow_y[] = {0, 10, 10, 0};
+    EXPECT_EQ(polygon_is_simple(bow_x, bow_y, 4), 0);
+}
+
+TEST_F(PickingTest, AConcavePolygonLeavesItsNotchOut)
+{
+    // Client pixel (px, py) is world (px - 100, 100 - py).
+    const std::pair<int, int> pixels[] = {{20, 20}, {20, 70}, {70, 20}, {70, 70}, {150, 20}};
+    for (auto [px, py] : pixels)
+        joint(px - 100, 100 - py);
+    std::memset(pGP->joint_sel, 0, sizeof pGP->joint_sel);
+    const int xs[] = {0, 100, 100, 40, 40, 0}, ys[] = {0, 0, 40, 40, 100, 100};
+    polygon_select(5704, xs, ys, 6);
+    const int expected[] = {1, 1, 1, 0, 0};
+    for (int j = 0; j < 5; ++j)
+        EXPECT_EQ(pGP->joint_sel[j], expected[j]) << "joint at " << pixels[j].first << ","
+                                                   << pixels[j].second;
+    std::memset(pGP->joint_sel, 0, sizeof pGP->joint_sel);
+    const int sx[] = {0, 100, 100, 0}, sy[] = {0, 0, 100, 100};
+    polygon_select(5704, sx, sy, 4);
+    EXPECT_EQ(pGP->joint_sel[3], 1) << "the square holds the notch";
+    EXPECT_EQ(pGP->joint_sel[4], 0);
 }

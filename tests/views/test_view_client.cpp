@@ -154,5 +154,41 @@ TEST_F(ViewClientTest, ASelectionBoxStaysArmedAndATwoPixelBoxSelectsNothing)
     EXPECT_EQ(record().select_cmd, 0);
 }
 
+TEST_F(ViewClientTest, APolygonSelectsWhatItEnclosesAndACrossingEdgeCancelsIt)
+{
+    add_joint(2, 2, 0, "N");  // inside
+    add_joint(9, 9, 0, "N");  // outside
+    add_joint(3, 2, 0, "N");  // inside
+    add_member(1, 3, 0, 10, 100, 29000, "M");
+    add_member(1, 2, 0, 10, 100, 29000, "M");
+    std::memset(record().joint_sel, 0, 3);
+    std::memset(record().member_sel, 0, 2);
+    record().poly_select_mode = 1;
+    record().select_cmd = 5704;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 5.0}, {0.0, 5.0}})
+        click(at(x, y));
+    EXPECT_EQ(record().poly_select_mode, 5);
+    SendMessage(surface, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at(0, 5).x, at(0, 5).y));
+    pump();
+    EXPECT_EQ(record().poly_select_mode, 1) << "armed again";
+    EXPECT_EQ(record().joint_sel[0], 1);
+    EXPECT_EQ(record().joint_sel[1], 0);
+    EXPECT_EQ(record().joint_sel[2], 1);
+    EXPECT_EQ(record().member_sel[0], 1) << "both ends inside";
+    EXPECT_EQ(record().member_sel[1], 0);
+
+    ModalScript script;
+    script.answer("MessageBox", [](ModalShown& shown) {
+        EXPECT_EQ(shown.text, "Invalid Polygon! Lines can't cross.");
+        EXPECT_EQ(shown.caption, "Error");
+        EXPECT_EQ(shown.icon, "error");
+        return INT_PTR(IDOK);
+    });
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {6.0, 5.0}, {6.0, 0.0}, {0.0, 5.0}})
+        click(at(x, y));
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(record().poly_select_mode, 0) << "cancelled as by a right click";
+}
+
 } // namespace
 } // namespace shell_test
