@@ -300,5 +300,66 @@ TEST_F(ModelViewTest, AViewPrintedToPdfShowsItsMembers)
     EXPECT_GE(dark_columns, 2) << "both columns of the portal";
 }
 
+TEST_F(ModelViewTest, TheOverlaysFollowTheAxesAndEndMarkCommands)
+{
+    open_portal();
+    HWND axes = GetDlgItem(surface, view_axes_id);
+    HWND legend = GetDlgItem(surface, view_member_legend_id);
+    HWND info = GetDlgItem(surface, view_plot_info_id);
+    ASSERT_TRUE(axes && legend && info);
+    EXPECT_TRUE(IsWindowVisible(axes));
+    EXPECT_FALSE(IsWindowVisible(legend)) << "no end marks yet";
+    EXPECT_FALSE(IsWindowVisible(info)) << "nothing to tell without results";
+    command(5619);
+    EXPECT_FALSE(IsWindowVisible(axes));
+    EXPECT_EQ(record().plot_opt[show_axes_icon], 0);
+    command(5619);
+    EXPECT_TRUE(IsWindowVisible(axes));
+    command(5629);
+    EXPECT_EQ(record().plot_opt[end_marks], 2);
+    EXPECT_TRUE(IsWindowVisible(legend));
+    RECT r{}, client{};
+    GetWindowRect(legend, &r);
+    GetClientRect(surface, &client);
+    EXPECT_EQ(r.right - r.left, 80);
+    POINT top_left{r.left, r.top};
+    ScreenToClient(surface, &top_left);
+    EXPECT_EQ(top_left.x, client.right - 80 - 2) << "at the top right";
+    EXPECT_EQ(top_left.y, 1);
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    const POINT i_end = joint_client_point(bm_data[0].i_joint - 1);
+    const POINT j_end = joint_client_point(bm_data[0].j_joint - 1);
+    const POINT quarter{i_end.x + (j_end.x - i_end.x) / 8, i_end.y + (j_end.y - i_end.y) / 8};
+    EXPECT_TRUE(near_colour(picture, quarter.x, quarter.y, qRgb(255, 0, 0), 2))
+        << "the I end is marked red";
+    command(5629);
+    EXPECT_FALSE(IsWindowVisible(legend));
+}
+
+TEST_F(ModelViewTest, JointLabelsToggleAndTheDisplayCommandsNeedResults)
+{
+    open_portal();
+    command(5620);
+    EXPECT_EQ(record().plot_opt[joint_labels], 2);
+    command(5620);
+    EXPECT_EQ(record().plot_opt[joint_labels], 0);
+    record().plot_opt[show_joints] = 0;
+    command(5620);
+    EXPECT_EQ(record().plot_opt[show_joints], 1);
+    EXPECT_EQ(record().plot_opt[joint_labels], 2);
+    for (int id : {3431, 3432, 3433, 3434, 3436, 3437, 3438})
+        command(id);
+    EXPECT_EQ(record().plot_opt[diagram], 0) << "nothing without results";
+    EXPECT_EQ(record().plot_opt[show_deflected], 0);
+    EXPECT_EQ(record().plot_opt[reactions], 0x40);
+    command(3435);
+    EXPECT_EQ(record().plot_opt[member_text], 1) << "section values need no results";
+    command(5623);
+    EXPECT_EQ(record().plot_opt[show_loads], 1) << "loads come back with their restore value";
+    command(5623);
+    EXPECT_EQ(record().plot_opt[show_loads], 0);
+    EXPECT_EQ(record().loads_restore, 1);
+}
+
 } // namespace
 } // namespace shell_test
