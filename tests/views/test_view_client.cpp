@@ -120,6 +120,48 @@ TEST_F(ViewClientTest, DeleteClicksRemoveTheItemAndRightClickEndsTheMode)
     EXPECT_EQ(menu_suppress, 1) << "the popup menu stays closed after a cancel";
 }
 
+TEST_F(ViewClientTest, LoadClicksAppendLoadsAndAPointLoadPastTheEndIsRefused)
+{
+    add_joint(0, 0, 0, "N");
+    add_joint(0, 5, 0, "N");
+    add_member(1, 2, 0, 10, 100, 29000, "M");
+    SendMessage(view, WM_MODEL_CHANGED, 0, 0);
+    const POINT a = at(0, 0), b = at(0, 5);
+    const POINT middle{a.x, (a.y + b.y) / 2};
+    point_load_tool.value = 3;
+    point_load_tool.location = 6;
+    record().edit_mode = 10;
+    {
+        ModalScript script;
+        script.answer("MessageBox", [](ModalShown& shown) {
+            EXPECT_EQ(shown.text, "Load location exceeds length for this member!");
+            EXPECT_EQ(shown.caption, "");
+            return INT_PTR(IDOK);
+        });
+        click(middle);
+        EXPECT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_EQ(point_load_count, 0);
+    point_load_tool.location = -50;
+    click(middle);
+    ASSERT_EQ(point_load_count, 1) << "a percentage passes the length test";
+    EXPECT_EQ(all_point_loads[0].member, 1);
+    EXPECT_EQ(all_point_loads[0].dir, 'y');
+    EXPECT_DOUBLE_EQ(all_point_loads[0].location, -50);
+    click(a);
+    EXPECT_EQ(point_load_count, 1) << "a click near a selected joint gives no member";
+    joint_load_tool.value = 7;
+    record().edit_mode = 8;
+    record().edit_box = 1;
+    click(b);
+    click(b, WM_LBUTTONUP);
+    ASSERT_EQ(node_load_count, 1);
+    EXPECT_EQ(all_node_loads[0].joint, 2);
+    EXPECT_EQ(all_node_loads[0].kind, 'L');
+    EXPECT_DOUBLE_EQ(all_node_loads[0].value, 7);
+    reset_tool_settings();
+}
+
 TEST_F(ViewClientTest, TheCursorReadOutNamesTheNearestJointOrGridPoint)
 {
     add_joint(7, 2, 0, "N");

@@ -2,6 +2,7 @@
 // Esc, Copy, cloning and printing.
 #include "tests/shell/shell_fixture.h"
 
+#include "model/defaults.h"
 #include "model/edit.h"
 #include "platform/testing.h"
 #include "views/plot_params.h"
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace shell_test {
 namespace {
@@ -298,6 +301,47 @@ TEST_F(ModelViewTest, AViewPrintedToPdfShowsItsMembers)
         dark_columns += best > page.height() / 8;
     }
     EXPECT_GE(dark_columns, 2) << "both columns of the portal";
+}
+
+TEST_F(ModelViewTest, ThePrintedTitleBlockNamesTheModelAndCancelPrintsNothing)
+{
+    open_portal();
+    const std::string pdf = folder.path() + "titled.pdf";
+    {
+        ModalScript script;
+        script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+            CheckDlgButton(shown.hwnd, 3402, BST_CHECKED);
+            SetDlgItemText(shown.hwnd, 3403, "Second try");
+            SetDlgItemText(shown.hwnd, 3404, "0");
+            SetDlgItemText(shown.hwnd, 3407, "25");
+            SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+            return MODAL_KEEP_OPEN;
+        });
+        script.answer("PrintDlg", [pdf](ModalShown& shown) -> INT_PTR {
+            shown.reply = pdf;
+            return TRUE;
+        });
+        command(105);
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_EQ(print_title_block, 1);
+    EXPECT_EQ(symbol_scale, 1.0) << "0 becomes 1";
+    EXPECT_EQ(text_scale, 10.0) << "at most 10";
+    const std::string txt = folder.path() + "titled.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + txt + "'").c_str()), 0);
+    std::ifstream in(txt);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* expected : {"Portal frame", "A. Student", "Second try", "portal.v2e"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+    print_title_block = 0;
+    symbol_scale = text_scale = 1.0;
+
+    ModalScript script;
+    script.value("DialogBox", 0);
+    command(105);
+    EXPECT_TRUE(script.ok()) << script.report();
+    for (const ModalShown& shown : modal_log())
+        EXPECT_NE(shown.kind, "PrintDlg") << "Cancel Print ends the command";
 }
 
 TEST_F(ModelViewTest, TheOverlaysFollowTheAxesAndEndMarkCommands)
