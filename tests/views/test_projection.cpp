@@ -2,6 +2,7 @@
 #include "tests/views/view_fixture.h"
 
 #include "views/drawing_grid.h"
+#include "views/view_dump.h"
 
 #include <cmath>
 #include <string>
@@ -215,4 +216,20 @@ TEST_F(ViewRecordTest, PerspectiveWithoutEyeDistanceStaysParallel)
     const view_point q = project_point(3, 4, 0);
     EXPECT_DOUBLE_EQ(q.h, 3);
     EXPECT_DOUBLE_EQ(q.v, -4);
+}
+
+TEST_F(ViewRecordTest, TheDumpGivesEachJointsSurfacePixel)
+{
+    joint(0, 0);
+    joint(10, 0);
+    member(1, 2);
+    init_pGP(0, 0, 400, 300);
+    pGP->joint_sel[1] = 3;
+    const std::string text = dump_view_text();
+    EXPECT_NE(text.find("scale 24.06\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("screen_x0 880\nscreen_y0 1000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("joint 2 1120.600000 1000.000000 1121 1000 sel 3\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("member 1 sel 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("modes zoom_box 0 "), std::string::npos) << text;
 }
