@@ -532,6 +532,11 @@ bool view_message(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
         view_activate(view, reinterpret_cast<HWND>(wParam), reinterpret_cast<HWND>(lParam));
         return false;
     case WM_KEYDOWN: view_key(view, wParam, lParam); return false;
+    case WM_MOUSEWHEEL:
+        // The wheel comes to the focus window, the view; the surface scrolls, as for the keys.
+        if (HWND surface = view_surface(view))
+            SendMessage(surface, message, wParam, lParam);
+        return true;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         view_command(view, id);

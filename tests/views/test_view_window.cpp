@@ -191,8 +191,8 @@ TEST_F(ModelViewTest, TheWheelScrollsATenthOfThePageWithinHalfTheExtent)
     const plot_params& p = record();
     const double page = (p.plot_bottom - p.plot_top) / p.scale;
     const double half = round_px((p.ext_ymax - p.ext_ymin) * p.scale) / p.scale / 2;
-    SendMessage(surface, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 10));
-    EXPECT_NEAR(p.pan_y, std::min(page / 10, half), 1e-9);
+    SendMessage(view, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 10));
+    EXPECT_NEAR(p.pan_y, std::min(page / 10, half), 1e-9) << "the view hands the wheel on";
     for (int i = 0; i < 30; ++i)
         SendMessage(surface, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 10));
     EXPECT_NEAR(p.pan_y, half, 1e-9) << "never past half the model extent";
