@@ -200,6 +200,32 @@ TEST_F(ModelViewTest, TheWheelScrollsATenthOfThePageWithinHalfTheExtent)
     EXPECT_NEAR(p.pan_y, half - page / 10, 1e-9);
 }
 
+TEST_F(ModelViewTest, ScrollingMovesTheWindowOverThePictureUntilItRecentres)
+{
+    open_portal();
+    client_size(400, 300);
+    for (int i = 0; i < 12; ++i)
+        command(5612);
+    const plot_params& p = record();
+    const int centre = (bitmap_side - 400) / 2;
+    ASSERT_EQ(p.bitmap_off_x, centre);
+    const POINT before = joint_client_point(0);
+    SendMessage(surface, WM_HSCROLL, SB_LINELEFT, 0);
+    const int d = round_px(p.pan_x * p.scale);
+    EXPECT_NEAR(p.pan_x, (p.plot_right - p.plot_left) / p.scale / 10, 1e-9);
+    EXPECT_EQ(p.bitmap_off_x, centre - d) << "the window moves over the picture";
+    EXPECT_EQ(joint_client_point(0).x, before.x + d) << "and the model moves with it";
+    int steps = 1;
+    while (p.bitmap_off_x != centre && steps < 100) {
+        SendMessage(surface, WM_HSCROLL, SB_LINELEFT, 0);
+        ++steps;
+    }
+    EXPECT_EQ(p.bitmap_off_x, centre) << "recentred near the surface's edge";
+    EXPECT_GT(steps, 10);
+    EXPECT_EQ(GetScrollPos(surface, SB_HORZ),
+              int(round_px((p.ext_xmax - p.ext_xmin) * p.scale) / 2 - p.pan_x * p.scale));
+}
+
 TEST_F(ModelViewTest, EscCancelsAnArmedZoomBoxAndOtherwiseClosesTheView)
 {
     open_portal();
