@@ -10,12 +10,12 @@ namespace {
 constexpr DWORD modal_style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 const DialogItem graphic_print_items[] = {
-    {"Button", "Orientation", -1, BS_GROUPBOX, 0, 6, 4, 80, 40},
-    {"Button", "Portrait", 3400, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0, 14, 16, 66, 10},
-    {"Button", "Landscape", 3401, BS_AUTORADIOBUTTON, 0, 14, 28, 66, 10},
-    {"Static", "Scale Factor for the Printing the Text:", -1, SS_RIGHT, 0, 92, 10, 140, 10},
+    {"Button", "Orientation", -1, BS_GROUPBOX, 0, 6, 4, 58, 40},
+    {"Button", "Portrait", 3400, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0, 12, 16, 48, 10},
+    {"Button", "Landscape", 3401, BS_AUTORADIOBUTTON, 0, 12, 28, 48, 10},
+    {"Static", "Scale Factor for the Printing the Text:", -1, SS_RIGHT, 0, 66, 10, 166, 10},
     {"Edit", "", 3407, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP, 0, 236, 8, 40, 12},
-    {"Static", "Scale Factor for Symbols, Diagrams, etc.:", -1, SS_RIGHT, 0, 92, 26, 140, 10},
+    {"Static", "Scale Factor for Symbols, Diagrams, etc.:", -1, SS_RIGHT, 0, 66, 26, 166, 10},
     {"Edit", "", 3404, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 236, 24, 40, 12},
     {"Button", "Draw the title bar?", 3402, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 6, 50, 120, 10},
     {"Static", "Additional comments to include in the title bar:", -1, SS_LEFT, 0, 6, 64, 200,
