@@ -57,10 +57,10 @@ TEST_F(ViewClientTest, DrawingMembersChainsFromGridPointToGridPoint)
     click(at(4, 5));
     ASSERT_EQ(joint_count, 3);
     ASSERT_EQ(member_count, 2);
-    EXPECT_EQ(bm_data[0].i_joint, 1);
-    EXPECT_EQ(bm_data[0].j_joint, 2);
-    EXPECT_EQ(bm_data[1].i_joint, 2) << "members chain from joint to joint";
-    EXPECT_EQ(bm_data[1].j_joint, 3);
+    EXPECT_EQ(int(bm_data[0].i_joint), 1);
+    EXPECT_EQ(int(bm_data[0].j_joint), 2);
+    EXPECT_EQ(int(bm_data[1].i_joint), 2) << "members chain from joint to joint";
+    EXPECT_EQ(int(bm_data[1].j_joint), 3);
     EXPECT_DOUBLE_EQ(joint_data[2].x, 4);
     EXPECT_DOUBLE_EQ(joint_data[2].y, 5);
     click(at(0, 0));

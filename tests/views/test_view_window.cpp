@@ -244,6 +244,7 @@ TEST_F(ModelViewTest, CopyPutsThePictureWithATwoPixelMarginOnTheClipboard)
 {
     open_portal();
     client_size(300, 200);
+    command(5617);
     command(130);
     ASSERT_TRUE(OpenClipboard(view));
     HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
@@ -256,8 +257,15 @@ TEST_F(ModelViewTest, CopyPutsThePictureWithATwoPixelMarginOnTheClipboard)
     const QImage pasted = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(pasted.size(), QSize(302, 202)) << "other programs can paste it";
     const QImage shown = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    // The axes overlay is a window of its own over the picture, not part of it.
+    int differ = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            differ += (x > 82 || y > 82) && pasted.pixel(x, y) != shown.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "the picture as the window shows it";
     const POINT j = joint_client_point(0);
-    EXPECT_EQ(pasted.pixel(j.x, j.y), shown.pixel(j.x, j.y));
+    ASSERT_TRUE(j.x >= 0 && j.x < 300 && j.y >= 0 && j.y < 200);
+    EXPECT_NE(pasted.pixel(j.x, j.y) & 0xffffff, 0xffffffu) << "the joint is in the copy";
     EXPECT_EQ(pasted.pixel(301, 201) & 0xffffff, 0u) << "the margin keeps palette entry 0";
     EXPECT_EQ(pasted.pixel(150, 2) & 0xffffff, 0xffffffu);
 }
