@@ -3,7 +3,7 @@
 #include "model/defaults.h"
 #include "model/records.h"
 #include "shell/draw_resources.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "platform/win.h"
 #include "views/plot_params.h"
 #include "views/projection.h"

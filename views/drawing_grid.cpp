@@ -5,10 +5,6 @@
 #include <cstring>
 #include <string>
 
-extern const std::size_t draw_grid_rec_size = sizeof(draw_grid_rec);
-
-draw_grid_default_rec draw_grid_defaults;
-
 namespace {
 
 // 0.0000001 squared as the program has always stored it: smaller increments are passed over.

@@ -8,7 +8,7 @@
 #include "shell/draw_resources.h"
 #include "shell/error_dialog.h"
 #include "shell/page_setup.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/startup.h"
 #include "views/view_print.h"
 

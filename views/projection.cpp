@@ -3,7 +3,7 @@
 #include "model/defaults.h"
 #include "model/records.h"
 #include "model/results.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "views/drawing_grid.h"
 #include "views/edit_tools.h"
 #include "views/view_colours.h"

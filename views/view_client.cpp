@@ -14,7 +14,7 @@
 #include "shell/error_dialog.h"
 #include "shell/frame.h"
 #include "shell/mdi.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/startup.h"
 #include "shell/status_area.h"
 #include "views/drawing_grid.h"

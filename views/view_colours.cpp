@@ -1,5 +1,6 @@
 #include "views/view_colours.h"
 
+#include "model/ui_calls.h"
 #include "platform/win.h"
 
 double size_factor = 1.0;
@@ -40,6 +41,11 @@ const colour_row colour_rows[] = {
 };
 
 } // namespace
+
+void set_view_colours(int black)
+{
+    set_plot_colors(black);
+}
 
 void set_plot_colors(int black)
 {

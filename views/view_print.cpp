@@ -8,7 +8,7 @@
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
 #include "shell/page_setup.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/print_progress.h"
 #include "shell/startup.h"
 #include "shell/text_helpers.h"

@@ -5,7 +5,7 @@
 #include "model/defaults.h"
 #include "model/edit.h"
 #include "model/records.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/model/model_fixture.h"
 #include "views/plot_params.h"
 #include "views/projection.h"
