@@ -9,6 +9,7 @@
 #include "views/projection.h"
 #include "views/view_client.h"
 #include "views/view_colours.h"
+#include "views/view_dump.h"
 #include "views/view_windows.h"
 
 #include <QClipboard>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace shell_test {
 namespace {
@@ -95,6 +97,26 @@ TEST_F(ModelViewTest, APortalFrameIsDrawnWhereItsJointsProject)
             << "member " << m + 1;
     }
     EXPECT_EQ(picture.pixel(picture.width() / 2, 5) & 0xffffff, 0xffffffu) << "white background";
+}
+
+TEST_F(ModelViewTest, TheSnapshotShowsTheJointsAtThePixelsTheDumpGives)
+{
+    open_portal();
+    const std::string dump = dump_view_text();
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    int off_x = 0, off_y = 0, joints = 0;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        std::sscanf(line.c_str(), "bitmap_off_x %d", &off_x);
+        std::sscanf(line.c_str(), "bitmap_off_y %d", &off_y);
+        int n = 0, x = 0, y = 0;
+        double sx = 0, sy = 0;
+        if (std::sscanf(line.c_str(), "joint %d %lf %lf %d %d", &n, &sx, &sy, &x, &y) != 5)
+            continue;
+        ++joints;
+        EXPECT_TRUE(near_colour(picture, x - off_x, y - off_y, qRgb(0, 128, 0), 2)) << line;
+    }
+    EXPECT_EQ(joints, 4) << dump;
 }
 
 TEST_F(ModelViewTest, UnselectedItemsAreGhostsAndLockedOnesVanish)
