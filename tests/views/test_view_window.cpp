@@ -334,9 +334,14 @@ TEST_F(ModelViewTest, AViewPrintedToPdfShowsItsMembers)
         return TRUE;
     });
     const double scale = record().scale;
+    const LONG label_height = logfont_view_label.lfHeight, axes_height = logfont_axes.lfHeight;
+    const QImage before = render_window(surface);
     command(105);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(record().scale, scale) << "the record is put back";
+    EXPECT_EQ(logfont_view_label.lfHeight, label_height) << "the fonts are put back";
+    EXPECT_EQ(logfont_axes.lfHeight, axes_height);
+    EXPECT_EQ(render_window(surface), before) << "the same picture as before";
     EXPECT_EQ(printing, 0);
     EXPECT_EQ(size_factor, 1.0);
     ASSERT_TRUE(std::filesystem::exists(pdf));
