@@ -257,3 +257,38 @@ int browser_member_record(int id, int row, int* block_out, int* section_out)
     }
     return -1;
 }
+
+void exclude_after(int id, int row)
+{
+    if (is_member_browser(id)) {
+        int block = -1;
+        if (browser_member_record(id, row, &block, nullptr) < 0)
+            return;
+        for (int start = block + result_points; start < member_count * result_points; start += result_points)
+            *browser_listed_flag(id, start) = 0;
+        return;
+    }
+    const int from = browser_joint_record(id, row);
+    if (from < 0)
+        return;
+    const int n = browser_record_count(id);
+    for (int i = from + 1; i < n; ++i)
+        *browser_listed_flag(id, i) = 0;
+}
+
+void unexclude(int id)
+{
+    if (is_member_browser(id)) {
+        for (int start = 0; start < browser_record_count(id); start += result_points) {
+            const int member = id == 760 ? force_results[start].member : disp_results[start].member;
+            const bool shown = member >= 0 && member < member_count &&
+                               (bm_data[member].flags & bmf_active) && (bm_data[member].flags & bmf_results);
+            if (shown)
+                *browser_listed_flag(id, start) = 1;
+        }
+        return;
+    }
+    const int n = browser_record_count(id);
+    for (int i = 0; i < n; ++i)
+        *browser_listed_flag(id, i) = 1;
+}

@@ -71,3 +71,10 @@ int browser_member_record(int id, int row, int* block_out, int* section_out);
 int* browser_listed_flag(int id, int index);
 // Number of records of the browser's results array that can carry a row or a block start.
 int browser_record_count(int id);
+
+// Exclusion: clears the listed flag of every record (710, 720) or member block (760, 780)
+// after the one of the listed row; only the browser's own results array is touched.
+void exclude_after(int id, int row);
+// Lists every joint record (710, 720) again, or the block of every member that is active and
+// has results (760, 780).
+void unexclude(int id);

@@ -136,7 +136,7 @@ TEST_F(Browsers, RowsCountListedRecordsAndBlocks)
 {
     solve();
     EXPECT_EQ(rows(710), 4);
-    EXPECT_EQ(rows(720), 2); // N1 and the totals (the spring at N4 gives no row)
+    EXPECT_EQ(rows(720), 2); // the spring at N4 and the totals (N1 computes no reaction)
     EXPECT_EQ(rows(760), 15);
     EXPECT_EQ(rows(780), 15);
 
@@ -313,6 +313,61 @@ TEST_F(Browsers, CellTextsMatchTheSolveTool)
         const QJsonValue ratio = p["ratio"];
         EXPECT_EQ(text(780, r, 4), !ratio.isString() && ratio.toDouble() >= ly_ratio_limit ? std::string("NC") : expected(ratio));
     }
+}
+
+} // namespace
+
+namespace {
+
+class Exclusion : public Browsers {};
+
+// Exclude After keeps the rows up to the current one; Unexclude lists everything again, and
+// the member browsers keep separate flags.
+TEST_F(Exclusion, ExcludeAfterAndUnexcludeOnEachBrowser)
+{
+    solve();
+    struct row { int id, at, rows_after, other_id, other_rows; };
+    const row table[] = {
+        {710, 2, 3, 720, 2},
+        {710, 3, 4, 720, 2},
+        {720, 0, 1, 710, 4},    // the totals row goes with the others
+        {720, 1, 2, 710, 4},    // on the totals row nothing follows
+        {760, 5, 10, 780, 15},  // first section row of the second member: two members stay
+        {760, 0, 5, 780, 15},
+        {780, 14, 15, 760, 15},
+    };
+    for (const row& t : table) {
+        SCOPED_TRACE(t.id * 100 + t.at);
+        const int before = rows(t.id);
+        const std::string kept = text(t.id, t.at, 0);
+        exclude_after(t.id, t.at);
+        count_browser_rows(t.id);
+        count_browser_rows(t.other_id);
+        EXPECT_EQ(rows(t.id), t.rows_after);
+        EXPECT_EQ(rows(t.other_id), t.other_rows);
+        if (t.id == 720 && t.at == 0) {
+            EXPECT_EQ(text(720, 0, 0), "N4");
+        }
+        unexclude(t.id);
+        count_browser_rows(t.id);
+        EXPECT_EQ(rows(t.id), before);
+        EXPECT_EQ(text(t.id, t.at, 0), kept);
+    }
+
+    // Excluding after an unlisted record's neighbour: the row counts listed records only.
+    deflect_results[0].listed = 0;
+    exclude_after(710, 0); // row 0 is now joint N2
+    count_browser_rows(710);
+    EXPECT_EQ(rows(710), 1);
+    EXPECT_EQ(text(710, 0, 0), "N2");
+
+    // Unexclude leaves the block of an inactive member unlisted.
+    bm_data[1].flags &= ~bmf_active;
+    force_results[1 * result_points].listed = 0;
+    unexclude(760);
+    count_browser_rows(760);
+    EXPECT_EQ(rows(760), 10);
+    EXPECT_EQ(force_results[1 * result_points].listed, 0);
 }
 
 } // namespace
