@@ -371,3 +371,108 @@ TEST_F(Exclusion, ExcludeAfterAndUnexcludeOnEachBrowser)
 }
 
 } // namespace
+
+#include "sheets/results_sort.h"
+
+namespace {
+
+class ResultsSort : public Browsers {
+protected:
+    void TearDown() override
+    {
+        results_sort_mode = 1;
+        Browsers::TearDown();
+    }
+    static std::string column(int id, int col)
+    {
+        std::string s;
+        for (int r = 0; r < rows(id); ++r)
+            s += (r ? "," : "") + text(id, r, col);
+        return s;
+    }
+};
+
+// Each mode on a joint browser with ties, reactions with the totals last, member blocks ranked
+// by their extreme; input order restores everything.
+TEST_F(ResultsSort, ModesOnEachBrowser)
+{
+    boundary_codes[0].code[1] = 4; // N1 gets a reaction row
+    solve();
+    const double dx[4] = {2, -5, 2, 3};
+    for (int j = 0; j < 4; ++j)
+        deflect_results[j].dx = dx[j];
+    struct row { int mode; const char* order; };
+    const row joints[] = {
+        {1, "N4,N1,N3,N2"}, // the tie N1, N3 keeps its order
+        {2, "N2,N1,N3,N4"},
+        {3, "N2,N4,N1,N3"},
+        {4, "N1,N2,N3,N4"},
+    };
+    for (const row& t : joints) {
+        results_sort_mode = t.mode;
+        browser_sort(710, 1);
+        EXPECT_EQ(column(710, 0), t.order) << t.mode;
+    }
+
+    // Reactions: the totals row is never moved; input order is the build order.
+    ASSERT_EQ(column(720, 0), "N1,N4,Totals:");
+    react_results[0].mz = -1;
+    react_results[1].mz = locked_value; // a locked direction ranks as its marker value
+    react_results[2].mz = 1e20;         // the totals
+    results_sort_mode = 1;
+    browser_sort(720, 3);
+    EXPECT_EQ(column(720, 0), "N4,N1,Totals:");
+    EXPECT_EQ(text(720, 0, 3), "LOCKED");
+    results_sort_mode = 4;
+    browser_sort(720, 3);
+    EXPECT_EQ(column(720, 0), "N1,N4,Totals:");
+
+    // Members: with 5 sections the key runs over stations 0, s, 2s ... of each block.
+    const double shear[3][5] = {{-12, 3, 5, 0, 0}, {10, 11, 9, 0, 0}, {1, 1, 1, 1, 1}};
+    for (int b = 0; b < 3; ++b)
+        for (int k = 0; k < 5; ++k)
+            force_results[b * result_points + k * (section_step + 1)].shear_y = shear[b][k];
+    const std::string deflections = column(780, 2);
+    const row members[] = {
+        {3, "M1,M2,M3"},
+        {1, "M2,M1,M3"},
+        {2, "M1,M2,M3"}, // -12 is the smallest; M2 (0) and M3 (1)
+        {4, "M1,M2,M3"},
+    };
+    for (const row& t : members) {
+        results_sort_mode = t.mode;
+        browser_sort(760, 3);
+        std::string labels;
+        for (int r = 0; r < rows(760); r += num_sections)
+            labels += (r ? "," : "") + text(760, r, 0);
+        EXPECT_EQ(labels, t.order) << t.mode;
+    }
+    results_sort_mode = 2;
+    browser_sort(760, 3);
+    EXPECT_EQ(text(760, 0, 3), format_result_value(-12)); // whole blocks move together
+    EXPECT_EQ(column(780, 2), deflections);                // the other browser is untouched
+
+    // Listed flags move with their records.
+    force_results[0].listed = 0; // M1's block
+    results_sort_mode = 1;
+    browser_sort(760, 3);
+    count_browser_rows(760);
+    EXPECT_EQ(rows(760), 10);
+    EXPECT_EQ(text(760, 0, 0), "M2");
+}
+
+TEST(KeepExtreme, Kinds)
+{
+    struct row { int kind; double start, value, result; };
+    const row table[] = {
+        {0, 1, 2, 2}, {0, 1, -3, 1}, {1, 1, -3, -3}, {1, 1, 2, 1},
+        {2, 1, -3, 3}, {2, -4, 3, -4}, {3, 1, 9, 1},
+    };
+    for (const row& t : table) {
+        double e = t.start;
+        keep_extreme(t.kind, &e, t.value);
+        EXPECT_EQ(e, t.result) << t.kind << " " << t.value;
+    }
+}
+
+} // namespace
