@@ -13,4 +13,5 @@ void register_program_resources()
     register_units_dialog();
     register_model_dialogs();
     register_sheet_dialogs();
+    register_browser_dialogs();
 }

@@ -15,3 +15,4 @@ void register_file_dialogs();
 void register_units_dialog();
 void register_model_dialogs();
 void register_sheet_dialogs();
+void register_browser_dialogs();

@@ -5,6 +5,10 @@
 #include "model/records.h"
 #include "model/results.h"
 #include "model/sort.h"
+#include "shell/dialog_place.h"
+#include "shell/startup.h"
+
+#include <cstdio>
 
 #include <new>
 
@@ -164,4 +168,63 @@ void browser_sort(int id, int column)
     default: break;
     }
     SetCursor(old);
+}
+
+char sort_column_heading[50];
+POINT sort_dlg_pos;
+
+namespace {
+
+struct sort_button {
+    int id;
+    int mode;
+};
+const sort_button sort_buttons[] = {{990, 1}, {991, 2}, {980, 3}, {981, 4}};
+
+// At sort_dlg_pos with its size, kept 5 pixels above the bottom of the screen.
+void place_sort_dialog(HWND dialog)
+{
+    RECT r{};
+    GetWindowRect(dialog, &r);
+    const int height = r.bottom - r.top + 1;
+    int y = sort_dlg_pos.y;
+    if (y + height > screen_height - 5)
+        y = screen_height - height - 5;
+    MoveWindow(dialog, sort_dlg_pos.x, y, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+} // namespace
+
+INT_PTR results_sort_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        place_sort_dialog(dialog);
+        char caption[100];
+        std::snprintf(caption, sizeof caption, "Sort %s", sort_column_heading);
+        SetWindowText(dialog, caption);
+        for (const sort_button& b : sort_buttons)
+            CheckDlgButton(dialog, b.id, b.mode == results_sort_mode ? BST_CHECKED : BST_UNCHECKED);
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return FALSE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            results_sort_mode = 1;
+            for (const sort_button& b : sort_buttons)
+                if (b.mode > 1 && IsDlgButtonChecked(dialog, b.id) == BST_CHECKED)
+                    results_sort_mode = b.mode;
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        if (message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN)
+            return grey_dialog_colours(wParam, 0x000000);
+        return FALSE;
+    }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/types.h"
+
 // Sorting the results records of a browser by one of its value columns: joints one by one,
 // members as whole blocks ranked by an extreme over their reported sections. Equal keys keep
 // their previous order; the records move with their listed flags.
@@ -15,3 +17,9 @@ void k21_sort(int direction, int column, int key_kind);
 void bm_res_sort(int id, int direction, int column, int key_kind);
 // The sort of browser id by column in results_sort_mode, under the wait cursor.
 void browser_sort(int id, int column);
+
+// The dialog's caption argument (the sorted column's heading) and its place on the screen.
+extern char sort_column_heading[50];
+extern POINT sort_dlg_pos;
+// RESSORTDLG: the choice of results_sort_mode; ends with 1 on OK, 0 on Cancel.
+INT_PTR results_sort_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -476,3 +476,53 @@ TEST(KeepExtreme, Kinds)
 }
 
 } // namespace
+
+#include "platform/testing.h"
+#include "resources/resources.h"
+#include "shell/startup.h"
+
+namespace {
+
+// The dialog opens with the last choice checked and the column in its caption; OK takes the
+// checked mode, Cancel leaves it.
+TEST(ResultsSortDialog, ChoiceCaptionAndCancel)
+{
+    struct row { int start_mode, click, answer, mode_after, result; };
+    const row table[] = {
+        {1, 980, IDOK, 3, 1},
+        {3, 991, IDOK, 2, 1},
+        {2, 981, IDOK, 4, 1},
+        {4, 990, IDOK, 1, 1},
+        {2, 980, IDCANCEL, 2, 0},
+    };
+    register_program_resources();
+    std::snprintf(sort_column_heading, sizeof sort_column_heading, "%s", "X [in]");
+    for (const row& t : table) {
+        results_sort_mode = t.start_mode;
+        int checked = 0;
+        RECT place{};
+        sort_dlg_pos = POINT{120, screen_height};
+        ModalScript script;
+        script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+            GetWindowRect(shown.hwnd, &place);
+            for (int id : {990, 991, 980, 981})
+                if (IsDlgButtonChecked(shown.hwnd, id) == BST_CHECKED)
+                    checked = id;
+            SendMessage(GetDlgItem(shown.hwnd, t.click), BM_CLICK, 0, 0);
+            SendMessage(shown.hwnd, WM_COMMAND, t.answer, 0);
+            return MODAL_KEEP_OPEN;
+        });
+        const INT_PTR result = DialogBoxParam(app_instance, "RESSORTDLG", nullptr, results_sort_dlg_proc, 0);
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_EQ(modal_log().back().caption, "Sort X [in]");
+        const int expected_checked[5] = {0, 990, 991, 980, 981};
+        EXPECT_EQ(checked, expected_checked[t.start_mode]);
+        EXPECT_EQ(result, t.result);
+        EXPECT_EQ(results_sort_mode, t.mode_after);
+        EXPECT_EQ(place.left, 120);
+        EXPECT_EQ(place.bottom + 1 + 5, screen_height); // kept above the bottom of the screen
+    }
+    results_sort_mode = 1;
+}
+
+} // namespace
