@@ -5,6 +5,10 @@
 #include "model/records.h"
 #include "model/results.h"
 #include "model/sort.h"
+#include "model/undo.h"
+#include "sheets/browser_desc.h"
+#include "sheets/grid_view.h"
+#include "sheets/grid_window.h"
 #include "shell/dialog_place.h"
 #include "shell/startup.h"
 
@@ -227,4 +231,28 @@ INT_PTR results_sort_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             return grey_dialog_colours(wParam, 0x000000);
         return FALSE;
     }
+}
+
+void browser_sort_command(HWND window, browser_desc* d)
+{
+    if (d == nullptr)
+        return;
+    if (d->column_type[d->cur_col] != browser_value_column) {
+        MessageBox(mdi_client_hwnd, "Sorry, you can't sort based on the information in this column!", "",
+                   MB_ICONINFORMATION);
+        return;
+    }
+    browser_unmark_block(window, d, 1);
+    RECT place{};
+    GetWindowRect(window, &place);
+    sort_dlg_pos = POINT{place.left + 100, place.top + 60};
+    std::snprintf(sort_column_heading, sizeof sort_column_heading, "%s", d->heading_text[d->cur_col]);
+    if (DialogBoxParam(app_instance, "RESSORTDLG", window, results_sort_dlg_proc, 0) == 1) {
+        push_undo_state();
+        browser_sort(d->sheet_id, d->cur_col);
+    }
+    d->top_row = 0;
+    d->cur_row = 0;
+    InvalidateRect(window, nullptr, FALSE);
+    browser_invalidate_cell(window);
 }

@@ -23,3 +23,8 @@ extern char sort_column_heading[50];
 extern POINT sort_dlg_pos;
 // RESSORTDLG: the choice of results_sort_mode; ends with 1 on OK, 0 on Cancel.
 INT_PTR results_sort_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct browser_desc;
+// The Sort command of a browser window on its current column: the refusal for a text column,
+// else the dialog and, on OK, an undo step and the sort; the first row becomes current.
+void browser_sort_command(HWND window, browser_desc* desc);
