@@ -10,7 +10,7 @@
 #include "sheets/grid_desc.h"
 #include "sheets/grid_view.h"
 #include "shell/draw_resources.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

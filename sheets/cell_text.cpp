@@ -6,7 +6,7 @@
 #include "model/units.h"
 #include "shell/error_dialog.h"
 #include "shell/mdi.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/solve_dialog.h"
 #include "shell/status_area.h"
 

@@ -13,7 +13,7 @@
 #include "sheets/grid_view.h"
 #include "shell/error_dialog.h"
 #include "shell/mdi.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/solve_dialog.h"
 #include "shell/startup.h"
 

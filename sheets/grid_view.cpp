@@ -11,7 +11,7 @@
 #include "sheets/grid_window.h"
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/startup.h"
 
 #include <algorithm>
@@ -175,8 +175,31 @@ template <class D> void paint_no_rows(HDC dc, const D* d)
                 int(std::strlen(lines[k])));
 }
 
+// Centred in r, or left-aligned and cut at the right when it is wider. A text that cannot be
+// wider (its length times the font's widest character fits) is centred without measuring it,
+// and one that was measured is placed by its size: text layout is the costly part of a page.
+void draw_cell_text(HDC dc, RECT r, const char* text, const TEXTMETRIC& tm)
+{
+    const int length = int(std::strlen(text));
+    const int width = r.right - r.left;
+    const int top = r.top + (r.bottom - r.top - tm.tmHeight) / 2;
+    if (length * tm.tmMaxCharWidth <= width) {
+        SetTextAlign(dc, TA_CENTER | TA_TOP);
+        TextOut(dc, r.left + width / 2, top, text, length);
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+        return;
+    }
+    SIZE size{};
+    GetTextExtentPoint32(dc, text, length, &size);
+    if (size.cx > width)
+        DrawText(dc, text, length, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    else
+        TextOut(dc, r.left + (width - size.cx) / 2, top, text, length);
+}
+
 template <class D>
-void paint_cell_text(HDC dc, const D* d, int mode, int row, int col, int y, HFONT font)
+void paint_cell_text(HDC dc, const D* d, int mode, int row, int col, int y, HFONT font,
+                     const TEXTMETRIC& tm)
 {
     char text[cell_text_size];
     table_cell_text(d, row, col, text);
@@ -193,15 +216,12 @@ void paint_cell_text(HDC dc, const D* d, int mode, int row, int col, int y, HFON
     SelectObject(dc, current ? font_browser_bold : font);
     SetTextColor(dc, colour);
     RECT r{d->column_edge[col] + 2, y + 1, d->column_edge[col + 1] - 1, y + table_row_height<D>() - 1};
-    const int length = int(std::strlen(text));
-    SIZE size{};
-    GetTextExtentPoint32(dc, text, length, &size);
-    if (size.cx > r.right - r.left) {
-        DrawText(dc, text, length, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (current) {
+        TEXTMETRIC bold{};
+        GetTextMetrics(dc, &bold);
+        draw_cell_text(dc, r, text, bold);
     } else {
-        // A text that fits is placed by its measured size: no layout of its own is needed.
-        TextOut(dc, r.left + (r.right - r.left - size.cx) / 2,
-                r.top + (r.bottom - r.top - size.cy) / 2, text, length);
+        draw_cell_text(dc, r, text, tm);
     }
     if (current)
         SelectObject(dc, font);
@@ -212,6 +232,8 @@ template <class D> void paint_row_heads(HDC dc, const D* d, int row_count)
     const int h = table_row_height<D>(), t = d->cells_top, w = d->row_head_width;
     SelectObject(dc, head_font<D>());
     SetTextColor(dc, black);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
     for (int k = 1; k <= d->page_rows + 1 && d->top_row + k <= row_count; ++k) {
         const RECT r{0, t + (k - 1) * h + 1, w - 1, t + k * h - 1};
         if (marked_line(d, d->top_row + k - 1)) {
@@ -226,8 +248,7 @@ template <class D> void paint_row_heads(HDC dc, const D* d, int row_count)
         hline(dc, 0, w, t + k * h, black_brush());
         char number[16];
         std::snprintf(number, sizeof number, "%d", d->top_row + k);
-        RECT text_rect = r;
-        DrawText(dc, number, -1, &text_rect, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        draw_cell_text(dc, r, number, tm);
     }
 }
 
@@ -634,6 +655,8 @@ void paint_grid(HDC dc, const RECT* paint, const D* d, int mode, int row_count)
         }
         const HFONT font = cell_font<D>();
         SelectObject(dc, font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
         for (int i = 0; i <= d->page_rows; ++i) {
             const int a = d->top_row + i, y = t + i * h;
             if (a >= row_count)
@@ -642,7 +665,7 @@ void paint_grid(HDC dc, const RECT* paint, const D* d, int mode, int row_count)
                 continue;
             for (int j = d->first_col; j < d->column_count; ++j)
                 if (d->column_edge[j + 1] >= c.left && d->column_edge[j] <= c.right)
-                    paint_cell_text(dc, d, mode, a, j, y, font);
+                    paint_cell_text(dc, d, mode, a, j, y, font, tm);
         }
     }
     if (p.left < d->row_head_width)

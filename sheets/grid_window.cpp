@@ -17,7 +17,7 @@
 #include "shell/error_dialog.h"
 #include "shell/frame.h"
 #include "shell/mdi.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/solve_dialog.h"
 #include "shell/startup.h"
 #include "shell/status_area.h"

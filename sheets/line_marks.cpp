@@ -10,7 +10,7 @@
 #include "sheets/grid_window.h"
 #include "shell/error_dialog.h"
 #include "shell/mdi.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/startup.h"
 
 #include <algorithm>

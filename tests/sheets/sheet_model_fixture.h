@@ -7,7 +7,7 @@
 #include "model/records.h"
 #include "model/units.h"
 #include "shell/error_dialog.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

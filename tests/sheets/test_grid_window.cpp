@@ -8,7 +8,7 @@
 #include "model/units.h"
 #include "shell/error_dialog.h"
 #include "resources/command_ids.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 namespace sheet_test {
 namespace {
