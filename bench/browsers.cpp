@@ -8,7 +8,7 @@
 #include "model/units.h"
 #include "sheets/browser_desc.h"
 #include "sheets/browser_text.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 #include <benchmark/benchmark.h>
 
