@@ -164,15 +164,20 @@ void build_sheet_headings(int sheet_id, grid_desc* record)
 
 void set_header_texts(HWND window, const grid_desc* record)
 {
+    put_header_texts(window, record->heading_text, record->first_col, record->column_count);
+}
+
+void put_header_texts(HWND window, const char (*texts)[heading_slot], int first_col, int column_count)
+{
     HWND header = GetDlgItem(window, 300);
     if (header == nullptr)
         return;
-    for (int i = record->first_col; i < record->column_count; ++i) {
+    for (int i = first_col; i < column_count; ++i) {
         HDITEM item{};
         item.mask = HDI_TEXT | HDI_FORMAT;
-        item.pszText = const_cast<char*>(record->heading_text[i]);
+        item.pszText = const_cast<char*>(texts[i]);
         item.fmt = HDF_STRING | HDF_CENTER;
-        SendMessage(header, HDM_SETITEM, WPARAM(i - record->first_col), LPARAM(&item));
+        SendMessage(header, HDM_SETITEM, WPARAM(i - first_col), LPARAM(&item));
     }
 }
 
