@@ -12,6 +12,7 @@
 #include "platform/internal.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
+#include "platform/testing.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -2087,8 +2088,11 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
             return FALSE;
         // The program's outermost loop is where destroyed windows' widgets are finally freed;
         // never from a loop nested inside a handler, whose widget may still be on the stack.
-        if (g_dispatch.empty() && modal_depth() == 0)
+        if (g_dispatch.empty() && modal_depth() == 0) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (run_idle_hook())
+                continue;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
