@@ -6,15 +6,9 @@
 #include "model/results.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
-
-std::string label_text(const label_rec& label)
-{
-    std::string s(label.text);
-    const auto end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
 
 std::string label_json(const label_rec& label)
 {
@@ -74,6 +68,13 @@ void append_members(std::string& out)
 }
 
 } // namespace
+
+std::string label_text(const label_rec& label)
+{
+    const std::string s(label.text, strnlen(label.text, label_width));
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
 
 std::string json_text(const char* text)
 {

@@ -4,8 +4,12 @@
 
 #include <string>
 
+struct label_rec;
+
 // A JSON string literal of text (quotes, backslashes and control characters escaped).
 std::string json_text(const char* text);
+// A label's text without its blank padding.
+std::string label_text(const label_rec& label);
 // A JSON number of a result value, or "NC" / "LOCKED" for the markers.
 std::string json_result_number(double v);
 

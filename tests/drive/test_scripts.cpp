@@ -5,6 +5,7 @@
 
 #include "tests/drive/drive_runner.h"
 
+#include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,7 @@ TEST_P(Scripts, PrintWhatTheProgramShowed)
 const script_case script_cases[] = {
     {"solve_example", 0}, {"solve_answered", 0}, {"menus_results", 0}, {"refused_file", 0},
     {"units", 0},         {"save_as", 0},        {"undo", 0},          {"unanswered", 0},
+    {"mouse", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drive, Scripts, ::testing::ValuesIn(script_cases),
@@ -128,6 +130,27 @@ TEST(Drive, AfterTheEndOnlyWhatOutlivesTheProgramCanBeDumped)
     ASSERT_EQ(run.lines.size(), 2u) << joined(run.lines);
     EXPECT_EQ(run.lines[0], R"({"dump": "shown", "line": 2, "shown": []})");
     EXPECT_EQ(run.lines[1], R"({"dump": "clipboard", "line": 3, "text": null, "picture": null})");
+}
+
+TEST(Drive, ASnapshotIsTheWindowAsItIsOnTheScreen)
+{
+    velm_test::TempFolder folder;
+    const drive_run run = run_drive("start $SRC/tests/fixtures/portal.v2e\n"
+                                    "snapshot VELMMainWin $TMP/frame.png\n"
+                                    "snapshot \"Model View\" $TMP/view.png\n"
+                                    "snapshot VELMMainWin $TMP/no/such/folder/x.png\n",
+                                    folder);
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(run.lines[0], R"({"error": "the snapshot could not be written to $TMP/no/such/folder/x.png", "line": 4})");
+    const QImage frame(QString::fromStdString(folder.file("frame.png")));
+    const QImage view(QString::fromStdString(folder.file("view.png")));
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_FALSE(view.isNull());
+    EXPECT_GT(frame.width(), view.width()) << "the view is inside the frame";
+    EXPECT_GT(frame.height(), view.height());
+    EXPECT_NE(frame.pixel(2, 2), frame.pixel(frame.width() / 2, frame.height() / 2))
+        << "the menu bar and the MDI client differ";
 }
 
 TEST(Drive, ReadsTheScriptFromAFileAndKeepsAGivenWorkFolder)

@@ -12,13 +12,6 @@ namespace drive {
 
 namespace {
 
-std::string label_text(const label_rec& label)
-{
-    std::string s(label.text, strnlen(label.text, label_width));
-    const auto end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 template <typename T>
 std::string numbers(const T* values, int count)
 {
