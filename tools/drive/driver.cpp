@@ -638,14 +638,16 @@ int run_script(const std::vector<script_line>& lines, const std::string& base_fo
     std::string command_line;
     if (!r.run_lines_before_start(&command_line))
         return r.status();
+    set_modal_observer(observe_modal);
+    set_modal_runs_itself(self_ending);
     if (!start_program(nullptr, command_line.c_str())) {
         r.fail("the program did not start", r.line());
+        set_modal_runs_itself(nullptr);
+        set_modal_observer(nullptr);
         close_splash_window();
         end_program();
         return r.status();
     }
-    set_modal_observer(observe_modal);
-    set_modal_runs_itself(self_ending);
     set_idle_hook([&r] { return r.idle(); });
     run_message_loop();
     set_idle_hook(nullptr);

@@ -177,9 +177,9 @@ std::string dump_model()
 
 std::string dump_results()
 {
-    // The analysis error was shown and cleared by the program; results_present says whether
-    // the last analysis gave results.
-    return results_json_fields(0, "");
+    std::string argument;
+    const int error = last_solve_error(&argument);
+    return results_json_fields(error, argument.c_str());
 }
 
 } // namespace drive

@@ -6,6 +6,7 @@
 
 #include "model/records.h"
 #include "shell/error_dialog.h"
+#include "shell/solve_dialog.h"
 
 namespace drive {
 
@@ -13,6 +14,9 @@ namespace {
 
 // The log entries shown by earlier dumps.
 size_t dumped_count = 0;
+// The error the last analysis ended with (0 = none) and its first argument.
+int solve_error = 0;
+std::string solve_error_arg;
 
 std::string id_texts(const std::vector<std::pair<int, std::string>>& pairs)
 {
@@ -52,10 +56,27 @@ std::string shown_entry(const ModalShown& shown)
 
 void observe_modal(ModalShown& shown)
 {
-    if (shown.kind != "DialogBox" || shown.name != "ERRORDLG")
+    if (shown.kind != "DialogBox")
         return;
+    if (shown.name == "SOLVEDLG") {
+        solve_error = 0;
+        solve_error_arg.clear();
+    }
+    if (shown.name != "ERRORDLG")
+        return;
+    // The analysis shows its error while its dialog is still open.
+    if (solve_dialog) {
+        solve_error = pending_error;
+        solve_error_arg = error_arg1;
+    }
     shown.details.emplace_back("message_id", std::to_string(pending_error));
     shown.details.emplace_back("entry", error_entry_text);
+}
+
+int last_solve_error(std::string* first_argument)
+{
+    *first_argument = solve_error_arg;
+    return solve_error;
 }
 
 std::string dump_shown()

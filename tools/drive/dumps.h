@@ -29,7 +29,9 @@ std::string dump_status();
 std::string dump_menus();
 
 // Adds what the program's state says about a modal window as it shows: the message id and the
-// entry in question of the error dialog.
+// entry in question of the error dialog. It also keeps the error the analysis ended with.
 void observe_modal(ModalShown& shown);
+// The error id the last analysis ended with (0 = none) and its first argument.
+int last_solve_error(std::string* first_argument);
 
 } // namespace drive
