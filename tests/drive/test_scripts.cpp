@@ -153,17 +153,21 @@ TEST(Drive, ASnapshotIsTheWindowAsItIsOnTheScreen)
         << "the menu bar and the MDI client differ";
 }
 
-TEST(Drive, ReadsTheScriptFromAFileAndKeepsAGivenWorkFolder)
+TEST(Drive, ReadsAScriptFileWithPathsFromTheFolderItWasStartedIn)
 {
     velm_test::TempFolder folder;
-    velm_test::write_file_bytes(folder.file("s.drive"), "# nothing but the end\r\n\r\nquit\r\n");
+    velm_test::write_file_bytes(folder.file("portal.v2e"), read_text(velm_test::fixture_path("portal.v2e")));
+    velm_test::write_file_bytes(folder.file("s.drive"), "# relative paths\r\n\r\nstart portal.v2e\r\n"
+                                                        "answer save again.v2e\r\nanswer message Yes\r\n"
+                                                        "command 104\r\nquit\r\n");
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(folder.path()));
     process.start(QString::fromStdString(std::string(VELM_BINARY_DIR) + "/v2e-drive"),
                   {"--work", "kept", "s.drive"});
     ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(read_text(folder.file("again.v2e")), read_text(folder.file("portal.v2e")));
     EXPECT_TRUE(velm_test::file_exists(folder.file("kept/filesed.def")))
         << "the program's folder is the work folder, and it stays";
 }

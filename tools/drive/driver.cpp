@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -73,6 +74,13 @@ public:
     std::string path(const std::string& p) const
     {
         return p.empty() || p[0] == '/' ? p : base_ + "/" + p;
+    }
+    // A command line that names a file beside the script's folder names it there; any other
+    // is handed on as it stands.
+    std::string start_argument(const std::string& arg) const
+    {
+        std::error_code error;
+        return std::filesystem::exists(path(arg), error) ? path(arg) : arg;
     }
     int line() const { return line_; }
     int status() const { return status_; }
@@ -554,7 +562,7 @@ bool runner::run_lines_before_start(std::string* command_line)
                 fail("wrong number of words after start");
                 return false;
             }
-            *command_line = words.size() == 2 ? path(words[1]) : "";
+            *command_line = words.size() == 2 ? start_argument(words[1]) : "";
             ++next_;
             return true;
         }
