@@ -99,5 +99,32 @@ TEST(ScriptWords, TargetsNameAClassAndOptionallyItsNumber)
     }
 }
 
+TEST(ScriptWords, ADragMovesInStepsOfAtMostFourPixels)
+{
+    using path = std::vector<std::pair<int, int>>;
+    struct row {
+        int x1, y1, x2, y2;
+        path points;
+    };
+    const row rows[] = {
+        {10, 10, 10, 10, {{10, 10}}},
+        {0, 0, 4, 1, {{4, 1}}},
+        {0, 0, 5, 0, {{2, 0}, {5, 0}}},
+        {10, 10, 50, 40, {{14, 13}, {18, 16}, {22, 19}, {26, 22}, {30, 25}, {34, 28}, {38, 31}, {42, 34}, {46, 37}, {50, 40}}},
+        {20, 5, 8, 5, {{16, 5}, {12, 5}, {8, 5}}},
+    };
+    for (const row& r : rows) {
+        const path points = drag_path(r.x1, r.y1, r.x2, r.y2);
+        EXPECT_EQ(points, r.points) << r.x1 << "," << r.y1 << " to " << r.x2 << "," << r.y2;
+        int x = r.x1, y = r.y1;
+        for (const auto& [px, py] : points) {
+            EXPECT_LE(std::abs(px - x), 4);
+            EXPECT_LE(std::abs(py - y), 4);
+            x = px;
+            y = py;
+        }
+    }
+}
+
 } // namespace
 } // namespace drive

@@ -210,14 +210,8 @@ bool word_drag(runner& r, const words_t& w)
         !read_mouse_options(r, w, 6, false, &o))
         return false;
     r.queue([=] { send_mouse(hwnd, o.down(), int(x1), int(y1), o.held()); });
-    // Moves of at most 4 pixels in either direction, as a hand on the mouse gives them.
-    const long long span = std::max(std::llabs(x2 - x1), std::llabs(y2 - y1));
-    const long long count = std::max(1LL, (span + 3) / 4);
-    for (long long k = 1; k <= count; ++k) {
-        const int x = int(x1 + (x2 - x1) * k / count);
-        const int y = int(y1 + (y2 - y1) * k / count);
-        r.queue([=] { send_mouse(hwnd, WM_MOUSEMOVE, x, y, o.held()); });
-    }
+    for (const auto& [x, y] : drag_path(int(x1), int(y1), int(x2), int(y2)))
+        r.queue([=, x = x, y = y] { send_mouse(hwnd, WM_MOUSEMOVE, x, y, o.held()); });
     r.queue([=] { send_mouse(hwnd, o.up(), int(x2), int(y2), o.keys()); });
     return true;
 }

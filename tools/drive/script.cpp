@@ -2,9 +2,10 @@
 
 #include "platform/testing.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
+#include <cstdlib>
 
 namespace drive {
 
@@ -151,6 +152,16 @@ bool parse_target(const std::string& word, target_name* target, std::string* err
         return false;
     }
     return true;
+}
+
+std::vector<std::pair<int, int>> drag_path(int x1, int y1, int x2, int y2)
+{
+    const int span = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    const int count = std::max(1, (span + 3) / 4);
+    std::vector<std::pair<int, int>> points;
+    for (int k = 1; k <= count; ++k)
+        points.emplace_back(x1 + (x2 - x1) * k / count, y1 + (y2 - y1) * k / count);
+    return points;
 }
 
 bool parse_int(const std::string& word, long long* value)

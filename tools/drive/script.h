@@ -2,6 +2,7 @@
 // The words of a v2e-drive script line and the key sequences of its keys word.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drive {
@@ -29,6 +30,10 @@ struct target_name {
     int index = 1;
 };
 bool parse_target(const std::string& word, target_name* target, std::string* error);
+
+// The points a drag moves through after its press at (x1, y1): steps of at most 4 pixels in
+// either direction, the last at (x2, y2).
+std::vector<std::pair<int, int>> drag_path(int x1, int y1, int x2, int y2);
 
 // A whole number from a word; false when the word is not one.
 bool parse_int(const std::string& word, long long* value);
