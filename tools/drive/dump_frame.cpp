@@ -14,12 +14,29 @@ namespace drive {
 
 namespace {
 
-// The id a sheet or a browser keeps in its user data; null for the other windows.
+std::string user_data_id(HWND hwnd)
+{
+    return std::to_string(GetWindowLongPtr(hwnd, GWL_USERDATA));
+}
+
+// The id of a window kind that has one: a sheet and a browser keep theirs in their user data.
+// The member detail windows add their kind here.
+struct window_id_row {
+    const char* class_name;
+    std::string (*id)(HWND hwnd);
+};
+
+const window_id_row window_ids[] = {
+    {"Grid Window", user_data_id},
+    {"Browser Window", user_data_id},
+};
+
 std::string window_id(HWND hwnd)
 {
     const std::string kind = class_name_of(hwnd);
-    if (kind == "Grid Window" || kind == "Browser Window")
-        return std::to_string(GetWindowLongPtr(hwnd, GWL_USERDATA));
+    for (const window_id_row& row : window_ids)
+        if (kind == row.class_name)
+            return row.id(hwnd);
     return "null";
 }
 
