@@ -112,6 +112,9 @@ TEST(Drive, ALineThatCannotBeCarriedOutEndsTheToolWithStatusTwo)
         {"answer dialog UNITS_DIALOG_2D 3100=furlongs OK\ncommand 170\ndump shown\n",
          R"({"error": "the dialog UNITS_DIALOG_2D has no control 3100 that takes \"furlongs\"", "line": 1})"},
         {"quit\ncommand 100\n", R"({"error": "the program has ended", "line": 2})"},
+        {"start $SRC/tests/fixtures/portal.v2e\nanswer dialog JOINTRELABELDLG 390=J OK\ncommand 210\n"
+         "answer message OK\ncommand 100\n",
+         R"({"error": "the message box \"Check for Save\" has no button OK", "line": 4})"},
     };
     for (const failing_case& c : cases) {
         velm_test::TempFolder folder;

@@ -352,7 +352,16 @@ bool word_answer(runner& r, const words_t& w)
         int id = 0;
         if (!find_named(message_buttons, std::size(message_buttons), w[2], &id))
             return bad(r, "no message box button " + w[2]);
-        push_modal_value("MessageBox", id);
+        const std::string button = w[2];
+        const int line = r.line();
+        runner* owner = &r;
+        push_modal_answer("MessageBox", [id, button, line, owner](ModalShown& shown) -> INT_PTR {
+            for (const std::string& shown_button : shown.buttons)
+                if (shown_button == button)
+                    return id;
+            owner->defer_error("the message box \"" + shown.caption + "\" has no button " + button, line);
+            return shown.cancel_value;
+        });
         return true;
     }
     if (kind == "popup") {
