@@ -663,6 +663,10 @@ int run_script(const std::vector<script_line>& lines, const std::string& base_fo
     run_message_loop();
     set_idle_hook(nullptr);
     r.run_lines_after_end();
+    // Not an error of any line, but a script that answers a window that never came is
+    // usually wrong about what the program does.
+    if (const size_t unused = pending_modal_answers())
+        std::fprintf(stderr, "v2e-drive: %zu answer%s never used\n", unused, unused == 1 ? " was" : "s were");
     set_modal_runs_itself(nullptr);
     set_modal_observer(nullptr);
     close_splash_window();
