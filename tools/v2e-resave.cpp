@@ -3,7 +3,7 @@
 // JSON object; exits 0 whenever it ran, a refused file included.
 #include "model/file.h"
 #include "model/records.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tools/tool_support.h"
 
 #include <cstdio>

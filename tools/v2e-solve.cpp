@@ -5,7 +5,7 @@
 #include "engine/solve.h"
 #include "model/file.h"
 #include "model/records.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tools/tool_support.h"
 
 #include <cstdio>

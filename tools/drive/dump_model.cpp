@@ -6,7 +6,7 @@
 #include "engine/results_json.h"
 #include "model/records.h"
 #include "model/units.h"
-#include "views/saved_views.h"
+#include "model/view_records.h"
 
 namespace drive {
 
