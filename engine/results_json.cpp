@@ -5,6 +5,7 @@
 #include "model/records.h"
 #include "model/results.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -100,6 +101,10 @@ std::string json_result_number(double v)
         return "\"LOCKED\"";
     if (is_not_calculated(v))
         return "\"NC\"";
+    // JSON has no infinity or NaN; the analysis never keeps one, but the tools print no text
+    // that is not JSON whatever they find.
+    if (!std::isfinite(v))
+        return "null";
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", v);
     return text;

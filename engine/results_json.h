@@ -10,7 +10,7 @@ struct label_rec;
 std::string json_text(const char* text);
 // A label's text without its blank padding.
 std::string label_text(const label_rec& label);
-// A JSON number of a result value, or "NC" / "LOCKED" for the markers.
+// A JSON number of a result value, "NC" / "LOCKED" for the markers, null when not finite.
 std::string json_result_number(double v);
 
 // The fields of the results object, without its braces: the analysis error (0 = none) with its

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the developer tools: JSON texts (engine/results_json.h) and a private work folder, so that a tool's
-// scratch files never meet the defaults files of the current folder.
+// Shared by the developer tools: JSON texts (engine/results_json.h) and a private work folder,
+// so that a tool's scratch files never meet the defaults files of the current folder.
 #include "engine/results_json.h"
 
 #include <cstdio>
