@@ -164,5 +164,9 @@ void run_messages_for(int ms, HWND frame = nullptr, HACCEL accel = nullptr);
 // The MDI client's children from the top of the stack to the bottom.
 std::vector<HWND> mdi_children_front_to_back(HWND mdi_client);
 
+// Window records made and not yet freed (a destroyed window's record is freed once no procedure
+// of it runs).
+size_t window_records_in_use();
+
 // ---- Rendering -----------------------------------------------------------------------------
 QImage render_window(HWND hwnd);
