@@ -302,6 +302,7 @@ INT_PTR run_modal(HWND dlg, HWND focus_before)
     --g_modal_depth;
     g_modal_dialogs.pop_back();
     INT_PTR result = live_window(dlg) ? w->dialog_result : IDCANCEL;
+    note_modal_end(dlg, result);
     if (owner_was_enabled)
         EnableWindow(owner, TRUE);
     if (live_window(dlg))

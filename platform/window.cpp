@@ -14,6 +14,7 @@
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
+#include "platform/testing.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -2575,9 +2576,12 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
             return FALSE;
         // The program's outermost loop is where destroyed windows' widgets are finally freed;
         // never from a loop nested inside a handler, whose widget may still be on the stack.
-        if (g_dispatch.empty() && modal_depth() == 0)
+        const bool outermost = g_dispatch.empty() && modal_depth() == 0;
+        if (outermost)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         free_dead_records();
+        if (outermost && run_idle_hook())
+            continue;
         {
             ProgramLoop loop;
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
 
     std::printf("{\"error\": %d, \"error_arg1\": %s, \"joints\": %d, \"members\": %d, "
                 "\"boundaries\": %d, \"loads\": [%d, %d, %d]}\n",
-                error, tool::json_text(arg1.c_str()).c_str(), joint_count, member_count, boundary_count,
+                error, json_text(arg1.c_str()).c_str(), joint_count, member_count, boundary_count,
                 node_load_count, point_load_count, dist_load_count);
     tool::remove_work_folder(work);
     return 0;
