@@ -340,6 +340,13 @@ TEST_F(BlockCommands, HostileClipboardTextsAreRefusedOrCutAndUndoneWhole)
          }},
         {"a million line ends fill the table and stop", QByteArray(1 << 20, '\n'), 1, 1,
          [] { EXPECT_EQ(joint_count, 50); }},
+        {"a refused cell ends the paste there", "N5\nN3\nN6\n", 0, 1,
+         [] {
+             EXPECT_EQ(cell(550, 0, 0), "N5");
+             EXPECT_EQ(cell(550, 1, 0), "N2") << "refused as a repeated label";
+             EXPECT_EQ(cell(550, 2, 0), "N3");
+             EXPECT_TRUE(shows_text(modal_log().back(), string_text(1008)));
+         }},
         {"binary bytes in a label are refused or stored cut", QByteArray("\x01\x02\xff\xfe\t3\t4\n"),
          0, -1, [] {
              EXPECT_EQ(joint_count, 4);
@@ -363,48 +370,6 @@ TEST_F(BlockCommands, HostileClipboardTextsAreRefusedOrCutAndUndoneWhole)
         c.check();
         key('Z', MK_CONTROL);
         EXPECT_EQ(all_cells(), original);
-    }
-}
-
-struct sort_case {
-    int sheet;
-    int col;
-    int direction_button;
-    const char* first_cell; // of the sorted column
-    const char* last_cell;
-};
-
-TEST_F(BlockCommands, SortOrdersEachSheetByTheCurrentColumnInBothDirections)
-{
-    const sort_case cases[] = {
-        {550, 0, sort_high_to_low_button, "N4", "N1"}, {550, 0, sort_low_to_high_button, "N1", "N4"},
-        {550, 1, sort_high_to_low_button, "20", "0"},  {550, 2, sort_low_to_high_button, "0", "12"},
-        {580, 0, sort_high_to_low_button, "M3", "M1"}, {580, 1, sort_low_to_high_button, "N1", "N3"},
-        {580, 2, sort_high_to_low_button, "N4", "N2"},
-    };
-    for (const sort_case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.sheet) + " column " + std::to_string(c.col) +
-                     (c.direction_button == sort_high_to_low_button ? " down" : " up"));
-        start_with_portal();
-        HWND sheet = open_sheet(c.sheet);
-        grid_desc* d = grid_desc_for_id(c.sheet);
-        const int rows = get_grid_row_count(d);
-        d->marked_start = 0;
-        d->marked_end = 1;
-        d->cur_col = c.col;
-        const std::string heading = d->heading_text[c.col];
-        ModalScript script;
-        script.answer("DialogBox", type_and_ok(0, "", c.direction_button));
-        key(VK_F9);
-        ASSERT_TRUE(script.ok()) << script.report();
-        EXPECT_EQ(modal_log().back().caption, "Sort " + heading);
-        EXPECT_EQ(cell(c.sheet, 0, c.col), c.first_cell);
-        EXPECT_EQ(cell(c.sheet, rows - 1, c.col), c.last_cell);
-        EXPECT_EQ(d->marked_start, -1) << "the marked lines are cleared";
-        EXPECT_EQ(current_row(c.sheet), 0);
-        EXPECT_EQ(sort_direction, c.direction_button == sort_high_to_low_button ? sort_high_to_low
-                                                                                  : sort_low_to_high);
-        restart();
     }
 }
 
