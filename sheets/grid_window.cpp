@@ -617,6 +617,11 @@ void sheet_command(HWND window, grid_desc* d, int id, WPARAM wParam, LPARAM lPar
     case cmd_delete_marked_lines: delete_marked_lines_command(window, d); return;
     case cmd_unmark_lines: unmark_lines_command(window, d); return;
     case cmd_mark_all_lines: mark_all_lines_command(window, d); return;
+    case cmd_fill_block: fill_block_command(window, d); return;
+    case cmd_block_math: block_math_command(window, d); return;
+    case cmd_copy: copy_cells_command(window, d); return;
+    case cmd_paste: paste_cells_command(window, d); return;
+    case cmd_sort: sort_sheet_command(window, d); return;
     case cmd_table_help: WinHelp(window, help_path, HELP_CONTEXT, DWORD(d->sheet_id)); return;
     case cmd_store_entry: SendMessage(window, WM_GRID_COMMIT, 0, 0); return;
     case cmd_find: sheet_find_command(window, d); return;
