@@ -59,10 +59,7 @@ void release_circle(HDC dc, double ex, double ey, double ux, double uy, int r)
 
 bool inside_or_on_edge(int x, int y)
 {
-    if (printing)
-        return x >= pGP->plot_left && x <= pGP->plot_right && y >= pGP->plot_top &&
-               y <= pGP->plot_bottom;
-    return x >= 0 && x < bitmap_side && y >= 0 && y < bitmap_side;
+    return inside_drawing_bounds(x, y);
 }
 
 // Sizes in pixels that grow with size_factor only on paper.
@@ -96,12 +93,8 @@ void circle_points(int sx, int sy, double radius, const double u[3], const doubl
 {
     for (int i = 0; i < 16; ++i) {
         const double angle = (135.0 - 22.5 * i) * 3.14159265358979323846 / 180.0;
-        const double c = std::round(std::cos(angle) * 1e4) / 1e4;
-        const double s = std::round(std::sin(angle) * 1e4) / 1e4;
-        const POINT q = rounded(point_to_screen(radius * (c * u[0] + s * v[0]),
-                                                radius * (c * u[1] + s * v[1]),
-                                                radius * (c * u[2] + s * v[2])));
-        p[i] = POINT{sx + q.x - pGP->origin_px, sy + q.y - pGP->origin_py};
+        p[i] = symbol_point(sx, sy, radius, u, v, std::round(std::cos(angle) * 1e4) / 1e4,
+                            std::round(std::sin(angle) * 1e4) / 1e4);
     }
 }
 
@@ -257,6 +250,23 @@ void draw_members(HDC dc, int which)
         draw_one_member(dc, m, ghost, r);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     remake_member_font(0);
+}
+
+bool inside_drawing_bounds(int x, int y)
+{
+    if (printing)
+        return x >= pGP->plot_left && x <= pGP->plot_right && y >= pGP->plot_top &&
+               y <= pGP->plot_bottom;
+    return x >= 0 && x < bitmap_side && y >= 0 && y < bitmap_side;
+}
+
+POINT symbol_point(int sx, int sy, double radius, const double u[3], const double v[3], double cu,
+                   double cv)
+{
+    const screen_point q = point_to_screen(radius * (cu * u[0] + cv * v[0]),
+                                           radius * (cu * u[1] + cv * v[1]),
+                                           radius * (cu * u[2] + cv * v[2]));
+    return POINT{sx + round_px(q.sx) - pGP->origin_px, sy + round_px(q.sy) - pGP->origin_py};
 }
 
 void draw_ground_hatch(HDC dc, int x, int y)

@@ -14,6 +14,12 @@ void draw_thick_line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour);
 // which: -1 every member, else one member index (0-based).
 void draw_members(HDC dc, int which);
 
+// (x, y) lies in the drawing bounds, edges included: the surface, or the page while printing.
+bool inside_drawing_bounds(int x, int y);
+// The point at radius x (cu u + cv v) world units from the surface point (sx, sy), projected.
+POINT symbol_point(int sx, int sy, double radius, const double u[3], const double v[3], double cu,
+                   double cv);
+
 // Ground line and hatching with its middle at (x, y).
 void draw_ground_hatch(HDC dc, int x, int y);
 // Spring symbol at the joint; direction 1 to 3 translations, 4 to 6 rotations.
