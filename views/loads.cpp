@@ -559,3 +559,8 @@ const std::vector<load_arrow_mark>& load_arrows_drawn()
 {
     return marks;
 }
+
+void forget_load_arrows()
+{
+    marks.clear();
+}

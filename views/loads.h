@@ -36,3 +36,4 @@ struct load_arrow_mark {
     std::string label;
 };
 const std::vector<load_arrow_mark>& load_arrows_drawn();
+void forget_load_arrows();

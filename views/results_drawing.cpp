@@ -308,3 +308,11 @@ const std::vector<diagram_label_mark>& diagram_labels_drawn()
 {
     return diagram_marks;
 }
+
+void forget_drawn_marks()
+{
+    forget_member_texts();
+    forget_load_arrows();
+    reaction_marks.clear();
+    diagram_marks.clear();
+}

@@ -20,3 +20,6 @@ struct diagram_label_mark {
     std::string text;
 };
 const std::vector<diagram_label_mark>& diagram_labels_drawn();
+// Empties the records of member texts, load arrows, reactions and diagram labels: a full
+// drawing of the view starts with this.
+void forget_drawn_marks();

@@ -563,3 +563,8 @@ const std::vector<member_text_mark>& member_texts_drawn()
 {
     return texts_drawn;
 }
+
+void forget_member_texts()
+{
+    texts_drawn.clear();
+}

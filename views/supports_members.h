@@ -60,3 +60,4 @@ struct member_text_mark {
     std::string text;
 };
 const std::vector<member_text_mark>& member_texts_drawn();
+void forget_member_texts();
