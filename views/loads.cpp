@@ -84,7 +84,7 @@ load_scale scale_for(double largest, double lmin, double lmax, double divisor)
 {
     load_scale s{largest, largest * lmin / lmax, 1.0};
     if (largest != 0)
-        s.factor = lmax / (divisor * largest * pGP->scale);
+        s.factor = px(lmax) / (divisor * largest * pGP->scale);
     return s;
 }
 
@@ -447,7 +447,7 @@ void draw_dist_loads(HDC dc, int which)
     }
     if (!any)
         return;
-    const double sw = w != 0 ? 40 / (w * pGP->scale) : 1.0;
+    const double sw = w != 0 ? px(40) / (w * pGP->scale) : 1.0;
     HGDIOBJ old_font = SelectObject(dc, font_value);
     for (int mi = 0; mi < member_count; ++mi) {
         member_frame fr;

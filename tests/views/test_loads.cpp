@@ -102,6 +102,29 @@ TEST_F(LoadsTest, JointLoadsAreScaledToTheLargestWithAFloorAndSummed)
     EXPECT_FALSE(ink(m[0].head_x - 40, m[0].head_y + 6));
 }
 
+TEST_F(LoadsTest, PrintedLoadsGrowWithTheSizeFactor)
+{
+    joint(0, 0);
+    joint(100, 0);
+    member(1, 2);
+    fit_view_extents(1, 1.0);
+    joint_load(2, 'X', 10);
+    point_load(1, 'Y', 2, 50);
+    dist_load(1, 'Y', 1, 1, 0, 0);
+    printing = 1;
+    size_factor = 3;
+    pGP->plot_left = pGP->plot_top = 0;
+    pGP->plot_right = pGP->plot_bottom = bitmap_side - 1;
+    draw_loads(dc, -1);
+    printing = 0;
+    size_factor = 1;
+    const auto& m = load_arrows_drawn();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_NEAR(arrow_length(m[0]), 240, 1) << "joint load";
+    EXPECT_NEAR(arrow_length(m[1]), 240, 1) << "point load";
+    EXPECT_NEAR(arrow_length(m[2]), 120, 1) << "distributed load";
+}
+
 TEST_F(LoadsTest, JointMomentsAreArcsWithTheHeadAtTheirSense)
 {
     joint(0, 0);

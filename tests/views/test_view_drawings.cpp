@@ -12,7 +12,15 @@
 #include "views/view_colours.h"
 #include "views/view_windows.h"
 
+#include <cmath>
+
 #include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace shell_test {
 namespace {
@@ -92,6 +100,40 @@ TEST_F(ViewDrawingsTest, DisplayCommandsShowAndHideTheDrawings)
     command(3435); // section values along the members
     ASSERT_EQ(member_texts_drawn().size(), size_t(member_count));
     EXPECT_EQ(member_texts_drawn()[0].text.rfind("A=", 0), 0u);
+}
+
+TEST_F(ViewDrawingsTest, APrintedViewCarriesTheLoadAndDiagramValues)
+{
+    open_solved_portal();
+    if (HasFatalFailure())
+        return;
+    view_record(view)->plot_opt[show_loads] = 1;
+    view_record(view)->plot_opt[show_load_values] = 1;
+    command(3433); // moment diagram with its extreme values
+    view_record(view)->plot_opt[diagram_values] = 1;
+    const std::vector<load_arrow_mark> screen_loads = load_arrows_drawn();
+    ASSERT_FALSE(screen_loads.empty()) << "the portal carries loads";
+    const std::string pdf = folder.path() + "drawings.pdf";
+    ModalScript script;
+    script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    script.answer("PrintDlg", [pdf](ModalShown& shown) -> INT_PTR {
+        shown.reply = pdf;
+        return TRUE;
+    });
+    command(105);
+    ASSERT_TRUE(script.ok()) << script.report();
+    const std::string text = folder.path() + "drawings.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()), 0);
+    std::ifstream in(text);
+    const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& m : screen_loads)
+        if (!m.label.empty())
+            EXPECT_NE(words.find(m.label), std::string::npos) << m.label << " in " << words;
+    for (const auto& d : diagram_labels_drawn())
+        EXPECT_NE(words.find(d.text), std::string::npos) << d.text << " in " << words;
 }
 
 } // namespace shell_test
