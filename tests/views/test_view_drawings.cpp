@@ -10,6 +10,7 @@
 #include "views/supports_members.h"
 #include "views/view_client.h"
 #include "views/view_colours.h"
+#include "views/view_dump.h"
 #include "views/view_windows.h"
 
 #include <cmath>
@@ -100,6 +101,10 @@ TEST_F(ViewDrawingsTest, DisplayCommandsShowAndHideTheDrawings)
     command(3435); // section values along the members
     ASSERT_EQ(member_texts_drawn().size(), size_t(member_count));
     EXPECT_EQ(member_texts_drawn()[0].text.rfind("A=", 0), 0u);
+    command(3433);
+    const std::string dump = dump_view_text();
+    for (const char* line : {"member_text ", "load_arrow head ", "diagram_label "})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << " in\n" << dump;
 }
 
 TEST_F(ViewDrawingsTest, APrintedViewCarriesTheLoadAndDiagramValues)
