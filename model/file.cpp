@@ -4,6 +4,7 @@
 #include "model/defaults.h"
 #include "model/format.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "model/units.h"
 #include "shell/error_dialog.h"
 #include "shell/file_prompts.h"
@@ -40,11 +41,6 @@ bool ends_with_no_case(const char* text, const char* tail)
 {
     const std::size_t n = std::strlen(text), t = std::strlen(tail);
     return n >= t && strcasecmp(text + n - t, tail) == 0;
-}
-
-void copy_text(char* out, std::size_t size, const char* text)
-{
-    std::snprintf(out, size, "%s", text);
 }
 
 void raise_file_error(int id, const char* arg1, const char* arg2)
@@ -808,8 +804,11 @@ int read_model_file(const char* path, int autosave)
 
 // ---------------------------------------------------------------- current file
 
-void set_current_file(const char* path)
+void set_current_file(const char* given)
 {
+    // The path may be model_path itself or one of the recent entries moved below.
+    const std::string path_copy = given ? given : "";
+    const char* path = path_copy.c_str();
     copy_text(model_path, sizeof model_path, path);
     std::snprintf(frame_caption, sizeof frame_caption, "%s - [%s]", program_title, model_path);
     update_frame_caption();

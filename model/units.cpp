@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 #include "model/results.h"
+#include "model/text_copy.h"
 #include "shell/mdi.h"
 #include "views/edit_tools.h"
 
@@ -227,7 +228,7 @@ namespace {
 
 void set_label(int slot, const char* text)
 {
-    std::snprintf(units_labels[slot], unit_label_size, "%s", text);
+    copy_text(units_labels[slot], unit_label_size, text);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "sheets/browser_desc.h"
 
+#include "model/text_copy.h"
 #include "platform/win.h"
 
 #include <cstdio>
@@ -47,11 +48,11 @@ void init_browser(int id, browser_desc* desc)
     for (const browser_row& row : browser_table) {
         if (row.id != id)
             continue;
-        std::snprintf(desc->title, sizeof desc->title, "%s", row.title);
-        std::snprintf(desc->popup_menu, sizeof desc->popup_menu, "%s", row.popup_menu);
+        copy_text(desc->title, sizeof desc->title, row.title);
+        copy_text(desc->popup_menu, sizeof desc->popup_menu, row.popup_menu);
         desc->toolbar_kind = row.toolbar_kind;
         format_browser_headers(id, desc);
-        std::snprintf(desc->window_title, sizeof desc->window_title, "%s", desc->title);
+        copy_text(desc->window_title, sizeof desc->window_title, desc->title);
         desc->column_edge[0] = desc->row_head_width;
         return;
     }

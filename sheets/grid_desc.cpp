@@ -1,5 +1,6 @@
 #include "sheets/grid_desc.h"
 
+#include "model/text_copy.h"
 #include "platform/win.h"
 
 #include <cstdio>
@@ -47,11 +48,11 @@ void init_sheet_desc(int sheet_id, grid_desc* record)
     for (const sheet_row& row : sheet_table) {
         if (row.id != sheet_id)
             continue;
-        std::snprintf(record->title, sizeof record->title, "%s", row.title);
-        std::snprintf(record->popup_menu, sizeof record->popup_menu, "%s", row.popup_menu);
+        copy_text(record->title, sizeof record->title, row.title);
+        copy_text(record->popup_menu, sizeof record->popup_menu, row.popup_menu);
         record->toolbar_kind = row.toolbar_kind;
         build_sheet_headings(sheet_id, record);
-        std::snprintf(record->window_title, sizeof record->window_title, "%s", record->title);
+        copy_text(record->window_title, sizeof record->window_title, record->title);
         record->column_edge[0] = record->row_head_width;
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "model/defaults.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "model/undo.h"
 #include "reports/data_print_dialog.h"
 #include "shell/draw_resources.h"
@@ -127,18 +128,18 @@ void place_global_dialog(HWND dialog)
 
 void take_copies()
 {
-    std::snprintf(copies.title, sizeof copies.title, "%s", model_title);
-    std::snprintf(copies.designer, sizeof copies.designer, "%s", model_designer);
-    std::snprintf(copies.notes, sizeof copies.notes, "%s", model_notes);
+    copy_text(copies.title, sizeof copies.title, model_title);
+    copy_text(copies.designer, sizeof copies.designer, model_designer);
+    copy_text(copies.notes, sizeof copies.notes, model_notes);
     copies.sections = num_sections;
     copies.saved = model_saved;
 }
 
 void put_copies_back()
 {
-    std::snprintf(model_title, sizeof model_title, "%s", copies.title);
-    std::snprintf(model_designer, sizeof model_designer, "%s", copies.designer);
-    std::snprintf(model_notes, sizeof model_notes, "%s", copies.notes);
+    copy_text(model_title, sizeof model_title, copies.title);
+    copy_text(model_designer, sizeof model_designer, copies.designer);
+    copy_text(model_notes, sizeof model_notes, copies.notes);
     num_sections = copies.sections;
     // The model is as it was, so it is as saved as it was.
     model_saved = copies.saved;
@@ -234,7 +235,7 @@ void store_text(HWND field, char* value, int size)
     GetWindowText(field, text, size < notes_size ? size : notes_size);
     if (std::strcmp(text, value) == 0)
         return;
-    std::snprintf(value, std::size_t(size), "%s", text);
+    copy_text(value, std::size_t(size), text);
     model_saved = 0;
 }
 

@@ -3,6 +3,7 @@
 // JSON object; exits 0 whenever it ran, a refused file included.
 #include "model/file.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "shell/preferences.h"
 #include "tools/tool_support.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "v2e-resave: cannot make a work folder\n");
         return 2;
     }
-    std::snprintf(program_folder, sizeof program_folder, "%s", work.c_str());
+    copy_text(program_folder, sizeof program_folder, work.c_str());
     set_preference_defaults(0);
     allocate_model_arrays();
 

@@ -7,6 +7,7 @@
 #include "model/file.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "model/text_copy.h"
 #include "shell/preferences.h"
 #include "tools/tool_support.h"
 
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "v2e-solve: cannot make a work folder\n");
         return 2;
     }
-    std::snprintf(program_folder, sizeof program_folder, "%s", work.c_str());
+    copy_text(program_folder, sizeof program_folder, work.c_str());
     set_preference_defaults(0);
     allocate_model_arrays();
 
