@@ -142,6 +142,9 @@ int vk_to_qt_key(int vk);
 void set_qt_focus(HWND hwnd);
 // Menus: a window's menu bar holder.
 void attach_menu_bar(HWND hwnd, HMENU menu);
+// Enables or disables a window's menu bar as a whole; enabling it again gives every entry
+// back its own greyed state.
+void enable_menu_bar(HWND hwnd, bool enable);
 // A menu command chosen through Qt (menu bar): WM_COMMAND(id, 0) to the owner.
 HWND menu_owner_window(HMENU menu);
 bool menu_item_greyed(HMENU menu, int command);

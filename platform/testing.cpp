@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -376,4 +378,18 @@ QImage render_window(HWND hwnd)
     if (!w || !w->outer)
         return QImage();
     return w->outer->grab().toImage();
+}
+
+std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd)
+{
+    std::vector<std::pair<std::string, bool>> out;
+    Window* w = live_window(hwnd);
+    QMenuBar* bar = w && w->outer && w->outer->layout() ? qobject_cast<QMenuBar*>(w->outer->layout()->menuBar())
+                                                       : nullptr;
+    if (!bar)
+        return out;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator())
+            out.emplace_back(a->text().toStdString(), a->isEnabled() && bar->isEnabled());
+    return out;
 }

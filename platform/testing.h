@@ -122,3 +122,6 @@ void run_messages_for(int ms, HWND frame = nullptr, HACCEL accel = nullptr);
 
 // ---- Rendering -----------------------------------------------------------------------------
 QImage render_window(HWND hwnd);
+// What the user sees of a window's menu bar: the entries (separators left out) and whether
+// each can be opened or chosen.
+std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd);

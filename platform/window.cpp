@@ -1879,7 +1879,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     if (bool(enable) != own_enabled(w)) {
         enable_target(w)->setEnabled(enable != FALSE);
         if (w->outer->isWindow() && w->outer->layout() && w->outer->layout()->menuBar())
-            w->outer->layout()->menuBar()->setEnabled(enable != FALSE);
+            enable_menu_bar(hwnd, enable != FALSE);
         if (!enable && g_focus && is_descendant_or_self(w, g_focus))
             SetFocus(nullptr);
         SendMessage(hwnd, WM_ENABLE, WPARAM(enable), 0);
