@@ -10,6 +10,7 @@
 #include "shell/preferences.h"
 #include "shell/solve_dialog.h"
 #include "tests/engine/model_builder.h"
+#include "tests/support/picture.h"
 #include "views/view_windows.h"
 
 #include <algorithm>
@@ -570,15 +571,12 @@ TEST_F(UnstableModel, AViewWithoutRecordIsReportedAndNoAnswerOpensNothing)
 namespace shell_test {
 namespace {
 
-// Pixels of exactly one colour in a window's picture.
+// The pixels of one ink in a dialog drawn in black, white and that ink on the dialog grey.
 int pixels_of(HWND window, QRgb colour)
 {
-    const QImage picture = render_window(window).convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            count += (picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return count;
+    return velm_test::pixels_nearest(render_window(window), colour,
+                                     {qRgb(0xC0, 0xC0, 0xC0), qRgb(0, 0, 0), qRgb(0xFF, 0xFF, 0xFF),
+                                      qRgb(0x80, 0x80, 0x80)});
 }
 
 TEST_F(Solving, TheWarningIsRedAndTheProgressNavyOnGrey)
