@@ -252,11 +252,32 @@ void store_sections(HWND field)
     // A refusal puts the old number back; a text out of range shows the number stored.
     char stored[20];
     std::snprintf(stored, sizeof stored, "%d", num_sections);
+    GetWindowText(field, text, sizeof text);
     if (std::strcmp(text, stored) != 0) {
         SetWindowText(field, stored);
         SendDlgItemMessage(GetParent(field), sections_spin, UDM_SETPOS, 0, MAKELPARAM(num_sections, 0));
     }
     set_result_points();
+}
+
+void store_field_by_id(HWND field, int id)
+{
+    switch (id) {
+    case title_field:
+        store_text(field, model_title, title_size);
+        return;
+    case designer_field:
+        store_text(field, model_designer, title_size);
+        return;
+    case notes_field:
+        store_text(field, model_notes, notes_size);
+        return;
+    case sections_field:
+        store_sections(field);
+        return;
+    default:
+        return;
+    }
 }
 
 } // namespace
@@ -298,22 +319,14 @@ void store_global_field(HWND field)
         id == title_field || id == designer_field || id == notes_field || id == sections_field;
     if (dialog_field && global_closing)
         return;
-    switch (id) {
-    case title_field:
-        store_text(field, model_title, title_size);
+    // The store of the sections can ask a question, which takes the focus from the field; that
+    // loss of focus must not store the field a second time.
+    static bool storing = false;
+    if (storing)
         return;
-    case designer_field:
-        store_text(field, model_designer, title_size);
-        return;
-    case notes_field:
-        store_text(field, model_notes, notes_size);
-        return;
-    case sections_field:
-        store_sections(field);
-        return;
-    default:
-        return;
-    }
+    storing = true;
+    store_field_by_id(field, id);
+    storing = false;
 }
 
 INT_PTR global_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
