@@ -409,26 +409,37 @@ int ink_columns(const QImage& image)
 
 } // namespace
 
-TEST_F(DialogTest, AStaticMarksItsMnemonicAndShowsADoubledAmpersandOnce)
+// The statics dialog on the dialog grey, made for each test.
+class StaticsTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        g_grey = CreateSolidBrush(0xC0C0C0);
+        dlg = CreateDialogIndirectParam(nullptr, &kStaticTemplate, owner, black_on_grey_proc, 0);
+        ASSERT_TRUE(dlg);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(dlg);
+        DeleteObject(g_grey);
+        DialogTest::TearDown();
+    }
+    HWND dlg = nullptr;
+};
+
+TEST_F(StaticsTest, AStaticMarksItsMnemonicAndShowsADoubledAmpersandOnce)
 {
-    g_grey = CreateSolidBrush(0xC0C0C0);
-    HWND dlg = CreateDialogIndirectParam(nullptr, &kStaticTemplate, owner, black_on_grey_proc, 0);
-    ASSERT_TRUE(dlg);
     const QImage marked = shot_of(GetDlgItem(dlg, 201));
     const QImage plain = shot_of(GetDlgItem(dlg, 202));
     EXPECT_LE(std::abs(ink_columns(marked) - ink_columns(plain)), 3) << "no \"&\" is drawn";
     EXPECT_GT(ink_columns(shot_of(GetDlgItem(dlg, 208))), ink_columns(plain) + 3) << "SS_NOPREFIX draws it";
     EXPECT_NE(marked, plain) << "the L is underlined";
     EXPECT_EQ(shot_of(GetDlgItem(dlg, 203)), shot_of(GetDlgItem(dlg, 204)));
-    DestroyWindow(dlg);
-    DeleteObject(g_grey);
 }
 
-TEST_F(DialogTest, ADisabledControlIsDrawnGreyAndAnEnabledOneBlack)
+TEST_F(StaticsTest, ADisabledControlIsDrawnGreyAndAnEnabledOneBlack)
 {
-    g_grey = CreateSolidBrush(0xC0C0C0);
-    HWND dlg = CreateDialogIndirectParam(nullptr, &kStaticTemplate, owner, black_on_grey_proc, 0);
-    ASSERT_TRUE(dlg);
     for (int id : {205, 206}) {
         HWND control = GetDlgItem(dlg, id);
         const QRgb black = qRgb(0, 0, 0), dark = qRgb(0x80, 0x80, 0x80), grey = qRgb(0xC0, 0xC0, 0xC0),
@@ -441,15 +452,10 @@ TEST_F(DialogTest, ADisabledControlIsDrawnGreyAndAnEnabledOneBlack)
         EXPECT_LT(velm_test::pixels_nearest(off, black, {dark, grey, white}),
                   velm_test::pixels_nearest(on, black, {dark, grey, white}) / 4) << id;
     }
-    DestroyWindow(dlg);
-    DeleteObject(g_grey);
 }
 
-TEST_F(DialogTest, AStaticBreaksItsTextAtWordsAndCutsItAtItsRectangle)
+TEST_F(StaticsTest, AStaticBreaksItsTextAtWordsAndCutsItAtItsRectangle)
 {
-    g_grey = CreateSolidBrush(0xC0C0C0);
-    HWND dlg = CreateDialogIndirectParam(nullptr, &kStaticTemplate, owner, black_on_grey_proc, 0);
-    ASSERT_TRUE(dlg);
     HWND wrapped = GetDlgItem(dlg, 207);
     RECT room{};
     GetClientRect(wrapped, &room);
@@ -461,6 +467,4 @@ TEST_F(DialogTest, AStaticBreaksItsTextAtWordsAndCutsItAtItsRectangle)
     const RECT one = static_text_extent(GetDlgItem(dlg, 202));
     EXPECT_LE(one.bottom, one_room.bottom) << "one line fits";
     EXPECT_LT(one.right, one_room.right);
-    DestroyWindow(dlg);
-    DeleteObject(g_grey);
 }
