@@ -3,8 +3,8 @@
 // JSON object; exits 0 whenever it ran, a refused file included.
 #include "model/file.h"
 #include "model/records.h"
+#include "model/preferences.h"
 #include "model/text_copy.h"
-#include "shell/preferences.h"
 #include "tools/tool_support.h"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "model/file.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "model/preferences.h"
 #include "model/text_copy.h"
-#include "shell/preferences.h"
 #include "tools/tool_support.h"
 
 #include <cstdio>

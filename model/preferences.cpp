@@ -1,7 +1,7 @@
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 #include "model/text_copy.h"
-#include "shell/draw_resources.h"
+#include "model/ui_calls.h"
 
 #include <cstdio>
 #include <cstring>
