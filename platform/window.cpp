@@ -1874,6 +1874,14 @@ BOOL ShowWindow(HWND hwnd, int command)
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE: o->showMinimized(); break;
     case SW_RESTORE:
+        // A window minimised from maximised comes back maximised.
+        if (o->isMinimized() && (o->windowState() & Qt::WindowMaximized))
+            o->setWindowState((o->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        else
+            o->showNormal();
+        if (!o->isVisible())
+            o->show();
+        break;
     case SW_SHOWNORMAL: o->showNormal(); break;
     default: o->show(); break;
     }

@@ -671,3 +671,22 @@ TEST_F(WindowTest, TheTitleBarHasOnlyWhatTheStyleAsksFor)
     }
     DestroyWindow(owner);
 }
+
+// SW_RESTORE brings a minimised window back as it was before: maximised when it was.
+TEST_F(WindowTest, RestoreBringsAMinimisedWindowBackAsItWas)
+{
+    struct row { const char* name; int before; bool maximised_after; };
+    const row rows[] = {{"from maximised", SW_SHOWMAXIMIZED, true}, {"from normal", SW_SHOWNORMAL, false}};
+    for (const row& r : rows) {
+        HWND top = make_top("Restore Top");
+        ShowWindow(top, r.before);
+        ShowWindow(top, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(top)) << r.name;
+        ShowWindow(top, SW_RESTORE);
+        EXPECT_FALSE(IsIconic(top)) << r.name;
+        EXPECT_EQ(bool(IsZoomed(top)), r.maximised_after) << r.name;
+        ShowWindow(top, SW_RESTORE);
+        EXPECT_FALSE(IsZoomed(top)) << r.name << ": a second restore un-maximises";
+        DestroyWindow(top);
+    }
+}
