@@ -12,4 +12,5 @@ void register_program_resources()
     register_file_dialogs();
     register_units_dialog();
     register_model_dialogs();
+    register_sheet_dialogs();
 }

@@ -14,3 +14,4 @@ void register_solve_dialogs();
 void register_file_dialogs();
 void register_units_dialog();
 void register_model_dialogs();
+void register_sheet_dialogs();
