@@ -11,8 +11,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -206,6 +209,7 @@ void reset_after_test()
     discard_pending_messages();
     ReleaseCapture();
     clear_modal_script();
+    emulate_window_manager_frame(0, 0, 0, 0);
 }
 
 // ---- Driving a dialog -----------------------------------------------------------------------
@@ -470,8 +474,44 @@ void send_wheel(HWND hwnd, int delta, int x, int y)
     QCoreApplication::sendEvent(w, &e);
 }
 
+namespace {
+
+QMargins g_emulated_frame;
+bool g_emulating_frame = false;
+
+// The shown windows that the emulated window manager has decorated.
+void decorate_shown_windows()
+{
+    if (!g_emulating_frame)
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            top->setProperty("velm_decorated", true);
+}
+
+} // namespace
+
+void emulate_window_manager_frame(int left, int top, int right, int bottom)
+{
+    g_emulated_frame = QMargins(left, top, right, bottom);
+    g_emulating_frame = !g_emulated_frame.isNull();
+}
+
+const QMargins* emulated_window_manager_frame()
+{
+    return g_emulating_frame ? &g_emulated_frame : nullptr;
+}
+
+bool emulated_frame_decorated(QWidget* outer)
+{
+    return outer->isVisible() && outer->property("velm_decorated").toBool();
+}
+
 void run_pending_messages(HWND frame, HACCEL accel, HWND mdi_client)
 {
+    struct decorate_at_end {
+        ~decorate_at_end() { decorate_shown_windows(); }
+    } at_end;
     MSG msg;
     for (int idle = 0; idle < 2;) {
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -530,4 +570,24 @@ QImage render_window(HWND hwnd)
     if (!w || !w->outer)
         return QImage();
     return w->outer->grab().toImage();
+}
+
+RECT static_text_extent(HWND hwnd)
+{
+    const QRect r = static_text_bounds(hwnd);
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd)
+{
+    std::vector<std::pair<std::string, bool>> out;
+    Window* w = live_window(hwnd);
+    QMenuBar* bar = w && w->outer && w->outer->layout() ? qobject_cast<QMenuBar*>(w->outer->layout()->menuBar())
+                                                       : nullptr;
+    if (!bar)
+        return out;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator())
+            out.emplace_back(a->text().toStdString(), a->isEnabled() && bar->isEnabled());
+    return out;
 }

@@ -145,6 +145,13 @@ using LocalTimeHook = std::function<void(SYSTEMTIME* out)>;
 void set_local_time_hook(LocalTimeHook hook);
 const LocalTimeHook& local_time_hook();
 
+// ---- A window manager's frames -------------------------------------------------------------
+// Makes the layer see every top-level window framed as a window manager frames it: without a
+// frame until it has been shown and the program's loop has run once more (as a window manager
+// decorates a window only after it is mapped), then with these margins. Width 0 everywhere
+// turns the emulation off.
+void emulate_window_manager_frame(int left, int top, int right, int bottom);
+
 // ---- Input through the real loop ---------------------------------------------------------
 // Qt key and mouse events to the window's widget (to the focus widget inside it for keys), as
 // the keyboard and the mouse would give them, so they travel the program's message loop.
@@ -170,3 +177,9 @@ size_t window_records_in_use();
 
 // ---- Rendering -----------------------------------------------------------------------------
 QImage render_window(HWND hwnd);
+// The rectangle (client coordinates) that a text static's text needs in the static's width,
+// however high; it runs outside the static when it is wider or higher than the client area.
+RECT static_text_extent(HWND hwnd);
+// What the user sees of a window's menu bar: the entries (separators left out) and whether
+// each can be opened or chosen.
+std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd);

@@ -6,6 +6,7 @@
 #include "platform/win.h"
 
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "model/undo.h"
 #include "reports/data_print_dialog.h"
 #include "resources/command_ids.h"
@@ -718,7 +719,7 @@ void set_editor_text(HWND window, const char* text)
     HWND editor = editor_of(window);
     if (editor && !is_combo(editor))
         SetWindowText(editor, text);
-    std::snprintf(editor_made_text, sizeof editor_made_text, "%s", text);
+    copy_text(editor_made_text, sizeof editor_made_text, text);
 }
 
 void fill_cell_combo(HWND combo, int sheet_id, int row, int col)
@@ -825,7 +826,7 @@ void commit_typed_text(HWND window, grid_desc* d, const char* text)
         }
         return;
     }
-    std::snprintf(editor_made_text, sizeof editor_made_text, "%s", text);
+    copy_text(editor_made_text, sizeof editor_made_text, text);
     if (row_changed) {
         invalidate_row_head(window, d->cur_row, d);
         UpdateWindow(window);
