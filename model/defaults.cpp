@@ -2,6 +2,7 @@
 
 #include "engine/matrix.h"
 #include "model/autosave.h"
+#include "model/codes.h"
 #include "model/file.h"
 #include "model/records.h"
 #include "model/results.h"
@@ -52,12 +53,12 @@ std::string version_line()
 
 void copy_cut(char* out, std::size_t size, const std::string& text)
 {
-    std::snprintf(out, size, "%s", text.c_str());
+    copy_fitted(out, size, text.c_str());
 }
 
 bool write_text_file(const char* name, const text_out& out)
 {
-    return replace_file_contents(program_file(name), out.bytes(), nullptr);
+    return replace_file_contents(program_file(name), out.bytes()).ok();
 }
 
 void put_line_int(text_out& out, int v)
