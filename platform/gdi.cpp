@@ -1,5 +1,6 @@
 #include "platform/gdi.h"
 #include "platform/gdi_objects.h"
+#include "platform/testing.h"
 #include "platform/internal.h"
 
 #include <QFontMetricsF>
@@ -663,6 +664,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
         break;
     }
     return old;
+}
+
+int live_gdi_object_count()
+{
+    return int(live_objects().size());
 }
 
 BOOL DeleteObject(HGDIOBJ object)

@@ -122,3 +122,8 @@ void run_messages_for(int ms, HWND frame = nullptr, HACCEL accel = nullptr);
 
 // ---- Rendering -----------------------------------------------------------------------------
 QImage render_window(HWND hwnd);
+
+// ---- Resources -----------------------------------------------------------------------------
+// The GDI objects (pens, brushes, fonts, bitmaps, regions, palettes, stock ones included)
+// that exist now: made and not yet deleted.
+int live_gdi_object_count();
