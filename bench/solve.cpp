@@ -6,7 +6,7 @@
 #include "model/records.h"
 #include "model/results.h"
 #include "model/units.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/engine/model_builder.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // the lock list that marks locked directions in the reactions.
 #include "engine/matrix.h"
 #include "engine/steps.h"
+#include "model/preferences.h"
 #include "model/records.h"
 #include "model/results.h"
 #include "model/units.h"
-#include "shell/preferences.h"
 
 #include <algorithm>
 #include <cerrno>

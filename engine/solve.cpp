@@ -3,10 +3,10 @@
 #include "engine/matrix.h"
 #include "engine/progress.h"
 #include "engine/steps.h"
+#include "model/preferences.h"
 #include "model/records.h"
 #include "model/results.h"
-#include "shell/preferences.h"
-#include "shell/status_area.h"
+#include "model/ui_calls.h"
 
 #include <cstdio>
 #include <cstring>

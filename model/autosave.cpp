@@ -1,16 +1,16 @@
 #include "model/autosave.h"
 
 #include "model/file.h"
+#include "model/file_prompts.h"
+#include "model/preferences.h"
 #include "model/records.h"
-#include "shell/file_prompts.h"
-#include "shell/preferences.h"
-#include "shell/solve_dialog.h"
 
 #include <cstdio>
 #include <unistd.h>
 
 uint32_t timer_ticks = 0;
 uint32_t autosave_last_second = 0;
+int autosave_suspended = 0;
 
 std::string autosave_path()
 {

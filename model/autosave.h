@@ -9,6 +9,8 @@ extern uint32_t timer_ticks;
 // The second (timer_ticks / 2) of the previous backup; 0 when the frame is created and
 // before every solve.
 extern uint32_t autosave_last_second;
+// 1 while a solve runs: the automatic backup waits meanwhile.
+extern int autosave_suspended;
 
 std::string autosave_path();
 // The name the backup takes at a normal exit: bak in place of tmp.

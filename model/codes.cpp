@@ -1,7 +1,7 @@
 #include "model/codes.h"
 
 #include "model/format.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,14 +4,13 @@
 #include "model/autosave.h"
 #include "model/codes.h"
 #include "model/file.h"
+#include "model/preferences.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "model/ui_calls.h"
 #include "model/undo.h"
 #include "model/units.h"
-#include "shell/preferences.h"
-#include "shell/recent_menu.h"
-#include "views/drawing_grid.h"
-#include "views/saved_views.h"
+#include "model/view_records.h"
 
 #include <cmath>
 #include <cstdio>
@@ -37,6 +36,7 @@ double view_len_factor_default = 1.0;
 double view_reserved_real_defaults[2] = {1.0, -1.0};
 int reserved_int6 = 7;
 int plot_opt_defaults[plot_opt_default_count];
+draw_grid_default_rec draw_grid_defaults;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "model/edit.h"
 
 #include "model/codes.h"
+#include "model/preferences.h"
 #include "model/records.h"
 #include "model/units.h"
-#include "shell/preferences.h"
 
 #include <algorithm>
 #include <cmath>

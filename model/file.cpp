@@ -2,15 +2,13 @@
 
 #include "model/codes.h"
 #include "model/defaults.h"
+#include "model/file_prompts.h"
 #include "model/format.h"
+#include "model/preferences.h"
 #include "model/records.h"
+#include "model/ui_calls.h"
 #include "model/units.h"
-#include "shell/error_dialog.h"
-#include "shell/file_prompts.h"
-#include "shell/mdi.h"
-#include "shell/preferences.h"
-#include "shell/recent_menu.h"
-#include "views/saved_views.h"
+#include "model/view_records.h"
 
 #include <cerrno>
 #include <charconv>

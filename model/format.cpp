@@ -1,6 +1,6 @@
 #include "model/format.h"
 
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 #include <charconv>
 #include <cmath>

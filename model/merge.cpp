@@ -2,10 +2,10 @@
 
 #include "model/codes.h"
 #include "model/edit.h"
+#include "model/preferences.h"
 #include "model/records.h"
 #include "model/undo.h"
 #include "model/units.h"
-#include "shell/preferences.h"
 
 #include <algorithm>
 #include <cmath>

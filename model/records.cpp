@@ -3,19 +3,9 @@
 #include "engine/matrix.h"
 #include "model/defaults.h"
 #include "model/results.h"
+#include "model/ui_calls.h"
 #include "model/undo.h"
-#include "reports/report_options.h"
-#include "shell/about.h"
-#include "shell/error_dialog.h"
-#include "shell/frame.h"
-#include "shell/startup.h"
-#include "platform/win.h"
-#include "shell/mdi.h"
-#include "shell/panels.h"
-#include "shell/solve_dialog.h"
-#include "shell/status_area.h"
-#include "views/edit_tools.h"
-#include "views/view_colours.h"
+#include "model/view_records.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,11 +52,7 @@ double model_tolerance = 1e-8;
 int pending_error = 0;
 char error_arg1[error_arg_size];
 char error_arg2[error_arg_size];
-
-// Sizes of the records that other folders define; the storage is raw bytes here so that
-// this file need not see their definitions.
-extern const std::size_t saved_view_rec_size;
-extern const std::size_t draw_grid_rec_size;
+char error_entry_text[error_entry_size];
 
 namespace {
 
@@ -110,17 +96,12 @@ void allocate_model_arrays()
 {
     build_about_author();
     set_view_colours(0);
-    if (frame_hwnd) {
-        RECT frame{};
-        GetWindowRect(frame_hwnd, &frame);
-        place_panels_from_frame(frame.right, frame.top);
-    }
+    place_panels_from_frame();
 
     release_model_arrays();
     grid_col_widths = reinterpret_cast<int (*)[col_width_ints]>(
         allocate<int>(std::size_t(col_width_groups) * col_width_ints, "grid_col_widths"));
-    saved_views = reinterpret_cast<saved_view_rec*>(
-        allocate<unsigned char>(saved_view_slots * saved_view_rec_size, "saved_views"));
+    saved_views = allocate<saved_view_rec>(saved_view_slots, "saved_views");
     saved_view_desc = reinterpret_cast<char (*)[saved_view_desc_size]>(
         allocate<char>(std::size_t(saved_view_slots) * saved_view_desc_size, "saved_view_desc"));
     joint_data = allocate<joint_rec>(joint_slots, "joint_data");
@@ -130,8 +111,7 @@ void allocate_model_arrays()
     boundary_codes = allocate<boundary_rec>(boundary_slots, "boundary_codes");
     bm_data = allocate<bm_rec>(member_slots, "bm_data");
     beam_label = allocate<label_rec>(member_slots, "beam_label");
-    draw_grid_list = reinterpret_cast<draw_grid_rec*>(
-        allocate<unsigned char>(draw_grid_slots * draw_grid_rec_size, "draw_grid_list "));
+    draw_grid_list = allocate<draw_grid_rec>(draw_grid_slots, "draw_grid_list ");
 
     read_saved_grids();
 
@@ -212,14 +192,10 @@ void alloc_failure(const char* label)
                   " Problem allocating %s (Out of memory?).\n The program will be shut down.\n\n"
                   " You should increase your virtual memory\n and restart your system.",
                   label);
-    MessageBox(frame_hwnd, text, "Memory Error", MB_ICONERROR);
+    show_memory_error(text);
     model_saved = 1;
-    if (frame_hwnd && IsWindow(frame_hwnd)) {
-        destroy_all_mdi_children();
-        // The frame's WM_DESTROY runs the shutdown clean-up.
-        DestroyWindow(frame_hwnd);
-    } else {
+    // With a frame, its destruction runs the shutdown clean-up.
+    if (!close_frame_window())
         shutdown_cleanup();
-    }
     std::exit(1);
 }

@@ -108,8 +108,8 @@ constexpr int col_width_ints = 41;
 constexpr int title_size = 200;
 constexpr int notes_size = 2000;
 
-struct saved_view_rec;  // views/saved_views.h
-struct draw_grid_rec;   // views/drawing_grid.h
+struct saved_view_rec;  // model/view_records.h
+struct draw_grid_rec;   // model/view_records.h
 
 // The arrays, allocated once by allocate_model_arrays.
 extern joint_rec* joint_data;
@@ -156,6 +156,9 @@ constexpr int error_arg_size = 200;
 extern int pending_error;
 extern char error_arg1[error_arg_size];
 extern char error_arg2[error_arg_size];
+// The text the user typed when the pending error concerns an entry; empty when none.
+constexpr int error_entry_size = 2000;
+extern char error_entry_text[error_entry_size];
 
 void allocate_model_arrays();
 void clear_model_counts();

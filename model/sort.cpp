@@ -2,7 +2,7 @@
 
 #include "model/edit.h"
 #include "model/records.h"
-#include "platform/win.h"
+#include "model/ui_calls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +12,6 @@
 int sort_direction = sort_high_to_low;
 
 namespace {
-
-void show_sort_not_available()
-{
-    MessageBox(nullptr, sort_not_available_text, "", MB_ICONWARNING);
-}
 
 bool is_digit(char c)
 {
@@ -443,7 +438,7 @@ int input_sort(int sheet_id, int column)
         return 0;
     }
 
-    const HCURSOR previous_cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    show_wait_cursor();
     matrix_current = 0;
     model_saved = 0;
     if (keys.type == label_key && keys.all_entry >= 0)
@@ -454,6 +449,6 @@ int input_sort(int sheet_id, int column)
         key_sort(n, keys.doubles.data(), keys.ints.data(), perm.data(), keys.type,
                  sort_direction);
     apply_order(sheet_id, perm);
-    SetCursor(previous_cursor);
+    restore_cursor();
     return 1;
 }

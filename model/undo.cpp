@@ -1,11 +1,10 @@
 #include "model/undo.h"
 
+#include "model/file_prompts.h"
+#include "model/preferences.h"
 #include "model/records.h"
+#include "model/ui_calls.h"
 #include "model/units.h"
-#include "shell/file_prompts.h"
-#include "shell/preferences.h"
-#include "shell/relabel.h"
-#include "shell/solve_dialog.h"
 
 #include <bit>
 #include <cmath>

@@ -2,8 +2,7 @@
 
 #include "model/records.h"
 #include "model/results.h"
-#include "shell/mdi.h"
-#include "views/edit_tools.h"
+#include "model/ui_calls.h"
 
 #include <cmath>
 #include <cstdio>

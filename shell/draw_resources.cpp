@@ -1,6 +1,6 @@
 #include "shell/draw_resources.h"
 
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/startup.h"
 
 #include <cstdio>

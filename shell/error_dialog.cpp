@@ -8,14 +8,13 @@
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
 #include "shell/global_dialog.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/startup.h"
 #include "shell/status_area.h"
 
 #include <cstdio>
 #include <cstring>
 
-char error_entry_text[error_entry_size];
 int focused_field_id = 0;
 WNDPROC edit_class_proc = nullptr;
 WNDPROC combobox_class_proc = nullptr;
@@ -185,45 +184,7 @@ bool field_key_down(HWND hwnd, WPARAM key)
     }
 }
 
-std::string cut_argument(const char* arg)
-{
-    std::string text = arg ? arg : "";
-    if (text.size() > 199)
-        text.resize(199);
-    return text;
-}
-
 } // namespace
-
-int error_code_for_message(int message_id)
-{
-    if (message_id < 2000)
-        return 1001 + (message_id - 1000) / 2;
-    return 2001 + (message_id - 2000) / 2;
-}
-
-std::string error_message_text(int message_id, const char* arg1, const char* arg2)
-{
-    const char* format = string_text(message_id);
-    if (format == nullptr)
-        return {};
-    const std::string args[2] = {cut_argument(arg1), cut_argument(arg2)};
-    std::string text;
-    int next = 0;
-    for (const char* p = format; *p; ++p) {
-        if (p[0] == '%' && p[1] == 's') {
-            if (next < 2)
-                text += args[next++];
-            ++p;
-        } else if (p[0] == '%' && p[1] == '%') {
-            text += '%';
-            ++p;
-        } else {
-            text += *p;
-        }
-    }
-    return text;
-}
 
 void show_error_dialog()
 {
@@ -231,10 +192,7 @@ void show_error_dialog()
         return;
     if (frame_hwnd == nullptr) {
         // The tools run without windows: the error goes to the standard error stream.
-        std::fprintf(stderr, "%s %s\nError code = %d \n",
-                     error_message_text(pending_error, error_arg1, error_arg2).c_str(),
-                     string_text(pending_error + 1) ? string_text(pending_error + 1) : "",
-                     error_code_for_message(pending_error));
+        print_error_message(stderr, pending_error, error_arg1, error_arg2);
         error_entry_text[0] = '\0';
         pending_error = 0;
         return;

@@ -3,20 +3,11 @@
 // string table), and the run-time field protocol of the dialogs and windows whose fields are
 // created in code.
 
+#include "model/records.h"
 #include "platform/types.h"
+#include "resources/error_messages.h"
 
 #include <string>
-
-// The text the user typed when the pending error concerns an entry; empty when none.
-constexpr int error_entry_size = 2000;
-extern char error_entry_text[error_entry_size];
-
-// The code shown to the user for message N: 1001 + (N - 1000) / 2 below 2000,
-// 2001 + (N - 2000) / 2 from 2000 on.
-int error_code_for_message(int message_id);
-// Message N of the string table with its two %s arguments (each cut to 199 characters);
-// empty when the table has no entry.
-std::string error_message_text(int message_id, const char* arg1, const char* arg2);
 
 // Shows the pending error (message pending_error, hint pending_error + 1, with error_arg1
 // and error_arg2) in ERRORDLG, owner the MDI client, and clears pending_error; nothing when no

@@ -6,7 +6,7 @@
 #include "shell/frame.h"
 #include "shell/global_dialog.h"
 #include "shell/mdi.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/solve_dialog.h"
 #include "shell/startup.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/dialog_place.h"
 #include "shell/draw_resources.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/startup.h"
 
 #include <cmath>

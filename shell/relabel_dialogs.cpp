@@ -6,7 +6,7 @@
 #include "model/undo.h"
 #include "shell/draw_resources.h"
 #include "shell/error_dialog.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/relabel.h"
 #include "shell/startup.h"
 

@@ -14,7 +14,7 @@
 #include "shell/frame.h"
 #include "shell/mdi.h"
 #include "shell/panels.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/startup.h"
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
@@ -25,7 +25,6 @@
 int reopen_browser_list[reopen_browser_slots] = {720};
 int reopen_browser_count = 1;
 int solve_running = 0;
-int autosave_suspended = 0;
 int solve_cancel = 0;
 HWND solve_dialog = nullptr;
 HWND solve_progress_bar = nullptr;

@@ -2,16 +2,11 @@
 // The Solve command, the solution dialog SOLVEDLG, clearing the results and the question
 // about locked instabilities.
 
+#include "model/autosave.h"
+#include "model/ui_calls.h"
 #include "platform/types.h"
 
-// Browsers to reopen after the next successful solve.
-constexpr int reopen_browser_slots = 4;
-extern int reopen_browser_list[reopen_browser_slots];
-extern int reopen_browser_count;
-
 extern int solve_running; // 1 while the analysis runs
-// 1 while a solve runs: the automatic backup waits meanwhile.
-extern int autosave_suspended;
 extern int locks_logged;  // the last solve locked unstable directions (kept by the engine)
 extern int solve_cancel;  // the user asked the running analysis to stop
 // The open solution dialog and its progress bar, nullptr when none.

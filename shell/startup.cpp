@@ -15,7 +15,7 @@
 #include "shell/file_commands.h"
 #include "shell/frame.h"
 #include "shell/panels.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/solve_dialog.h"
 #include "shell/status_area.h"
 #include "shell/toolbars.h"

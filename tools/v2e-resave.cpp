@@ -5,8 +5,8 @@
 // Exits 0 whenever it ran, a refused file or a failed write included.
 #include "model/file.h"
 #include "model/records.h"
-#include "shell/file_prompts.h"
-#include "shell/preferences.h"
+#include "headless/ui_log.h"
+#include "model/preferences.h"
 #include "tools/tool_support.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "model/file.h"
 #include "model/records.h"
 #include "model/results.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tools/tool_support.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "engine/solve.h"
 #include "engine/steps.h"
 #include "model/units.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/engine/model_builder.h"
 #include "tests/support/test_support.h"
 

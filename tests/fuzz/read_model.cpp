@@ -1,9 +1,9 @@
 // libFuzzer target: any bytes given to the model file reader are refused or read, never
 // a crash, a hang or a read or write outside an array.
+#include "headless/ui_log.h"
 #include "model/file.h"
+#include "model/preferences.h"
 #include "model/records.h"
-#include "shell/file_prompts.h"
-#include "shell/preferences.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include "model/results.h"
 #include "model/records.h"
 #include "model/units.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // An empty model in allocated arrays, with built-in preferences and a fresh program folder.
 #include "model/records.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/support/test_support.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "model/codes.h"
 #include "model/records.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/model/model_fixture.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "tests/model/test_file_support.h"
 
-#include "views/drawing_grid.h"
+#include "model/view_records.h"
 
 #include <functional>
 

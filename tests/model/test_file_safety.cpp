@@ -3,7 +3,6 @@
 #include "tests/model/test_file_support.h"
 
 #include "model/codes.h"
-#include "shell/error_dialog.h"
 
 #include <cerrno>
 #include <dirent.h>

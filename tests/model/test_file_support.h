@@ -1,16 +1,16 @@
 #pragma once
 // A model set up in a temporary program folder, and a small sample model.
+#include "headless/ui_log.h"
 #include "model/autosave.h"
 #include "model/defaults.h"
 #include "model/file.h"
+#include "model/file_prompts.h"
+#include "model/preferences.h"
 #include "model/records.h"
 #include "model/undo.h"
 #include "model/units.h"
-#include "shell/file_prompts.h"
-#include "shell/preferences.h"
-#include "shell/solve_dialog.h"
+#include "model/view_records.h"
 #include "tests/support/test_support.h"
-#include "views/saved_views.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

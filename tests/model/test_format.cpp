@@ -1,5 +1,5 @@
 #include "model/format.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/support/test_support.h"
 
 #include <clocale>

@@ -1,7 +1,7 @@
 #include "model/records.h"
 #include "model/results.h"
 #include "model/undo.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/support/test_support.h"
 
 #include <cstddef>

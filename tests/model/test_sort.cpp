@@ -1,6 +1,5 @@
+#include "headless/ui_log.h"
 #include "model/sort.h"
-#include "platform/testing.h"
-#include "platform/win.h"
 #include "tests/model/model_check.h"
 
 #include <gtest/gtest.h>
@@ -153,11 +152,9 @@ TEST_F(Sort, JointsByLabelKeepEveryMemberBetweenTheSameJoints)
     const std::vector<std::string> before = model_meaning();
     sort_direction = sort_low_to_high;
 
-    ModalScript script;
-    const HCURSOR cursor = GetCursor();
+    file_prompt_log.clear();
     ASSERT_EQ(input_sort(sheet_joints, 0), 1);
-    EXPECT_TRUE(modal_log().empty());
-    EXPECT_EQ(GetCursor(), cursor);
+    EXPECT_TRUE(file_prompt_log.empty());
 
     EXPECT_EQ(joint_labels(), (std::vector<std::string>{"N1", "N2", "N10"}));
     EXPECT_EQ(+bm_data[0].i_joint, 3);
@@ -310,14 +307,12 @@ TEST_P(Unavailable, NothingChanges)
         portal_frame();
     const std::vector<std::string> before = model_meaning();
     std::vector<std::string> labels = joint_labels();
-    ModalScript script;
-    script.value("MessageBox", IDOK);
+    file_prompt_log.clear();
     EXPECT_EQ(input_sort(c.sheet, c.column), 0);
-    EXPECT_TRUE(script.ok()) << script.report();
-    ASSERT_EQ(modal_log().size(), 1u);
-    EXPECT_EQ(modal_log()[0].text, "Sorry, sorting is not available here!");
-    EXPECT_EQ(modal_log()[0].caption, "");
-    EXPECT_EQ(modal_log()[0].icon, "warning");
+    ASSERT_EQ(file_prompt_log.size(), 1u);
+    EXPECT_EQ(file_prompt_log[0].text, "Sorry, sorting is not available here!");
+    EXPECT_EQ(file_prompt_log[0].caption, "");
+    EXPECT_EQ(file_prompt_log[0].kind, prompt_warning);
     EXPECT_EQ(model_meaning(), before);
     EXPECT_EQ(joint_labels(), labels);
     EXPECT_EQ(model_saved, 1);

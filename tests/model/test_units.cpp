@@ -1,7 +1,7 @@
 #include "model/records.h"
 #include "model/results.h"
 #include "model/units.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "tests/model/model_fixture.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "tests/shell/shell_fixture.h"
 
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 namespace shell_test {
 

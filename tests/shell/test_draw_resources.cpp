@@ -4,7 +4,7 @@
 #include "platform/win.h"
 
 #include "shell/draw_resources.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "resources/string_table.h"
 #include "shell/error_dialog.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 #include <cstring>
 

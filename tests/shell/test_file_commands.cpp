@@ -5,7 +5,7 @@
 
 #include "model/results.h"
 #include "shell/file_commands.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/solve_dialog.h"
 
 #include <filesystem>

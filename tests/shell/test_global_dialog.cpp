@@ -8,7 +8,7 @@
 #include "reports/data_print_dialog.h"
 #include "shell/error_dialog.h"
 #include "shell/global_dialog.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 #include <cstring>
 #include <functional>

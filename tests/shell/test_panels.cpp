@@ -4,7 +4,7 @@
 #include "tests/shell/portal_fixture.h"
 
 #include "engine/solve.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/solve_dialog.h"
 
 #include <map>

@@ -5,7 +5,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "shell/page_setup.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/print_progress.h"
 #include "shell/text_helpers.h"
 

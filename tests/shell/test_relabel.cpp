@@ -6,7 +6,7 @@
 #include "engine/solve.h"
 #include "model/edit.h"
 #include "model/undo.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/relabel.h"
 
 #include <cstring>

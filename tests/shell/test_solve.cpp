@@ -7,7 +7,7 @@
 #include "model/autosave.h"
 #include "model/results.h"
 #include "shell/draw_resources.h"
-#include "shell/preferences.h"
+#include "model/preferences.h"
 #include "shell/solve_dialog.h"
 #include "tests/engine/model_builder.h"
 #include "views/view_windows.h"

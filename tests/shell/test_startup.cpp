@@ -3,7 +3,7 @@
 
 #include "tests/shell/shell_fixture.h"
 
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
 #include <QImage>
 

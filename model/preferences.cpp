@@ -1,6 +1,6 @@
-#include "shell/preferences.h"
+#include "model/preferences.h"
 
-#include "shell/draw_resources.h"
+#include "model/ui_calls.h"
 
 #include <cstdio>
 #include <cstring>
