@@ -12,4 +12,7 @@ void register_program_resources()
     register_file_dialogs();
     register_units_dialog();
     register_model_dialogs();
+    register_view_menus();
+    register_view_dialogs();
+    register_sheet_dialogs();
 }

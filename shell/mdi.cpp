@@ -12,6 +12,7 @@
 #include "shell/solve_dialog.h"
 #include "shell/startup.h"
 #include "shell/toolbars.h"
+#include "views/projection.h"
 #include "views/view_windows.h"
 
 #include <cstdio>
@@ -217,9 +218,10 @@ void set_up_new_view(HWND view)
         if (pGP)
             pGP->edit_toolbar_hwnd = GetDlgItem(tools, 843);
         if (pGP) {
-            view_xy();
+            view_xy(pGP);
             fit_view_extents(1, 1.0);
             set_view_scrollbars(view_client);
+            full_redraw(view_client);
         }
     }
     InvalidateRect(view, nullptr, TRUE);
@@ -417,8 +419,15 @@ void reopen_results_windows()
         if (pGP->draw_mode && pGP->edit_toolbar_hwnd)
             SendMessage(pGP->edit_toolbar_hwnd, TB_CHECKBUTTON, 3602, MAKELONG(FALSE, 0));
         pGP->draw_mode = 0;
+        // An armed click mode would change the model under the new results.
+        pGP->edit_mode = 0;
+        pGP->edit_box = 0;
     }
     pGP = kept;
+    if (edit_dialog_hwnd) {
+        DestroyWindow(edit_dialog_hwnd);
+        edit_dialog_hwnd = nullptr;
+    }
     for (int i = reopen_browser_count - 1; i >= 0; --i)
         open_browser_window(reopen_browser_list[i], -1, -1, -1, -1);
     refresh_all_windows(0);

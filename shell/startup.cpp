@@ -19,6 +19,7 @@
 #include "shell/solve_dialog.h"
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
+#include "views/legends.h"
 #include "views/view_windows.h"
 
 #include <cstdio>

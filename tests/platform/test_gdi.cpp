@@ -3,6 +3,7 @@
 #include "platform/internal.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
+#include "platform/system.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 
@@ -703,3 +704,34 @@ TEST(WindowDC, PaintingThroughBeginPaintReachesTheWindow)
 }
 
 } // namespace
+
+TEST(GdiExtents, TheExtentsReadBackAndARefusedPictureSaysWhy)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SIZE window{}, viewport{};
+    ASSERT_TRUE(GetWindowExtEx(dc, &window));
+    EXPECT_EQ(window.cx, 1) << "fixed in MM_TEXT";
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExtEx(dc, 400, 300, nullptr);
+    SetViewportExtEx(dc, 800, 600, nullptr);
+    ASSERT_TRUE(GetWindowExtEx(dc, &window));
+    ASSERT_TRUE(GetViewportExtEx(dc, &viewport));
+    EXPECT_EQ(window.cx, 400);
+    EXPECT_EQ(window.cy, 300);
+    EXPECT_EQ(viewport.cx, 800);
+    EXPECT_EQ(viewport.cy, 600);
+    EXPECT_FALSE(GetWindowExtEx(dc, nullptr));
+    DeleteDC(dc);
+    EXPECT_FALSE(GetViewportExtEx(dc, &viewport)) << "a deleted DC";
+
+    SetLastError(0);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 100000;
+    info.bmiHeader.biHeight = 100000;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+}

@@ -347,19 +347,20 @@ TEST_F(Solving, UncheckedWarningAndNoStillTurnsTheWarningOff)
     warn_clear_results = 1;
 }
 
-// A Model View that keeps a record, as the views will.
+// A Model View that counts the refreshes it is sent; with_record lets the real view keep its
+// record, else the window keeps none.
 struct recorded_view {
-    static inline plot_params record{};
     static inline int model_changed = 0;
+    static inline bool with_record = true;
     static LRESULT proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_CREATE)
-            SetWindowLongPtr(hwnd, GWL_USERDATA, LONG_PTR(&record));
         if (message == WM_MODEL_CHANGED)
             ++model_changed;
-        return model_view_wnd_proc(hwnd, message, wParam, lParam);
+        if (with_record)
+            return model_view_wnd_proc(hwnd, message, wParam, lParam);
+        return DefMDIChildProc(hwnd, message, wParam, lParam);
     }
-    static void install()
+    static void install(bool record)
     {
         destroy_all_mdi_children();
         UnregisterClass("Model View", nullptr);
@@ -369,10 +370,7 @@ struct recorded_view {
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = "Model View";
         RegisterClass(&wc);
-        std::memset(record.joint_sel, 1, sizeof record.joint_sel);
-        std::memset(record.member_sel, 1, sizeof record.member_sel);
-        record.show_joints = 0;
-        record.joint_labels = 0;
+        with_record = record;
         model_changed = 0;
     }
 };
@@ -414,7 +412,7 @@ TEST_F(UnstableModel, YesOpensAViewOfTheLockedJoints)
 {
     start("");
     pump();
-    recorded_view::install();
+    recorded_view::install(true);
     build_mechanism();
     ModalScript script;
     script.answer("DialogBox", progress_recorder::attach);
@@ -445,9 +443,9 @@ TEST_F(UnstableModel, YesOpensAViewOfTheLockedJoints)
     GetWindowRect(views[0], &r);
     EXPECT_EQ(r.right - r.left, 600);
     EXPECT_EQ(r.bottom - r.top, 400);
-    const plot_params& view = recorded_view::record;
-    EXPECT_EQ(view.show_joints, 1);
-    EXPECT_EQ(view.joint_labels, 2);
+    const plot_params& view = *view_record(views[0]);
+    EXPECT_EQ(view.plot_opt[show_joints], 1);
+    EXPECT_EQ(view.plot_opt[joint_labels], 2);
     EXPECT_EQ(view.joint_sel[0], 1);
     for (int j = 1; j < 50; ++j)
         EXPECT_EQ(view.joint_sel[j], 0) << j;
@@ -460,7 +458,7 @@ TEST_F(UnstableModel, AViewWithoutRecordIsReportedAndNoAnswerOpensNothing)
 {
     start("");
     pump();
-    destroy_all_mdi_children();
+    recorded_view::install(false);
     build_mechanism();
     {
         ModalScript script;
