@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "model/results.h"
 #include "resources/command_ids.h"
+#include "sheets/browser_text.h"
 #include "sheets/cell_text.h"
 #include "sheets/find_dialog.h"
 #include "sheets/grid_window.h"
@@ -267,6 +268,11 @@ template <class D> int table_header_height()
 void table_cell_text(const grid_desc* desc, int row, int col, char* out)
 {
     get_cell_text(desc, row, col, out);
+}
+
+void table_cell_text(const browser_desc* desc, int row, int col, char* out)
+{
+    browser_cell_text(desc->sheet_id, row, col, out);
 }
 
 template <class D> void create_grid_header(HWND window, D* desc, int row_count)
@@ -687,6 +693,20 @@ template void hscroll_columns<grid_desc>(HWND, grid_desc*, int, int*);
 template LRESULT header_notify<grid_desc>(HWND, const NMHEADER*, grid_desc*, int);
 template int destroy_cell_editor<grid_desc>(HWND, grid_desc*);
 template void paint_grid<grid_desc>(HDC, const RECT*, const grid_desc*, int, int);
+template int table_row_height<browser_desc>();
+template int table_header_height<browser_desc>();
+template void create_grid_header<browser_desc>(HWND, browser_desc*, int);
+template void create_vscroll<browser_desc>(HWND, browser_desc*, int);
+template void remake_vscroll<browser_desc>(HWND, browser_desc*, int);
+template int grid_hit_test<browser_desc>(HWND, int, int, int*, int*, const browser_desc*);
+template void invalidate_cell<browser_desc>(HWND, int, int, const browser_desc*);
+template void invalidate_row_head<browser_desc>(HWND, int, const browser_desc*);
+template void invalidate_rows_from<browser_desc>(HWND, int, const browser_desc*);
+template void scroll_rows_up<browser_desc>(HWND, const browser_desc*);
+template void scroll_rows_down<browser_desc>(HWND, const browser_desc*);
+template void hscroll_columns<browser_desc>(HWND, browser_desc*, int, int*);
+template LRESULT header_notify<browser_desc>(HWND, const NMHEADER*, browser_desc*, int);
+template void paint_grid<browser_desc>(HDC, const RECT*, const browser_desc*, int, int);
 
 // ---- Find ----------------------------------------------------------------------------------
 
