@@ -570,9 +570,13 @@ void grid_unmark_block(HWND window, grid_desc* d)
 
 void browser_unmark_block(HWND window, browser_desc* d, int repaint)
 {
-    if (d->block_start_row >= 0 && repaint) {
-        const ordered r = order(d->block_start_row, d->block_end_row);
-        const ordered c = order(d->block_start_col, d->block_end_col);
+    const int start_row = d->block_start_row, end_row = d->block_end_row;
+    const int start_col = d->block_start_col, end_col = d->block_end_col;
+    d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
+    shift_marking = 0;
+    if (start_row >= 0 && repaint) {
+        const ordered r = order(start_row, end_row);
+        const ordered c = order(start_col, end_col);
         const int h = table_row_height<browser_desc>();
         const int first = std::max(r.lo, d->top_row), last = std::min(r.hi, d->top_row + d->page_rows);
         if (first <= last && c.lo >= 0 && c.hi < d->column_count) {
@@ -582,8 +586,6 @@ void browser_unmark_block(HWND window, browser_desc* d, int repaint)
             UpdateWindow(window);
         }
     }
-    d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
-    shift_marking = 0;
     if (main_toolbar_hwnd)
         SendMessage(main_toolbar_hwnd, TB_SETSTATE, cmd_copy, MAKELONG(TBSTATE_INDETERMINATE, 0));
 }

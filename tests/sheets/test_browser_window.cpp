@@ -15,6 +15,9 @@
 #include "sheets/browser_text.h"
 #include "sheets/find_dialog.h"
 #include "sheets/windows.h"
+#include "reports/data_print_dialog.h"
+
+#include <QImage>
 
 namespace sheet_test {
 namespace {
@@ -273,6 +276,76 @@ TEST_F(BrowserWindowTest, KeysWheelAndSortFromTheWindow)
         ASSERT_TRUE(script.ok()) << script.report();
     }
     EXPECT_EQ(text(710, 0, 0), "N3");
+}
+
+TEST_F(BrowserWindowTest, MouseMarksBlocksAndLinesAndPrintTakesTheLines)
+{
+    HWND browser = solved_browser(780);
+    ASSERT_NE(browser, nullptr);
+    browser_desc* d = browser_desc_for_id(780);
+    const int h = table_row_height<browser_desc>();
+    auto centre = [&](int row, int col, int* x, int* y) {
+        *x = col < 0 ? d->row_head_width / 2 : (d->column_edge[col] + d->column_edge[col + 1]) / 2;
+        *y = d->cells_top + row * h + h / 2;
+    };
+    auto painted = [&](int row, int col) {
+        const QImage image = render_window(browser);
+        RECT outer{};
+        GetWindowRect(browser, &outer);
+        POINT origin{0, 0};
+        ClientToScreen(browser, &origin);
+        return image.pixel(d->column_edge[col] + 3 + origin.x - outer.left,
+                           d->cells_top + row * h + 2 + origin.y - outer.top) & 0xFFFFFF;
+    };
+    int x = 0, y = 0;
+    centre(0, 2, &x, &y);
+    send_mouse(browser, WM_LBUTTONDOWN, x, y);
+    centre(2, 3, &x, &y);
+    send_mouse(browser, WM_MOUSEMOVE, x, y, MK_LBUTTON);
+    send_mouse(browser, WM_LBUTTONUP, x, y);
+    pump();
+    EXPECT_EQ(d->block_start_row, 0);
+    EXPECT_EQ(d->block_start_col, 2);
+    EXPECT_EQ(d->block_end_row, 2);
+    EXPECT_EQ(d->block_end_col, 3);
+    EXPECT_EQ(d->top_row + d->cur_row, 2);
+    EXPECT_EQ(d->cur_col, 3);
+    EXPECT_EQ(painted(1, 2), 0xFF00FFu) << "the block is magenta";
+
+    // The row-number column marks lines and takes the block away, on the screen too.
+    centre(4, -1, &x, &y);
+    send_mouse(browser, WM_LBUTTONDOWN, x, y);
+    send_mouse(browser, WM_LBUTTONUP, x, y);
+    pump();
+    EXPECT_EQ(d->block_start_row, -1);
+    EXPECT_NE(painted(1, 2), 0xFF00FFu) << "the old block is repainted unmarked";
+    centre(6, -1, &x, &y);
+    send_mouse(browser, WM_LBUTTONDOWN, x, y);
+    centre(4, -1, &x, &y);
+    send_mouse(browser, WM_MOUSEMOVE, x, y, MK_LBUTTON);
+    send_mouse(browser, WM_LBUTTONUP, x, y);
+    pump();
+    EXPECT_EQ(d->marked_start, 6);
+    EXPECT_EQ(d->marked_end, 4);
+    EXPECT_EQ(painted(5, 2), 0xFFFF00u) << "a marked line is yellow";
+
+    // Print hands the marked lines and the browser id to the data-printing dialog.
+    print_table_id = print_first_row = print_last_row = -9;
+    SendMessage(browser, WM_COMMAND, cmd_print_data, 0);
+    pump();
+    EXPECT_EQ(print_table_id, 780);
+    EXPECT_EQ(print_first_row, 6);
+    EXPECT_EQ(print_last_row, 4);
+    SendMessage(browser, WM_COMMAND, cmd_unmark_lines, 0);
+    pump();
+    EXPECT_EQ(d->marked_start, -1);
+    SendMessage(browser, WM_COMMAND, cmd_mark_all_lines, 0);
+    pump();
+    EXPECT_EQ(d->marked_start, 0);
+    EXPECT_EQ(d->marked_end, rows(780) - 1);
+    SetFocus(browser);
+    key('L', MK_CONTROL);
+    EXPECT_EQ(d->marked_start, -1);
 }
 
 TEST_F(BrowserWindowTest, DetailReportOpensTheMemberOfTheRow)
