@@ -348,6 +348,48 @@ TEST_F(BrowserWindowTest, MouseMarksBlocksAndLinesAndPrintTakesTheLines)
     EXPECT_EQ(d->marked_start, -1);
 }
 
+TEST_F(BrowserWindowTest, SizeAndScrollBarMoveThePage)
+{
+    HWND browser = solved_browser(760);
+    ASSERT_NE(browser, nullptr);
+    browser_desc* d = browser_desc_for_id(760);
+    const int h = table_row_height<browser_desc>();
+    RECT outer{}, client{};
+    GetWindowRect(browser, &outer);
+    GetClientRect(browser, &client);
+    const int frame = (outer.bottom - outer.top) - client.bottom;
+    POINT corner{outer.left, outer.top};
+    ScreenToClient(mdi_client_hwnd, &corner);
+    MoveWindow(browser, corner.x, corner.y, outer.right - outer.left, frame + d->cells_top + 4 * h + h / 2, TRUE);
+    pump();
+    EXPECT_EQ(d->page_rows, 4);
+    HWND bar = GetDlgItem(browser, 310);
+    ASSERT_NE(bar, nullptr);
+    SetFocus(browser);
+    key(VK_DOWN);
+    SendMessage(browser, WM_VSCROLL, SB_LINEDOWN, LPARAM(bar));
+    pump();
+    EXPECT_EQ(d->top_row, 1);
+    EXPECT_EQ(d->top_row + d->cur_row, 1) << "the current row stays on its screen row while it can";
+    SendMessage(browser, WM_VSCROLL, SB_PAGEDOWN, LPARAM(bar));
+    pump();
+    EXPECT_EQ(d->top_row, 4);
+    key(VK_END);
+    EXPECT_EQ(d->top_row, rows(760) - 4);
+    EXPECT_EQ(d->cur_row, 3);
+    SendMessage(browser, WM_VSCROLL, SB_LINEDOWN, LPARAM(bar));
+    pump();
+    EXPECT_EQ(d->top_row + d->cur_row, rows(760) - 1) << "at the bottom it acts as the Down key";
+    SendMessage(browser, WM_VSCROLL, SB_PAGEUP, LPARAM(bar));
+    SendMessage(browser, WM_VSCROLL, SB_PAGEUP, LPARAM(bar));
+    SendMessage(browser, WM_VSCROLL, SB_PAGEUP, LPARAM(bar));
+    SendMessage(browser, WM_VSCROLL, SB_PAGEUP, LPARAM(bar));
+    SendMessage(browser, WM_VSCROLL, SB_PAGEUP, LPARAM(bar));
+    pump();
+    EXPECT_EQ(d->top_row, 0);
+    EXPECT_EQ(d->cur_row, 0);
+}
+
 TEST_F(BrowserWindowTest, DetailReportOpensTheMemberOfTheRow)
 {
     struct row { int id; int row; bool opens; };
