@@ -1,4 +1,5 @@
 #include "platform/gdi.h"
+#include "platform/system.h"
 #include "platform/gdi_objects.h"
 #include "platform/internal.h"
 #include "platform/window.h"
@@ -637,8 +638,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
         }
     }
     GdiObject* o = new_bitmap(width, height, palette.empty() ? qRgb(0, 0, 0) : palette[0]);
-    if (!o)
+    if (!o) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
+    }
     o->palette = std::move(palette);
     if (bits)
         *bits = o->image.bits();
@@ -870,6 +873,22 @@ BOOL set_origin(HDC hdc, POINT DeviceContext::*field, int x, int y, POINT* old)
 BOOL SetWindowExtEx(HDC hdc, int x, int y, SIZE* old) { return set_extent(hdc, &DeviceContext::window_ext, x, y, old); }
 BOOL SetViewportExtEx(HDC hdc, int x, int y, SIZE* old) { return set_extent(hdc, &DeviceContext::viewport_ext, x, y, old); }
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* old) { return set_origin(hdc, &DeviceContext::window_org, x, y, old); }
+
+BOOL GetWindowExtEx(HDC hdc, SIZE* size)
+{
+    if (!dc_alive(hdc) || !size)
+        return FALSE;
+    *size = hdc->window_ext;
+    return TRUE;
+}
+
+BOOL GetViewportExtEx(HDC hdc, SIZE* size)
+{
+    if (!dc_alive(hdc) || !size)
+        return FALSE;
+    *size = hdc->viewport_ext;
+    return TRUE;
+}
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old) { return set_origin(hdc, &DeviceContext::viewport_org, x, y, old); }
 
 namespace {

@@ -343,6 +343,8 @@ BOOL SetWindowExtEx(HDC hdc, int x, int y, SIZE* old);
 BOOL SetViewportExtEx(HDC hdc, int x, int y, SIZE* old);
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* old);
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* old);
+BOOL GetWindowExtEx(HDC hdc, SIZE* size);
+BOOL GetViewportExtEx(HDC hdc, SIZE* size);
 BOOL LPtoDP(HDC hdc, POINT* points, int count);
 BOOL DPtoLP(HDC hdc, POINT* points, int count);
 

@@ -465,3 +465,17 @@ bool remote_window_show(HWND hwnd, int command, BOOL* result)
     *result = ask("SHOW " + std::to_string(command)) == "1";
     return true;
 }
+
+namespace {
+thread_local DWORD last_error_code = 0;
+}
+
+DWORD GetLastError()
+{
+    return last_error_code;
+}
+
+void SetLastError(DWORD code)
+{
+    last_error_code = code;
+}

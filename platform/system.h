@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+// ---- Errors
+// The calling thread's last error code, set by the calls that fail for a system reason.
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+DWORD GetLastError();
+void SetLastError(DWORD code);
+
 // ---- Help
 constexpr UINT HELP_CONTEXT = 0x0001;
 constexpr UINT HELP_QUIT = 0x0002;

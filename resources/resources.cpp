@@ -12,6 +12,8 @@ void register_program_resources()
     register_file_dialogs();
     register_units_dialog();
     register_model_dialogs();
+    register_view_menus();
+    register_view_dialogs();
     register_sheet_dialogs();
     register_browser_dialogs();
 }

@@ -14,5 +14,7 @@ void register_solve_dialogs();
 void register_file_dialogs();
 void register_units_dialog();
 void register_model_dialogs();
+void register_view_menus();
+void register_view_dialogs();
 void register_sheet_dialogs();
 void register_browser_dialogs();

@@ -115,7 +115,7 @@ constexpr string_entry string_table[] = {
     // Menu items of the editing, view and panel commands.
     {3600, "Set up the drawing grid"},
     {3601, "Show or hide the drawing grid"},
-    {3602, "Add members by drawing them"},
+    {3602, "Draw new members"},
     {3603, "Change the properties of members"},
     {3605, "Add distributed loads to members"},
     {3606, "Add point loads to members"},
@@ -133,7 +133,7 @@ constexpr string_entry string_table[] = {
     {5033, "Leave the marked results out of the lists and reports"},
     {5612, "Zoom in"},
     {5613, "Zoom out"},
-    {5614, "Zoom to a box drawn with the mouse"},
+    {5614, "Draw a box around the part of the model to be zoomed"},
     {5617, "Show the whole model"},
     {5619, "Show or hide the axes"},
     {5620, "Show or hide the joint labels"},

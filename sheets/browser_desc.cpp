@@ -1,5 +1,6 @@
 #include "sheets/browser_desc.h"
 
+#include "model/text_copy.h"
 #include "platform/win.h"
 
 #include "model/records.h"
@@ -115,8 +116,8 @@ void init_browser(int id, browser_desc* desc)
     desc->heading_stride = heading_slot;
     desc->window_rect = {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
     take_saved_widths(id, desc);
-    std::snprintf(desc->title, sizeof desc->title, "%s", row->title);
-    std::snprintf(desc->popup_menu, sizeof desc->popup_menu, "%s", row->popup_menu);
+    copy_text(desc->title, sizeof desc->title, row->title);
+    copy_text(desc->popup_menu, sizeof desc->popup_menu, row->popup_menu);
     desc->toolbar_kind = row->toolbar_kind;
     desc->column_count = row->column_count;
     for (int i = 0; i < row->column_count; ++i) {
@@ -124,7 +125,7 @@ void init_browser(int id, browser_desc* desc)
         desc->heading_format[i] = row->columns[i].format;
     }
     format_browser_headers(id, desc);
-    std::snprintf(desc->window_title, sizeof desc->window_title, "%s", desc->title);
+    copy_text(desc->window_title, sizeof desc->window_title, desc->title);
     desc->column_edge[0] = desc->row_head_width;
     for (int i = 1; i <= desc->column_count; ++i)
         desc->column_edge[i] = desc->column_edge[i - 1] + desc->column_width[i - 1];
@@ -169,7 +170,7 @@ void browser_status_text(int id, int column)
     if (c.status_unit != no_unit)
         std::snprintf(unit, sizeof unit, "\t%s", units_labels[c.status_unit]);
     else
-        std::snprintf(unit, sizeof unit, "%s", c.status_fixed);
+        copy_text(unit, sizeof unit, c.status_fixed);
     set_status_text(1, unit);
 }
 

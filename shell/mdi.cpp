@@ -4,6 +4,7 @@
 
 #include "model/codes.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "reports/detail_windows.h"
 #include "sheets/browser_desc.h"
 #include "sheets/grid_desc.h"
@@ -12,6 +13,7 @@
 #include "shell/solve_dialog.h"
 #include "shell/startup.h"
 #include "shell/toolbars.h"
+#include "views/projection.h"
 #include "views/view_windows.h"
 
 #include <cstdio>
@@ -217,9 +219,10 @@ void set_up_new_view(HWND view)
         if (pGP)
             pGP->edit_toolbar_hwnd = GetDlgItem(tools, 843);
         if (pGP) {
-            view_xy();
+            view_xy(pGP);
             fit_view_extents(1, 1.0);
             set_view_scrollbars(view_client);
+            full_redraw(view_client);
         }
     }
     InvalidateRect(view, nullptr, TRUE);
@@ -257,7 +260,7 @@ void open_browser_window(int id, int x, int y, int width, int height)
         return;
     }
     const int preferred = desc->column_edge[desc->column_count] + scroll_bar_width + 10;
-    std::snprintf(desc->window_title, sizeof desc->window_title, "%s", desc->title);
+    copy_text(desc->window_title, sizeof desc->window_title, desc->title);
     for (std::size_t n = std::strlen(desc->window_title); n > 0 && desc->window_title[n - 1] == ' '; --n)
         desc->window_title[n - 1] = '\0';
     HWND window = FindWindowEx(mdi_client_hwnd, nullptr, "Browser Window", desc->window_title);
@@ -331,7 +334,7 @@ INT_PTR detail_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             detail_member = 0;
         char label[label_width + 1] = "";
         if (member_count > 0) {
-            std::snprintf(label, sizeof label, "%s", beam_label[detail_member].text);
+            copy_text(label, sizeof label, beam_label[detail_member].text);
             for (std::size_t n = std::strlen(label); n > 0 && label[n - 1] == ' '; --n)
                 label[n - 1] = '\0';
         }
@@ -417,8 +420,15 @@ void reopen_results_windows()
         if (pGP->draw_mode && pGP->edit_toolbar_hwnd)
             SendMessage(pGP->edit_toolbar_hwnd, TB_CHECKBUTTON, 3602, MAKELONG(FALSE, 0));
         pGP->draw_mode = 0;
+        // An armed click mode would change the model under the new results.
+        pGP->edit_mode = 0;
+        pGP->edit_box = 0;
     }
     pGP = kept;
+    if (edit_dialog_hwnd) {
+        DestroyWindow(edit_dialog_hwnd);
+        edit_dialog_hwnd = nullptr;
+    }
     for (int i = reopen_browser_count - 1; i >= 0; --i)
         open_browser_window(reopen_browser_list[i], -1, -1, -1, -1);
     refresh_all_windows(0);

@@ -108,6 +108,7 @@ BOOL clear_results_enum_proc(HWND window, LPARAM)
         return TRUE;
     if (class_is(window, "Model View")) {
         pGP = reinterpret_cast<plot_params*>(GetWindowLongPtr(window, GWL_USERDATA));
+        redraw_view_window(window);
         InvalidateRect(window, nullptr, TRUE);
         if (window == active_mdi_child())
             set_child_toolbar(841);
@@ -299,8 +300,8 @@ bool reaction_locked(const react_rec& r)
 
 void select_locked_joints(plot_params* view)
 {
-    view->show_joints = 1;
-    view->joint_labels = 2;
+    view->plot_opt[show_joints] = 1;
+    view->plot_opt[joint_labels] = 2;
     std::memset(view->joint_sel, 0, sizeof view->joint_sel);
     std::memset(view->member_sel, 0, sizeof view->member_sel);
     // The last record holds the totals.

@@ -10,6 +10,7 @@
 #include "model/preferences.h"
 #include "shell/solve_dialog.h"
 #include "tests/engine/model_builder.h"
+#include "tests/support/picture.h"
 #include "views/view_windows.h"
 
 #include <algorithm>
@@ -167,6 +168,84 @@ TEST_F(Solving, CancelDuringAssemblyLeavesNoResultsAndAStaleMatrix)
     EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
     EXPECT_EQ(results_panel_hwnd, nullptr);
     EXPECT_TRUE(browser_titles().empty());
+}
+
+// The Results entry of the menu bar as the user sees it (every other entry must be usable).
+bool results_entry_usable()
+{
+    bool usable = false;
+    for (const auto& [text, enabled] : menu_bar_entries(frame_hwnd)) {
+        if (text == "&Results")
+            usable = enabled;
+        else
+            EXPECT_TRUE(enabled) << text;
+    }
+    return usable;
+}
+
+// Every dialog that greys the frame while it is open, and the solve roads that fail.
+struct greying_case {
+    const char* name;
+    const char* model; // fixture, started from the command line
+    int command;
+    bool cancel;       // Cancel during the assembly
+};
+
+class ResultsEntry : public Solving, public ::testing::WithParamInterface<greying_case> {};
+
+TEST_P(ResultsEntry, StaysGreyAfterTheDialogCloses)
+{
+    const greying_case& c = GetParam();
+    const std::string path = folder.path() + c.model;
+    std::filesystem::copy_file(velm_test::fixture_path(c.model), path);
+    start(path.c_str());
+    pump();
+    ASSERT_FALSE(results_entry_usable());
+    if (c.cancel)
+        progress_recorder::cancel_at = "Form the Stiffness Matrix...";
+    ModalScript script;
+    if (c.command == 196)
+        script.answer("DialogBox", progress_recorder::attach);
+    else
+        script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+            EXPECT_FALSE(IsWindowEnabled(frame_hwnd) && IsWindowEnabled(mdi_client_hwnd)) << shown.name;
+            return IDCANCEL;
+        });
+    if (c.command == 196)
+        script.value("DialogBox", 0); // the error dialog
+    SendMessage(frame_hwnd, WM_COMMAND, WPARAM(c.command), 0);
+    pump();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(results_present, 0);
+    EXPECT_FALSE(results_entry_usable());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ResultsEntry,
+    ::testing::Values(greying_case{"About", "portal.v2e", 142, false},
+                      greying_case{"Global", "portal.v2e", 160, false},
+                      greying_case{"Units", "portal.v2e", 170, false},
+                      greying_case{"FailedSolve", "solve_no_members.v2e", 196, false},
+                      greying_case{"CancelledSolve", "portal.v2e", 196, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Solving, TheResultsEntryOpensAfterASolveAndStaysOpenAfterADialog)
+{
+    start_with_portal();
+    {
+        ModalScript script;
+        script.value("DialogBox", MODAL_KEEP_OPEN);
+        solve_with_f7();
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    ASSERT_EQ(results_present, 1);
+    EXPECT_TRUE(results_entry_usable());
+    ModalScript script;
+    script.value("DialogBox", IDOK);
+    SendMessage(frame_hwnd, WM_COMMAND, 142, 0);
+    pump();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(results_entry_usable());
 }
 
 TEST_F(Solving, ABackupIsWrittenBeforeTheSolveAndNoneDuringIt)
@@ -347,19 +426,20 @@ TEST_F(Solving, UncheckedWarningAndNoStillTurnsTheWarningOff)
     warn_clear_results = 1;
 }
 
-// A Model View that keeps a record, as the views will.
+// A Model View that counts the refreshes it is sent; with_record lets the real view keep its
+// record, else the window keeps none.
 struct recorded_view {
-    static inline plot_params record{};
     static inline int model_changed = 0;
+    static inline bool with_record = true;
     static LRESULT proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_CREATE)
-            SetWindowLongPtr(hwnd, GWL_USERDATA, LONG_PTR(&record));
         if (message == WM_MODEL_CHANGED)
             ++model_changed;
-        return model_view_wnd_proc(hwnd, message, wParam, lParam);
+        if (with_record)
+            return model_view_wnd_proc(hwnd, message, wParam, lParam);
+        return DefMDIChildProc(hwnd, message, wParam, lParam);
     }
-    static void install()
+    static void install(bool record)
     {
         destroy_all_mdi_children();
         UnregisterClass("Model View", nullptr);
@@ -369,10 +449,7 @@ struct recorded_view {
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = "Model View";
         RegisterClass(&wc);
-        std::memset(record.joint_sel, 1, sizeof record.joint_sel);
-        std::memset(record.member_sel, 1, sizeof record.member_sel);
-        record.show_joints = 0;
-        record.joint_labels = 0;
+        with_record = record;
         model_changed = 0;
     }
 };
@@ -414,7 +491,7 @@ TEST_F(UnstableModel, YesOpensAViewOfTheLockedJoints)
 {
     start("");
     pump();
-    recorded_view::install();
+    recorded_view::install(true);
     build_mechanism();
     ModalScript script;
     script.answer("DialogBox", progress_recorder::attach);
@@ -445,9 +522,9 @@ TEST_F(UnstableModel, YesOpensAViewOfTheLockedJoints)
     GetWindowRect(views[0], &r);
     EXPECT_EQ(r.right - r.left, 600);
     EXPECT_EQ(r.bottom - r.top, 400);
-    const plot_params& view = recorded_view::record;
-    EXPECT_EQ(view.show_joints, 1);
-    EXPECT_EQ(view.joint_labels, 2);
+    const plot_params& view = *view_record(views[0]);
+    EXPECT_EQ(view.plot_opt[show_joints], 1);
+    EXPECT_EQ(view.plot_opt[joint_labels], 2);
     EXPECT_EQ(view.joint_sel[0], 1);
     for (int j = 1; j < 50; ++j)
         EXPECT_EQ(view.joint_sel[j], 0) << j;
@@ -460,7 +537,7 @@ TEST_F(UnstableModel, AViewWithoutRecordIsReportedAndNoAnswerOpensNothing)
 {
     start("");
     pump();
-    destroy_all_mdi_children();
+    recorded_view::install(false);
     build_mechanism();
     {
         ModalScript script;
@@ -492,15 +569,12 @@ TEST_F(UnstableModel, AViewWithoutRecordIsReportedAndNoAnswerOpensNothing)
 namespace shell_test {
 namespace {
 
-// Pixels of exactly one colour in a window's picture.
+// The pixels of one ink in a dialog drawn in black, white and that ink on the dialog grey.
 int pixels_of(HWND window, QRgb colour)
 {
-    const QImage picture = render_window(window).convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            count += (picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return count;
+    return velm_test::pixels_nearest(render_window(window), colour,
+                                     {qRgb(0xC0, 0xC0, 0xC0), qRgb(0, 0, 0), qRgb(0xFF, 0xFF, 0xFF),
+                                      qRgb(0x80, 0x80, 0x80)});
 }
 
 TEST_F(Solving, TheWarningIsRedAndTheProgressNavyOnGrey)

@@ -1,0 +1,470 @@
+// The Model View through its real windows and messages: the picture, sizing, zoom and scroll,
+// Esc, Copy, cloning and printing.
+#include "tests/shell/shell_fixture.h"
+
+#include "model/defaults.h"
+#include "model/edit.h"
+#include "platform/testing.h"
+#include "views/plot_params.h"
+#include "views/projection.h"
+#include "views/view_client.h"
+#include "views/view_colours.h"
+#include "views/view_dump.h"
+#include "views/view_windows.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace shell_test {
+namespace {
+
+class ModelViewTest : public ProgramTest {
+protected:
+    HWND view = nullptr;
+    HWND surface = nullptr;
+
+    void open_portal()
+    {
+        start_with_portal();
+        for (HWND child : mdi_children())
+            if (class_of(child) == "Model View")
+                view = child;
+        ASSERT_NE(view, nullptr);
+        surface = view_surface(view);
+        ASSERT_NE(surface, nullptr);
+        pGP = view_record(view);
+        ASSERT_NE(pGP, nullptr);
+    }
+    plot_params& record() { return *view_record(view); }
+    void command(int id)
+    {
+        SendMessage(view, WM_COMMAND, WPARAM(id), 0);
+        pump();
+        pGP = view_record(view);
+    }
+    void client_size(int width, int height)
+    {
+        RECT outer{}, inner{};
+        GetWindowRect(surface, &outer);
+        GetClientRect(surface, &inner);
+        MoveWindow(surface, 2, 2, width + (outer.right - outer.left) - inner.right,
+                   height + (outer.bottom - outer.top) - inner.bottom, TRUE);
+        pump();
+    }
+    static QRgb rgb(COLORREF c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
+    static bool near_colour(const QImage& image, int x, int y, QRgb colour, int reach = 1)
+    {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if ((image.pixel(x + dx, y + dy) & 0xffffff) == (colour & 0xffffff))
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(ModelViewTest, APortalFrameIsDrawnWhereItsJointsProject)
+{
+    open_portal();
+    EXPECT_TRUE(view_selection_registered(record().joint_sel));
+    EXPECT_EQ(record().plot_right, [&] {
+        RECT r{};
+        GetClientRect(surface, &r);
+        return int(r.right - 1);
+    }());
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    // The members are drawn over the joint circles, so the green shows around each centre.
+    for (int j = 0; j < joint_count; ++j) {
+        const POINT q = joint_client_point(j);
+        EXPECT_TRUE(near_colour(picture, q.x, q.y, qRgb(0, 128, 0), 2))
+            << "joint " << j + 1 << " at " << q.x << "," << q.y;
+        EXPECT_FALSE(near_colour(picture, q.x + 8, q.y - 8, qRgb(0, 128, 0), 1))
+            << "a dot five pixels across";
+    }
+    for (int m = 0; m < member_count; ++m) {
+        const POINT a = joint_client_point(bm_data[m].i_joint - 1);
+        const POINT b = joint_client_point(bm_data[m].j_joint - 1);
+        EXPECT_TRUE(near_colour(picture, (a.x + b.x) / 2, (a.y + b.y) / 2, qRgb(0, 0, 0)))
+            << "member " << m + 1;
+    }
+    EXPECT_EQ(picture.pixel(picture.width() / 2, 5) & 0xffffff, 0xffffffu) << "white background";
+}
+
+TEST_F(ModelViewTest, TheSnapshotShowsTheJointsAtThePixelsTheDumpGives)
+{
+    open_portal();
+    const std::string dump = dump_view_text();
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    int off_x = 0, off_y = 0, joints = 0;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        std::sscanf(line.c_str(), "bitmap_off_x %d", &off_x);
+        std::sscanf(line.c_str(), "bitmap_off_y %d", &off_y);
+        int n = 0, x = 0, y = 0;
+        double sx = 0, sy = 0;
+        if (std::sscanf(line.c_str(), "joint %d %lf %lf %d %d", &n, &sx, &sy, &x, &y) != 5)
+            continue;
+        ++joints;
+        EXPECT_TRUE(near_colour(picture, x - off_x, y - off_y, qRgb(0, 128, 0), 2)) << line;
+    }
+    EXPECT_EQ(joints, 4) << dump;
+}
+
+TEST_F(ModelViewTest, UnselectedItemsAreGhostsAndLockedOnesVanish)
+{
+    open_portal();
+    record().member_sel[0] = 0;               // a ghost
+    record().member_sel[2] = 2;               // locked, unselected: not drawn
+    record().joint_sel[3] = 0;                // a hollow ghost circle
+    SendMessage(view, WM_MODEL_CHANGED, 0, 0);
+    pump();
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    auto middle = [&](int m) {
+        const POINT a = joint_client_point(bm_data[m].i_joint - 1);
+        const POINT b = joint_client_point(bm_data[m].j_joint - 1);
+        return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    };
+    const POINT ghost = middle(0), gone = middle(2);
+    EXPECT_TRUE(near_colour(picture, ghost.x, ghost.y, qRgb(192, 192, 192)));
+    EXPECT_FALSE(near_colour(picture, gone.x, gone.y, qRgb(192, 192, 192)));
+    EXPECT_FALSE(near_colour(picture, gone.x, gone.y, qRgb(0, 0, 0)));
+    const POINT j4 = joint_client_point(3);
+    EXPECT_EQ(picture.pixel(j4.x, j4.y) & 0xffffff, 0xffffffu) << "a hollow circle";
+}
+
+TEST_F(ModelViewTest, TwoResizesByThreePixelsMoveThePictureByThree)
+{
+    open_portal();
+    RECT r{};
+    GetWindowRect(view, &r);
+    POINT corner{r.left, r.top};
+    ScreenToClient(mdi_client_hwnd, &corner);
+    SendMessage(mdi_client_hwnd, WM_MDIRESTORE, WPARAM(view), 0);
+    pump();
+    MoveWindow(view, 0, 0, 500, 400, TRUE);
+    pump();
+    const int before = record().bitmap_off_x;
+    const int joint_x = joint_client_point(0).x;
+    MoveWindow(view, 0, 0, 503, 400, TRUE);
+    pump();
+    EXPECT_EQ(record().bitmap_off_x, before - 1);
+    EXPECT_DOUBLE_EQ(record().scroll_frac_x, 0.5);
+    MoveWindow(view, 0, 0, 506, 400, TRUE);
+    pump();
+    EXPECT_EQ(record().bitmap_off_x, before - 3) << "the two half pixels make one";
+    EXPECT_EQ(record().scroll_frac_x, 0);
+    EXPECT_EQ(joint_client_point(0).x, joint_x + 3) << "the picture stays centred";
+}
+
+TEST_F(ModelViewTest, ZoomCommandsChangeTheScaleAndFullFitsAgain)
+{
+    open_portal();
+    command(5617);
+    const double fitted = record().scale;
+    command(5612);
+    EXPECT_DOUBLE_EQ(record().scale, fitted * 1.25);
+    command(5613);
+    command(5613);
+    EXPECT_DOUBLE_EQ(record().scale, fitted / 1.25);
+    record().pan_x = 3;
+    command(5617);
+    EXPECT_DOUBLE_EQ(record().scale, fitted);
+    EXPECT_EQ(record().pan_x, 0);
+    EXPECT_EQ(record().fit_scale, fitted);
+}
+
+TEST_F(ModelViewTest, AZoomBoxCentresAndFillsTheView)
+{
+    open_portal();
+    client_size(400, 300);
+    const double scale = record().scale;
+    command(5614);
+    EXPECT_EQ(record().zoom_box, 1);
+    EXPECT_EQ(status_text(0), "Draw a box around the part of the model to be zoomed");
+    SendMessage(surface, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    EXPECT_EQ(record().zoom_box, 2);
+    SendMessage(surface, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 150));
+    SendMessage(surface, WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
+    pump();
+    EXPECT_EQ(record().zoom_box, 0);
+    // Box 100 x 50 from (100, 100); centre of (0, 0, 399, 299) is (199, 149).
+    EXPECT_NEAR(record().pan_x, (199 - 100 - 50.0) / scale, 1e-9);
+    EXPECT_NEAR(record().pan_y, (149 - 100 - 25.0) / scale, 1e-9);
+    EXPECT_NEAR(record().scale, scale * std::min(399 / 100.0, 299 / 50.0), 1e-9);
+    command(5614);
+    command(5614);
+    EXPECT_EQ(record().zoom_box, 0) << "twice leaves no mode armed";
+    EXPECT_EQ(status_text(0), "");
+}
+
+TEST_F(ModelViewTest, TheWheelScrollsATenthOfThePageWithinHalfTheExtent)
+{
+    open_portal();
+    client_size(400, 300);
+    const plot_params& p = record();
+    const double page = (p.plot_bottom - p.plot_top) / p.scale;
+    const double half = round_px((p.ext_ymax - p.ext_ymin) * p.scale) / p.scale / 2;
+    SendMessage(view, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 10));
+    EXPECT_NEAR(p.pan_y, std::min(page / 10, half), 1e-9) << "the view hands the wheel on";
+    for (int i = 0; i < 30; ++i)
+        SendMessage(surface, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(10, 10));
+    EXPECT_NEAR(p.pan_y, half, 1e-9) << "never past half the model extent";
+    SendMessage(surface, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), MAKELPARAM(10, 10));
+    EXPECT_NEAR(p.pan_y, half - page / 10, 1e-9);
+}
+
+TEST_F(ModelViewTest, ScrollingMovesTheWindowOverThePictureUntilItRecentres)
+{
+    open_portal();
+    client_size(400, 300);
+    for (int i = 0; i < 12; ++i)
+        command(5612);
+    const plot_params& p = record();
+    const int centre = (bitmap_side - 400) / 2;
+    ASSERT_EQ(p.bitmap_off_x, centre);
+    const POINT before = joint_client_point(0);
+    SendMessage(surface, WM_HSCROLL, SB_LINELEFT, 0);
+    const int d = round_px(p.pan_x * p.scale);
+    EXPECT_NEAR(p.pan_x, (p.plot_right - p.plot_left) / p.scale / 10, 1e-9);
+    EXPECT_EQ(p.bitmap_off_x, centre - d) << "the window moves over the picture";
+    EXPECT_EQ(joint_client_point(0).x, before.x + d) << "and the model moves with it";
+    int steps = 1;
+    while (p.bitmap_off_x != centre && steps < 100) {
+        SendMessage(surface, WM_HSCROLL, SB_LINELEFT, 0);
+        ++steps;
+    }
+    EXPECT_EQ(p.bitmap_off_x, centre) << "recentred near the surface's edge";
+    EXPECT_GT(steps, 10);
+    EXPECT_EQ(GetScrollPos(surface, SB_HORZ),
+              int(round_px((p.ext_xmax - p.ext_xmin) * p.scale) / 2 - p.pan_x * p.scale));
+}
+
+TEST_F(ModelViewTest, EscCancelsAnArmedZoomBoxAndOtherwiseClosesTheView)
+{
+    open_portal();
+    command(5614);
+    SendMessage(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    pump();
+    ASSERT_TRUE(IsWindow(view));
+    EXPECT_EQ(record().zoom_box, 0);
+    SendMessage(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    pump();
+    EXPECT_FALSE(IsWindow(view));
+    EXPECT_EQ(registered_view_count(), 0) << "the record went with the view";
+}
+
+TEST_F(ModelViewTest, CopyPutsThePictureWithATwoPixelMarginOnTheClipboard)
+{
+    open_portal();
+    client_size(300, 200);
+    command(5617);
+    command(130);
+    ASSERT_TRUE(OpenClipboard(view));
+    HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    CloseClipboard();
+    EXPECT_EQ(info.bmWidth, 302);
+    EXPECT_EQ(info.bmHeight, 202);
+    const QImage pasted = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(pasted.size(), QSize(302, 202)) << "other programs can paste it";
+    const QImage shown = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    // The axes overlay is a window of its own over the picture, not part of it.
+    int differ = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            differ += (x > 82 || y > 82) && pasted.pixel(x, y) != shown.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "the picture as the window shows it";
+    const POINT j = joint_client_point(0);
+    ASSERT_TRUE(j.x >= 0 && j.x < 300 && j.y >= 0 && j.y < 200);
+    EXPECT_NE(pasted.pixel(j.x, j.y) & 0xffffff, 0xffffffu) << "the joint is in the copy";
+    EXPECT_EQ(pasted.pixel(301, 201) & 0xffffff, 0u) << "the margin keeps palette entry 0";
+    EXPECT_EQ(pasted.pixel(150, 2) & 0xffffff, 0xffffffu);
+}
+
+TEST_F(ModelViewTest, ACloneCopiesTheRecordAndThenGoesItsOwnWay)
+{
+    open_portal();
+    command(5612);
+    record().plot_opt[joint_labels] = 1;
+    command(220);
+    std::vector<HWND> views;
+    for (HWND child : mdi_children())
+        if (class_of(child) == "Model View")
+            views.push_back(child);
+    ASSERT_EQ(views.size(), 2u);
+    HWND clone = views[0] == view ? views[1] : views[0];
+    const plot_params& copy = *view_record(clone);
+    EXPECT_DOUBLE_EQ(copy.scale, record().scale);
+    EXPECT_EQ(copy.plot_opt[joint_labels], 1);
+    EXPECT_EQ(copy.edit_toolbar_on, 0);
+    EXPECT_NE(copy.mem_dc, record().mem_dc);
+    EXPECT_EQ(clone_request, 0);
+    EXPECT_EQ(registered_view_count(), 2);
+    RECT a{}, b{};
+    GetWindowRect(view, &a);
+    GetWindowRect(clone, &b);
+    EXPECT_EQ(b.right - b.left, a.right - a.left + 1);
+}
+
+TEST_F(ModelViewTest, AViewPrintedToPdfShowsItsMembers)
+{
+    open_portal();
+    const std::string pdf = folder.path() + "view.pdf";
+    ModalScript script;
+    script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+        EXPECT_EQ(shown.name, "PRNDLG");
+        EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 3400), BST_CHECKED);
+        CheckDlgButton(shown.hwnd, 3402, BST_UNCHECKED);
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    script.answer("PrintDlg", [pdf](ModalShown& shown) -> INT_PTR {
+        shown.reply = pdf;
+        return TRUE;
+    });
+    const double scale = record().scale;
+    const LONG label_height = logfont_view_label.lfHeight, axes_height = logfont_axes.lfHeight;
+    const QImage before = render_window(surface);
+    command(105);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(record().scale, scale) << "the record is put back";
+    EXPECT_EQ(logfont_view_label.lfHeight, label_height) << "the fonts are put back";
+    EXPECT_EQ(logfont_axes.lfHeight, axes_height);
+    EXPECT_EQ(render_window(surface), before) << "the same picture as before";
+    EXPECT_EQ(printing, 0);
+    EXPECT_EQ(size_factor, 1.0);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string png = folder.path() + "page";
+    const std::string line = "pdftoppm -r 30 -png -singlefile '" + pdf + "' '" + png + "'";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+    page = page.convertToFormat(QImage::Format_RGB32);
+    // The portal's two columns are the longest dark vertical runs inside the page frame.
+    int dark_columns = 0;
+    for (int x = page.width() / 8; x < page.width() * 7 / 8; ++x) {
+        int run = 0, best = 0;
+        for (int y = page.height() / 8; y < page.height() * 7 / 8; ++y) {
+            run = qGray(page.pixel(x, y)) < 100 ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        dark_columns += best > page.height() / 8;
+    }
+    EXPECT_GE(dark_columns, 2) << "both columns of the portal";
+}
+
+TEST_F(ModelViewTest, ThePrintedTitleBlockNamesTheModelAndCancelPrintsNothing)
+{
+    open_portal();
+    const std::string pdf = folder.path() + "titled.pdf";
+    {
+        ModalScript script;
+        script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+            CheckDlgButton(shown.hwnd, 3402, BST_CHECKED);
+            SetDlgItemText(shown.hwnd, 3403, "Second try");
+            SetDlgItemText(shown.hwnd, 3404, "0");
+            SetDlgItemText(shown.hwnd, 3407, "25");
+            SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+            return MODAL_KEEP_OPEN;
+        });
+        script.answer("PrintDlg", [pdf](ModalShown& shown) -> INT_PTR {
+            shown.reply = pdf;
+            return TRUE;
+        });
+        command(105);
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_EQ(print_title_block, 1);
+    EXPECT_EQ(symbol_scale, 1.0) << "0 becomes 1";
+    EXPECT_EQ(text_scale, 10.0) << "at most 10";
+    const std::string txt = folder.path() + "titled.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + txt + "'").c_str()), 0);
+    std::ifstream in(txt);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* expected : {"Portal frame", "A. Student", "Second try", "portal.v2e"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+    print_title_block = 0;
+    symbol_scale = text_scale = 1.0;
+
+    ModalScript script;
+    script.value("DialogBox", 0);
+    command(105);
+    EXPECT_TRUE(script.ok()) << script.report();
+    for (const ModalShown& shown : modal_log())
+        EXPECT_NE(shown.kind, "PrintDlg") << "Cancel Print ends the command";
+}
+
+TEST_F(ModelViewTest, TheOverlaysFollowTheAxesAndEndMarkCommands)
+{
+    open_portal();
+    HWND axes = GetDlgItem(surface, view_axes_id);
+    HWND legend = GetDlgItem(surface, view_member_legend_id);
+    HWND info = GetDlgItem(surface, view_plot_info_id);
+    ASSERT_TRUE(axes && legend && info);
+    EXPECT_TRUE(IsWindowVisible(axes));
+    EXPECT_FALSE(IsWindowVisible(legend)) << "no end marks yet";
+    EXPECT_FALSE(IsWindowVisible(info)) << "nothing to tell without results";
+    command(5619);
+    EXPECT_FALSE(IsWindowVisible(axes));
+    EXPECT_EQ(record().plot_opt[show_axes_icon], 0);
+    command(5619);
+    EXPECT_TRUE(IsWindowVisible(axes));
+    command(5629);
+    EXPECT_EQ(record().plot_opt[end_marks], 2);
+    EXPECT_TRUE(IsWindowVisible(legend));
+    RECT r{}, client{};
+    GetWindowRect(legend, &r);
+    GetClientRect(surface, &client);
+    EXPECT_EQ(r.right - r.left, 80);
+    POINT top_left{r.left, r.top};
+    ScreenToClient(surface, &top_left);
+    EXPECT_EQ(top_left.x, client.right - 80 - 2) << "at the top right";
+    EXPECT_EQ(top_left.y, 1);
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    const POINT i_end = joint_client_point(bm_data[0].i_joint - 1);
+    const POINT j_end = joint_client_point(bm_data[0].j_joint - 1);
+    const POINT quarter{i_end.x + (j_end.x - i_end.x) / 8, i_end.y + (j_end.y - i_end.y) / 8};
+    EXPECT_TRUE(near_colour(picture, quarter.x, quarter.y, qRgb(255, 0, 0), 2))
+        << "the I end is marked red";
+    command(5629);
+    EXPECT_FALSE(IsWindowVisible(legend));
+}
+
+TEST_F(ModelViewTest, JointLabelsToggleAndTheDisplayCommandsNeedResults)
+{
+    open_portal();
+    command(5620);
+    EXPECT_EQ(record().plot_opt[joint_labels], 2);
+    command(5620);
+    EXPECT_EQ(record().plot_opt[joint_labels], 0);
+    record().plot_opt[show_joints] = 0;
+    command(5620);
+    EXPECT_EQ(record().plot_opt[show_joints], 1);
+    EXPECT_EQ(record().plot_opt[joint_labels], 2);
+    for (int id : {3431, 3432, 3433, 3434, 3436, 3437, 3438})
+        command(id);
+    EXPECT_EQ(record().plot_opt[diagram], 0) << "nothing without results";
+    EXPECT_EQ(record().plot_opt[show_deflected], 0);
+    EXPECT_EQ(record().plot_opt[reactions], 0x40);
+    command(3435);
+    EXPECT_EQ(record().plot_opt[member_text], 1) << "section values need no results";
+    command(5623);
+    EXPECT_EQ(record().plot_opt[show_loads], 1) << "loads come back with their restore value";
+    command(5623);
+    EXPECT_EQ(record().plot_opt[show_loads], 0);
+    EXPECT_EQ(record().loads_restore, 1);
+}
+
+} // namespace
+} // namespace shell_test
