@@ -81,6 +81,8 @@ constexpr int cmd_table_help = 5020;
 constexpr int cmd_mark_all_lines = 5021;
 constexpr int cmd_store_entry = 5022;
 constexpr int cmd_find = 5024;
+constexpr int cmd_exclude_after = 5025;
+constexpr int cmd_unexclude = 5031;
 // Browsers.
 constexpr int browser_deflections = 710;
 constexpr int browser_reactions = 720;

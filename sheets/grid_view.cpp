@@ -7,6 +7,7 @@
 #include "model/results.h"
 #include "model/text_copy.h"
 #include "resources/command_ids.h"
+#include "sheets/browser_text.h"
 #include "sheets/cell_text.h"
 #include "sheets/find_dialog.h"
 #include "sheets/grid_window.h"
@@ -268,6 +269,11 @@ template <class D> int table_header_height()
 void table_cell_text(const grid_desc* desc, int row, int col, char* out)
 {
     get_cell_text(desc, row, col, out);
+}
+
+void table_cell_text(const browser_desc* desc, int row, int col, char* out)
+{
+    browser_cell_text(desc->sheet_id, row, col, out);
 }
 
 template <class D> void create_grid_header(HWND window, D* desc, int row_count)
@@ -565,9 +571,13 @@ void grid_unmark_block(HWND window, grid_desc* d)
 
 void browser_unmark_block(HWND window, browser_desc* d, int repaint)
 {
-    if (d->block_start_row >= 0 && repaint) {
-        const ordered r = order(d->block_start_row, d->block_end_row);
-        const ordered c = order(d->block_start_col, d->block_end_col);
+    const int start_row = d->block_start_row, end_row = d->block_end_row;
+    const int start_col = d->block_start_col, end_col = d->block_end_col;
+    d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
+    shift_marking = 0;
+    if (start_row >= 0 && repaint) {
+        const ordered r = order(start_row, end_row);
+        const ordered c = order(start_col, end_col);
         const int h = table_row_height<browser_desc>();
         const int first = std::max(r.lo, d->top_row), last = std::min(r.hi, d->top_row + d->page_rows);
         if (first <= last && c.lo >= 0 && c.hi < d->column_count) {
@@ -577,8 +587,6 @@ void browser_unmark_block(HWND window, browser_desc* d, int repaint)
             UpdateWindow(window);
         }
     }
-    d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
-    shift_marking = 0;
     if (main_toolbar_hwnd)
         SendMessage(main_toolbar_hwnd, TB_SETSTATE, cmd_copy, MAKELONG(TBSTATE_INDETERMINATE, 0));
 }
@@ -688,6 +696,20 @@ template void hscroll_columns<grid_desc>(HWND, grid_desc*, int, int*);
 template LRESULT header_notify<grid_desc>(HWND, const NMHEADER*, grid_desc*, int);
 template int destroy_cell_editor<grid_desc>(HWND, grid_desc*);
 template void paint_grid<grid_desc>(HDC, const RECT*, const grid_desc*, int, int);
+template int table_row_height<browser_desc>();
+template int table_header_height<browser_desc>();
+template void create_grid_header<browser_desc>(HWND, browser_desc*, int);
+template void create_vscroll<browser_desc>(HWND, browser_desc*, int);
+template void remake_vscroll<browser_desc>(HWND, browser_desc*, int);
+template int grid_hit_test<browser_desc>(HWND, int, int, int*, int*, const browser_desc*);
+template void invalidate_cell<browser_desc>(HWND, int, int, const browser_desc*);
+template void invalidate_row_head<browser_desc>(HWND, int, const browser_desc*);
+template void invalidate_rows_from<browser_desc>(HWND, int, const browser_desc*);
+template void scroll_rows_up<browser_desc>(HWND, const browser_desc*);
+template void scroll_rows_down<browser_desc>(HWND, const browser_desc*);
+template void hscroll_columns<browser_desc>(HWND, browser_desc*, int, int*);
+template LRESULT header_notify<browser_desc>(HWND, const NMHEADER*, browser_desc*, int);
+template void paint_grid<browser_desc>(HDC, const RECT*, const browser_desc*, int, int);
 
 // ---- Find ----------------------------------------------------------------------------------
 

@@ -67,3 +67,4 @@ extern POINT find_dlg_pos;
 
 // The text of a cell as the painter shows it.
 void table_cell_text(const grid_desc* desc, int row, int col, char* out);
+void table_cell_text(const browser_desc* desc, int row, int col, char* out);
