@@ -212,6 +212,97 @@ void BM_ClearResultTablesOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ClearResultTablesOnly)->Unit(benchmark::kMicrosecond);
 
+// The three cases that the instruction counts are given for, each run a given number of times
+// without the benchmark library, so that a profiler sees nothing but the model's set-up and
+// the solves.
+struct counted_case {
+    const char* name;
+    int loads;
+    bool keep_factor;
+};
+constexpr counted_case counted_cases[] = {
+    {"full", 0, false},      // full solve, few loads
+    {"resolve", 0, true},    // re-solve with the factor kept
+    {"full10000", 10000, false},
+};
+
+const counted_case* find_case(const char* name)
+{
+    for (const counted_case& c : counted_cases)
+        if (std::strcmp(c.name, name) == 0)
+            return &c;
+    return nullptr;
+}
+
+// Prepares the case and solves it once (the factor a re-solve keeps), then n more times.
+int run_case(const counted_case& c, int n)
+{
+    prepare(c.loads);
+    solve_model();
+    for (int i = 0; i < n && !pending_error; ++i) {
+        if (!c.keep_factor)
+            matrix_current = 0;
+        solve_model();
+    }
+    if (pending_error) {
+        std::fprintf(stderr, "bench_solve: the solve failed with %d\n", pending_error);
+        return 1;
+    }
+    if (c.keep_factor && !matrix_current) {
+        std::fprintf(stderr, "bench_solve: the factor was not kept\n");
+        return 1;
+    }
+    return 0;
+}
+
+// Every value of the results tables, one line per record, to compare two builds.
+void dump_tables()
+{
+    std::printf("defl_scale %.17g\n", defl_scale);
+    for (int i = 0; i < joint_count; ++i) {
+        const deflect_rec& d = deflect_results[i];
+        std::printf("deflect %d %.17g %.17g %.17g\n", d.joint, d.dx, d.dy, d.rz);
+    }
+    for (int i = 0; i < react_count; ++i) {
+        const react_rec& r = react_results[i];
+        std::printf("react %d %.17g %.17g %.17g\n", r.joint, r.fx, r.fy, r.mz);
+    }
+    const int records = member_count * result_points;
+    for (int i = 0; i < records; ++i) {
+        const force_rec& f = force_results[i];
+        std::printf("force %d %d %.17g %.17g %.17g\n", f.member, f.listed, f.axial, f.shear_y,
+                    f.moment_z);
+    }
+    for (int i = 0; i < records; ++i) {
+        const disp_rec& d = disp_results[i];
+        std::printf("disp %d %d %.17g %.17g %.17g\n", d.member, d.listed, d.dx, d.dy,
+                    d.ly_ratio);
+    }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+// bench_solve --solves CASE N: set up CASE and solve it 1 + N times (for callgrind);
+// bench_solve --dump CASE: solve CASE and print its results tables;
+// otherwise the benchmarks, with the benchmark library's options.
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && (std::strcmp(argv[1], "--solves") == 0 || std::strcmp(argv[1], "--dump") == 0)) {
+        const counted_case* c = find_case(argv[2]);
+        if (!c) {
+            std::fprintf(stderr, "bench_solve: no case %s (full, resolve, full10000)\n", argv[2]);
+            return 2;
+        }
+        const bool dump = std::strcmp(argv[1], "--dump") == 0;
+        const int status = run_case(*c, dump ? 0 : argc > 3 ? std::atoi(argv[3]) : 1);
+        if (status == 0 && dump)
+            dump_tables();
+        return status;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

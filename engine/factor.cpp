@@ -94,6 +94,15 @@ void reduce_column(const double* k, double* col_j, int rj, int j)
     }
 }
 
+// v[i] -= d[i] u[i] vc for the rows i from first to last - 1 (one column of the back
+// substitution; each row is changed once, so their order does not matter).
+void subtract_column(double* __restrict v, const double* __restrict d,
+                     const double* __restrict u, double vc, int first, int last)
+{
+    for (int i = first; i < last; ++i)
+        v[i] -= d[i] * u[i] * vc;
+}
+
 } // namespace
 
 void delete_lock_list()
@@ -211,10 +220,19 @@ void back_substitute()
 {
     const double* k = stiff_matrix;
     double* v = vector;
+    // Where each column starts and where its pivot lies, read once.
+    static std::vector<int> top;
+    static std::vector<double> pivot;
+    top.resize(equation_count + 1);
+    pivot.resize(equation_count + 1);
+    for (int c = 1; c <= equation_count; ++c) {
+        top[c] = first_row(c);
+        pivot[c] = k[diag_pos(c)];
+    }
     for (int i = 2; i <= equation_count; ++i) {
         const double* col_i = k + diag_pos(i) - i;
         double s = 0;
-        for (int m = first_row(i); m < i; ++m)
+        for (int m = top[i]; m < i; ++m)
             s += col_i[m] * v[m - 1];
         v[i - 1] -= s;
     }
@@ -222,26 +240,22 @@ void back_substitute()
     for (int c = equation_count; c >= 2; --c) {
         if (progress_tick(c))
             return;
-        const double dc = k[diag_pos(c)];
+        const double dc = pivot[c];
         if (dc < 1e-8) {
             pending_error = 2010;
             return;
         }
         v[c - 1] /= dc;
-        const double* col_c = k + diag_pos(c) - c;
-        const double vc = v[c - 1];
-        const int rc = first_row(c);
-        for (int i = c - 1; i >= rc; --i)
-            v[i - 1] -= k[diag_pos(i)] * col_c[i] * vc;
+        subtract_column(v - 1, pivot.data(), k + diag_pos(c) - c, v[c - 1], top[c], c);
     }
     // The first pivot has no test of its own in the factorization; a vanished one is an
     // instability like any other, never a division by zero.
-    if (equation_count >= 1 && k[diag_pos(1)] < 1e-8) {
+    if (equation_count >= 1 && pivot[1] < 1e-8) {
         pending_error = 2010;
         return;
     }
     if (equation_count >= 1)
-        v[0] /= k[diag_pos(1)];
+        v[0] /= pivot[1];
 }
 
 void handle_locks()

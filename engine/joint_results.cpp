@@ -173,7 +173,10 @@ void calc_defl_scale()
             keep(best[0], deflect_results[i].dx);
             keep(best[1], deflect_results[i].dy);
         }
-    if (disp_results) {
+    if (disp_results && member_summary.table == disp_results) {
+        // The member results kept their largest deflection while they wrote it.
+        keep(best[0], member_summary.peak);
+    } else if (disp_results) {
         const int count = member_count * result_points;
         const disp_rec* d = disp_results;
         int i = 0;

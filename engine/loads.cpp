@@ -37,6 +37,8 @@ void hermite_slope(double x, double l, double n[4])
 void condense_end_loads(double q[4], int releases, double l)
 {
     static constexpr int bits[4] = {1, 5, 7, 11};
+    if (!(releases & (1 << 1 | 1 << 5 | 1 << 7 | 1 << 11)))
+        return; // nothing released in bending
     const double l2 = l * l, l3 = l2 * l;
     double k[4][4] = {{12 / l3, 6 / l2, -12 / l3, 6 / l2},
                       {6 / l2, 4 / l, -6 / l2, 2 / l},
@@ -81,17 +83,20 @@ double place(double stored, double l)
 
 void add_to_vector(int member_index, const double local[12], const member_base& b)
 {
-    double local_copy[12], global[12];
-    std::memcpy(local_copy, local, sizeof local_copy);
-    transform_12(local_copy, global, b.x, b.y, b.z, 1);
+    // Only the plane slots (X, Y, rotation about Z) ever have equations: their part of
+    // transform_12, mode 1, for each end (the rotation's axis z is global Z).
     const bm_rec& m = bm_data[member_index];
-    for (int s = 0; s < 6; ++s) {
-        const int ei = nodedof[(m.i_joint - 1) * 6 + s];
-        const int ej = nodedof[(m.j_joint - 1) * 6 + s];
-        if (ei > 0)
-            vector[ei - 1] += global[s];
-        if (ej > 0)
-            vector[ej - 1] += global[6 + s];
+    const int joints[2] = {m.i_joint, m.j_joint};
+    for (int end = 0; end < 2; ++end) {
+        const double* f = local + 6 * end;
+        const int* eq = nodedof + (joints[end] - 1) * 6;
+        const double global[3] = {b.x[0] * f[0] + b.y[0] * f[1] + b.z[0] * f[2],
+                                  b.x[1] * f[0] + b.y[1] * f[1] + b.z[1] * f[2],
+                                  b.x[2] * f[3] + b.y[2] * f[4] + b.z[2] * f[5]};
+        static constexpr int slots[3] = {0, 1, 5};
+        for (int p = 0; p < 3; ++p)
+            if (eq[slots[p]] > 0)
+                vector[eq[slots[p]] - 1] += global[p];
     }
 }
 
@@ -155,13 +160,18 @@ const prepared_load* prepared_dist_loads()
     return prepared_valid ? dist_prepared.data() : nullptr;
 }
 
-void hold_member_bases(bool hold)
+void hold_member_bases(bool hold, bool members_unchanged)
 {
     bases_held = false;
     prepared_valid = false;
     if (!hold)
         return;
-    fill_member_bases();
+    // The table of the last hold still describes the members while the factor built from
+    // them is current: every change of joints, members or units makes that factor stale.
+    static bool filled = false;
+    if (!members_unchanged || !filled || bases.size() != std::size_t(member_count))
+        fill_member_bases();
+    filled = true;
     bases_held = true;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -71,24 +71,6 @@ struct section {
     double w, slope; // transverse deflection and rotation without the start values
 };
 
-// Integrals over the part of a linear load q (q at x1, slope g) between x1 and min(x, x2) of
-// q(s) (x - s)^p ds, for p = 0 to count - 1.
-inline void load_moments(double q1, double g, double x1, double x2, double x, double out[4],
-                         int count)
-{
-    static constexpr double inv[6] = {0, 1, 0.5, 1.0 / 3, 0.25, 0.2};
-    const double e = x < x2 ? x : x2;
-    const double alpha = q1 + g * (x - x1);
-    const double u = x - x1, w = x - e;
-    double up = u, wp = w;
-    for (int p = 0; p < count; ++p) {
-        const double up1 = up * u, wp1 = wp * w;
-        out[p] = alpha * (up - wp) * inv[p + 1] - g * (up1 - wp1) * inv[p + 2];
-        up = up1;
-        wp = wp1;
-    }
-}
-
 // Section values at every station, in base units; w is accumulated times EI until the end.
 // Of the rotation only the value at end J is needed (the curve's start at a released end I).
 struct stations {
@@ -101,150 +83,168 @@ struct stations {
     }
 };
 
-// First station beyond position a, or at it when at is set.
-int first_station(const stations& st, int count, double a, bool at)
+// The loads' part of the section values, as polynomials in t = x - x0 about a station x0:
+// axial force n, shear v, moment m and the curve times EI, w (the free body from end I).
+struct load_polynomials {
+    double n[3], v[3], m[4], w[6];
+};
+
+// p(t + h) in place of the polynomial p(t) of the given degree (Taylor shift by repeated
+// synthetic division).
+void shift_polynomial(double* p, int degree, double h)
 {
-    int k = 0;
-    while (k < count && (st.x[k] < a || (!at && st.x[k] == a)))
-        ++k;
-    return k;
+    for (int i = 0; i < degree; ++i)
+        for (int j = degree - 1; j >= i; --j)
+            p[j] += h * p[j + 1];
 }
 
-// The work of add_load at station k.
-struct load_step {
-    const member_load& l;
-    double ga, gv;
-    bool axial, transverse;
-    double *sn, *sv, *sm, *sw;
-    const double* sx;
+// Adds sign x the polynomial p(u) of the given degree, u = t + delta, to the sum (in t).
+void add_polynomial(double* sum, double* p, int degree, double delta, double sign)
+{
+    shift_polynomial(p, degree, delta);
+    for (int j = 0; j <= degree; ++j)
+        sum[j] += sign * p[j];
+}
 
-    void at(int k) const
+// One change of the loading at a position c: from there on (u = x - c >= 0) a point load adds
+// its force and moment, a distributed load the integrals of its linear intensities (values at
+// c and slopes), and its end takes off the same linear intensities continued beyond it.
+struct load_event {
+    double c;
+    int kind; // 1 point force, 2 point moment, 3 start or end of a distributed load
+    double sign;
+    double axial, shear;     // point force; intensities at c of a distributed load
+    double ga, gv;           // slopes of a distributed load's intensities
+    double moment;
+};
+
+void apply_event(const load_event& e, double delta, load_polynomials& s)
+{
+    if (e.kind == 1) {
+        double n[1] = {e.axial}, v[1] = {e.shear}, m[2] = {0, -e.shear},
+               w[4] = {0, 0, 0, e.shear * (1.0 / 6)};
+        add_polynomial(s.n, n, 0, delta, e.sign);
+        add_polynomial(s.v, v, 0, delta, e.sign);
+        add_polynomial(s.m, m, 1, delta, e.sign);
+        add_polynomial(s.w, w, 3, delta, e.sign);
+    } else if (e.kind == 2) {
+        double m[1] = {e.moment}, w[3] = {0, 0, -e.moment * 0.5};
+        add_polynomial(s.m, m, 0, delta, e.sign);
+        add_polynomial(s.w, w, 2, delta, e.sign);
+    } else {
+        // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
+        // w = q u^4 / 24 + gv u^5 / 120.
+        double n[3] = {0, e.axial, e.ga * 0.5}, v[3] = {0, e.shear, e.gv * 0.5},
+               m[4] = {0, 0, -e.shear * 0.5, -e.gv * (1.0 / 6)},
+               w[6] = {0, 0, 0, 0, e.shear * (1.0 / 24), e.gv * (1.0 / 120)};
+        add_polynomial(s.n, n, 2, delta, e.sign);
+        add_polynomial(s.v, v, 2, delta, e.sign);
+        add_polynomial(s.m, m, 3, delta, e.sign);
+        add_polynomial(s.w, w, 5, delta, e.sign);
+    }
+}
+
+// The changes of loading of a member's loads, each with the first station at or beyond it.
+struct load_events {
+    std::vector<load_event> events, sorted;
+    std::vector<int> station, first;
+
+    void add(const load_event& e) { events.push_back(e); }
+
+    void collect(const std::vector<member_load>& loads)
     {
-        if (l.kind == 1) {
-            const double r = sx[k] - l.a;
-            sn[k] += l.axial;
-            sv[k] += l.shear;
-            sm[k] -= l.shear * r;
-            sw[k] += l.shear * r * r * r * (1.0 / 6);
-        } else if (l.kind == 2) {
-            const double r = sx[k] - l.a;
-            sm[k] += l.moment;
-            sw[k] -= l.moment * r * r * 0.5;
-        } else {
-            double iv[4];
-            if (axial) {
-                load_moments(l.a1, ga, l.x1, l.x2, sx[k], iv, 1);
-                sn[k] += iv[0];
-            }
-            if (transverse) {
-                load_moments(l.v1, gv, l.x1, l.x2, sx[k], iv, 4);
-                sv[k] += iv[0];
-                sm[k] -= iv[1];
-                sw[k] += iv[3] * (1.0 / 6);
+        events.clear();
+        for (const member_load& l : loads) {
+            if (l.kind == 1) {
+                add({l.a, 1, 1, l.axial, l.shear, 0, 0, 0});
+            } else if (l.kind == 2) {
+                add({l.a, 2, 1, 0, 0, 0, 0, l.moment});
+            } else {
+                const double ga = (l.a2 - l.a1) / (l.x2 - l.x1), gv = (l.v2 - l.v1) / (l.x2 - l.x1);
+                add({l.x1, 3, 1, l.a1, l.v1, ga, gv, 0});
+                add({l.x2, 3, -1, l.a2, l.v2, ga, gv, 0});
             }
         }
     }
 
-#if defined(__SSE2__)
-    // load_moments for the stations x (two lanes).
-    static void moments(double q1, double g, double x1, double x2, __m128d x, __m128d out[4],
-                        int count)
+    // Orders the events by the station where they start to count (counting sort, stable).
+    void by_station(const stations& st, int count, double h)
     {
-        static constexpr double inv[6] = {0, 1, 0.5, 1.0 / 3, 0.25, 0.2};
-        const __m128d vg = _mm_set1_pd(g), vx1 = _mm_set1_pd(x1);
-        const __m128d e = _mm_min_pd(x, _mm_set1_pd(x2));
-        const __m128d alpha = _mm_add_pd(_mm_set1_pd(q1), _mm_mul_pd(vg, _mm_sub_pd(x, vx1)));
-        const __m128d u = _mm_sub_pd(x, vx1), w = _mm_sub_pd(x, e);
-        __m128d up = u, wp = w;
-        for (int p = 0; p < count; ++p) {
-            const __m128d up1 = _mm_mul_pd(up, u), wp1 = _mm_mul_pd(wp, w);
-            const __m128d a =
-                _mm_mul_pd(_mm_mul_pd(alpha, _mm_sub_pd(up, wp)), _mm_set1_pd(inv[p + 1]));
-            const __m128d b =
-                _mm_mul_pd(_mm_mul_pd(vg, _mm_sub_pd(up1, wp1)), _mm_set1_pd(inv[p + 2]));
-            out[p] = _mm_sub_pd(a, b);
-            up = up1;
-            wp = wp1;
+        station.resize(events.size());
+        first.assign(count + 1, 0);
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const double c = events[i].c;
+            int k = c > 0 ? static_cast<int>(std::ceil(c / h)) : 0;
+            k = k < 0 ? 0 : k > count - 1 ? count - 1 : k;
+            while (k > 0 && st.x[k - 1] >= c)
+                --k;
+            while (k < count && st.x[k] < c)
+                ++k;
+            station[i] = k;
+            ++first[k];
         }
-    }
-
-    static void add(double* p, __m128d v) { _mm_storeu_pd(p, _mm_add_pd(_mm_loadu_pd(p), v)); }
-    static void sub(double* p, __m128d v) { _mm_storeu_pd(p, _mm_sub_pd(_mm_loadu_pd(p), v)); }
-
-    // Stations k and k + 1, each lane the arithmetic of at().
-    void pair(int k) const
-    {
-        const __m128d x = _mm_loadu_pd(sx + k);
-        if (l.kind == 1) {
-            const __m128d shear = _mm_set1_pd(l.shear);
-            const __m128d r = _mm_sub_pd(x, _mm_set1_pd(l.a));
-            add(sn + k, _mm_set1_pd(l.axial));
-            add(sv + k, shear);
-            sub(sm + k, _mm_mul_pd(shear, r));
-            add(sw + k, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(shear, r), r), r),
-                                   _mm_set1_pd(1.0 / 6)));
-        } else if (l.kind == 2) {
-            const __m128d moment = _mm_set1_pd(l.moment);
-            const __m128d r = _mm_sub_pd(x, _mm_set1_pd(l.a));
-            add(sm + k, moment);
-            sub(sw + k, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(moment, r), r), _mm_set1_pd(0.5)));
-        } else {
-            __m128d iv[4];
-            if (axial) {
-                moments(l.a1, ga, l.x1, l.x2, x, iv, 1);
-                add(sn + k, iv[0]);
-            }
-            if (transverse) {
-                moments(l.v1, gv, l.x1, l.x2, x, iv, 4);
-                add(sv + k, iv[0]);
-                sub(sm + k, iv[1]);
-                add(sw + k, _mm_mul_pd(iv[3], _mm_set1_pd(1.0 / 6)));
-            }
+        int total = 0;
+        for (int k = 0; k <= count; ++k) {
+            const int here = first[k];
+            first[k] = total;
+            total += here;
         }
-    }
-#endif
-
-    // The load's part of the rotation at the last station (x = L), of a point load or a
-    // distributed load with a transverse part.
-    double end_slope(int last) const
-    {
-        const double r = sx[last] - l.a;
-        if (l.kind == 1)
-            return l.shear * r * r * 0.5;
-        if (l.kind == 2)
-            return -(l.moment * r);
-        double iv[4];
-        load_moments(l.v1, gv, l.x1, l.x2, sx[last], iv, 4);
-        return iv[2] * 0.5;
+        sorted.resize(events.size());
+        std::vector<int>& fill = station; // reused: each event's slot in sorted
+        for (std::size_t i = 0; i < events.size(); ++i)
+            sorted[first[fill[i]]++] = events[i];
+        // first[k] now ends station k's events; step back to where they begin.
+        for (int k = count; k > 0; --k)
+            first[k] = first[k - 1];
+        first[0] = 0;
     }
 };
 
-// Adds the load's part on [0, x] at every station x; a point load counts from its own
-// position on.
-void add_load(const member_load& l, stations& st, int count)
+// p(t) of the given degree.
+double evaluate_polynomial(const double* p, int degree, double t)
 {
-    const bool point = l.kind == 1 || l.kind == 2;
-    const load_step step{l,
-                         point ? 0 : (l.a2 - l.a1) / (l.x2 - l.x1),
-                         point ? 0 : (l.v2 - l.v1) / (l.x2 - l.x1),
-                         l.a1 != 0 || l.a2 != 0,
-                         l.v1 != 0 || l.v2 != 0,
-                         st.n.data(),
-                         st.v.data(),
-                         st.m.data(),
-                         st.w.data(),
-                         st.x.data()};
-    const int first = point ? first_station(st, count, l.a, true)
-                            : first_station(st, count, l.x1, false);
-    int k = first;
-#if defined(__SSE2__)
-    for (; k + 1 < count; k += 2)
-        step.pair(k);
-#endif
-    for (; k < count; ++k)
-        step.at(k);
-    if (first < count && (point || step.transverse))
-        st.slope_end += step.end_slope(count - 1);
+    double v = p[degree];
+    for (int j = degree - 1; j >= 0; --j)
+        v = v * t + p[j];
+    return v;
+}
+
+// Adds the loads' part on [0, x] at every station x, sweeping along the member with the loads
+// in order of position: a point load counts from its own position on. The sums are kept about
+// the last station where the loading changed, and moved on to a station only when loading
+// changes there (and at the last station, whose slope is needed).
+void add_loads(const std::vector<member_load>& loads, stations& st, int count, double h)
+{
+    static load_events ev;
+    ev.collect(loads);
+    ev.by_station(st, count, h);
+    load_polynomials s = {};
+    double x0 = 0;
+    for (int k = 0; k < count; ++k) {
+        const double x = st.x[k];
+        if (ev.first[k] == ev.first[k + 1] && k < count - 1) {
+            const double t = x - x0;
+            st.n[k] += evaluate_polynomial(s.n, 2, t);
+            st.v[k] += evaluate_polynomial(s.v, 2, t);
+            st.m[k] += evaluate_polynomial(s.m, 3, t);
+            st.w[k] += evaluate_polynomial(s.w, 5, t);
+            continue;
+        }
+        const double step = x - x0;
+        shift_polynomial(s.n, 2, step);
+        shift_polynomial(s.v, 2, step);
+        shift_polynomial(s.m, 3, step);
+        shift_polynomial(s.w, 5, step);
+        x0 = x;
+        for (int i = ev.first[k]; i < ev.first[k + 1]; ++i)
+            apply_event(ev.sorted[i], x - ev.sorted[i].c, s);
+        st.n[k] += s.n[0];
+        st.v[k] += s.v[0];
+        st.m[k] += s.m[0];
+        st.w[k] += s.w[0];
+    }
+    // The slope of w at the last station (x = L): the loads' part of the rotation at end J.
+    st.slope_end += s.w[1];
 }
 
 double cut(double v) { return v * v < 1e-15 ? 0 : v; }
@@ -295,17 +295,20 @@ struct member_work {
     stations st;
 };
 
+// A member load along global or local z lies out of the plane of the frame.
+bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
+
 // Keeps a prepared load (with its end loads when known) and marks the member's in-plane and
 // out-of-plane loading; false when the load raised an error.
-bool take_load(int got, int dir, const member_load& l, const double* end_loads, bm_rec& m,
-               member_work& work)
+bool take_load(int got, bool out_of_plane, const member_load& l, const double* end_loads,
+               bm_rec& m, member_work& work)
 {
     if (got < 0)
         return false;
-    if (dir == 'Z' || dir == 'z')
-        m.flags |= bmf_solver_mark4;
     if (got == 0)
         return true;
+    if (out_of_plane)
+        m.flags |= bmf_solver_mark4;
     if (l.shear != 0 || l.kind == 2 || l.v1 != 0 || l.v2 != 0)
         m.flags |= bmf_solver_mark8;
     work.loads.push_back(l);
@@ -348,7 +351,7 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
         member_load l;
         const double* f = nullptr;
         const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, &l, &f);
-        if (!take_load(got, rec.dir, l, f, m, work))
+        if (!take_load(got, out_of_plane_dir(rec.dir), l, f, m, work))
             return false;
     }
     for (int p = di.first[i]; p < di.first[i + 1]; ++p) {
@@ -356,7 +359,9 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
         member_load l;
         const double* f = nullptr;
         const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, &l, &f);
-        if (!take_load(got, rec.dir, l, f, m, work))
+        const bool out_of_plane =
+            out_of_plane_dir(rec.dir) && (rec.w_start != 0 || rec.w_end != 0);
+        if (!take_load(got, out_of_plane, l, f, m, work))
             return false;
     }
     return true;
@@ -367,17 +372,25 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
                     double f[12])
 {
     const bm_rec& m = bm_data[i];
-    const int i_joint = m.i_joint, j_joint = m.j_joint;
-    double u[12];
-    for (int s = 0; s < 6; ++s) {
-        const int ei = nodedof[(i_joint - 1) * 6 + s];
-        const int ej = nodedof[(j_joint - 1) * 6 + s];
-        u[s] = ei > 0 ? vector[ei - 1] : 0;
-        u[6 + s] = ej > 0 ? vector[ej - 1] : 0;
+    // Only the plane slots (X, Y, rotation about Z) have equations; the others stay 0.
+    static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
+    double u[6];
+    for (int p = 0; p < 6; ++p) {
+        const int joint = p < 3 ? m.i_joint : m.j_joint;
+        const int e = nodedof[(joint - 1) * 6 + plane[p] % 6];
+        u[p] = e > 0 ? vector[e - 1] : 0;
     }
-    transform_12(d, u, b.x, b.y, b.z, 2);
-    double k[144];
-    local_stiffness_of_length(i, b.length, k);
+    // d = u in local axes (the plane slots of transform_12, mode 2).
+    for (int s = 0; s < 12; ++s)
+        d[s] = 0;
+    for (int end = 0; end < 6; end += 3) {
+        const double gx = u[end], gy = u[end + 1];
+        d[plane[end]] = b.x[0] * gx + b.x[1] * gy;
+        d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
+        d[plane[end + 2]] = u[end + 2];
+    }
+    double k[36];
+    plane_stiffness(i, b.length, k);
     // Each load adds to each slot at most once, and a sum here is never -0, so adding a load's
     // own end loads gives the same sums as adding its terms straight into q.
     double q[12] = {};
@@ -389,16 +402,13 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
         for (const member_load& l : work.loads)
             member_load_end_forces(l, b, q);
     }
-    // Only the in-plane slots carry stiffness; a skipped term is an exact zero, so the sums
-    // are those of the full product.
-    static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     for (int r = 0; r < 12; ++r)
         f[r] = 0 - q[r];
-    for (int r : plane) {
+    for (int r = 0; r < 6; ++r) {
         double s = 0;
-        for (int c : plane)
-            s += k[r * 12 + c] * d[c];
-        f[r] = s - q[r];
+        for (int c = 0; c < 6; ++c)
+            s += k[r * 6 + c] * d[plane[c]];
+        f[plane[r]] = s - q[plane[r]];
     }
 }
 
@@ -455,59 +465,18 @@ struct station_direct {
     }
 };
 
-#if defined(__SSE2__)
-// Stations k and k + 1, neither the last, in two lanes of the arithmetic of station_direct;
-// or read from the tables.
-struct station_pair {
-    __m128d x, n, v, m, w;
-    station_pair(const end_force_terms& e, int k)
-    {
-        const __m128d f1 = _mm_set1_pd(e.f1);
-        x = _mm_mul_pd(_mm_set_pd(k + 1, k), _mm_set1_pd(e.h));
-        n = _mm_set1_pd(e.f0);
-        v = f1;
-        m = _mm_sub_pd(_mm_set1_pd(e.f5), _mm_mul_pd(f1, x));
-        const __m128d a =
-            _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(-e.f5), x), x), _mm_set1_pd(0.5));
-        const __m128d b = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_mul_pd(f1, x), x), x),
-                                     _mm_set1_pd(1.0 / 6));
-        w = _mm_add_pd(a, b);
-    }
-    station_pair(const stations& st, int k)
-    {
-        x = _mm_loadu_pd(&st.x[k]);
-        n = _mm_loadu_pd(&st.n[k]);
-        v = _mm_loadu_pd(&st.v[k]);
-        m = _mm_loadu_pd(&st.m[k]);
-        w = _mm_loadu_pd(&st.w[k]);
-    }
-};
-#endif
-
-// Section forces and the load part of the curve (times EI) at every station, from the free
-// body between end I and the station.
+// Section forces and the load part of the curve (times EI) at every station of a member with
+// loads, from the free body between end I and the station.
 void station_values(const end_force_terms& e, member_work& work)
 {
     stations& st = work.st;
     st.slope_end = -e.f5 * e.l + e.f1 * e.l * e.l * 0.5;
-    // Without loads every value follows from the end forces alone, as the records are
-    // written (station_direct).
+    // Without loads every value follows from the end forces alone (member_points).
     if (work.loads.empty())
         return;
     const int n = e.n;
     st.resize(n);
-    int k = 0;
-#if defined(__SSE2__)
-    for (; k + 1 < n - 1; k += 2) {
-        const station_pair p(e, k);
-        _mm_storeu_pd(&st.x[k], p.x);
-        _mm_storeu_pd(&st.n[k], p.n);
-        _mm_storeu_pd(&st.v[k], p.v);
-        _mm_storeu_pd(&st.m[k], p.m);
-        _mm_storeu_pd(&st.w[k], p.w);
-    }
-#endif
-    for (; k < n; ++k) {
+    for (int k = 0; k < n; ++k) {
         const station_direct d(e, k);
         st.x[k] = d.x;
         st.n[k] = d.n;
@@ -515,116 +484,239 @@ void station_values(const end_force_terms& e, member_work& work)
         st.m[k] = d.m;
         st.w[k] = d.w;
     }
-    for (const member_load& ld : work.loads)
-        add_load(ld, st, n);
+    add_loads(work.loads, st, n, e.h);
 }
 
-// What the records of one member's stations are made from, fixed per member.
+// What the records of one member's stations are made from, fixed per member; base units,
+// x from end I:
+//   deflection v(x) = c0 + x (c1 + x (c2 + x c3)) without loads, else c0 + c1 x + w(x) / EI
+//   with w from the station tables (c1 holds the closing correction, c2 and c3 the end forces'
+//   part of w / EI); reference line r(x) = r0 + r1 x (the chord, or a constant end value);
+//   axial line dx(x) = u0 + u1 x and, without loads, moment m(x) = m0 + m1 x, both already in
+//   display units (m with the sign of the records).
 struct curve {
     int member, listed;
-    double l, step, inv_ei;
-    double start, t, closing;      // v(x) = start + t x + w(x) / EI + closing x / L
-    bool end_reference;            // deflections measured from end_value, else the chord
-    double end_value, v0, chord_step;
-    double u0, du;                 // u(x) = u0 + du x / L
-    double ff, mf, df;             // base to display units
-    // A member without loads has no station tables: its values come from the end forces.
+    double l, h, inv_ei;
+    double c0, c1, c2, c3;
+    double r0, r1;
+    double u0, u1, u_cut; // u_cut: the zeroing threshold of the axial line in display units
+    double m0, m1, m_cut;
+    double axial, shear; // without loads: the constant section forces, display units
+    double ff, df;
     bool direct;
-    end_force_terms ends;
 };
 
-double curve_value(const curve& c, const stations& st, int k)
+double station_x(const curve& c, int k, int n) { return k == n - 1 ? c.l : k * c.h; }
+
+double curve_value(const curve& c, const stations& st, int k, double x)
 {
-    const double x = c.direct ? station_direct(c.ends, k).x : st.x[k];
-    const double w = c.direct ? station_direct(c.ends, k).w : st.w[k];
-    return cut(c.start + c.t * x + w * c.inv_ei + c.closing * (k * c.step));
+    const double v = c.direct ? c.c0 + x * (c.c1 + x * (c.c2 + x * c.c3))
+                              : c.c0 + c.c1 * x + st.w[k] * c.inv_ei;
+    return cut(v);
 }
 
-void write_station(const curve& c, const stations& st, int k, force_rec* forces,
-                   disp_rec* disps)
+// A value in display units zeroed as its base value would be: its square below threshold.
+double cut_scaled(double v, double threshold) { return v * v < threshold ? 0 : v; }
+
+void write_station(const curve& c, const stations& st, int k, int n, force_rec* forces,
+                   disp_rec* disps, double* peak, bool* finite)
 {
-    const double v = curve_value(c, st, k);
-    const double r = c.end_reference ? c.end_value : c.v0 + k * c.chord_step;
-    const double u = cut(c.u0 + c.du * (k * c.step));
-    double sn, sv, sm;
+    const double x = station_x(c, k, n);
+    const double v = curve_value(c, st, k, x);
+    const double r = c.r0 + c.r1 * x;
+    const double dx = cut_scaled(c.u0 + c.u1 * x, c.u_cut);
+    double axial = c.axial, shear = c.shear, moment;
     if (c.direct) {
-        const station_direct d(c.ends, k);
-        sn = d.n, sv = d.v, sm = d.m;
+        moment = cut_scaled(c.m0 + c.m1 * x, c.m_cut);
     } else {
-        sn = st.n[k], sv = st.v[k], sm = st.m[k];
+        axial = cut(st.n[k]) * c.ff;
+        shear = cut(st.v[k]) * c.ff;
+        moment = cut_scaled(c.m0 * st.m[k], c.m_cut);
     }
-    put_record(forces + k, c.member, c.listed, cut(sn) * c.ff, cut(sv) * c.ff, 0, 0, 0,
-               -cut(sm) * c.mf);
-    put_record(disps + k, c.member, c.listed, u * c.df, v * c.df, 0, 0,
-               ratio(c.l, std::fabs(v - r)), ly_ratio_limit);
+    const double dy = v * c.df;
+    *peak = std::fmax(*peak, std::fabs(dy));
+    const double ly = ratio(c.l, std::fabs(v - r));
+    // x - x is 0 for a finite x and NaN otherwise.
+    if (!(axial - axial + shear - shear + moment - moment + dx - dx + dy - dy + ly - ly == 0))
+        *finite = false;
+    put_record(forces + k, c.member, c.listed, axial, shear, 0, 0, 0, moment);
+    put_record(disps + k, c.member, c.listed, dx, dy, 0, 0, ly, ly_ratio_limit);
 }
 
-#if defined(__SSE2__)
-// Stations k and k + 1 at once, two lanes of exactly the arithmetic of write_station.
-struct pair_math {
-    __m128d sign = _mm_set1_pd(-0.0), small = _mm_set1_pd(1e-15), tiny = _mm_set1_pd(1e-8),
-            one = _mm_set1_pd(1), limit = _mm_set1_pd(ly_ratio_limit), zero = _mm_setzero_pd();
-    __m128d cut(__m128d v) const { return _mm_andnot_pd(_mm_cmplt_pd(_mm_mul_pd(v, v), small), v); }
-};
-
-template <bool direct>
-void write_station_pair(const curve& c, const pair_math& pm, const stations& st, int k,
-                        force_rec* forces, disp_rec* disps)
+#if defined(__x86_64__) || defined(__i386__)
+#define VELM_HAVE_AVX2_PATH 1
+// The AVX2 routines are only ever called from one another, never across an interface.
+#pragma GCC diagnostic ignored "-Wpsabi"
+// Four values zeroed where their squares lie below the threshold (cut, cut_scaled).
+__attribute__((target("avx2"), always_inline)) inline __m256d cut4(__m256d v, __m256d threshold)
 {
-    const station_pair sv = direct ? station_pair(c.ends, k) : station_pair(st, k);
-    const __m128d kd = _mm_set_pd(k + 1, k);
-    const __m128d ks = _mm_mul_pd(kd, _mm_set1_pd(c.step));
-    const __m128d x = sv.x, w = sv.w;
-    __m128d v = _mm_add_pd(_mm_set1_pd(c.start), _mm_mul_pd(_mm_set1_pd(c.t), x));
-    v = _mm_add_pd(v, _mm_mul_pd(w, _mm_set1_pd(c.inv_ei)));
-    v = pm.cut(_mm_add_pd(v, _mm_mul_pd(_mm_set1_pd(c.closing), ks)));
-    const __m128d chord = _mm_add_pd(_mm_set1_pd(c.v0), _mm_mul_pd(kd, _mm_set1_pd(c.chord_step)));
-    const __m128d r = c.end_reference ? _mm_set1_pd(c.end_value) : chord;
-    const __m128d u = pm.cut(_mm_add_pd(_mm_set1_pd(c.u0), _mm_mul_pd(_mm_set1_pd(c.du), ks)));
+    return _mm256_andnot_pd(_mm256_cmp_pd(_mm256_mul_pd(v, v), threshold, _CMP_LT_OQ), v);
+}
 
-    const __m128d e = _mm_andnot_pd(pm.sign, _mm_sub_pd(v, r));
-    const __m128d below = _mm_min_pd(pm.limit, _mm_div_pd(_mm_set1_pd(c.l), e));
-    const __m128d clamped = _mm_max_pd(pm.one, below);
-    const __m128d unmeasured = _mm_cmple_pd(_mm_mul_pd(e, e), pm.tiny);
-    const __m128d ly =
-        _mm_or_pd(_mm_and_pd(unmeasured, pm.limit), _mm_andnot_pd(unmeasured, clamped));
+// Four stations k to k + 3 at once, none of them the last, each lane exactly the arithmetic
+// of write_station; the records are written in full 32-byte halves.
+template <bool direct>
+__attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const stations& st,
+                                                         int count, force_rec* forces,
+                                                         disp_rec* disps, double* peak_out,
+                                                         bool* finite)
+{
+    const __m256d sign = _mm256_set1_pd(-0.0), small = _mm256_set1_pd(1e-15),
+                  tiny = _mm256_set1_pd(1e-8), one = _mm256_set1_pd(1),
+                  limit = _mm256_set1_pd(ly_ratio_limit), zero = _mm256_setzero_pd();
+    const __m256d h = _mm256_set1_pd(c.h), l = _mm256_set1_pd(c.l);
+    const __m256d c0 = _mm256_set1_pd(c.c0), c1 = _mm256_set1_pd(c.c1),
+                  c2 = _mm256_set1_pd(c.c2), c3 = _mm256_set1_pd(c.c3),
+                  inv_ei = _mm256_set1_pd(c.inv_ei);
+    const __m256d r0 = _mm256_set1_pd(c.r0), r1 = _mm256_set1_pd(c.r1);
+    const __m256d u0 = _mm256_set1_pd(c.u0), u1 = _mm256_set1_pd(c.u1),
+                  u_cut = _mm256_set1_pd(c.u_cut);
+    const __m256d m0 = _mm256_set1_pd(c.m0), m1 = _mm256_set1_pd(c.m1),
+                  m_cut = _mm256_set1_pd(c.m_cut);
+    const __m256d ff = _mm256_set1_pd(c.ff), df = _mm256_set1_pd(c.df);
+    const __m128d head = _mm_castsi128_pd(_mm_set_epi32(0, -1, c.listed, c.member));
+    const __m256d plain_head = _mm256_castpd128_pd256(head);
+    const __m256d force_head = _mm256_insertf128_pd(plain_head, _mm_set_pd(c.shear, c.axial), 1);
+    __m256d kv = _mm256_set_pd(3, 2, 1, 0);
+    __m256d peak = zero;
+    // Without loads the member's bounds show that every value is finite (curve_finite);
+    // with loads, the sum of x - x over the values stays 0 exactly while they all are.
+    __m256d nonfinite = zero;
+    for (int k = 0; k + 3 < count; k += 4, kv = _mm256_add_pd(kv, _mm256_set1_pd(4))) {
+        __m256d x, v, moment, axial, shear;
+        if (direct) {
+            x = _mm256_mul_pd(kv, h);
+            v = _mm256_add_pd(_mm256_mul_pd(x, c3), c2);
+            v = _mm256_add_pd(_mm256_mul_pd(x, v), c1);
+            v = _mm256_add_pd(_mm256_mul_pd(x, v), c0);
+            moment = cut4(_mm256_add_pd(m0, _mm256_mul_pd(m1, x)), m_cut);
+            axial = shear = zero;
+        } else {
+            x = _mm256_loadu_pd(&st.x[k]);
+            v = _mm256_add_pd(_mm256_add_pd(c0, _mm256_mul_pd(c1, x)),
+                              _mm256_mul_pd(_mm256_loadu_pd(&st.w[k]), inv_ei));
+            moment = cut4(_mm256_mul_pd(m0, _mm256_loadu_pd(&st.m[k])), m_cut);
+            axial = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.n[k]), small), ff);
+            shear = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.v[k]), small), ff);
+        }
+        v = cut4(v, small);
+        const __m256d r = _mm256_add_pd(r0, _mm256_mul_pd(r1, x));
+        const __m256d e = _mm256_andnot_pd(sign, _mm256_sub_pd(v, r));
+        const __m256d clamped = _mm256_max_pd(one, _mm256_min_pd(limit, _mm256_div_pd(l, e)));
+        const __m256d unmeasured = _mm256_cmp_pd(_mm256_mul_pd(e, e), tiny, _CMP_LE_OQ);
+        const __m256d ly = _mm256_blendv_pd(clamped, limit, unmeasured);
+        const __m256d dx = cut4(_mm256_add_pd(u0, _mm256_mul_pd(u1, x)), u_cut);
+        const __m256d dy = _mm256_mul_pd(v, df);
+        peak = _mm256_max_pd(peak, _mm256_andnot_pd(sign, dy));
+        if (!direct) {
+            const __m256d a = _mm256_add_pd(_mm256_sub_pd(axial, axial), _mm256_sub_pd(shear, shear));
+            const __m256d b = _mm256_add_pd(_mm256_sub_pd(moment, moment), _mm256_sub_pd(dx, dx));
+            const __m256d e2 = _mm256_add_pd(_mm256_sub_pd(dy, dy), _mm256_sub_pd(ly, ly));
+            nonfinite = _mm256_add_pd(nonfinite, _mm256_add_pd(_mm256_add_pd(a, b), e2));
+        }
 
-    const __m128d ff = _mm_set1_pd(c.ff), df = _mm_set1_pd(c.df);
-    const __m128d axial = _mm_mul_pd(pm.cut(sv.n), ff);
-    const __m128d shear = _mm_mul_pd(pm.cut(sv.v), ff);
-    const __m128d moment = _mm_mul_pd(_mm_xor_pd(pm.cut(sv.m), pm.sign), _mm_set1_pd(c.mf));
-    const __m128d dx = _mm_mul_pd(u, df), dy = _mm_mul_pd(v, df);
+        // Force records: [head | axial shear] [0 0 | 0 moment].
+        force_rec* f = forces + k;
+        if (direct) {
+            for (int j = 0; j < 4; ++j)
+                _mm256_storeu_pd(reinterpret_cast<double*>(f + j), force_head);
+        } else {
+            const __m256d lo = _mm256_unpacklo_pd(axial, shear), hi = _mm256_unpackhi_pd(axial, shear);
+            _mm256_storeu_pd(reinterpret_cast<double*>(f),
+                             _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
+            _mm256_storeu_pd(reinterpret_cast<double*>(f + 1),
+                             _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
+            _mm256_storeu_pd(reinterpret_cast<double*>(f + 2),
+                             _mm256_permute2f128_pd(plain_head, lo, 0x30));
+            _mm256_storeu_pd(reinterpret_cast<double*>(f + 3),
+                             _mm256_permute2f128_pd(plain_head, hi, 0x30));
+        }
+        for (int j = 0; j < 4; ++j)
+            _mm256_storeu_pd(&f[j].shear_z, zero);
+        const __m128d m_lo = _mm256_castpd256_pd128(moment), m_hi = _mm256_extractf128_pd(moment, 1);
+        _mm_store_sd(&f[0].moment_z, m_lo);
+        _mm_storeh_pd(&f[1].moment_z, m_lo);
+        _mm_store_sd(&f[2].moment_z, m_hi);
+        _mm_storeh_pd(&f[3].moment_z, m_hi);
 
-    const __m128i head = _mm_set_epi32(0, -1, c.listed, c.member);
-    auto put = [&head](void* out, __m128d a, __m128d b, __m128d f) {
-        char* p = static_cast<char*>(out);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), head);
-        _mm_storeu_pd(reinterpret_cast<double*>(p + 16), a);
-        _mm_storeu_pd(reinterpret_cast<double*>(p + 32), b);
-        _mm_storeu_pd(reinterpret_cast<double*>(p + 48), f);
-    };
-    put(forces + k, _mm_unpacklo_pd(axial, shear), pm.zero, _mm_unpacklo_pd(pm.zero, moment));
-    put(forces + k + 1, _mm_unpackhi_pd(axial, shear), pm.zero, _mm_unpackhi_pd(pm.zero, moment));
-    put(disps + k, _mm_unpacklo_pd(dx, dy), pm.zero, _mm_unpacklo_pd(ly, pm.limit));
-    put(disps + k + 1, _mm_unpackhi_pd(dx, dy), pm.zero, _mm_unpackhi_pd(ly, pm.limit));
+        // Deflection records: [head | dx dy] [0 0 | ly limit].
+        disp_rec* d = disps + k;
+        const __m256d lo = _mm256_unpacklo_pd(dx, dy), hi = _mm256_unpackhi_pd(dx, dy);
+        const __m256d rlo = _mm256_unpacklo_pd(ly, limit), rhi = _mm256_unpackhi_pd(ly, limit);
+        double* d0 = reinterpret_cast<double*>(d);
+        _mm256_storeu_pd(d0, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
+        _mm256_storeu_pd(d0 + 4, _mm256_permute2f128_pd(zero, rlo, 0x20));
+        _mm256_storeu_pd(d0 + 8, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
+        _mm256_storeu_pd(d0 + 12, _mm256_permute2f128_pd(zero, rhi, 0x20));
+        _mm256_storeu_pd(d0 + 16, _mm256_permute2f128_pd(plain_head, lo, 0x30));
+        _mm256_storeu_pd(d0 + 20, _mm256_permute2f128_pd(zero, rlo, 0x30));
+        _mm256_storeu_pd(d0 + 24, _mm256_permute2f128_pd(plain_head, hi, 0x30));
+        _mm256_storeu_pd(d0 + 28, _mm256_permute2f128_pd(zero, rhi, 0x30));
+    }
+    if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, zero, _CMP_NEQ_UQ)))
+        *finite = false;
+    double lanes[4];
+    _mm256_storeu_pd(lanes, peak);
+    for (double p : lanes)
+        *peak_out = std::fmax(*peak_out, p);
+}
+
+bool have_avx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
 }
 #endif
+
+static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
+              offsetof(disp_rec, dz) == 32);
 
 void write_stations(const curve& c, const stations& st, int n, force_rec* forces,
-                    disp_rec* disps)
+                    disp_rec* disps, double* peak, bool* finite)
 {
     int k = 0;
-#if defined(__SSE2__)
-    const pair_math pm;
-    if (c.direct)
-        for (; k + 1 < n - 1; k += 2)
-            write_station_pair<true>(c, pm, st, k, forces, disps);
-    else
-        for (; k + 1 < n; k += 2)
-            write_station_pair<false>(c, pm, st, k, forces, disps);
+#if defined(VELM_HAVE_AVX2_PATH)
+    if (vector_stations && have_avx2()) {
+        // The last station sits at x = L exactly and is written below.
+        k = (n - 1) / 4 * 4;
+        if (c.direct)
+            write_stations_avx2<true>(c, st, k, forces, disps, peak, finite);
+        else
+            write_stations_avx2<false>(c, st, k, forces, disps, peak, finite);
+    }
 #endif
     for (; k < n; ++k)
-        write_station(c, st, k, forces, disps);
+        write_station(c, st, k, n, forces, disps, peak, finite);
+}
+
+// Whether every value the records of a member without loads can take is finite, from bounds
+// of its curve's terms over 0 to L (in display units, with room for rounding); a member whose
+// bounds are not small enough has its written records checked one by one instead.
+bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps, int n)
+{
+    constexpr double bound = 1e300;
+    const double l = c.l;
+    const double v = std::fabs(c.c0) + l * (std::fabs(c.c1) + l * (std::fabs(c.c2) + l * std::fabs(c.c3)));
+    const double terms[] = {v * std::fabs(c.df) + v,
+                            std::fabs(c.r0) + l * std::fabs(c.r1) + v,
+                            std::fabs(c.u0) + l * std::fabs(c.u1),
+                            std::fabs(c.m0) + l * std::fabs(c.m1),
+                            std::fabs(c.axial) + std::fabs(c.shear)};
+    if (!c.direct)
+        return true; // the values were checked while they were written
+    bool small_enough = true;
+    for (double t : terms)
+        small_enough = small_enough && t < bound;
+    if (small_enough)
+        return true;
+    for (int k = 0; k < n; ++k) {
+        const force_rec& f = forces[k];
+        const disp_rec& d = disps[k];
+        for (double x : {f.axial, f.shear_y, f.moment_z, d.dx, d.dy, d.ly_ratio})
+            if (!std::isfinite(x))
+                return false;
+    }
+    return true;
 }
 
 void member_points(int i, const member_base& b, member_work& work)
@@ -635,41 +727,65 @@ void member_points(int i, const member_base& b, member_work& work)
     const double h = l / (n - 1);
     double d[12], f[12];
     end_quantities(i, b, work, d, f);
-    curve c;
-    c.direct = work.loads.empty();
-    c.ends = {f[0], f[1], f[5], h, l, n};
-    station_values(c.ends, work);
+    const end_force_terms ends{f[0], f[1], f[5], h, l, n};
+    station_values(ends, work);
     const stations& st = work.st;
 
+    curve c;
+    c.direct = work.loads.empty();
     c.member = i;
     c.listed = (m.flags & bmf_results) ? 1 : 0;
     c.l = l;
-    c.step = 1.0 / (n - 1);
+    c.h = h;
     c.inv_ei = inverse_bending_stiffness(m);
     const int rel = m.releases;
-    const double w_end = (c.direct ? station_direct(c.ends, n - 1).w : st.w[n - 1]) * c.inv_ei;
-    curve_start(rel, d, section{0, 0, 0, w_end, st.slope_end * c.inv_ei}, l, &c.start, &c.t);
-    c.closing = (rel & (1 << 7)) ? 0 : d[7] - (c.start + c.t * l + w_end);
-    const double v0 = curve_value(c, st, 0), vl = curve_value(c, st, n - 1);
+    const double w_end = (c.direct ? station_direct(ends, n - 1).w : st.w[n - 1]) * c.inv_ei;
+    double start = 0, t = 0;
+    curve_start(rel, d, section{0, 0, 0, w_end, st.slope_end * c.inv_ei}, l, &start, &t);
+    const double closing = (rel & (1 << 7)) ? 0 : d[7] - (start + t * l + w_end);
+    c.c0 = start;
+    c.c1 = t + closing / l;
+    // The end forces' part of w / EI: -f5 x^2 / 2 + f1 x^3 / 6.
+    c.c2 = -f[5] * 0.5 * c.inv_ei;
+    c.c3 = f[1] * (1.0 / 6) * c.inv_ei;
+    const double v0 = curve_value(c, st, 0, 0), vl = curve_value(c, st, n - 1, l);
     const int mid = n > 2 ? n / 2 : 0;
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const double v_mid = curve_value(c, st, mid);
-    c.end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
-    c.end_value = v0 * v0 >= vl * vl ? vl : v0;
-    c.v0 = v0;
-    c.chord_step = h * (vl - v0) / l;
+    const double v_mid = curve_value(c, st, mid, station_x(c, mid, n));
+    const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
+    c.r0 = end_reference ? (v0 * v0 >= vl * vl ? vl : v0) : v0;
+    c.r1 = end_reference ? 0 : (vl - v0) / l;
 
-    const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
-    c.u0 = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
-    c.du = axial_i != axial_j ? 0 : d[6] - d[0];
     c.ff = 1 / units_factors[6];
-    c.mf = 1 / units_factors[8];
     c.df = 1 / units_factors[11];
-    write_stations(c, st, n, force_results + std::size_t(i) * n,
-                   disp_results + std::size_t(i) * n);
+    const double mf = -1 / units_factors[8];
+    const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
+    const double u_start = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
+    const double u_slope = axial_i != axial_j ? 0 : (d[6] - d[0]) / l;
+    c.u0 = u_start * c.df;
+    c.u1 = u_slope * c.df;
+    c.u_cut = 1e-15 * c.df * c.df;
+    c.m_cut = 1e-15 * mf * mf;
+    if (c.direct) {
+        c.m0 = f[5] * mf;
+        c.m1 = -f[1] * mf;
+    } else {
+        c.m0 = mf; // the station table's moment times mf
+        c.m1 = 0;
+    }
+    c.axial = cut(f[0]) * c.ff;
+    c.shear = cut(f[1]) * c.ff;
+    force_rec* forces = force_results + std::size_t(i) * n;
+    disp_rec* disps = disp_results + std::size_t(i) * n;
+    bool finite = true;
+    write_stations(c, st, n, forces, disps, &member_summary.peak, &finite);
+    if (!finite || !curve_finite(c, forces, disps, n))
+        member_summary.finite = false;
 }
-
 } // namespace
+
+member_results_summary member_summary;
+bool vector_stations = true;
 
 void zero_small_value(double* values, int index)
 {
@@ -717,6 +833,7 @@ void calc_member_results()
     static load_index point_index, dist_index;
     static member_work work;
     const member_base* const bases = member_bases();
+    member_summary = {disp_results, 0, true};
     point_index.build(point_load_count, point_member);
     dist_index.build(dist_load_count, dist_member);
     for (int i = 0; i < member_count; ++i) {

@@ -8,8 +8,11 @@
 #include "model/results.h"
 #include "model/ui_calls.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 solve_progress* solve_progress_sink = nullptr;
 void (*solve_headline_sink)(const char* text) = nullptr;
@@ -128,11 +131,51 @@ bool build_new_matrix()
 
 // The members cannot change while a solve runs: their base values are read once.
 struct member_bases_hold {
-    member_bases_hold() { hold_member_bases(true); }
+    explicit member_bases_hold(bool members_unchanged)
+    {
+        hold_member_bases(true, members_unchanged);
+    }
     ~member_bases_hold() { hold_member_bases(false); }
 };
 
+bool all_finite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool results_are_finite()
+{
+    for (int i = 0; deflect_results && i < joint_count; ++i) {
+        const deflect_rec& d = deflect_results[i];
+        if (!all_finite({d.dx, d.dy, d.dz, d.rx, d.ry, d.rz}))
+            return false;
+    }
+    for (int i = 0; react_results && i < react_count; ++i) {
+        const react_rec& r = react_results[i];
+        if (!all_finite({r.fx, r.fy, r.fz, r.mx, r.my, r.mz}))
+            return false;
+    }
+    // The member results knew while they wrote their tables.
+    if (disp_results && force_results && member_summary.table == disp_results)
+        return member_summary.finite;
+    const std::size_t points = std::size_t(member_count) * result_points;
+    for (std::size_t i = 0; force_results && i < points; ++i) {
+        const force_rec& f = force_results[i];
+        if (!all_finite({f.axial, f.shear_y, f.shear_z, f.torque, f.moment_y, f.moment_z}))
+            return false;
+    }
+    for (std::size_t i = 0; disp_results && i < points; ++i) {
+        const disp_rec& d = disp_results[i];
+        if (!all_finite({d.dx, d.dy, d.dz, d.rot_x, d.ly_ratio, d.lz_ratio}))
+            return false;
+    }
+    return true;
+}
 
 void solve_model()
 {
@@ -145,7 +188,7 @@ void solve_model()
     if (pending_error)
         return;
     error_arg1[0] = '\0';
-    const member_bases_hold bases_hold;
+    const member_bases_hold bases_hold(matrix_current && stiff_matrix);
     if (!stiff_matrix)
         matrix_current = 0;
     for (int i = 0; i < member_count; ++i)
@@ -189,6 +232,13 @@ void solve_model()
     calc_member_results();
     if (pending_error)
         return;
+    // An overflow (a model of huge dimensions) leaves infinities or NaNs: no results then.
+    if (!results_are_finite()) {
+        pending_error = 2010;
+        free_results();
+        matrix_current = 0;
+        return drop_stiff_matrix();
+    }
     if (!matrix_current)
         drop_stiff_matrix();
     calc_defl_scale();

@@ -3,6 +3,7 @@
 // Every step reports through pending_error and stops at the first error.
 
 #include "model/records.h"
+#include "model/results.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -62,6 +63,8 @@ inline int load_dir_slot(int dir)
 void check_members();
 void has_enforced_displacements(int* out);
 void find_start_joint();
+// Every value of the four results tables is finite.
+bool results_are_finite();
 // Step texts, bar ranges and the Cancel poll of the long loops.
 void progress_begin(const char* text, int n);
 bool progress_tick(int counter); // true (pending_error 2062) once Cancel was pressed
@@ -84,6 +87,12 @@ void member_stiffness(int member_index, double k[144], double* length);
 void local_member_stiffness(int member_index, double k[144], double* length);
 // The same for the member's length l in base units, known already.
 void local_stiffness_of_length(int member_index, double l, double k[144]);
+// The member's stiffness over its plane slots (axial, transverse and rotation at end I, then
+// at end J; 6 x 6 row-major) in its own axes for its length l in base units, released slots
+// condensed out; zero for a member no longer than the model tolerance.
+void plane_stiffness(int member_index, double l, double k[36]);
+// A plane matrix in global axes (X, Y, rotation about Z at each end) for direction cosines c, s.
+void global_plane_stiffness(const double local[36], double c, double s, double k[36]);
 void selection_sort_ints(int count, int keys[], int companion[]);
 void calc_stiff();
 void add_support_stiffness();
@@ -122,7 +131,9 @@ struct member_base {
 void member_base_values(int member_index, member_base* b);
 // The base values of every member: while held (for the length of one solve, when the members
 // cannot change), one table built when the hold began; else a table filled at this call.
-void hold_member_bases(bool hold);
+// members_unchanged: the members are those of the last hold (the kept factor is current), so
+// its table serves again.
+void hold_member_bases(bool hold, bool members_unchanged = false);
 const member_base* member_bases();
 // A member load as the load vector of this solve prepared it: what the prepare routine
 // returned, the load, and its own local end loads (member_load_end_forces into zeros).
@@ -159,6 +170,18 @@ void calc_defl_scale();
 
 // member_results.cpp
 void calc_member_results();
+// What the last calc_member_results found while it wrote the member tables (table names the
+// deflection table it wrote): the largest magnitude of a member deflection in display units,
+// and whether every value it wrote is finite.
+struct member_results_summary {
+    const disp_rec* table = nullptr;
+    double peak = 0;
+    bool finite = true;
+};
+extern member_results_summary member_summary;
+// The member records are written four stations at a time where the processor can (AVX2); the
+// plain path computes exactly the same values. Cleared only to compare the two.
+extern bool vector_stations;
 void zero_small_value(double* values, int index);
 // 1 in *out when a point load names the 1-based member.
 void member_has_point_loads(int member, int* out);

@@ -5,6 +5,7 @@
 #include "model/records.h"
 #include "model/units.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,33 +13,100 @@
 
 namespace {
 
-// Condenses the released slots out of a 12 x 12 row-major matrix. A slot is condensed while
-// its remaining diagonal is a real part of its own stiffness; the test is relative so that
-// the result does not depend on the member's length or the units.
-void condense_releases(double k[144], int releases)
+// The member slots of the plane directions, in the order of the plane matrices: axial,
+// transverse and rotation at end I, then at end J.
+constexpr int plane_slots[6] = {0, 1, 5, 6, 7, 11};
+
+// Condenses the released plane slots out of a 6 x 6 row-major plane matrix. A slot is
+// condensed while its remaining diagonal is a real part of its own stiffness; the test is
+// relative so that the result does not depend on the member's length or the units.
+void condense_releases(double k[36], int releases)
 {
-    double original[12];
-    for (int i = 0; i < 12; ++i)
-        original[i] = k[i * 12 + i];
-    for (int i = 0; i < 12; ++i) {
-        if (!(releases & (1 << i)))
+    double original[6];
+    for (int i = 0; i < 6; ++i)
+        original[i] = k[i * 6 + i];
+    for (int i = 0; i < 6; ++i) {
+        if (!(releases & (1 << plane_slots[i])))
             continue;
-        const double kii = k[i * 12 + i];
+        const double kii = k[i * 6 + i];
         if (kii > 1e-10 * original[i] && kii > 0) {
-            for (int j = 0; j < 12; ++j) {
-                if (j == i || k[i * 12 + j] == 0)
+            for (int j = 0; j < 6; ++j) {
+                if (j == i || k[i * 6 + j] == 0)
                     continue;
-                const double w = -k[i * 12 + j] / kii;
-                for (int r = 0; r < 12; ++r)
-                    k[r * 12 + j] += w * k[r * 12 + i];
+                const double w = -k[i * 6 + j] / kii;
+                for (int r = 0; r < 6; ++r)
+                    k[r * 6 + j] += w * k[r * 6 + i];
             }
         }
-        for (int r = 0; r < 12; ++r)
-            k[r * 12 + i] = 0;
+        for (int r = 0; r < 6; ++r)
+            k[r * 6 + i] = 0;
+    }
+    // What is left of a stiffness the releases took away is rounding: it must stay an exact 0,
+    // so that the diagonal check finds a direction that nothing holds any more.
+    for (int r = 0; r < 6; ++r) {
+        const double floor = 1e-10 * original[r];
+        for (int c = 0; c < 6; ++c)
+            if (std::fabs(k[r * 6 + c]) <= floor)
+                k[r * 6 + c] = 0;
     }
 }
 
+// A 6 x 6 plane matrix as the 12 x 12 member matrix it stands for.
+void expand_plane(const double p[36], double k[144])
+{
+    std::memset(k, 0, sizeof(double) * 144);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            k[plane_slots[r] * 12 + plane_slots[c]] = p[r * 6 + c];
+}
+
 } // namespace
+
+void plane_stiffness(int member_index, double l, double k[36])
+{
+    std::memset(k, 0, sizeof(double) * 36);
+    if (!(l > 1e-8))
+        return;
+    const bm_rec& m = bm_data[member_index];
+    const double sf = units_factors[1];
+    const double a = m.area * sf * sf;
+    const double inertia = m.inertia * sf * sf * sf * sf;
+    const double e = m.modulus * units_factors[2];
+    const double ea = e * a / l, k12 = 12 * e * inertia / (l * l * l),
+                 k6 = 6 * e * inertia / (l * l), k4 = 4 * e * inertia / l,
+                 k2 = 2 * e * inertia / l;
+    const double local[36] = {ea,  0,    0,   -ea, 0,    0,
+                              0,   k12,  k6,  0,   -k12, k6,
+                              0,   k6,   k4,  0,   -k6,  k2,
+                              -ea, 0,    0,   ea,  0,    0,
+                              0,   -k12, -k6, 0,   k12,  -k6,
+                              0,   k6,   k2,  0,   -k6,  k4};
+    std::memcpy(k, local, sizeof local);
+    if (m.releases > 0)
+        condense_releases(k, m.releases);
+}
+
+void global_plane_stiffness(const double local[36], double c, double s, double k[36])
+{
+    // T' k T for each 3 x 3 block, T turning global (X, Y, rotation) into local (axial,
+    // transverse, rotation): axial = c X + s Y, transverse = -s X + c Y.
+    double t[36]; // k T
+    for (int r = 0; r < 6; ++r)
+        for (int end = 0; end < 6; end += 3) {
+            const double* kr = local + r * 6 + end;
+            double* tr = t + r * 6 + end;
+            tr[0] = kr[0] * c - kr[1] * s;
+            tr[1] = kr[0] * s + kr[1] * c;
+            tr[2] = kr[2];
+        }
+    for (int end = 0; end < 6; end += 3)
+        for (int q = 0; q < 6; ++q) {
+            const double t0 = t[end * 6 + q], t1 = t[(end + 1) * 6 + q];
+            k[end * 6 + q] = c * t0 - s * t1;
+            k[(end + 1) * 6 + q] = s * t0 + c * t1;
+            k[(end + 2) * 6 + q] = t[(end + 2) * 6 + q];
+        }
+}
 
 // Local stiffness of an active member in its own axes, released slots condensed out; zero for
 // a member no longer than the model tolerance.
@@ -53,25 +121,9 @@ void local_member_stiffness(int member_index, double k[144], double* length)
 
 void local_stiffness_of_length(int member_index, double l, double k[144])
 {
-    std::memset(k, 0, sizeof(double) * 144);
-    if (!(l > 1e-8))
-        return;
-    const bm_rec& m = bm_data[member_index];
-    const double sf = units_factors[1];
-    const double a = m.area * sf * sf;
-    const double inertia = m.inertia * sf * sf * sf * sf;
-    const double e = m.modulus * units_factors[2];
-    const double ea = e * a / l, k12 = 12 * e * inertia / (l * l * l),
-                 k6 = 6 * e * inertia / (l * l), k4 = 4 * e * inertia / l,
-                 k2 = 2 * e * inertia / l;
-    auto set = [k](int r, int c, double v) { k[r * 12 + c] = v; };
-    set(0, 0, ea), set(0, 6, -ea), set(6, 0, -ea), set(6, 6, ea);
-    set(1, 1, k12), set(1, 5, k6), set(1, 7, -k12), set(1, 11, k6);
-    set(5, 1, k6), set(5, 5, k4), set(5, 7, -k6), set(5, 11, k2);
-    set(7, 1, -k12), set(7, 5, -k6), set(7, 7, k12), set(7, 11, -k6);
-    set(11, 1, k6), set(11, 5, k2), set(11, 7, -k6), set(11, 11, k4);
-    if (m.releases > 0)
-        condense_releases(k, m.releases);
+    double p[36];
+    plane_stiffness(member_index, l, p);
+    expand_plane(p, k);
 }
 
 void member_stiffness(int member_index, double k[144], double* length)
@@ -84,42 +136,10 @@ void member_stiffness(int member_index, double k[144], double* length)
 
 void member_stiffness_of(int member_index, const member_base& b, double k[144])
 {
-    double kl[144];
-    local_stiffness_of_length(member_index, b.length, kl);
-    std::memset(k, 0, sizeof(double) * 144);
-    if (!(b.length > 1e-8))
-        return;
-    const double *x = b.x, *y = b.y, *z = b.z;
-    // k_global = T' k T, T four copies of R (rows x, y, z). Only the in-plane slots carry
-    // local stiffness, and only the non-zero components of R take part; which those are is
-    // found once per member rather than tested at every term.
-    static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
-    const double* r[3] = {x, y, z};
-    struct nonzero {
-        int count = 0;
-        int at[3];
-    } nz[3];
-    for (int a = 0; a < 3; ++a)
-        for (int i = 0; i < 3; ++i)
-            if (r[a][i] != 0)
-                nz[a].at[nz[a].count++] = i;
-    for (int p : plane)
-        for (int q : plane) {
-            const double v = kl[p * 12 + q];
-            if (v == 0)
-                continue;
-            const double* rp = r[p % 3];
-            const double* rq = r[q % 3];
-            const nonzero &np = nz[p % 3], &nq = nz[q % 3];
-            const int bp = p - p % 3, bq = q - q % 3;
-            for (int ii = 0; ii < np.count; ++ii) {
-                const int i = np.at[ii];
-                const double vi = rp[i] * v;
-                double* row = k + (bp + i) * 12 + bq;
-                for (int jj = 0; jj < nq.count; ++jj)
-                    row[nq.at[jj]] += vi * rq[nq.at[jj]];
-            }
-        }
+    double local[36], global[36];
+    plane_stiffness(member_index, b.length, local);
+    global_plane_stiffness(local, b.x[0], b.x[1], global);
+    expand_plane(global, k);
 }
 
 void transform_12(double a[12], double b[12], const double x[3], const double y[3],
@@ -178,7 +198,7 @@ void add_support_stiffness()
     for (int k = 0; k < boundary_count && !all_entry; ++k)
         all_entry = boundary_codes[k].joint == all_joints_entry;
 
-    static constexpr int plane_slots[3] = {0, 1, 5};
+    static constexpr int joint_slots[3] = {0, 1, 5};
     // Each joint touches only its own diagonals, so the order of the joints is immaterial.
     for (int j = 0; j < joint_count && !pending_error; ++j) {
         if (!joint_in_use(j))
@@ -189,7 +209,7 @@ void add_support_stiffness()
             continue;
         const int* codes = own >= 0 ? boundary_codes[own].code : all_codes;
         const double* values = own >= 0 ? boundary_codes[own].value : all_values;
-        for (int s : plane_slots)
+        for (int s : joint_slots)
             add_bc_stiffness(codes[s], values[s], j * 6 + s, s == 5 ? 1 : 0);
     }
 }
@@ -233,21 +253,25 @@ void calc_stiff()
         const bm_rec& b = bm_data[mi];
         if (!(b.flags & bmf_active))
             continue;
-        double k[144];
-        member_stiffness_of(mi, bases[mi], k);
-        int eq[12];
-        for (int s = 0; s < 6; ++s) {
-            eq[s] = nodedof[(b.i_joint - 1) * 6 + s];
-            eq[6 + s] = nodedof[(b.j_joint - 1) * 6 + s];
+        const member_base& mb = bases[mi];
+        double local[36], k[36];
+        plane_stiffness(mi, mb.length, local);
+        global_plane_stiffness(local, mb.x[0], mb.x[1], k);
+        // Only the plane slots (X, Y and rotation about Z) ever have equations.
+        int eq[6];
+        for (int s = 0; s < 3; ++s) {
+            eq[s] = nodedof[(b.i_joint - 1) * 6 + plane_slots[s]];
+            eq[3 + s] = nodedof[(b.j_joint - 1) * 6 + plane_slots[s]];
         }
-        for (int r = 0; r < 12; ++r) {
+        for (int r = 0; r < 6; ++r) {
             const int m = eq[r];
             if (m <= 0)
                 continue;
-            for (int q = 0; q < 12; ++q) {
+            double* column = stiff_matrix + sumhts[m - 1] - 1 - m; // column[o] is entry (o, m)
+            for (int q = 0; q < 6; ++q) {
                 const int o = eq[q];
                 if (o > 0 && o <= m)
-                    stiff_matrix[sumhts[m - 1] - 1 - (m - o)] += k[r * 12 + q];
+                    column[o] += k[r * 6 + q];
             }
         }
     }

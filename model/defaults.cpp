@@ -11,6 +11,7 @@
 #include "model/units.h"
 #include "model/view_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -432,6 +433,23 @@ int write_last_run_settings()
     put_line_int(out, mem_reserved_value);
     put_line_int(out, delete_by_criteria);
     return write_text_file("_mem2ded.def", out);
+}
+
+void set_saved_column_widths(int id, const int* widths, int count)
+{
+    if (!grid_col_widths || count < 0)
+        return;
+    int* row = const_cast<int*>(width_row(id));
+    for (int g = 0; row == nullptr && g < col_width_groups; ++g)
+        if (std::find(std::begin(width_group_ids), std::end(width_group_ids),
+                      grid_col_widths[g][0]) == std::end(width_group_ids)) {
+            row = grid_col_widths[g];
+            row[0] = id;
+        }
+    if (row == nullptr)
+        return;
+    for (int k = 0; k < count && k < columns_per_group; ++k)
+        row[k + 1] = widths[k];
 }
 
 int write_column_widths()

@@ -47,6 +47,9 @@ int write_global_defaults();      // title, designer, notes and sections of the 
 int write_unit_defaults();        // units_chosen, units_extra_flag, consistent_units
 int write_last_run_settings();    // "%s_mem2ded.def"
 int write_column_widths();        // "%s_gw2de.def"
+// Puts count widths of a sheet or browser into its saved width row (the first slot with its
+// id, else a slot that no table uses), so that write_column_widths writes them.
+void set_saved_column_widths(int id, const int* widths, int count);
 int write_draw_grid_defaults();   // draw_grid_defaults
 int write_saved_grids();          // draw_grid_list[0 .. draw_grid_count - 1]
 

@@ -104,7 +104,7 @@ bool ask_for_file(OPENFILENAME* ofn, bool save, QString* path)
         dialog.setDefaultSuffix(QString::fromLatin1(ofn->lpstrDefExt));
     if (!proposed_name(ofn).isEmpty())
         dialog.selectFile(proposed_name(ofn));
-    bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    bool accepted = run_toolkit_dialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (accepted) {
         *path = dialog.selectedFiles().first();
         int index = int(names.indexOf(dialog.selectedNameFilter()));

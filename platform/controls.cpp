@@ -246,6 +246,10 @@ protected:
         SendMessage(w->parent, WM_DRAWITEM, WPARAM(w->id), LPARAM(&dis));
         EndPaint(hwnd_, &ps);
         pop_paint_event();
+        if (QImage* surface = window_surface_image(hwnd_)) {
+            QPainter p(this);
+            p.drawImage(e->rect(), *surface, e->rect());
+        }
     }
 
 private:
@@ -1814,7 +1818,9 @@ void toolbar_add(HWND hwnd, ToolbarData* d, const TBBUTTON& tb, int at)
                 toolbar_apply_state(*r);
             if (ToolButtonRec* r = toolbar_find(dd, command); r && (r->style & TBSTYLE_CHECK))
                 r->state ^= TBSTATE_CHECKED;
-            SendMessage(w->parent, WM_COMMAND, MAKEWPARAM(WORD(command), 0), LPARAM(hwnd));
+            // Posted, as a menu choice is: the command runs from the program's loop, not from
+            // inside the toolkit's delivery of the click.
+            PostMessage(w->parent, WM_COMMAND, MAKEWPARAM(WORD(command), 0), LPARAM(hwnd));
         });
         bar->insertAction(before, rec.action);
         if (QWidget* button = bar->widgetForAction(rec.action)) {
@@ -2189,6 +2195,15 @@ HWND CreateStatusWindow(LONG style, LPCSTR text, HWND parent, UINT id)
                           reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
 }
 
+// A window's own bar shown or hidden: the client changes size, and the window hears it.
+static void set_window_bar_shown(HWND hwnd, QScrollBar* bar, bool show)
+{
+    if (bar->isVisibleTo(bar->parentWidget()) == show)
+        return;
+    bar->setVisible(show);
+    window_bars_changed(hwnd);
+}
+
 // Scroll bars: the control itself (SB_CTL), or a window whose widget has its own bars.
 static QScrollBar* window_bar(HWND hwnd, int bar)
 {
@@ -2217,7 +2232,19 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL)
     QScrollBar* b = window_bar(hwnd, bar);
     if (!b)
         return 0;
-    return int(SendMessage(widget_window(b), SBM_SETSCROLLINFO, 0, LPARAM(info)));
+    HWND bar_hwnd = widget_window(b);
+    int pos = int(SendMessage(bar_hwnd, SBM_SETSCROLLINFO, 0, LPARAM(info)));
+    if (!(info->fMask & (SIF_RANGE | SIF_PAGE)))
+        return pos;
+    // A window's bar shows only while its range is more than a page, unless it is to stay
+    // (greyed) with SIF_DISABLENOSCROLL.
+    SCROLLINFO now{sizeof now, SIF_ALL, 0, 0, 0, 0, 0};
+    SendMessage(bar_hwnd, SBM_GETSCROLLINFO, 0, LPARAM(&now));
+    const bool needed = now.nPage ? int(now.nPage) <= now.nMax - now.nMin : now.nMax > now.nMin;
+    const bool keep = info->fMask & SIF_DISABLENOSCROLL;
+    b->setEnabled(needed);
+    set_window_bar_shown(hwnd, b, needed || keep);
+    return pos;
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info)
@@ -2271,10 +2298,10 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
         if (bar != b && !(bar == SB_BOTH && b != SB_CTL))
             continue;
         if (QScrollBar* sb = window_bar(hwnd, b)) {
-            if (sb->isVisibleTo(sb->parentWidget()) != (show != FALSE)) {
+            if (b == SB_CTL)
                 sb->setVisible(show != FALSE);
-                layout_window_bars(hwnd);
-            }
+            else
+                set_window_bar_shown(hwnd, sb, show != FALSE);
             any = true;
         }
     }

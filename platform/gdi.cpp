@@ -2,6 +2,7 @@
 #include "platform/system.h"
 #include "platform/gdi_objects.h"
 #include "platform/internal.h"
+#include "platform/window.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -248,19 +249,10 @@ QString dc_text(const char* text, int length)
     return QString::fromLatin1(text, length);
 }
 
-// The picture a window DC outside painting works on: the window as it shows, taken when
-// first needed (taking it paints the window, which must not happen while it paints).
+// The picture a window DC works on: the window's own surface, which the window shows.
 QImage* window_surface(HDC dc)
 {
-    if (dc->window_surface.isNull() && dc->widget) {
-        if (current_paint_event(dc->hwnd)) {
-            dc->window_surface = QImage(dc->widget->size(), QImage::Format_RGB32);
-            dc->window_surface.fill(Qt::white);
-        } else {
-            dc->window_surface = dc->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        }
-    }
-    return dc->window_surface.isNull() ? nullptr : &dc->window_surface;
+    return dc->kind == DeviceContext::Window ? window_surface_image(dc->hwnd) : nullptr;
 }
 
 QSize dc_device_size(HDC dc)
@@ -269,8 +261,6 @@ QSize dc_device_size(HDC dc)
         return dc->bitmap ? dc->bitmap->image.size() : QSize(1, 1);
     if (dc->widget)
         return dc->widget->size();
-    if (!dc->window_surface.isNull())
-        return dc->window_surface.size();
     QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().size() : QSize(800, 600);
 }
@@ -313,7 +303,11 @@ QRgb nearest_palette_colour(const std::vector<QRgb>& palette, QRgb colour)
 
 QImage* dc_image(HDC hdc)
 {
-    if (!dc_alive(hdc) || hdc->kind != DeviceContext::Memory || !hdc->bitmap)
+    if (!dc_alive(hdc))
+        return nullptr;
+    if (hdc->kind == DeviceContext::Window)
+        return window_surface(hdc);
+    if (hdc->kind != DeviceContext::Memory || !hdc->bitmap)
         return nullptr;
     return &hdc->bitmap->image;
 }
@@ -341,7 +335,15 @@ QTransform dc_transform(HDC dc)
 
 void dc_end(HDC dc)
 {
-    if (!dc_alive(dc) || !dc->own_painter)
+    if (!dc_alive(dc))
+        return;
+    if (dc->surface_user) {
+        dc->surface_user = false;
+        dc->painter = nullptr;
+        release_surface_painter(dc->hwnd);
+        return;
+    }
+    if (!dc->own_painter)
         return;
     if (dc->own_painter->isActive() && dc->kind != DeviceContext::Printer)
         dc->own_painter->end();
@@ -355,16 +357,22 @@ QPainter* dc_begin(HDC dc)
 {
     if (!dc_alive(dc))
         return nullptr;
-    if (dc->lender && (!dc_alive(dc->lender) || dc->lender->own_painter.get() != dc->painter)) {
-        dc->lender = nullptr;
-        dc->painter = nullptr;
+    if (dc->kind == DeviceContext::Window) {
+        // Every DC of a window shares the painter on its surface; a dead window has none.
+        if (!window_surface(dc))
+            return nullptr;
+        if (!dc->surface_user) {
+            dc->painter = acquire_surface_painter(dc->hwnd);
+            dc->surface_user = dc->painter != nullptr;
+        }
+        if (!dc->painter)
+            return nullptr;
+        show_window_surface(dc->hwnd);
     }
     if (!dc->painter) {
         QPaintDevice* device = nullptr;
         if (dc->kind == DeviceContext::Memory && dc->bitmap)
             device = &dc->bitmap->image;
-        else if (dc->kind == DeviceContext::Window && window_surface(dc))
-            device = &dc->window_surface;
         if (!device)
             return nullptr;
         dc->own_painter = std::make_unique<QPainter>(device);
@@ -384,8 +392,10 @@ QPainter* dc_begin(HDC dc)
     p->setBackground(dc_colour(dc, dc->bk_color));
     p->setBackgroundMode(dc->bk_mode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     p->setWorldTransform(QTransform());
-    if (dc->has_clip)
-        p->setClipRegion(dc->clip);
+    if (dc->has_clip && dc->has_paint_clip)
+        p->setClipRegion(dc->clip & dc->paint_clip);
+    else if (dc->has_clip || dc->has_paint_clip)
+        p->setClipRegion(dc->has_clip ? dc->clip : dc->paint_clip);
     else
         p->setClipping(false);
     p->setWorldTransform(dc_transform(dc));
@@ -1104,7 +1114,9 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     if (!device_pixel(hdc, x, y, &q))
         return CLR_INVALID;
     QRgb c = dc_colour(hdc, color).rgb();
-    hdc->bitmap->image.setPixel(q, c);
+    dc_image(hdc)->setPixel(q, c);
+    if (hdc->kind == DeviceContext::Window)
+        show_window_surface(hdc->hwnd);
     return to_colorref(c);
 }
 
@@ -1113,7 +1125,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     QPoint q;
     if (!device_pixel(hdc, x, y, &q))
         return CLR_INVALID;
-    return to_colorref(hdc->bitmap->image.pixel(q));
+    return to_colorref(dc_image(hdc)->pixel(q));
 }
 
 // ---- text
@@ -1304,10 +1316,6 @@ QImage source_pixels(HDC src, const QRect& device_rect)
 {
     if (QImage* image = dc_image(src))
         return image->copy(device_rect);
-    if (src->kind == DeviceContext::Window) {
-        if (window_surface(src))
-            return src->window_surface.copy(device_rect);
-    }
     return {};
 }
 
@@ -1523,7 +1531,10 @@ int GetClipBox(HDC hdc, RECT* rect)
 {
     if (!dc_alive(hdc) || !rect)
         return ERROR;
-    QRect device = hdc->has_clip ? hdc->clip.boundingRect() : QRect(QPoint(0, 0), dc_device_size(hdc));
+    QRegion area = hdc->has_clip ? hdc->clip : QRegion(QRect(QPoint(0, 0), dc_device_size(hdc)));
+    if (hdc->has_paint_clip)
+        area &= hdc->paint_clip;
+    QRect device = area.boundingRect();
     QRect b = dc_transform(hdc).inverted().mapRect(device);
     *rect = RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
     return hdc->has_clip ? region_kind(hdc->clip) : SIMPLEREGION;
@@ -1543,65 +1554,45 @@ DeviceContext* window_dc(HWND hwnd)
 
 } // namespace
 
+// The DC draws on the window's surface inside the update region, which it takes (validates).
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 {
     QWidget* widget = window_widget(hwnd);
     if (!widget)
         return nullptr;
     DeviceContext* dc = window_dc(hwnd);
-    QPaintEvent* event = current_paint_event(hwnd);
-    QRect update = event ? event->rect() : QRect();
-    if (event) {
-        dc->own_painter = std::make_unique<QPainter>(widget);
-        dc->painter = dc->own_painter.get();
-    } else {
-        // Outside a paint event nothing can be drawn on the window: ask for the paint instead.
-        RECT r;
-        if (window_update_rect(hwnd, &r))
-            update = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-        widget->update();
-    }
+    QRegion region;
+    bool erase = false;
+    take_window_update(hwnd, &region, &erase);
+    dc->has_paint_clip = true;
+    dc->paint_clip = region;
+    QRect update = region.boundingRect();
+    BOOL erased = FALSE;
+    if (erase)
+        erased = SendMessage(hwnd, WM_ERASEBKGND, WPARAM(dc), 0) != 0;
     if (ps) {
         *ps = PAINTSTRUCT{};
         ps->hdc = dc;
+        ps->fErase = erase && !erased;
         ps->rcPaint = update.isEmpty() ? RECT{0, 0, 0, 0}
                                        : RECT{update.left(), update.top(), update.right() + 1, update.bottom() + 1};
     }
-    HBRUSH background = window_background(hwnd);
-    if (event && background) {
-        if (QPainter* p = dc_begin(dc))
-            p->fillRect(update, qt_brush(dc, background));
-        if (ps)
-            ps->fErase = FALSE;
-    } else if (ps) {
-        ps->fErase = background != nullptr;
-    }
     return dc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* ps)
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
     if (!ps || !dc_alive(ps->hdc))
         return FALSE;
+    show_window_surface(hwnd);
     return DeleteDC(ps->hdc);
 }
 
-// A window DC outside painting works on a snapshot of the window: it measures, reads and
-// copies as the window does, but what is drawn on it does not reach the screen (the
-// window's own WM_PAINT draws what the screen shows).
+// A window DC draws on the window's surface: what it draws is on the window at once, and a
+// raster operation drawn twice gives back the picture it was drawn on.
 HDC GetDC(HWND hwnd)
 {
-    DeviceContext* dc = window_dc(hwnd);
-    // While the window paints, its DC draws with the paint's painter, as BeginPaint's does.
-    if (hwnd && current_paint_event(hwnd)) {
-        for (DeviceContext* other : live_dcs())
-            if (other != dc && other->kind == DeviceContext::Window && other->hwnd == hwnd && other->own_painter) {
-                dc->painter = other->own_painter.get();
-                dc->lender = other;
-                break;
-            }
-    }
-    return dc;
+    return window_dc(hwnd);
 }
 
 int ReleaseDC(HWND, HDC hdc)
@@ -1641,6 +1632,31 @@ HDC create_attribute_dc()
 void delete_attribute_dc(HDC dc)
 {
     DeleteDC(dc);
+}
+
+bool erase_window_background(HWND hwnd, HDC dc)
+{
+    QBrush brush = window_erase_brush(hwnd);
+    if (brush.style() == Qt::NoBrush || !dc_alive(dc))
+        return false;
+    QPainter* p = dc_begin(dc);
+    if (!p)
+        return false;
+    p->setWorldTransform(QTransform());
+    p->fillRect(QRect(QPoint(0, 0), dc_device_size(dc)), brush);
+    p->setWorldTransform(dc_transform(dc));
+    return true;
+}
+
+QRegion region_to_qregion(HRGN region)
+{
+    return gdi_object_alive(region) && region->kind == GdiObject::Region ? region->region : QRegion();
+}
+
+void set_region_from_qregion(HRGN region, const QRegion& area)
+{
+    if (gdi_object_alive(region) && region->kind == GdiObject::Region)
+        region->region = area;
 }
 
 COLORREF dc_text_color(HDC dc) { return GetTextColor(dc); }

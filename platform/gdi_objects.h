@@ -48,8 +48,9 @@ struct DeviceContext {
     QPointer<QWidget> widget;
     QPainter* painter = nullptr;          // the painter in use, owned or lent
     std::unique_ptr<QPainter> own_painter;
-    HDC lender = nullptr;                 // the DC whose painter this one borrows
-    QImage window_surface;                // GetDC outside painting draws here
+    bool surface_user = false;            // a window DC holding its window's surface painter
+    bool has_paint_clip = false;          // BeginPaint's DC draws inside the update region only
+    QRegion paint_clip;
     HGDIOBJ pen = nullptr;
     HGDIOBJ brush = nullptr;
     HGDIOBJ font = nullptr;
@@ -85,7 +86,7 @@ inline COLORREF to_colorref(QRgb c)
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
-// The image selected into a memory DC, or null.
+// The image a DC draws on: the bitmap selected into a memory DC, a window's surface; or null.
 QImage* dc_image(HDC hdc);
 // A painter ready to draw on the DC with its current state applied, or null when the DC
 // has nothing to draw on.

@@ -19,6 +19,9 @@ VELM_WEAK COLORREF dc_text_color(HDC) { return 0; }
 VELM_WEAK COLORREF dc_bk_color(HDC) { return RGB(255, 255, 255); }
 VELM_WEAK int dc_bk_mode(HDC) { return 0; }
 VELM_WEAK bool dc_colors_set(HDC) { return false; }
+VELM_WEAK QRegion region_to_qregion(HRGN) { return QRegion(); }
+VELM_WEAK void set_region_from_qregion(HRGN, const QRegion&) {}
+VELM_WEAK bool erase_window_background(HWND, HDC) { return false; }
 VELM_WEAK HBITMAP LoadBitmap(HINSTANCE, LPCSTR) { return nullptr; }
 VELM_WEAK HICON LoadIcon(HINSTANCE, LPCSTR) { return nullptr; }
 VELM_WEAK int LoadString(HINSTANCE, UINT, LPSTR buffer, int size)

@@ -24,12 +24,29 @@ HWND widget_window(QWidget* widget);
 // The window owning the widget or its nearest ancestor that is a window.
 HWND widget_owner_window(QWidget* widget);
 
-// While WM_PAINT is dispatched from a paintEvent of hwnd's widget, that event (BeginPaint opens
-// a QPainter on window_widget(hwnd) and takes rcPaint from it); nullptr otherwise. BeginPaint of
-// a window that is not painting asks for a repaint and gives a DC on nothing.
+// While WM_PAINT is dispatched from a paintEvent of hwnd's widget, that event; nullptr otherwise.
 QPaintEvent* current_paint_event(HWND hwnd);
-// The invalid rectangle accumulated by InvalidateRect since the last paint (client coordinates).
+// The bounding rectangle of the window's update region (client coordinates); false when empty.
 bool window_update_rect(HWND hwnd, RECT* rect);
+// BeginPaint's share: the update region is handed over (and validated) and whether the
+// background is to be erased first; false for a dead window.
+bool take_window_update(HWND hwnd, QRegion* region, bool* erase);
+// The window's surface (nullptr for a dead window or one without a widget), sized to its client
+// widget; and the painter on it that every DC of the window shares, counted per user.
+QImage* window_surface_image(HWND hwnd);
+QPainter* acquire_surface_painter(HWND hwnd);
+void release_surface_painter(HWND hwnd);
+// The window the mouse was last seen over (nullptr: none, or it died).
+HWND mouse_window();
+// What was drawn on the surface outside a paint goes to the screen (no WM_PAINT is sent).
+void show_window_surface(HWND hwnd);
+// A region object's area (device units), and setting it.
+QRegion region_to_qregion(HRGN region);
+void set_region_from_qregion(HRGN region, const QRegion& area);
+// What erases the window's background: the class brush, else the palette of a window Qt fills.
+QBrush window_erase_brush(HWND hwnd);
+// DefWindowProc's WM_ERASEBKGND: the erase brush over the DC's clip box; false without one.
+bool erase_window_background(HWND hwnd, HDC dc);
 // Whether the class asks for a background erase, and with which brush (nullptr: none).
 HBRUSH window_background(HWND hwnd);
 
@@ -61,7 +78,10 @@ bool dc_colors_set(HDC dc);                 // whether SetTextColor or SetBkColo
 QFont dialog_font();
 
 // ---- The window half's own records ---------------------------------------------------------
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -105,12 +125,19 @@ struct Window {
     HFONT font = nullptr;
     HINSTANCE instance = nullptr;
     bool alive = true;
+    int busy = 0;              // procedures of the window running now (the record must stay)
     bool destroying = false;
     bool created = false;
     bool mdi_child = false;
     bool mdi_client = false;
-    RECT update{0, 0, 0, 0};
-    bool has_update = false;
+    // The window's picture: WM_PAINT and GetDC draw into it and the widget shows it, so that
+    // what is drawn outside WM_PAINT is on the window at once and stays until drawn over.
+    QImage surface;
+    QRegion drawn;             // the parts of the surface WM_PAINT has drawn and that still hold
+    QRegion invalid;           // the update region: waiting for WM_PAINT (client coordinates)
+    bool erase = false;        // WM_ERASEBKGND is due with the next BeginPaint
+    std::unique_ptr<QPainter> surface_painter;
+    int surface_users = 0;     // DCs drawing on the surface
     std::unique_ptr<ControlData> data;
     // Dialogs.
     DLGPROC dlg_proc = nullptr;
@@ -147,7 +174,9 @@ HWND menu_owner_window(HMENU menu);
 bool menu_item_greyed(HMENU menu, int command);
 // Dialog keys: answers true when the dialog used the message.
 bool dialog_control_wants_key(HWND control, int vk);
-// MDI pieces the window core calls.
+// MDI pieces the window core calls. The frame of a new MDI child (before its client is set).
+class QMdiSubWindow;
+QMdiSubWindow* make_mdi_frame(HWND child);
 void mdi_child_created(HWND child);
 void mdi_child_destroying(HWND child);
 HWND mdi_active_child(HWND mdi_client);
@@ -182,12 +211,26 @@ void send_help(HWND hwnd);
 // GetMessage that gives up (answers FALSE, msg untouched) once keep_going() turns false; a
 // WM_QUIT is left pending for the outer loop.
 bool get_message_while(MSG* msg, const std::function<bool()>& keep_going);
+// Held while the toolkit runs a loop of its own (a popup menu's, a file or print dialog's
+// exec): the program's queue keeps turning inside it, posted messages and timer ticks are
+// dispatched as they come.
+struct ToolkitLoop {
+    ToolkitLoop();
+    ~ToolkitLoop();
+    ToolkitLoop(const ToolkitLoop&) = delete;
+    ToolkitLoop& operator=(const ToolkitLoop&) = delete;
+};
+// A toolkit dialog's exec() with the program's queue turning inside it.
+class QDialog;
+int run_toolkit_dialog(QDialog& dialog);
 // Rouses a loop waiting in get_message_while / GetMessage.
 void wake_message_loop();
 // Control colours: asks the parent with WM_CTLCOLOR* and turns the answer into the palette.
 void refresh_control_colors(HWND control);
 // A window's own scroll bars along its edges, and the client size they leave.
 void layout_window_bars(HWND hwnd);
+// One of them was shown or hidden: laid out again, and WM_SIZE with the new client size.
+void window_bars_changed(HWND hwnd);
 // The innermost modal dialog whose loop runs (nullptr: none).
 HWND current_modal_dialog();
 // Marks the paint of a widget that the layer paints through a window procedure (owner-drawn

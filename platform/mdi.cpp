@@ -10,10 +10,16 @@
 #include "platform/internal.h"
 #include "platform/menu.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -300,9 +306,24 @@ LRESULT mdi_client_proc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The client's keys are the program's: Ctrl+Tab and Ctrl+F6 go through TranslateMDISysAccel,
+// never through the area's own switching.
+class MdiArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            return false;
+        return QMdiArea::eventFilter(object, event);
+    }
+};
+
 QWidget* make_mdi_client(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
 {
-    auto* area = new QMdiArea(parent);
+    auto* area = new MdiArea(parent);
     area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -330,7 +351,152 @@ QWidget* make_mdi_client(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
     return area;
 }
 
+// The frame of an MDI child: Qt moves and resizes it with the mouse; its buttons and its system
+// menu become WM_SYSCOMMAND to the child, whose default procedure carries them out, and its
+// moves and state changes reach the child as WM_MOVE and WM_SIZE.
+class ChildFrame : public QMdiSubWindow {
+public:
+    explicit ChildFrame(HWND child) : child_(child) { adopt_system_menu(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        pressed_ = e->button() == Qt::LeftButton ? button_at(e->position().toPoint()) : QStyle::SC_None;
+        QMdiSubWindow::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const QStyle::SubControl pressed = std::exchange(pressed_, QStyle::SC_None);
+        const WPARAM command = e->button() == Qt::LeftButton && button_at(e->position().toPoint()) == pressed
+                                   ? button_command(pressed)
+                                   : 0;
+        if (!command) {
+            QMdiSubWindow::mouseReleaseEvent(e);
+            return;
+        }
+        // The frame forgets the press without acting on it; the child's procedure acts.
+        QMouseEvent away(QEvent::MouseButtonRelease, QPointF(-1, -1), e->scenePosition(),
+                         e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+        QMdiSubWindow::mouseReleaseEvent(&away);
+        system_command(command);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        const QStyle::SubControl at = button_at(e->position().toPoint());
+        if (e->button() != Qt::LeftButton || (at != QStyle::SC_TitleBarLabel && at != QStyle::SC_TitleBarSysMenu)) {
+            QMdiSubWindow::mouseDoubleClickEvent(e);
+            return;
+        }
+        WPARAM command = at == QStyle::SC_TitleBarSysMenu ? SC_CLOSE
+                         : (isMinimized() || isMaximized()) ? SC_RESTORE : SC_MAXIMIZE;
+        system_command(command);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        system_command(SC_CLOSE);
+    }
+    void moveEvent(QMoveEvent* e) override
+    {
+        QMdiSubWindow::moveEvent(e);
+        Window* w = live_window(child_);
+        if (!w || !w->created || !w->widget)
+            return;
+        QPoint client = w->widget->mapTo(this, QPoint(0, 0)) + pos();
+        SendMessage(child_, WM_MOVE, 0, MAKELPARAM(WORD(int16_t(client.x())), WORD(int16_t(client.y()))));
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QMdiSubWindow::changeEvent(e);
+        if (e->type() != QEvent::WindowStateChange || !isMinimized())
+            return;
+        if (Window* w = live_window(child_); w && w->created)
+            SendMessage(child_, WM_SIZE, SIZE_MINIMIZED, 0);
+    }
+
+private:
+    // The title bar as Qt's frame lays it out: inside the border, one title-bar height tall.
+    QStyleOptionTitleBar title_bar() const
+    {
+        QStyleOptionTitleBar o;
+        o.initFrom(this);
+        o.subControls = QStyle::SC_All;
+        o.titleBarFlags = windowFlags();
+        o.titleBarState = windowState();
+        o.text = windowTitle();
+        const int border = (windowFlags() & Qt::FramelessWindowHint) || isMaximized() ? 0 : 4;
+        const int height = style()->pixelMetric(QStyle::PM_TitleBarHeight, &o, this);
+        o.rect = QRect(border, border, width() - 2 * border, height);
+        return o;
+    }
+    QStyle::SubControl button_at(const QPoint& p) const
+    {
+        QStyleOptionTitleBar o = title_bar();
+        if (!o.rect.contains(p))
+            return QStyle::SC_None;
+        return style()->hitTestComplexControl(QStyle::CC_TitleBar, &o, p, this);
+    }
+    WPARAM button_command(QStyle::SubControl c) const
+    {
+        switch (c) {
+        case QStyle::SC_TitleBarMinButton: return SC_MINIMIZE;
+        case QStyle::SC_TitleBarMaxButton: return SC_MAXIMIZE;
+        case QStyle::SC_TitleBarNormalButton: return SC_RESTORE;
+        case QStyle::SC_TitleBarCloseButton: return SC_CLOSE;
+        default: return 0;
+        }
+    }
+    // The system menu holds what an MDI child's does: Qt's Restore, Move, Size, Minimize,
+    // Maximize and Close (the commands going through the child's procedure), then Next; Qt's
+    // own additions go.
+    void adopt_system_menu()
+    {
+        QMenu* menu = systemMenu();
+        if (!menu)
+            return;
+        struct Entry {
+            const char* text;
+            WPARAM command;
+        };
+        const Entry rerouted[] = {{"&Restore", SC_RESTORE}, {"Mi&nimize", SC_MINIMIZE},
+                                  {"Ma&ximize", SC_MAXIMIZE}, {"&Close", SC_CLOSE}};
+        for (QAction* a : menu->actions()) {
+            const QString text = a->text();
+            if (text == QLatin1String("Stay on &Top")) {
+                menu->removeAction(a);
+                continue;
+            }
+            for (const Entry& r : rerouted) {
+                if (text != QLatin1String(r.text))
+                    continue;
+                QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+                const WPARAM command = r.command;
+                QObject::connect(a, &QAction::triggered, this, [this, command]() { system_command(command); });
+                if (command == SC_CLOSE)
+                    a->setText(QStringLiteral("&Close\tCtrl+F4"));
+            }
+        }
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Nex&t\tCtrl+F6"), this, [this]() { system_command(SC_NEXTWINDOW); });
+    }
+    void system_command(WPARAM command)
+    {
+        if (live_window(child_))
+            SendMessage(child_, WM_SYSCOMMAND, command, 0);
+    }
+
+    HWND child_;
+    QStyle::SubControl pressed_ = QStyle::SC_None;
+};
+
 } // namespace
+
+QMdiSubWindow* make_mdi_frame(HWND child)
+{
+    auto* frame = new ChildFrame(child);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    return frame;
+}
 
 void register_mdi_class()
 {

@@ -588,10 +588,16 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     shown.items = popup_items(menu);
     shown.cancel_value = 0;
     INT_PTR chosen = 0;
-    if (!take_modal_answer(shown, &chosen)) {
+    // A test may answer MODAL_KEEP_OPEN to have the menu run for real (and close it itself).
+    const bool answered = take_modal_answer(shown, &chosen);
+    if (!answered || chosen == MODAL_KEEP_OPEN) {
         QMenu q;
         fill_qmenu(&q, menu, nullptr);
-        QAction* a = q.exec(QPoint(x, y));
+        QAction* a = nullptr;
+        {
+            ToolkitLoop loop;
+            a = q.exec(QPoint(x, y));
+        }
         chosen = a && a->data().isValid() ? a->data().toInt() : 0;
         shown.result = chosen;
         note_modal_result(shown);

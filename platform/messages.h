@@ -263,6 +263,12 @@ constexpr WPARAM SC_PREVWINDOW = 0x7060;
 constexpr WPARAM SC_CLOSE = 0x7070;
 constexpr WPARAM SC_RESTORE = 0x7080;
 
+// Hit-test codes (the low word of WM_SETCURSOR's lParam).
+constexpr int HTERROR = -2;
+constexpr int HTNOWHERE = 0;
+constexpr int HTCLIENT = 1;
+constexpr int HTCAPTION = 2;
+
 // WM_MOUSEACTIVATE answers.
 constexpr LRESULT MA_ACTIVATE = 1;
 constexpr LRESULT MA_NOACTIVATE = 2;
@@ -288,6 +294,11 @@ constexpr WORD SB_LEFT = 6;
 constexpr WORD SB_BOTTOM = 7;
 constexpr WORD SB_RIGHT = 7;
 constexpr WORD SB_ENDSCROLL = 8;
+
+// ScrollWindowEx flags.
+constexpr UINT SW_SCROLLCHILDREN = 0x0001;
+constexpr UINT SW_INVALIDATE = 0x0002;
+constexpr UINT SW_ERASE = 0x0004;
 
 constexpr UINT SIF_RANGE = 0x0001;
 constexpr UINT SIF_PAGE = 0x0002;

@@ -252,7 +252,7 @@ bool run_print_dialog(HWND owner, DEVMODE* dm, std::string* output)
     });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
+    if (run_toolkit_dialog(dialog) != QDialog::Accepted)
         return false;
     set_printer_name(dm, printers->currentText());
     dm->dmCopies = short(copies->value());
@@ -383,7 +383,7 @@ bool run_page_setup_dialog(HWND owner, DWORD flags, DEVMODE* dm, RECT* margins)
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
+    if (run_toolkit_dialog(dialog) != QDialog::Accepted)
         return false;
     for (int i = 0; i < 4; ++i)
         parse_inches(edits[i]->text(), sides[i]); // an unreadable margin keeps its value

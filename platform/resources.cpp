@@ -178,7 +178,8 @@ HCURSOR SetCursor(HCURSOR cursor)
         return old;
     }
     // Any other cursor shows over the window that has the mouse, until it is set again.
-    QWidget* target = GetCapture() ? window_widget(GetCapture()) : QApplication::widgetAt(QCursor::pos());
+    HWND under = GetCapture() ? GetCapture() : mouse_window();
+    QWidget* target = under ? window_widget(under) : QApplication::widgetAt(QCursor::pos());
     if (target)
         target->setCursor(cursor->cursor);
     return old;

@@ -120,5 +120,9 @@ void run_pending_messages(HWND frame = nullptr, HACCEL accel = nullptr, HWND mdi
 // Runs the loop for about ms milliseconds (timers fire).
 void run_messages_for(int ms, HWND frame = nullptr, HACCEL accel = nullptr);
 
+// Window records made and not yet freed (a destroyed window's record is freed once no procedure
+// of it runs).
+size_t window_records_in_use();
+
 // ---- Rendering -----------------------------------------------------------------------------
 QImage render_window(HWND hwnd);

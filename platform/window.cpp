@@ -9,9 +9,11 @@
 #include "platform/system.h"
 
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/internal.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
+#include "platform/resources.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -34,6 +36,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
+#include <sys/mman.h>
 #include <cstring>
 #include <deque>
 #include <set>
@@ -42,17 +47,103 @@
 namespace {
 
 // ---- Handles ------------------------------------------------------------------------------
-// Window records are never freed while the program runs, so that a dead handle stays safe to
-// pass to any call; only the set of live ones decides what a handle still does.
-std::vector<std::unique_ptr<Window>>& all_windows()
+// A window's record lives at an address that no later record is given, so that a handle kept
+// after its window died never names another window: only the set of live records decides what
+// a handle still does, and a dead handle is never followed. Records are freed once no procedure
+// of theirs runs any more; their memory goes back to the system a page at a time.
+class RecordArena {
+public:
+    Window* make()
+    {
+        // A record never straddles two pages, so that a page whose records all died holds
+        // nothing else.
+        if (next_ % kPage + kSlot > kPage)
+            next_ += kPage - next_ % kPage;
+        if (!reserve() || next_ + kSlot > kReserved)
+            return new Window;    // the range is used up: the heap, never reused while held
+        char* at = base_ + next_;
+        next_ += kSlot;
+        size_t page = size_t(at - base_) / kPage;
+        if (page >= live_per_page_.size())
+            live_per_page_.resize(page + 1, 0);
+        ++live_per_page_[page];
+        return new (at) Window;
+    }
+    void free(Window* w)
+    {
+        char* at = reinterpret_cast<char*>(w);
+        if (!base_ || at < base_ || at >= base_ + kReserved) {
+            delete w;
+            return;
+        }
+        w->~Window();
+        size_t page = size_t(at - base_) / kPage;
+        if (--live_per_page_[page] == 0 && (page + 1) * kPage <= next_)
+            madvise(base_ + page * kPage, kPage, MADV_DONTNEED);
+    }
+
+private:
+    static constexpr size_t kPage = 4096;
+    static constexpr size_t kSlot = (sizeof(Window) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t)
+                                    * alignof(std::max_align_t);
+    static_assert(kSlot <= kPage);
+    static constexpr size_t kReserved = size_t(1) << 36;     // address space only
+    bool reserve()
+    {
+        if (base_ || failed_)
+            return base_ != nullptr;
+        void* p = mmap(nullptr, kReserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) {
+            failed_ = true;
+            return false;
+        }
+        base_ = static_cast<char*>(p);
+        return true;
+    }
+    char* base_ = nullptr;
+    bool failed_ = false;
+    size_t next_ = 0;
+    std::vector<uint16_t> live_per_page_;
+};
+
+RecordArena& record_arena()
 {
-    static std::vector<std::unique_ptr<Window>> windows;
-    return windows;
+    static RecordArena arena;
+    return arena;
 }
 std::unordered_set<Window*>& live_set()
 {
     static std::unordered_set<Window*> live;
     return live;
+}
+// Top-level windows in the order they were made.
+std::vector<HWND>& top_levels()
+{
+    static std::vector<HWND> tops;
+    return tops;
+}
+// Dead records waiting until no procedure of theirs runs.
+std::vector<Window*>& dead_records()
+{
+    static std::vector<Window*> dead;
+    return dead;
+}
+size_t g_records = 0;      // records made and not yet freed
+
+void free_dead_records()
+{
+    auto& dead = dead_records();
+    size_t kept = 0;
+    for (size_t i = 0; i < dead.size(); ++i) {
+        Window* w = dead[i];
+        if (w->busy > 0) {
+            dead[kept++] = w;
+            continue;
+        }
+        record_arena().free(w);
+        --g_records;
+    }
+    dead.resize(kept);
 }
 std::map<std::string, std::unique_ptr<WindowClass>>& class_table()
 {
@@ -95,6 +186,7 @@ Qt::KeyboardModifiers g_modifiers;
 std::set<int> g_keys_down;
 HWND g_focus = nullptr;
 HWND g_capture = nullptr;
+HWND g_mouse_window = nullptr;     // the window the mouse was last seen over
 bool g_setting_focus = false;
 int g_wheel_rest = 0;
 
@@ -137,13 +229,29 @@ uint64_t keep_native(QEvent* clone, QObject* receiver, Qt::KeyboardModifiers mod
     return id;
 }
 
+// The loops running now, innermost last: the program's own (GetMessage, PeekMessage) and the
+// toolkit's (a popup menu's, a file or print dialog's exec).
+enum class Loop { program, toolkit };
+std::vector<Loop> g_loops;
+
+struct ProgramLoop {
+    ProgramLoop() { g_loops.push_back(Loop::program); }
+    ~ProgramLoop() { g_loops.pop_back(); }
+};
+
+void dispatch_queue_inside_toolkit_loop();
+
 class Waker : public QObject {
 public:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::User)
-            return true;
-        return QObject::event(e);
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        // Inside the toolkit's own loop nobody takes the program's messages: they are
+        // dispatched here, as Win32's modal loops do.
+        if (!g_loops.empty() && g_loops.back() == Loop::toolkit)
+            dispatch_queue_inside_toolkit_loop();
+        return true;
     }
 };
 Waker* waker()
@@ -329,12 +437,26 @@ public:
             return take_wheel(obj, static_cast<QWheelEvent*>(e));
         case QEvent::ContextMenu:
             return take_context_menu(obj, static_cast<QContextMenuEvent*>(e));
+        case QEvent::Paint:
+            ask_colors(obj);
+            return false;
         default:
             return false;
         }
     }
 
 private:
+    // A control asks its parent for its colours each time it paints, as the parent may change
+    // them at any time.
+    static void ask_colors(QObject* obj)
+    {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        HWND hwnd = widget ? widget_window(widget) : nullptr;
+        Window* w = live_window(hwnd);
+        if (w && w->widget == widget && w->child && w->cls && w->cls->system && w->created)
+            refresh_control_colors(hwnd);
+    }
+
     static bool take_key(QObject* obj, QKeyEvent* e)
     {
         auto* widget = qobject_cast<QWidget*>(obj);
@@ -359,20 +481,27 @@ private:
     {
         auto* widget = qobject_cast<QWidget*>(obj);
         HWND hwnd = widget ? widget_window(widget) : nullptr;
+        // A move over a part of a control (a list's viewport) with no button held is the
+        // control's; the toolkit would drop it.
+        const bool part = !hwnd && widget && e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton;
+        if (part)
+            hwnd = widget_owner_window(widget);
         if (!hwnd)
             return false;
         Window* w = live_window(hwnd);
-        if (!w || w->mdi_client)
+        if (!w || w->mdi_client || (part && (!w->cls || !w->cls->system)))
+            return false;
+        // The frame around the client (an MDI child's title bar and borders) is the toolkit's.
+        if (!part && widget != w->widget)
             return false;
         if (g_capture && g_capture != hwnd && live_window(g_capture))
             hwnd = g_capture;
+        g_mouse_window = hwnd;
         UINT msg = e->type() == QEvent::MouseMove
                        ? WM_MOUSEMOVE
                        : button_message(e->type(), e->button(), class_has_dblclks(w));
         if (!msg)
             return false;
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
-            activate_mdi_child_of(widget);
         QWidget* target = window_widget(hwnd);
         QPoint p = target ? target->mapFromGlobal(e->globalPosition().toPoint()) : e->position().toPoint();
         auto* clone = new QMouseEvent(e->type(), e->position(), e->scenePosition(),
@@ -567,15 +696,33 @@ public:
     }
 
 protected:
+    // The surface is shown as it stands; WM_PAINT comes first only for an update region, or
+    // for parts the surface has never held (a first show, a window grown).
     void paintEvent(QPaintEvent* e) override
     {
         Window* w = live_window(hwnd_);
         if (!w || !w->created)
             return;
-        g_painting.push_back({hwnd_, e});
-        w->has_update = false;
-        call_window_proc(hwnd_, WM_PAINT, 0, 0);
-        g_painting.pop_back();
+        QImage* surface = window_surface_image(hwnd_);
+        if (!surface)
+            return;
+        QRegion lost = e->region() - w->drawn;
+        if (!lost.isEmpty()) {
+            w->invalid += lost;
+            w->erase = true;
+        }
+        if (!w->invalid.isEmpty() && !current_paint_event(hwnd_)) {
+            g_painting.push_back({hwnd_, e});
+            call_window_proc(hwnd_, WM_PAINT, 0, 0);
+            g_painting.pop_back();
+            w = live_window(hwnd_);
+            surface = window_surface_image(hwnd_);
+            if (!w || !surface)
+                return;
+        }
+        QPainter p(this);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(e->rect(), *surface, e->rect());
     }
     void resizeEvent(QResizeEvent* e) override
     {
@@ -591,14 +738,16 @@ protected:
         QSize c = client_size(hwnd_);
         call_window_proc(hwnd_, WM_SIZE, type, MAKELPARAM(WORD(c.width()), WORD(c.height())));
         UINT cs = w->cls ? w->cls->wc.style : 0;
-        if (cs & (CS_HREDRAW | CS_VREDRAW))
-            update();
-        (void)e;
+        const bool wider = e->size().width() != e->oldSize().width();
+        const bool taller = e->size().height() != e->oldSize().height();
+        if (((cs & CS_HREDRAW) && wider) || ((cs & CS_VREDRAW) && taller))
+            InvalidateRect(hwnd_, nullptr, TRUE);
     }
     void moveEvent(QMoveEvent*) override
     {
+        // An MDI child's frame reports the moves of the child.
         Window* w = live_window(hwnd_);
-        if (w && w->created)
+        if (w && w->created && !w->mdi_child)
             call_window_proc(hwnd_, WM_MOVE, 0, MAKELPARAM(WORD(x()), WORD(y())));
     }
     void closeEvent(QCloseEvent* e) override
@@ -679,6 +828,11 @@ void mark_dead(HWND hwnd)
         return;
     w->alive = false;
     live_set().erase(w);
+    if (!w->child) {
+        auto& t = top_levels();
+        t.erase(std::remove(t.begin(), t.end(), hwnd), t.end());
+    }
+    dead_records().push_back(w);
     kill_timers_of(hwnd);
     if (g_focus == hwnd)
         g_focus = nullptr;
@@ -747,11 +901,108 @@ QPaintEvent* current_paint_event(HWND hwnd)
 bool window_update_rect(HWND hwnd, RECT* rect)
 {
     Window* w = live_window(hwnd);
-    if (!w || !w->has_update)
+    if (!w || w->invalid.isEmpty())
         return false;
+    QRect b = w->invalid.boundingRect();
     if (rect)
-        *rect = w->update;
+        *rect = RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
     return true;
+}
+
+bool take_window_update(HWND hwnd, QRegion* region, bool* erase)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return false;
+    QRegion r = w->invalid;
+    // A control drawn by its owner paints what Qt asks of it.
+    if (QPaintEvent* e = current_paint_event(hwnd); e && w->cls && w->cls->system)
+        r += e->region();
+    *region = r;
+    *erase = w->erase;
+    w->drawn += w->invalid;
+    w->invalid = QRegion();
+    w->erase = false;
+    return true;
+}
+
+QBrush window_erase_brush(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return QBrush(Qt::NoBrush);
+    QBrush b = w->cls ? brush_to_qbrush(w->cls->wc.hbrBackground) : QBrush(Qt::NoBrush);
+    // A window coloured by its palette (a dialog's WM_CTLCOLORDLG answer) erases with it.
+    if (b.style() == Qt::NoBrush && w->widget && w->widget->autoFillBackground())
+        b = w->widget->palette().brush(w->widget->backgroundRole());
+    return b;
+}
+
+static QColor surface_fill(Window* w)
+{
+    QBrush b = window_erase_brush(w);
+    return b.style() == Qt::SolidPattern ? b.color() : QColor(Qt::white);
+}
+
+QImage* window_surface_image(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->widget)
+        return nullptr;
+    const QSize size = w->widget->size().expandedTo(QSize(1, 1));
+    if (w->surface.size() == size)
+        return &w->surface;
+    // A new size keeps what the old surface held in the top-left corner.
+    QPainter* p = w->surface_painter.get();
+    const bool painting = p && p->isActive();
+    if (painting)
+        p->end();
+    QImage grown(size, QImage::Format_RGB32);
+    grown.fill(surface_fill(w));
+    if (!w->surface.isNull()) {
+        QPainter copy(&grown);
+        copy.drawImage(0, 0, w->surface);
+    }
+    w->surface = grown;
+    w->drawn &= QRegion(QRect(QPoint(0, 0), size));
+    if (painting)
+        p->begin(&w->surface);
+    return &w->surface;
+}
+
+QPainter* acquire_surface_painter(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    QImage* surface = window_surface_image(hwnd);
+    if (!w || !surface)
+        return nullptr;
+    if (!w->surface_painter)
+        w->surface_painter = std::make_unique<QPainter>();
+    if (!w->surface_painter->isActive())
+        w->surface_painter->begin(surface);
+    ++w->surface_users;
+    return w->surface_painter.get();
+}
+
+void release_surface_painter(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || w->surface_users <= 0)
+        return;
+    if (--w->surface_users == 0 && w->surface_painter && w->surface_painter->isActive())
+        w->surface_painter->end();
+}
+
+HWND mouse_window()
+{
+    return live_window(g_mouse_window);
+}
+
+void show_window_surface(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (w && w->widget && !current_paint_event(hwnd))
+        w->widget->update();
 }
 
 HBRUSH window_background(HWND hwnd)
@@ -838,7 +1089,10 @@ LRESULT call_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     Window* w = live_window(hwnd);
     if (!w || !w->proc)
         return 0;
-    return w->proc(hwnd, msg, wParam, lParam);
+    ++w->busy;
+    LRESULT r = w->proc(hwnd, msg, wParam, lParam);
+    --w->busy;
+    return r;
 }
 
 void notify_parent(HWND control, WORD code)
@@ -1069,8 +1323,8 @@ static void apply_top_level_flags(QWidget* outer, DWORD style, DWORD ex_style)
 static HWND new_window_record(WindowClass* cls, DWORD ex_style, DWORD style, HWND parent,
                               HMENU menu, HINSTANCE instance, LPCSTR name)
 {
-    all_windows().push_back(std::make_unique<Window>());
-    Window* w = all_windows().back().get();
+    Window* w = record_arena().make();
+    ++g_records;
     live_set().insert(w);
     w->cls = cls;
     w->class_name = cls->name;
@@ -1085,9 +1339,12 @@ static HWND new_window_record(WindowClass* cls, DWORD ex_style, DWORD style, HWN
         w->id = int(reinterpret_cast<intptr_t>(menu));
     else
         w->menu = menu;
-    if (w->child)
+    if (w->child) {
         if (Window* p = live_window(parent))
             p->children.push_back(w);
+    } else {
+        top_levels().push_back(w);
+    }
     return w;
 }
 
@@ -1107,8 +1364,9 @@ static void build_own_widgets(HWND hwnd, int x, int y, int cx, int cy)
         attach_widget(hwnd, client, nullptr);
         client->setWindowTitle(to_qstring(w->text.c_str()));
         auto* area = qobject_cast<QMdiArea*>(p->widget.data());
-        QMdiSubWindow* sub = area->addSubWindow(client);
-        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        QMdiSubWindow* sub = make_mdi_frame(hwnd);
+        sub->setWidget(client);
+        area->addSubWindow(sub);
         w->outer = sub;
         sub->setProperty("velm_hwnd", QVariant::fromValue(quintptr(hwnd)));
         client->setProperty("velm_x", x);
@@ -1174,6 +1432,17 @@ void layout_window_bars(HWND hwnd)
         v->setGeometry(widget->width() - vw, 0, vw, widget->height() - hh);
     if (h)
         h->setGeometry(0, widget->height() - hh, widget->width() - vw, hh);
+}
+
+void window_bars_changed(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->created)
+        return;
+    layout_window_bars(hwnd);
+    WPARAM type = w->outer && w->outer->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    QSize c = client_size(hwnd);
+    SendMessage(hwnd, WM_SIZE, type, MAKELPARAM(WORD(c.width()), WORD(c.height())));
 }
 
 QSize client_size(HWND hwnd)
@@ -1275,6 +1544,14 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
                                      width == CW_USEDEFAULT ? 0 : width,
                                      height == CW_USEDEFAULT ? 0 : height);
         fit_control_after_create(hwnd);
+        // A control hears the mouse move over it with no button held, as every window does.
+        hwnd->widget->setMouseTracking(true);
+        // A control takes the focus when its procedure acts on the press, never while the
+        // toolkit delivers it: a subclass that swallows the press keeps the focus where it was.
+        if (Qt::FocusPolicy policy = hwnd->widget->focusPolicy(); policy & Qt::ClickFocus) {
+            hwnd->widget->setProperty("velm_click_focus", true);
+            hwnd->widget->setFocusPolicy(Qt::FocusPolicy(policy & ~Qt::ClickFocus));
+        }
         if (Window* p = live_window(parent); p && p->created)
             refresh_control_colors(hwnd);
     } else {
@@ -1318,9 +1595,9 @@ BOOL DestroyWindow(HWND hwnd)
     w->destroying = true;
     // Windows it owns (dialogs, panels) go first, as they cannot outlive it.
     std::vector<HWND> owned;
-    for (auto& other : all_windows())
-        if (other->alive && !other->child && other->parent == hwnd && other.get() != w)
-            owned.push_back(other.get());
+    for (HWND other : top_levels())
+        if (other->parent == hwnd && other != w)
+            owned.push_back(other);
     for (HWND o : owned)
         DestroyWindow(o);
     if (g_focus && is_descendant_or_self(w, g_focus)) {
@@ -1355,7 +1632,13 @@ BOOL DestroyWindow(HWND hwnd)
             sub->mdiArea()->removeSubWindow(sub);
         outer->deleteLater();
     }
+    free_dead_records();
     return TRUE;
+}
+
+size_t window_records_in_use()
+{
+    return g_records;
 }
 
 BOOL IsWindow(HWND hwnd)
@@ -1408,6 +1691,21 @@ void send_help(HWND hwnd)
     SendMessage(hwnd, WM_HELP, 0, LPARAM(&hi));
 }
 
+static void default_paint(HWND hwnd);
+
+// The parent may choose the cursor first; then the class's cursor shows over the client area.
+// A window whose class has none keeps the cursor SetCursor gave it.
+static LRESULT default_set_cursor(Window* w, HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    if (w->child && live_window(w->parent) && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
+        return TRUE;
+    w = live_window(hwnd);
+    if (!w || short(LOWORD(lParam)) != HTCLIENT || !w->cls || !w->cls->wc.hCursor)
+        return FALSE;
+    SetCursor(w->cls->wc.hCursor);
+    return TRUE;
+}
+
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Window* w = live_window(hwnd);
@@ -1446,7 +1744,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessage(GetAncestorTopLevel(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_ERASEBKGND:
-        return 1;
+        return erase_window_background(hwnd, HDC(wParam)) ? 1 : 0;
+    case WM_PAINT:
+        default_paint(hwnd);
+        return 0;
+    case WM_SETCURSOR:
+        return default_set_cursor(w, hwnd, wParam, lParam);
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;
     case WM_RBUTTONUP: {
@@ -1653,9 +1956,7 @@ HWND FindWindowEx(HWND parent, HWND child_after, LPCSTR class_name, LPCSTR windo
     if (Window* p = live_window(parent)) {
         candidates = p->children;
     } else {
-        for (auto& w : all_windows())
-            if (w->alive && !w->child)
-                candidates.push_back(w.get());
+        candidates = top_levels();
     }
     bool started = child_after == nullptr;
     for (HWND c : candidates) {
@@ -1926,58 +2227,196 @@ HWND SetActiveWindow(HWND hwnd)
 }
 
 // ---- Painting -------------------------------------------------------------------------------
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
+static QRect to_qrect(const RECT& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)).normalized();
+}
+
+static QRect client_qrect(HWND hwnd)
+{
+    return QRect(QPoint(0, 0), client_size(hwnd));
+}
+
+static void invalidate_region(Window* w, const QRegion& r, BOOL erase)
+{
+    if (r.isEmpty())
+        return;
+    w->invalid += r;
+    if (erase)
+        w->erase = true;
+    w->widget->update(r);
+}
+
+// WM_PAINT that no procedure answers: the update region is validated, the background erased.
+static void default_paint(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    QRegion region;
+    bool erase = false;
+    if (!w || !take_window_update(hwnd, &region, &erase) || !erase)
+        return;
+    QBrush brush = window_erase_brush(hwnd);
+    if (brush.style() == Qt::NoBrush)
+        return;
+    if (QPainter* p = acquire_surface_painter(hwnd)) {
+        p->save();
+        p->resetTransform();
+        p->setClipRegion(region);
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->fillRect(region.boundingRect(), brush);
+        p->restore();
+        release_surface_painter(hwnd);
+    }
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
     Window* w = live_window(hwnd);
     if (!w || !w->widget)
         return FALSE;
-    RECT r;
-    if (rect)
-        r = *rect;
-    else
-        r = RECT{0, 0, w->widget->width(), w->widget->height()};
-    if (w->has_update)
-        UnionRect(&w->update, &w->update, &r);
-    else
-        w->update = r;
-    w->has_update = true;
-    if (rect)
-        w->widget->update(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
-    else
-        w->widget->update();
+    QRect r = rect ? to_qrect(*rect) : QRect(QPoint(0, 0), w->widget->size());
+    invalidate_region(w, QRegion(r & QRect(QPoint(0, 0), w->widget->size())), erase);
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT*)
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->widget)
+        return FALSE;
+    if (!region)
+        return InvalidateRect(hwnd, nullptr, erase);
+    invalidate_region(w, region_to_qregion(region) & QRegion(QRect(QPoint(0, 0), w->widget->size())), erase);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect)
 {
     Window* w = live_window(hwnd);
     if (!w)
         return FALSE;
-    w->has_update = false;
+    QRegion r = rect ? QRegion(to_qrect(*rect)) : w->invalid;
+    w->drawn += w->invalid & r;
+    w->invalid -= r;
+    if (w->invalid.isEmpty())
+        w->erase = false;
     return TRUE;
 }
 
+BOOL ValidateRgn(HWND hwnd, HRGN region)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return FALSE;
+    if (!region)
+        return ValidateRect(hwnd, nullptr);
+    QRegion r = region_to_qregion(region);
+    w->drawn += w->invalid & r;
+    w->invalid -= r;
+    if (w->invalid.isEmpty())
+        w->erase = false;
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
+{
+    Window* w = live_window(hwnd);
+    if (!w)
+        return FALSE;
+    if (!window_update_rect(hwnd, rect)) {
+        if (rect)
+            *rect = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    if (erase)
+        w->erase = true;
+    return TRUE;
+}
+
+// Paints now, and only when the window has an update region.
 BOOL UpdateWindow(HWND hwnd)
 {
     Window* w = live_window(hwnd);
     if (!w || !w->widget)
         return FALSE;
-    if (!w->widget->isVisible())
+    if (!w->widget->isVisible() || w->invalid.isEmpty() || current_paint_event(hwnd))
         return TRUE;
     // A window just shown may not be on the screen yet; it must be, to paint now.
     if (QWindow* win = w->widget->window()->windowHandle(); win && !win->isExposed())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    w->widget->repaint();
+    if (Window* again = live_window(hwnd); again && again->widget && !again->invalid.isEmpty())
+        again->widget->repaint(again->invalid);
     return TRUE;
 }
 
-BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT*, const RECT*)
+// Moves the pixels of the scrolled rectangle on the surface; the update region and what WM_PAINT
+// drew move with them; the part left uncovered is given back (and made invalid when asked).
+static int scroll_window(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip,
+                         bool move_children, bool invalidate, bool erase, QRegion* uncovered_out)
 {
-    QWidget* widget = window_widget(hwnd);
-    if (!widget)
-        return FALSE;
-    widget->scroll(dx, dy);
-    return TRUE;
+    Window* w = live_window(hwnd);
+    if (!w || !w->widget)
+        return ERROR;
+    const QRect client = client_qrect(hwnd);
+    const QRect area = scroll ? to_qrect(*scroll) & client : client;
+    const QRect limit = clip ? to_qrect(*clip) & client : client;
+    const QRect source = area & limit;
+    const QRect target = area.translated(dx, dy) & limit;
+    if (QPainter* p = acquire_surface_painter(hwnd)) {
+        QImage pixels = w->surface.copy(area);
+        p->save();
+        p->resetTransform();
+        p->setClipRect(limit);
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(area.topLeft() + QPoint(dx, dy), pixels);
+        p->restore();
+        release_surface_painter(hwnd);
+    }
+    const QRegion uncovered = QRegion(source) - QRegion(target);
+    auto shift = [&](const QRegion& r) {
+        return (r - QRegion(source)) + ((r & QRegion(area)).translated(dx, dy) & QRegion(limit));
+    };
+    w->drawn = shift(w->drawn) - uncovered;
+    w->invalid = shift(w->invalid);
+    if (invalidate) {
+        w->invalid += uncovered;
+        if (erase)
+            w->erase = true;
+    }
+    if (move_children) {
+        std::vector<HWND> kids = w->children;
+        for (HWND c : kids)
+            if (Window* cw = live_window(c); cw && cw->outer && !cw->outer->isWindow())
+                cw->outer->move(cw->outer->pos() + QPoint(dx, dy));
+    }
+    if (uncovered_out)
+        *uncovered_out = uncovered;
+    if (Window* again = live_window(hwnd); again && again->widget)
+        again->widget->update();
+    return uncovered.isEmpty() ? NULLREGION : uncovered.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip)
+{
+    // Without a rectangle the whole client scrolls, the child windows with it.
+    return scroll_window(hwnd, dx, dy, scroll, clip, scroll == nullptr, true, true, nullptr) != ERROR;
+}
+
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+                   RECT* update_rect, UINT flags)
+{
+    QRegion uncovered;
+    int kind = scroll_window(hwnd, dx, dy, scroll, clip, flags & SW_SCROLLCHILDREN,
+                             flags & SW_INVALIDATE, flags & SW_ERASE, &uncovered);
+    if (kind == ERROR)
+        return ERROR;
+    if (update)
+        set_region_from_qregion(update, uncovered);
+    if (update_rect) {
+        QRect b = uncovered.boundingRect();
+        *update_rect = b.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    }
+    return kind;
 }
 
 // ---- Messages -------------------------------------------------------------------------------
@@ -2043,6 +2482,24 @@ static void note_input_state(const MSG& m)
 
 // Takes the first matching message whose window still lives; messages for dead windows are
 // dropped on the way.
+// What the system does as a mouse message is taken from the queue, before the program sees it:
+// the window under the mouse picks the cursor, and a press activates the MDI child it lands in
+// (unless the window answers WM_MOUSEACTIVATE with MA_NOACTIVATE).
+static void before_mouse_message(const MSG& m)
+{
+    if (!live_window(g_capture))
+        SendMessage(m.hwnd, WM_SETCURSOR, WPARAM(m.hwnd), MAKELPARAM(WORD(HTCLIENT), WORD(m.message)));
+    const bool press = m.message == WM_LBUTTONDOWN || m.message == WM_LBUTTONDBLCLK || m.message == WM_RBUTTONDOWN
+                       || m.message == WM_RBUTTONDBLCLK || m.message == WM_MBUTTONDOWN;
+    if (!press || !live_window(m.hwnd))
+        return;
+    LRESULT answer = SendMessage(m.hwnd, WM_MOUSEACTIVATE, WPARAM(GetAncestorTopLevel(m.hwnd)),
+                                 MAKELPARAM(WORD(HTCLIENT), WORD(m.message)));
+    if (answer != MA_NOACTIVATE)
+        if (QWidget* widget = window_widget(m.hwnd))
+            activate_mdi_child_of(widget);
+}
+
 static bool take_message(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove)
 {
     for (auto it = g_queue.begin(); it != g_queue.end();) {
@@ -2059,10 +2516,41 @@ static bool take_message(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove)
         if (remove) {
             g_queue.erase(it);
             note_input_state(*out);
+            if (out->native && out->message >= WM_MOUSEMOVE && out->message <= WM_MBUTTONUP)
+                before_mouse_message(*out);
         }
         return true;
     }
     return false;
+}
+
+namespace {
+void dispatch_queue_inside_toolkit_loop()
+{
+    MSG m;
+    while (!g_loops.empty() && g_loops.back() == Loop::toolkit && take_message(&m, nullptr, 0, 0, true)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+} // namespace
+
+ToolkitLoop::ToolkitLoop()
+{
+    g_loops.push_back(Loop::toolkit);
+    if (!g_queue.empty())
+        wake_loop();
+}
+
+ToolkitLoop::~ToolkitLoop()
+{
+    g_loops.pop_back();
+}
+
+int run_toolkit_dialog(QDialog& dialog)
+{
+    ToolkitLoop loop;
+    return dialog.exec();
 }
 
 static bool take_quit(MSG* msg, bool remove)
@@ -2089,7 +2577,11 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
         // never from a loop nested inside a handler, whose widget may still be on the stack.
         if (g_dispatch.empty() && modal_depth() == 0)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        free_dead_records();
+        {
+            ProgramLoop loop;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 }
 
@@ -2097,8 +2589,12 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT rem
 {
     ensure_system_classes();
     ++g_pump_depth;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    {
+        ProgramLoop loop;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     --g_pump_depth;
+    free_dead_records();
     bool rm = (remove & PM_REMOVE) != 0;
     if (take_message(msg, hwnd, filter_min, filter_max, rm))
         return TRUE;
@@ -2114,7 +2610,10 @@ bool get_message_while(MSG* msg, const std::function<bool()>& keep_going)
             return true;
         if (g_quit_pending)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        {
+            ProgramLoop loop;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 }
 
@@ -2126,7 +2625,10 @@ void wake_message_loop()
 BOOL WaitMessage()
 {
     if (g_queue.empty() && !g_quit_pending)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        {
+            ProgramLoop loop;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     return TRUE;
 }
 
@@ -2462,6 +2964,14 @@ bool replay_control_input(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
+        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+            QWidget* widget = window_widget(hwnd);
+            if (widget && widget->property("velm_click_focus").toBool() && widget->isEnabled() && GetFocus() != hwnd) {
+                SetFocus(hwnd);
+                if (!live_window(hwnd))
+                    return true;
+            }
+        }
         if (e)
             deliver_native(receiver, e);
         (void)lParam;

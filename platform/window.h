@@ -85,10 +85,22 @@ HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
 
 // ---- Painting ------------------------------------------------------------------------------
+// The update region collects what is invalid until WM_PAINT's BeginPaint takes it; erase asks
+// for WM_ERASEBKGND first. Validating cancels the paint of what it covers.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL ValidateRgn(HWND hwnd, HRGN region);
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+// Sends WM_PAINT now when the update region is not empty; otherwise does nothing.
 BOOL UpdateWindow(HWND hwnd);
+// Moves the client's pixels; the uncovered part becomes invalid. Without a scroll rectangle the
+// child windows move too.
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+// The same under flags SW_SCROLLCHILDREN, SW_INVALIDATE, SW_ERASE; the uncovered part is given
+// in update and update_rect (either may be null). Answers the kind of that region, or ERROR.
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
+                   RECT* update_rect, UINT flags);
 
 // ---- Messages ------------------------------------------------------------------------------
 // A direct call of the window's procedure chain; 0 for a dead handle.

@@ -69,6 +69,18 @@ constexpr int sheet_joint_loads = 610;
 constexpr int sheet_point_loads = 620;
 constexpr int sheet_dist_loads = 635;
 
+// Commands of the sheets and browsers.
+constexpr int cmd_code_dialog = 321;
+constexpr int cmd_sort = 5004;
+constexpr int cmd_fill_block = 5008;
+constexpr int cmd_block_math = 5010;
+constexpr int cmd_delete_marked_lines = 5012;
+constexpr int cmd_unmark_lines = 5014;
+constexpr int cmd_unmark_block = 5015;
+constexpr int cmd_table_help = 5020;
+constexpr int cmd_mark_all_lines = 5021;
+constexpr int cmd_store_entry = 5022;
+constexpr int cmd_find = 5024;
 // Browsers.
 constexpr int browser_deflections = 710;
 constexpr int browser_reactions = 720;

@@ -14,4 +14,5 @@ void register_program_resources()
     register_model_dialogs();
     register_view_menus();
     register_view_dialogs();
+    register_sheet_dialogs();
 }

@@ -16,3 +16,4 @@ void register_units_dialog();
 void register_model_dialogs();
 void register_view_menus();
 void register_view_dialogs();
+void register_sheet_dialogs();

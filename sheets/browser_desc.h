@@ -37,8 +37,6 @@ struct browser_desc {
     SCROLLINFO scroll_info;
 };
 
-constexpr int scroll_bar_width = 15;
-
 // Start-up, once per browser: 710, 720, 760, 780.
 void init_browser(int id, browser_desc* desc);
 // Formats the unit-labelled headings of a browser.

@@ -2,6 +2,7 @@
 
 #include "model/file.h"
 #include "model/records.h"
+#include "sheets/grid_window.h"
 #include "shell/error_dialog.h"
 #include "shell/frame.h"
 #include "shell/global_dialog.h"
@@ -59,12 +60,11 @@ int store_focused_field(HWND window)
     if (active && focused_field_id > 0)
         if (HWND field = GetDlgItem(active, focused_field_id))
             store_global_field(field);
-    // A sheet's cell editor commits when it loses the focus.
-    if (pending_error == 0 && active && class_is(active, "Grid Window")) {
-        HWND focus = GetFocus();
-        if (focus && focus != active && IsChild(active, focus))
-            SetFocus(active);
-    }
+    // A sheet's cell editor commits when it loses the focus; a refusal was shown there, and
+    // the typed text stays in the editor (while closing, the error stays pending instead).
+    if (pending_error == 0 && active && class_is(active, "Grid Window") &&
+        !commit_sheet_editor(active))
+        return 0;
     if (pending_error == 0)
         return 1;
     SetFocus(window);

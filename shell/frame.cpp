@@ -11,6 +11,7 @@
 #include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "resources/string_table.h"
+#include "sheets/grid_desc.h"
 #include "shell/about.h"
 #include "shell/command_line.h"
 #include "shell/command_routing.h"
@@ -421,6 +422,7 @@ LRESULT frame_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         KillTimer(hwnd, frame_timer);
         break;
     case WM_DESTROY:
+        store_table_column_widths();
         shutdown_cleanup();
         program_closing = 1;
         PostQuitMessage(0);

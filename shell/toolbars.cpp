@@ -71,6 +71,17 @@ HWND make_toolbar(int kind, int images, UINT_PTR strip, const TBBUTTON* buttons,
                            buttons, count, 18, 17, 18, 17, sizeof(TBBUTTON));
 }
 
+WNDPROC button_base_proc;
+
+LRESULT hand_button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETCURSOR && short(LOWORD(lParam)) == HTCLIENT && hand_cursor) {
+        SetCursor(hand_cursor);
+        return TRUE;
+    }
+    return CallWindowProc(button_base_proc, hwnd, message, wParam, lParam);
+}
+
 HWND make_bitmap_button(HWND parent, int id, int x, int y, int width, int height, HBITMAP picture)
 {
     HWND button = CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_BITMAP, x,
@@ -78,7 +89,9 @@ HWND make_bitmap_button(HWND parent, int id, int x, int y, int width, int height
                                  app_instance, nullptr);
     SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(picture));
     // The hand cursor belongs to these three buttons alone; a class cursor would give it to
-    // every button of the program, so they keep the arrow until a window can have its own.
+    // every button of the program.
+    button_base_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(button, GWL_WNDPROC, LONG_PTR(hand_button_proc)));
     return button;
 }
 

@@ -10,6 +10,7 @@
 #include "model/preferences.h"
 #include "tools/tool_support.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,10 @@ std::string number(double v)
         return "\"LOCKED\"";
     if (is_not_calculated(v))
         return "\"NC\"";
+    // JSON has no infinity or NaN; the analysis never keeps one, but the tool prints no
+    // text that is not JSON whatever it finds.
+    if (!std::isfinite(v))
+        return "null";
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", v);
     return text;

@@ -61,6 +61,17 @@ struct model {
     }
 };
 
+// A cantilever of finite but huge length under a uniform load; at a length of 1e100 its
+// section values overflow.
+inline void overflowing_cantilever(model& m, double length = 1e100)
+{
+    m.joint(0, 0);
+    m.joint(length, 0);
+    m.member(1, 2, 10, 50, 1000);
+    m.support(1, 4, 4, 4);
+    m.dist_load(1, 'Y', -2, -2);
+}
+
 inline const react_rec* reaction_of(int joint)
 {
     for (int r = 0; r < react_count; ++r)

@@ -178,6 +178,29 @@ TEST_F(Solve, SecondSolveWithoutEditReusesTheFactor)
     EXPECT_NEAR(deflect_results[1].dx, 2 * first, 1e-9 * std::fabs(first));
 }
 
+// A moved joint makes the factor stale; the solve after it sees the new member geometry
+// everywhere, as a solve from nothing does.
+TEST_F(Solve, MovedJointIsSeenByTheNextSolve)
+{
+    portal(100, 10, 50, 1000, 0, 4);
+    m.point_load(2, 'Y', -5, 30);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    joint_data[2].x = 150;
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    std::vector<double> after;
+    for (int r = 0; r < member_count * result_points; ++r)
+        after.push_back(disp_results[r].dy + force_results[r].moment_z);
+    free_engine_arrays();
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    for (int r = 0; r < member_count * result_points; ++r)
+        EXPECT_EQ(after[r], disp_results[r].dy + force_results[r].moment_z) << r;
+}
+
 TEST_F(Solve, StaleMatrixIsRebuilt)
 {
     portal(100, 10, 50, 1000, 0, 4);
@@ -490,6 +513,188 @@ TEST_F(Solve, ZeroLengthMemberWithoutLoadsIsSkipped)
         EXPECT_EQ(force_at(2, k).moment_z, 0);
         EXPECT_EQ(disp_at(2, k).dy, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A member whose releases leave it no bending stiffness (shear released at one end, moment at
+// the other) and that is short and stiff enough for the condensation to leave a positive
+// rounding residue of about 6e-8 on the free end's rotation. Joint 1 is held in X and Y, joint
+// 2 in X, Y and rotation; mirrored so that the free rotation is at joint 2 when the releases
+// are the other way round.
+struct residue_case {
+    const char* name;
+    int releases;
+    bool mirrored;
+    bool moment;
+    int lock_quietly;
+    const char* list; // the lock list after the solve
+};
+
+class ReleasedBending : public Solve, public ::testing::WithParamInterface<residue_case> {};
+
+TEST_P(ReleasedBending, RotationWithoutStiffnessIsLocked)
+{
+    const residue_case& c = GetParam();
+    lockinconsequential = c.lock_quietly;
+    m.joint(0, 0);
+    m.joint(3, 0);
+    m.member(1, 2, 10, 10000, 29000, c.releases);
+    const int free_end = c.mirrored ? 2 : 1;
+    m.support(free_end, 4, 4, 0);
+    m.support(3 - free_end, 4, 4, 4);
+    if (c.moment)
+        m.joint_load(free_end, 'L', 'z', 100);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(lock_list(), c.list);
+    EXPECT_LT(std::fabs(deflect_results[free_end - 1].rz), 1e-12);
+    const react_rec* row = reaction_of(free_end);
+    ASSERT_NE(row, nullptr);
+    if (*c.list)
+        EXPECT_TRUE(is_locked(row->mz));
+    else
+        EXPECT_EQ(row->mz, 0);
+    EXPECT_EQ(matrix_current, *c.list ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReleasedBending,
+    ::testing::Values(
+        residue_case{"ShearAtIMomentAtJWithMoment", (1 << 1) | (1 << 11), false, true, 1, " 1 5 \n"},
+        residue_case{"ShearAtIMomentAtJListed", (1 << 1) | (1 << 11), false, false, 0, " 1 5 \n"},
+        residue_case{"ShearAtIMomentAtJQuiet", (1 << 1) | (1 << 11), false, false, 1, ""},
+        residue_case{"MomentAtIShearAtJWithMoment", (1 << 5) | (1 << 7), true, true, 1, " 2 5 \n"},
+        residue_case{"MomentAtIShearAtJListed", (1 << 5) | (1 << 7), true, false, 0, " 2 5 \n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Solve, ReleasedMemberKeepsNoResidueInItsMatrix)
+{
+    m.joint(0, 0);
+    m.joint(3, 0);
+    m.member(1, 2, 10, 10000, 29000, (1 << 1) | (1 << 11));
+    double k[144], length = 0;
+    local_member_stiffness(0, k, &length);
+    // Only the axial terms are left.
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 12; ++c)
+            if ((r == 0 || r == 6) && (c == 0 || c == 6))
+                EXPECT_NEAR(std::fabs(k[r * 12 + c]), 29000 * 10 / 3.0, 1e-6);
+            else
+                EXPECT_EQ(k[r * 12 + c], 0) << r << ", " << c;
+}
+
+// A cantilever of 1e76 is still within reach of the arithmetic (its tip, which nothing holds
+// any more, is locked); whatever the solve keeps is finite.
+TEST_F(Solve, HugeModelKeepsOnlyFiniteResults)
+{
+    overflowing_cantilever(m, 1e76);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    // Nothing holds the tip any more: its three directions are locked.
+    EXPECT_EQ(lock_list(), " 2 0 \n 2 1 \n 2 5 \n");
+    for (int k = 0; k < result_points; ++k) {
+        const force_rec& f = force_at(1, k);
+        const disp_rec& d = disp_at(1, k);
+        for (double v : {f.axial, f.shear_y, f.moment_z, d.dx, d.dy, d.ly_ratio})
+            EXPECT_TRUE(std::isfinite(v)) << k;
+    }
+}
+
+// A cantilever whose values overflow: no results, 2010.
+TEST_F(Solve, OverflowingModelEndsWithInstabilityAndNoResults)
+{
+    overflowing_cantilever(m);
+    solve_model();
+    EXPECT_EQ(pending_error, 2010);
+    EXPECT_EQ(results_present, 0);
+    EXPECT_EQ(deflect_results, nullptr);
+    EXPECT_EQ(react_results, nullptr);
+    EXPECT_EQ(force_results, nullptr);
+    EXPECT_EQ(disp_results, nullptr);
+    EXPECT_EQ(stiff_matrix, nullptr);
+    EXPECT_EQ(matrix_current, 0);
+    // A sound model solves again afterwards.
+    joint_data[1].x = 100;
+    pending_error = 0;
+    solve_model();
+    EXPECT_EQ(pending_error, 0);
+    ASSERT_NE(disp_results, nullptr);
+    EXPECT_TRUE(results_are_finite());
+}
+
+} // namespace
+
+namespace {
+
+struct out_of_plane_case {
+    const char* name;
+    bool point;
+    int dir;
+    double value;
+    bool flagged;
+};
+
+class OutOfPlaneFlag : public Solve, public ::testing::WithParamInterface<out_of_plane_case> {};
+
+TEST_P(OutOfPlaneFlag, IsSetOnlyByALoadWithAnOutOfPlanePart)
+{
+    const out_of_plane_case& c = GetParam();
+    stable_beam(m);
+    bm_data[0].flags |= bmf_solver_mark4;
+    if (c.point)
+        m.point_load(1, c.dir, c.value, 50);
+    else
+        m.dist_load(1, c.dir, c.value, c.value);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ((bm_data[0].flags & bmf_solver_mark4) != 0, c.flagged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfPlaneFlag,
+    ::testing::Values(out_of_plane_case{"PointZ", true, 'Z', 5, true},
+                      out_of_plane_case{"PointLocalZ", true, 'z', -5, true},
+                      out_of_plane_case{"ZeroPointZ", true, 'Z', 0, false},
+                      out_of_plane_case{"ZeroPointLocalZ", true, 'z', 0, false},
+                      out_of_plane_case{"PointY", true, 'Y', 5, false},
+                      out_of_plane_case{"DistributedZ", false, 'Z', -1, true},
+                      out_of_plane_case{"ZeroDistributedZ", false, 'Z', 0, false},
+                      out_of_plane_case{"DistributedY", false, 'Y', -1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The member records written four stations at a time equal, byte for byte, those of the plain
+// path: members with and without loads, releases, an inclined member.
+TEST_F(Solve, VectorAndPlainStationsWriteTheSameRecords)
+{
+    portal(100, 10, 50, 1000, (1 << 5), 4);
+    m.joint(160, 60);
+    m.member(3, 5, 8, 40, 1000, 1 << 11);
+    m.support(5, 0, 4, 0);
+    m.point_load(2, 'Y', -5, 30);
+    m.point_load(4, point_moment_dir, 20, -40);
+    m.dist_load(1, 'X', 0.5, 1.5, 10, 80);
+    m.dist_load(4, 'Y', -1, -1);
+    m.joint_load(2, 'L', 'X', 10);
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const std::size_t records = std::size_t(member_count) * result_points;
+    const std::vector<force_rec> forces(force_results, force_results + records);
+    const std::vector<disp_rec> disps(disp_results, disp_results + records);
+    const double scale = defl_scale;
+    vector_stations = false;
+    solve_model();
+    vector_stations = true;
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_EQ(std::memcmp(forces.data(), force_results, records * sizeof(force_rec)), 0);
+    EXPECT_EQ(std::memcmp(disps.data(), disp_results, records * sizeof(disp_rec)), 0);
+    EXPECT_EQ(scale, defl_scale);
 }
 
 } // namespace

@@ -127,6 +127,27 @@ TEST_F(ModelFolder, ShutdownWritesWhatTheNextStartReads)
     EXPECT_EQ(widths_of(780)[2], 30);
 }
 
+TEST_F(ModelFolder, WidthsSetDuringTheRunAreWrittenAtShutdown)
+{
+    const int members[3] = {120, 45, 7};
+    set_saved_column_widths(580, members, 3);
+    // A table without a slot of its own takes one that no table uses.
+    for (int k = 0; k < col_width_ints; ++k)
+        grid_col_widths[5][k] = 60; // the slot of 635 no longer names it
+    const int loads[2] = {91, 92};
+    set_saved_column_widths(635, loads, 2);
+    shutdown_cleanup();
+    start_up_again();
+    ASSERT_NE(widths_of(580), nullptr);
+    EXPECT_EQ(widths_of(580)[1], 120);
+    EXPECT_EQ(widths_of(580)[2], 45);
+    EXPECT_EQ(widths_of(580)[3], 20) << "read back no narrower than 20";
+    EXPECT_EQ(widths_of(580)[4], 60);
+    ASSERT_NE(widths_of(635), nullptr);
+    EXPECT_EQ(widths_of(635)[1], 91);
+    EXPECT_EQ(widths_of(635)[2], 92);
+}
+
 TEST_F(ModelFolder, GlobalParametersAreTheDefaultsOfEveryNewModel)
 {
     std::strcpy(model_title, "Homework 3");

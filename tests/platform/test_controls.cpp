@@ -313,6 +313,9 @@ TEST_F(ControlTest, ToolbarButtonsCommandsStatesAndTips)
     ASSERT_TRUE(first);
     g_notes.clear();
     first->click();
+    // The click is posted, as a menu choice is, and runs from the program's loop.
+    EXPECT_EQ(count(WM_COMMAND, MAKEWPARAM(196, 0)), 0);
+    run_pending_messages();
     EXPECT_EQ(count(WM_COMMAND, MAKEWPARAM(196, 0)), 1);
     EXPECT_EQ(HWND(g_notes.back().lParam), bar);
 

@@ -3,7 +3,10 @@
 
 #include "tests/shell/shell_fixture.h"
 
+#include "platform/internal.h"
 #include "resources/string_table.h"
+#include "shell/draw_resources.h"
+#include "shell/frame.h"
 #include "shell/solve_dialog.h"
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
@@ -449,6 +452,37 @@ TEST_F(Frame, BrowserToolbarsAndTheDetailReportButton)
     results_present = 0;
     SendMessage(mdi_client_hwnd, WM_MDIACTIVATE, WPARAM(browser), 0);
     EXPECT_EQ(GetDlgItem(view_select_hwnd, 202), nullptr) << "the strip's buttons go with the view's toolbar";
+}
+
+TEST_F(Frame, TheHandCursorBelongsToTheBitmapButtonsAlone)
+{
+    start_with_portal();
+    results_present = 1;
+    const Qt::CursorShape hand = cursor_to_qcursor(hand_cursor).shape();
+    ASSERT_NE(hand, Qt::ArrowCursor);
+    auto shape_under_mouse = [this](HWND button) {
+        window_widget(button)->setCursor(Qt::ArrowCursor);
+        send_mouse(button, WM_MOUSEMOVE, 5, 5);
+        pump();
+        return IsWindow(button) ? window_widget(button)->cursor().shape() : Qt::BlankCursor;
+    };
+    open_browser_window(760, -1, -1, -1, -1);
+    HWND report = GetDlgItem(context_toolbar_hwnd, 203);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(shape_under_mouse(report), hand);
+
+    HWND view = nullptr;
+    open_model_view(&view, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400);
+    HWND plain = CreateWindowEx(0, "Button", "Plain", WS_CHILD | WS_VISIBLE, 3, 200, 22, 22, view_select_hwnd,
+                                reinterpret_cast<HMENU>(intptr_t(9999)), nullptr, nullptr);
+    for (int id : {202, 5033}) {
+        HWND button = GetDlgItem(view_select_hwnd, id);
+        ASSERT_TRUE(button) << id;
+        EXPECT_EQ(shape_under_mouse(button), hand) << id;
+    }
+    EXPECT_EQ(shape_under_mouse(plain), Qt::ArrowCursor) << "other buttons keep the arrow";
+    DestroyWindow(plain);
+    results_present = 0;
 }
 
 } // namespace

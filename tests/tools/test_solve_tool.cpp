@@ -1,3 +1,5 @@
+#include "model/file.h"
+#include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <QJsonArray>
@@ -83,3 +85,26 @@ TEST(SolveTool, ReportsAnAnalysisErrorWithStatusZeroAndAnUnreadFileWithout)
     EXPECT_NE(unread.status, 0);
     EXPECT_EQ(unread.out, "");
 }
+
+namespace {
+
+class SolveToolModel : public engine_test::EngineTest {};
+
+TEST_F(SolveToolModel, OverflowingModelPrintsTheErrorAndOnlyJson)
+{
+    engine_test::overflowing_cantilever(m);
+    const std::string path = folder.file("huge.v2e");
+    ASSERT_TRUE(write_model_file(path.c_str(), 0));
+    const RunResult r = run_tool("'" + path + "'");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    ASSERT_FALSE(doc.isEmpty()) << r.out;
+    EXPECT_EQ(doc["error"].toInt(), 2010);
+    EXPECT_TRUE(doc["deflections"].toArray().isEmpty());
+    EXPECT_TRUE(doc["reactions"].toArray().isEmpty());
+    EXPECT_TRUE(doc["members"].toArray().isEmpty());
+}
+
+} // namespace

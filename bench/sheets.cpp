@@ -1,0 +1,157 @@
+// Speed of the data-entry sheets: painting a sheet of 50 rows into a memory surface, and
+// committing one typed value in a model of 50 joints, 50 members and 10000 loads.
+#include "model/codes.h"
+#include "model/edit.h"
+#include "model/records.h"
+#include "model/undo.h"
+#include "model/units.h"
+#include "platform/win.h"
+#include "sheets/cell_text.h"
+#include "sheets/grid_desc.h"
+#include "sheets/grid_view.h"
+#include "shell/draw_resources.h"
+#include "model/preferences.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void set_label(label_rec& label, const char* prefix, int n)
+{
+    std::snprintf(label.text, sizeof label.text, "%s%-19d", prefix, n);
+}
+
+// A 50-joint, 50-member chain with 10000 loads of the three kinds.
+void build_model()
+{
+    clear_model_counts();
+    for (int j = 0; j < max_joints; ++j) {
+        joint_data[j] = joint_rec{12.0 * j, 3.0 * (j % 7), 0, 0, new_sel_bits};
+        set_label(node_label[j], "N", j + 1);
+    }
+    joint_count = max_joints;
+    for (int m = 0; m < max_members; ++m) {
+        bm_rec& b = bm_data[m];
+        b = bm_rec{};
+        b.flags = new_member_flags;
+        b.i_joint = m + 1;
+        b.j_joint = m + 2 <= max_joints ? m + 2 : 1;
+        b.area = 10;
+        b.inertia = 100;
+        b.modulus = 29000;
+        b.length = member_length(m, nullptr);
+        b.sel_bits = new_sel_bits;
+        set_label(beam_label[m], "M", m + 1);
+    }
+    member_count = max_members;
+    for (int k = 0; k < 3334; ++k)
+        all_node_loads[k] = node_load_rec{k % 50 + 1, 'L', 'X', 1.5};
+    node_load_count = 3334;
+    for (int k = 0; k < 3333; ++k)
+        all_point_loads[k] = point_load_rec{k % 50 + 1, 'Y', -2, -50};
+    point_load_count = 3333;
+    for (int k = 0; k < 3333; ++k)
+        all_direct_dist_loads[k] = dist_load_rec{k % 50 + 1, 'y', -1, -1, 0, 0};
+    dist_load_count = 3333;
+}
+
+void set_up_program_state()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static std::string folder = std::filesystem::temp_directory_path().string() + "/velm2de-bench-sheets/";
+    std::filesystem::create_directories(folder);
+    std::snprintf(program_folder, folder_size, "%s", folder.c_str());
+    set_preference_defaults(2);
+    std::snprintf(scratch_folder, folder_size, "%s", folder.c_str());
+    refresh = 0;
+    allocate_model_arrays();
+    standard_units_preset(0, units_chosen);
+    set_units();
+    create_pens_brushes();
+    create_fonts();
+    for (int id : sheet_ids_in_start_order)
+        init_sheet_desc(id, grid_desc_for_id(id));
+    build_model();
+}
+
+// The members sheet (nine columns) with 50 rows on its page.
+void BM_PaintMembersSheet50Rows(benchmark::State& state)
+{
+    set_up_program_state();
+    grid_desc* d = grid_desc_for_id(580);
+    d->cells_top = 18;
+    d->top_row = d->cur_row = d->cur_col = d->first_col = 0;
+    d->page_rows = 50;
+    d->block_start_row = d->block_end_row = d->block_start_col = d->block_end_col = -1;
+    d->marked_start = 4;
+    d->marked_end = 9;
+    const int width = d->column_edge[d->column_count] + 20;
+    const int height = d->cells_top + 51 * spreadrowht;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP surface = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, surface);
+    const RECT all{0, 0, width, height};
+    paint_grid(dc, &all, d, 0, member_count); // the font caches are filled once
+    for (auto _ : state)
+        paint_grid(dc, &all, d, 0, member_count);
+    SelectObject(dc, old);
+    DeleteObject(surface);
+    DeleteDC(dc);
+}
+BENCHMARK(BM_PaintMembersSheet50Rows)->Unit(benchmark::kMicrosecond);
+
+// One typed coordinate stored: validation, the model write and the lengths of its members.
+void BM_SetCellValueInABigModel(benchmark::State& state)
+{
+    set_up_program_state();
+    const grid_desc* d = grid_desc_for_id(550);
+    int row_changed = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        set_cell_value(d, 20, 1, &row_changed, (flip = !flip) ? "241.5" : "240");
+        benchmark::DoNotOptimize(joint_data[20].x);
+    }
+}
+BENCHMARK(BM_SetCellValueInABigModel)->Unit(benchmark::kMicrosecond);
+
+// The whole commit road of one typed value: the undo snapshot of the model, then the store.
+void BM_CommitRoadInABigModel(benchmark::State& state)
+{
+    set_up_program_state();
+    const grid_desc* d = grid_desc_for_id(550);
+    int row_changed = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        push_undo_state();
+        set_cell_value(d, 20, 1, &row_changed, (flip = !flip) ? "241.5" : "240");
+    }
+    delete_undo_files();
+}
+BENCHMARK(BM_CommitRoadInABigModel)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,261 @@
+// The mouse as the program sees it: WM_SETCURSOR before each mouse message and the cursor it
+// sets, presses that reach the program before the focus moves or an MDI child activates, and
+// the MDI keys taken by the program alone.
+
+#include "platform/win.h"
+#include "platform/internal.h"
+#include "platform/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+struct Seen {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> g_seen;
+HCURSOR g_parent_cursor = nullptr;    // the cursor the parent picks for its children
+
+LRESULT watching_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SETCURSOR || msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN)
+        g_seen.push_back({hwnd, msg, wParam, lParam});
+    if (msg == WM_SETCURSOR && g_parent_cursor && HWND(wParam) != hwnd) {
+        SetCursor(g_parent_cursor);
+        return TRUE;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+HWND make_window(const char* cls, HCURSOR cursor, HWND parent)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = watching_proc;
+    wc.lpszClassName = cls;
+    wc.hCursor = cursor;
+    RegisterClass(&wc);
+    DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    return CreateWindowEx(0, cls, "", style, parent ? 20 : 0, parent ? 20 : 0, parent ? 100 : 300,
+                          parent ? 60 : 200, parent, parent ? reinterpret_cast<HMENU>(intptr_t(7)) : nullptr,
+                          nullptr, nullptr);
+}
+
+class InputOrderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_seen.clear();
+        g_parent_cursor = nullptr;
+    }
+    void TearDown() override { reset_after_test(); }
+    ModalScript script;
+};
+
+Qt::CursorShape shape(HWND hwnd)
+{
+    return window_widget(hwnd)->cursor().shape();
+}
+
+} // namespace
+
+TEST_F(InputOrderTest, EachMouseMessageIsPrecededByWmSetCursorWithItsHitTestAndMessage)
+{
+    HWND top = make_window("Cursor Top", nullptr, nullptr);
+    HWND child = make_window("Cursor Child", LoadCursor(nullptr, IDC_CROSS), top);
+    g_seen.clear();
+    send_mouse(child, WM_MOUSEMOVE, 5, 5);
+    send_mouse(child, WM_LBUTTONDOWN, 5, 5);
+    run_pending_messages();
+    std::vector<UINT> order;
+    for (const Seen& s : g_seen)
+        if (s.hwnd == child)
+            order.push_back(s.msg);
+    EXPECT_EQ(order, (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_SETCURSOR, WM_LBUTTONDOWN}));
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(HWND(g_seen[0].wParam), child);
+    EXPECT_EQ(short(LOWORD(g_seen[0].lParam)), HTCLIENT);
+    EXPECT_EQ(HIWORD(g_seen[0].lParam), WM_MOUSEMOVE);
+    // The default procedure offered it to the parent first.
+    bool parent_asked = false;
+    for (const Seen& s : g_seen)
+        parent_asked |= s.hwnd == top && s.msg == WM_SETCURSOR && HWND(s.wParam) == child;
+    EXPECT_TRUE(parent_asked);
+    DestroyWindow(top);
+}
+
+TEST_F(InputOrderTest, TheClassCursorShowsUnlessTheParentOrTheWindowChoosesAnother)
+{
+    HWND top = make_window("Cursor Top", nullptr, nullptr);
+    HWND child = make_window("Cursor Child", LoadCursor(nullptr, IDC_CROSS), top);
+    window_widget(child)->setCursor(Qt::ArrowCursor);
+    send_mouse(child, WM_MOUSEMOVE, 5, 5);
+    run_pending_messages();
+    EXPECT_EQ(shape(child), Qt::CrossCursor) << "the class cursor";
+
+    g_parent_cursor = LoadCursor(nullptr, IDC_HAND);
+    send_mouse(child, WM_MOUSEMOVE, 6, 6);
+    run_pending_messages();
+    EXPECT_EQ(shape(child), Qt::PointingHandCursor) << "SetCursor reaches the window under the mouse";
+
+    // Without a class cursor, what SetCursor gave stays.
+    g_parent_cursor = nullptr;
+    HWND bare = make_window("Cursor Bare", nullptr, top);
+    send_mouse(bare, WM_MOUSEMOVE, 5, 5);
+    run_pending_messages();
+    SetCursor(LoadCursor(nullptr, IDC_SIZEALL));
+    send_mouse(bare, WM_MOUSEMOVE, 6, 6);
+    run_pending_messages();
+    EXPECT_EQ(shape(bare), Qt::SizeAllCursor);
+    DestroyWindow(top);
+}
+
+TEST_F(InputOrderTest, ControlsHearTheMouseMoveWithNoButtonHeld)
+{
+    HWND top = make_window("Cursor Top", nullptr, nullptr);
+    // Away from the windows other tests leave open.
+    MoveWindow(top, 470, 360, 300, 200, TRUE);
+    QWidget* shell = window_widget(top)->window();
+    shell->show();
+    shell->raise();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shell));
+    static WNDPROC base = nullptr;
+    static int moves = 0;
+    for (const char* cls : {"Button", "Edit", "Static", "ListBox", "msctls_trackbar32"}) {
+        HWND control = CreateWindowEx(0, cls, "Go", WS_CHILD | WS_VISIBLE, 10, 10, 120, 40, top,
+                                      reinterpret_cast<HMENU>(intptr_t(202)), nullptr, nullptr);
+        ASSERT_TRUE(control) << cls;
+        moves = 0;
+        base = reinterpret_cast<WNDPROC>(SetWindowLongPtr(control, GWL_WNDPROC, LONG_PTR(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_MOUSEMOVE && !(w & MK_LBUTTON))
+                ++moves;
+            return CallWindowProc(base, h, m, w, l);
+        })));
+        // Through the window system, which leaves out moves without a button for widgets that
+        // do not track the mouse.
+        const QPoint in_shell = window_widget(control)->mapTo(shell, QPoint(5, 5));
+        QTest::mouseMove(shell->windowHandle(), in_shell);
+        QTest::mouseMove(shell->windowHandle(), in_shell + QPoint(15, 3));
+        run_pending_messages();
+        EXPECT_GE(moves, 1) << cls;
+        DestroyWindow(control);
+        QTest::mouseMove(shell->windowHandle(), QPoint(250, 150));
+    }
+    DestroyWindow(top);
+}
+
+TEST_F(InputOrderTest, ASwallowedPressKeepsTheFocusAndAPassedOneMovesItFromTheProgramsMessage)
+{
+    HWND top = make_window("Cursor Top", nullptr, nullptr);
+    window_widget(top)->window()->activateWindow();
+    QApplication::processEvents();
+    HWND a = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 100, 20, top,
+                            reinterpret_cast<HMENU>(intptr_t(1)), nullptr, nullptr);
+    HWND b = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 30, 100, 20, top,
+                            reinterpret_cast<HMENU>(intptr_t(2)), nullptr, nullptr);
+    static WNDPROC base = nullptr;
+    static bool swallow = false;
+    static bool in_press = false;
+    static std::vector<bool> kill_inside_press;
+    auto proc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_KILLFOCUS)
+            kill_inside_press.push_back(in_press);
+        if (m == WM_LBUTTONDOWN) {
+            if (swallow)
+                return 0;
+            in_press = true;
+            LRESULT r = CallWindowProc(base, h, m, w, l);
+            in_press = false;
+            return r;
+        }
+        return CallWindowProc(base, h, m, w, l);
+    };
+    base = reinterpret_cast<WNDPROC>(SetWindowLongPtr(a, GWL_WNDPROC, LONG_PTR(+proc)));
+    SetWindowLongPtr(b, GWL_WNDPROC, LONG_PTR(+proc));
+    SetFocus(a);
+    QApplication::processEvents();
+    kill_inside_press.clear();
+
+    swallow = true;
+    send_mouse(b, WM_LBUTTONDOWN, 5, 5);
+    send_mouse(b, WM_LBUTTONUP, 5, 5);
+    run_pending_messages();
+    EXPECT_EQ(GetFocus(), a);
+    EXPECT_TRUE(kill_inside_press.empty());
+    EXPECT_FALSE(window_widget(b)->hasFocus());
+
+    swallow = false;
+    send_mouse(b, WM_LBUTTONDOWN, 5, 5);
+    EXPECT_EQ(GetFocus(), a) << "nothing moves while the toolkit delivers the press";
+    send_mouse(b, WM_LBUTTONUP, 5, 5);
+    run_pending_messages();
+    EXPECT_EQ(GetFocus(), b);
+    EXPECT_EQ(kill_inside_press, std::vector<bool>{true});
+    DestroyWindow(top);
+}
+
+namespace {
+HWND g_client = nullptr;
+LRESULT frame_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefFrameProc(hwnd, g_client, msg, wParam, lParam);
+}
+LRESULT child_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_LBUTTONDOWN)
+        g_seen.push_back({hwnd, msg, wParam, HWND(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)) == hwnd});
+    return DefMDIChildProc(hwnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST_F(InputOrderTest, APressActivatesItsMdiChildFromTheLoopAndTheMdiKeysAreTheProgramsAlone)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = frame_proc;
+    wc.lpszClassName = "Order Frame";
+    RegisterClass(&wc);
+    wc.lpfnWndProc = child_proc;
+    wc.lpszClassName = "Order Child";
+    RegisterClass(&wc);
+    HWND frame = CreateWindowEx(0, "Order Frame", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500, nullptr,
+                                nullptr, nullptr, nullptr);
+    CLIENTCREATESTRUCT ccs{nullptr, 20000};
+    g_client = CreateWindowEx(0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 700, 500, frame,
+                              reinterpret_cast<HMENU>(intptr_t(1)), nullptr, &ccs);
+    HWND a = CreateMDIWindow("Order Child", "A", 0, 0, 0, 200, 150, g_client, nullptr, 0);
+    HWND b = CreateMDIWindow("Order Child", "B", 0, 250, 0, 200, 150, g_client, nullptr, 0);
+    HWND c = CreateMDIWindow("Order Child", "C", 0, 0, 200, 200, 150, g_client, nullptr, 0);
+    auto active = [] { return HWND(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0)); };
+    ASSERT_EQ(active(), c);
+    g_seen.clear();
+    send_mouse(a, WM_LBUTTONDOWN, 10, 10);
+    EXPECT_EQ(active(), c) << "the toolkit's press activates nothing";
+    send_mouse(a, WM_LBUTTONUP, 10, 10);
+    run_pending_messages(frame, nullptr, g_client);
+    EXPECT_EQ(active(), a);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_TRUE(g_seen[0].lParam) << "active by the time the program hears of the press";
+
+    // Ctrl+Tab and Ctrl+F6 step once each through the client's own order (creation order).
+    struct Step {
+        int vk;
+        UINT mods;
+        HWND then;
+    };
+    const Step steps[] = {{VK_TAB, MK_CONTROL, b}, {VK_F6, MK_CONTROL, c}, {VK_TAB, MK_CONTROL, a},
+                          {VK_TAB, MK_CONTROL | MK_SHIFT, c}, {VK_F6, MK_CONTROL | MK_SHIFT, b}};
+    for (const Step& s : steps) {
+        send_key(active(), s.vk, s.mods);
+        run_pending_messages(frame, nullptr, g_client);
+        EXPECT_EQ(active(), s.then) << "key " << s.vk << " mods " << s.mods;
+    }
+    DestroyWindow(frame);
+}

@@ -1,0 +1,184 @@
+// The release and boundary-code dialogs, alone and from their cells, and Find.
+
+#include "tests/sheets/sheet_window_fixture.h"
+
+#include "model/undo.h"
+#include "model/units.h"
+#include "resources/command_ids.h"
+#include "sheets/code_dialogs.h"
+
+namespace sheet_test {
+namespace {
+
+TEST(ReleaseButtons, FollowThePackedCode)
+{
+    struct row { int code; int i_button, j_button; };
+    const row rows[] = {
+        {0, 3801, 3810},
+        {0x30, 3803, 3810},
+        {0xC00, 3801, 3811},
+        {0xC30, 3803, 3811},
+        {0x20, 0, 3810},        // a moment release about z alone, as a file may hold
+        {0x31, 0, 3810},
+        {0x820, 0, 0},
+    };
+    for (const row& r : rows) {
+        int i = -1, j = -1;
+        release_buttons_for(r.code, &i, &j);
+        EXPECT_EQ(i, r.i_button) << r.code;
+        EXPECT_EQ(j, r.j_button) << r.code;
+    }
+    EXPECT_EQ(release_code_from(true, true), 0xC30);
+    EXPECT_EQ(release_code_from(false, false), 0);
+}
+
+using CodeDialogs = SheetWindowTest;
+
+std::string control_text(const ModalShown& shown, int id)
+{
+    for (const auto& c : shown.controls)
+        if (c.first == id)
+            return c.second;
+    return "<none>";
+}
+
+TEST_F(CodeDialogs, ASpringOpensCheckedWithItsValueAndFixedForAllStoresReactions)
+{
+    start_with_portal();
+    boundary_codes[1].code[0] = 2;
+    boundary_codes[1].value[0] = 50;
+    open_sheet(570);
+    key(VK_DOWN);
+    key(VK_TAB);
+    ModalScript script;
+    bool spring_checked = false;
+    std::string value, units;
+    script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+        spring_checked = IsDlgButtonChecked(shown.hwnd, 4003) == BST_CHECKED;
+        value = text_of(GetDlgItem(shown.hwnd, 4004));
+        units = text_of(GetDlgItem(shown.hwnd, 4005));
+        SendMessage(GetDlgItem(shown.hwnd, 4001), BM_CLICK, 0, 0);
+        SendMessage(GetDlgItem(shown.hwnd, 4012), BM_CLICK, 0, 0);
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    HWND sheet = active_mdi_child();
+    SendMessage(sheet, WM_COMMAND, cmd_code_dialog, 0);
+    pump();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log().back().caption, "Set Boundary Condition");
+    EXPECT_TRUE(spring_checked);
+    EXPECT_EQ(value, "50");
+    EXPECT_EQ(units, "k/in or k-ft/rad");
+    for (int slot : {0, 1, 5})
+        EXPECT_EQ(boundary_codes[1].code[slot], 4) << slot;
+    EXPECT_EQ(editor_text(sheet), "Reaction");
+    EXPECT_EQ(matrix_current, 0);
+}
+
+TEST_F(CodeDialogs, ACodeTheDialogDoesNotOfferChecksNothingAndOkStoresFree)
+{
+    start_with_portal();
+    boundary_codes[0].code[1] = 5;   // a compression-only spring from a file
+    boundary_codes[0].value[1] = 3;
+    open_sheet(570);
+    key(VK_TAB);
+    key(VK_TAB);
+    ModalScript script;
+    int checked = 0;
+    script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+        for (int id : {4000, 4001, 4003})
+            checked += IsDlgButtonChecked(shown.hwnd, id) == BST_CHECKED;
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    key(VK_RETURN, MK_CONTROL);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(checked, 0);
+    EXPECT_EQ(boundary_codes[0].code[1], 0);
+    EXPECT_EQ(cell(570, 0, 2), "");
+}
+
+TEST_F(CodeDialogs, CancelChangesNothing)
+{
+    start_with_portal();
+    open_sheet(580);
+    for (int k = 0; k < 6; ++k)
+        key(VK_TAB);
+    const int undo_before = undo_count;
+    ModalScript script;
+    script.value("DialogBox", 0);
+    key(VK_RETURN, MK_CONTROL);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log().back().name, "RELEASE_DIALOG_2D");
+    EXPECT_EQ(undo_count, undo_before);
+    EXPECT_EQ(+bm_data[0].releases, 0);
+}
+
+TEST_F(CodeDialogs, FindMovesToTheFirstRowOfAMemberOrSaysItIsNotThere)
+{
+    start_with_portal();
+    point_load_count = 3;
+    all_point_loads[1] = point_load_rec{3, 'Y', -1, 2};
+    all_point_loads[2] = point_load_rec{3, 'Y', -1, 4};
+    open_sheet(620);
+    key(VK_TAB);
+    auto find = [](const char* label) {
+        return [label](ModalShown& shown) -> INT_PTR {
+            SetWindowText(GetDlgItem(shown.hwnd, 5035), label);
+            SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+            return MODAL_KEEP_OPEN;
+        };
+    };
+    {
+        ModalScript script;
+        script.answer("DialogBox", find(" m 3"));
+        key(VK_F5);
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_EQ(modal_log().back().caption, "Find an Item");
+        EXPECT_EQ(control_text(modal_log().back(), 5034), "Member Label to be Found:");
+    }
+    EXPECT_EQ(current_row(620), 1);
+    EXPECT_EQ(grid_desc_for_id(620)->cur_col, 1) << "the column stays";
+    {
+        ModalScript script;
+        script.answer("DialogBox", find("M1"));
+        script.value("MessageBox", IDOK);
+        key(VK_F5);
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_EQ(modal_log().back().text, "Couldn't find M1!");
+        EXPECT_EQ(modal_log().back().icon, "warning");
+    }
+    {
+        ModalScript script;
+        script.answer("DialogBox", find("Q7"));
+        script.value("MessageBox", IDOK);
+        key(VK_F5);
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_EQ(modal_log().back().text, "Invalid Label!");
+        EXPECT_EQ(modal_log().back().caption, "Error");
+    }
+    EXPECT_EQ(current_row(620), 1);
+}
+
+TEST_F(CodeDialogs, FindInBoundariesAsksForAJointLabel)
+{
+    start_with_portal();
+    open_sheet(570);
+    ModalScript script;
+    std::string prompt;
+    script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+        prompt = text_of(GetDlgItem(shown.hwnd, 5034));
+        SetWindowText(GetDlgItem(shown.hwnd, 5035), "n 2");
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    script.value("MessageBox", IDOK);
+    key(VK_F5);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(prompt, "Joint Label to be Found:");
+    EXPECT_EQ(modal_log().back().text, "Couldn't find N2!");
+}
+
+} // namespace
+} // namespace sheet_test
