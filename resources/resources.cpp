@@ -15,4 +15,5 @@ void register_program_resources()
     register_view_menus();
     register_view_dialogs();
     register_sheet_dialogs();
+    register_detail_menus();
 }

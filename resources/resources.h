@@ -17,3 +17,4 @@ void register_model_dialogs();
 void register_view_menus();
 void register_view_dialogs();
 void register_sheet_dialogs();
+void register_detail_menus();
