@@ -1361,6 +1361,15 @@ LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     current_expand = e;
     switch (message) {
     case WM_DESTROY: destroy_expand_record(hwnd, e); break;
+    case WM_SIZE:
+        // The surface takes the client width the window has once it is placed; nothing moves
+        // on later sizes.
+        if (wParam != SIZE_MINIMIZED && !e->surface_placed)
+            if (HWND surface = detail_surface(hwnd)) {
+                MoveWindow(surface, 6, 80, std::max(0, int(LOWORD(lParam)) - 12), 300, TRUE);
+                e->surface_placed = 1;
+            }
+        break;
     case WM_MDIACTIVATE:
         if (reinterpret_cast<HWND>(lParam) == hwnd)
             detail_activated();

@@ -84,6 +84,7 @@ struct expand_rec {
     int absmax_index;  // station of the extreme of larger magnitude
     int other_index;
     int bmp_w, bmp_h;
+    int surface_placed; // the surface has the window's first client width
     double length;
     double values[detail_station_slots];
     char unit[200];

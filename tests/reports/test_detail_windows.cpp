@@ -411,5 +411,207 @@ TEST_F(DetailTest, TheSurfaceScrollsWithinThePage)
     EXPECT_EQ(d.scroll_y, 0);
 }
 
+// --- the expanded diagram ---------------------------------------------------------------
+
+std::string field_text(HWND window, int id)
+{
+    char text[300] = "";
+    GetDlgItemText(window, id, text, sizeof text);
+    return text;
+}
+
+std::string both(const char* a, const char* b) { return std::string(a) + " " + b; }
+
+class ExpandTest : public DetailTest {
+protected:
+    HWND expand = nullptr;
+
+    HWND open_expand(int member, int kind)
+    {
+        detail_member = member;
+        detail_kind = kind;
+        expand = CreateWindowEx(WS_EX_MDICHILD, "Detail Expand", nullptr,
+                                WS_CHILD | WS_VISIBLE | WS_BORDER, CW_USEDEFAULT, CW_USEDEFAULT,
+                                expand_size_cx, expand_size_cy, mdi_client_hwnd, nullptr,
+                                app_instance, nullptr);
+        pump();
+        return expand;
+    }
+    expand_rec& rec() { return *expand_record(expand); }
+    void send(int id, int code = 0)
+    {
+        SendMessage(expand, WM_COMMAND, MAKEWPARAM(id, code), 0);
+        pump();
+    }
+    void track_to(int p)
+    {
+        SendMessage(expand, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, p),
+                    LPARAM(GetDlgItem(expand, 151)));
+        pump();
+    }
+};
+
+struct axis_case {
+    const char* name;
+    std::vector<double> values;
+    double top_label, bottom_label;
+};
+
+TEST_F(ExpandTest, TheValueAxisKeepsThreeDigitsOfItsStep)
+{
+    solved(simply_supported);
+    open_expand(0, 3);
+    const axis_case cases[] = {
+        {"mixed", {0, 12.5, 3, -3.2}, 13.51, 13.51 - 10 * 1.93},
+        {"zeros", {0, 0, 0, 0}, 0, -10},
+        {"negative", {-1, -4, -2, -3}, 0, -10 * 0.49},
+        {"small", {0, 0.0123, 0.001, 0}, 0.0135, 0.0135 - 10 * 0.0015},
+    };
+    expand_rec& e = rec();
+    const int kept_points = result_points;
+    result_points = 4;
+    current_expand = &e;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 900, 400);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (const axis_case& c : cases) {
+        std::copy(c.values.begin(), c.values.end(), e.values);
+        draw_expand_diagram(dc, 100, 40);
+        EXPECT_EQ(std::string(e.value_labels[0]), format_input_value(c.top_label)) << c.name;
+        EXPECT_EQ(std::string(e.value_labels[10]), format_input_value(c.bottom_label)) << c.name;
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    result_points = kept_points;
+}
+
+TEST_F(ExpandTest, EachKindShowsItsValuesAndTheCursorReadsThemOut)
+{
+    solved(simply_supported);
+    open_expand(0, 1);
+    const char* names[4] = {"Axial Force", "Shear Force", "Moment", "Deflection"};
+    const char* units[4] = {units_labels[ul_force], units_labels[ul_force],
+                            units_labels[ul_moment], units_labels[ul_deflection]};
+    for (int kind = 1; kind <= 4; ++kind) {
+        SendDlgItemMessage(expand, 150, CB_SETCURSEL, kind - 1, 0);
+        send(150, CBN_SELCHANGE);
+        expand_rec& e = rec();
+        ASSERT_EQ(e.kind, kind);
+        EXPECT_EQ(caption_of(expand),
+                  std::string(names[kind - 1]) + " (" + units[kind - 1] + ") for Member M1");
+        const std::vector<double> v = column(0, kind - 1);
+        for (int i = 0; i < result_points; ++i)
+            ASSERT_EQ(e.values[i], v[std::size_t(i)]) << kind << " at " << i;
+        EXPECT_EQ(field_text(expand, 154), std::string("0. ") + units_labels[ul_length]);
+        EXPECT_EQ(field_text(expand, 153), both(format_input_value(v[0]), units[kind - 1]));
+        for (int p : {0, 48, 96}) {
+            track_to(p);
+            EXPECT_EQ(e.track_pos, p);
+            EXPECT_EQ(e.cursor_shown, 1);
+            EXPECT_EQ(field_text(expand, 153), both(format_input_value(v[std::size_t(p)]), units[kind - 1]));
+            EXPECT_EQ(field_text(expand, 154),
+                      both(format_input_value(100.0 * p / 96), units_labels[ul_length]));
+        }
+        EXPECT_EQ(std::string(e.value_title), std::string(names[kind - 1]) + " (" + units[kind - 1] + ")");
+    }
+}
+
+TEST_F(ExpandTest, AbsMaxGoesToTheLargerExtremeAndTheMinimumOnATie)
+{
+    solved(simply_supported);
+    struct tie_case {
+        int kind, station;
+    };
+    // Moment peaks at midspan; the shear is +-100 at the ends, a tie won by the minimum.
+    for (const tie_case c : {tie_case{3, 48}, tie_case{2, 96}, tie_case{4, 48}}) {
+        open_expand(0, c.kind);
+        send(152);
+        EXPECT_EQ(rec().track_pos, c.station) << c.kind;
+        EXPECT_EQ(SendDlgItemMessage(expand, 151, TBM_GETPOS, 0, 0), c.station) << c.kind;
+        SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(expand), 0);
+        pump();
+    }
+}
+
+TEST_F(ExpandTest, NextAndPrevKeepTheKindAndTheUnitsFollowAChange)
+{
+    solved(three_spans);
+    open_expand(2, 3);
+    send(391);
+    EXPECT_EQ(rec().member, 0) << "Next on the last member wraps";
+    EXPECT_EQ(rec().kind, 3);
+    EXPECT_EQ(caption_of(expand), std::string("Moment (") + units_labels[ul_moment] +
+                                      ") for Member M1");
+    EXPECT_EQ(rec().values[48], column(0, 2)[48]);
+    send(392);
+    EXPECT_EQ(rec().member, 2);
+    EXPECT_EQ(SendDlgItemMessage(expand, 150, CB_GETCURSEL, 0, 0), 2) << "the chooser keeps it";
+
+    const std::string before = rec().location_title;
+    int metric[unit_categories];
+    standard_units_preset(1, metric);
+    accept_units_selection(metric, 1, 1);
+    pump();
+    EXPECT_EQ(std::string(rec().location_title),
+              std::string("Member Location (") + units_labels[ul_length] + ")");
+    EXPECT_NE(std::string(rec().location_title), before) << "metric length unit";
+    EXPECT_EQ(rec().values[48], column(2, 2)[48]) << "the converted results";
+}
+
+TEST_F(ExpandTest, CopyAndPrintGiveTheDiagramWithoutTheCursor)
+{
+    solved(cantilever);
+    open_expand(0, 3);
+    send(152);
+    send(130);
+    ASSERT_TRUE(OpenClipboard(expand));
+    HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    GetObject(bitmap, sizeof info, &info);
+    CloseClipboard();
+    EXPECT_EQ(info.bmWidth, 740);
+    EXPECT_EQ(info.bmHeight, 400);
+
+    const std::string pdf = folder.path() + "expand.pdf";
+    {
+        ModalScript script;
+        script.answer("PrintDlg", [pdf](ModalShown& shown) -> INT_PTR {
+            shown.reply = pdf;
+            return TRUE;
+        });
+        send(4224);
+        EXPECT_TRUE(script.ok()) << script.report();
+    }
+    const std::string txt = folder.path() + "expand.txt";
+    ASSERT_EQ(std::system(("pdftotext -raw '" + pdf + "' '" + txt + "'").c_str()), 0);
+    std::ifstream in(txt);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& expected :
+         {std::string("Member M1"), std::string(rec().location_title),
+          std::string(rec().extreme_labels[0])})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+    EXPECT_TRUE(IsWindowEnabled(expand));
+    EXPECT_EQ(rec().cursor_shown, 1) << "the cursor stays on the screen";
+}
+
+TEST_F(ExpandTest, ClearingTheResultsClosesTheExpandedWindow)
+{
+    solved(simply_supported);
+    open_expand(0, 2);
+    {
+        ModalScript script;
+        script.value("MessageBox", IDOK);
+        SendMessage(expand, WM_KEYDOWN, VK_F1, 0);
+        pump();
+    }
+    ASSERT_FALSE(help_calls().empty());
+    EXPECT_EQ(help_calls().back().context, 111u);
+    clear_results(0);
+    pump();
+    EXPECT_FALSE(IsWindow(expand));
+}
+
 } // namespace
 } // namespace shell_test
