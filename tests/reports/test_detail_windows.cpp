@@ -333,10 +333,27 @@ TEST_F(DetailTest, PrintingGivesThePageWithTheMemberAndItsExtremes)
     EXPECT_TRUE(IsWindowEnabled(window)) << "enabled again after the print";
     EXPECT_EQ(printing, 0);
 
+    {
+        ModalScript script;
+        script.value("PrintDlg", FALSE);
+        command(4224);
+        EXPECT_TRUE(script.ok()) << script.report() << "Cancel prints nothing";
+    }
     ModalScript script;
-    script.value("PrintDlg", FALSE);
+    script.answer("PrintDlg", [this](ModalShown& shown) -> INT_PTR {
+        shown.reply = folder.path() + "missing/folder/detail.pdf";
+        return TRUE;
+    });
+    std::string message;
+    script.answer("MessageBox", [&](ModalShown& shown) -> INT_PTR {
+        message = shown.text;
+        return IDOK;
+    });
     command(4224);
     EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(message, " StartDoc Error ");
+    EXPECT_TRUE(IsWindowEnabled(window));
+    EXPECT_EQ(printing, 0);
 }
 
 TEST_F(DetailTest, AClickOnADiagramOpensItsExpandedDiagram)
