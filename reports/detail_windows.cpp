@@ -1393,8 +1393,18 @@ LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_MODEL_CHANGED: reload_expand(hwnd, e, e->member, e->kind, true); return 0;
     case WM_CONTEXTMENU: popup_detail_menu(hwnd, lParam, expand_command); return 0;
-    case WM_SETFOCUS: focus_close_button(hwnd); return 0;
-    case WM_MOUSEACTIVATE: focus_close_button(hwnd); break;
+    case WM_SETFOCUS:
+        // Focus handed back from one of the window's own controls (the chooser's list closing)
+        // stays where the control puts it.
+        if (!IsChild(hwnd, reinterpret_cast<HWND>(wParam)))
+            focus_close_button(hwnd);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        // Only a click that activates the window moves the focus: a click on a control of
+        // the active window gives the focus to that control.
+        if (active_mdi_child() != hwnd)
+            focus_close_button(hwnd);
+        break;
     case WM_KEYDOWN:
         if (detail_window_key(hwnd, wParam, expand_help_context))
             return 0;

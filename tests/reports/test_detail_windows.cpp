@@ -613,6 +613,22 @@ TEST_F(ExpandTest, CopyAndPrintGiveTheDiagramWithoutTheCursor)
     EXPECT_EQ(rec().cursor_shown, 1) << "the cursor stays on the screen";
 }
 
+TEST_F(ExpandTest, FocusGoesToCloseUnlessOneOfItsControlsHandsItBack)
+{
+    solved(simply_supported);
+    open_expand(0, 2);
+    HWND combo = GetDlgItem(expand, 150);
+    SetFocus(combo);
+    pump();
+    ASSERT_EQ(GetFocus(), combo);
+    SendMessage(expand, WM_SETFOCUS, WPARAM(combo), 0);
+    EXPECT_EQ(GetFocus(), combo) << "the chooser keeps the focus it was given";
+    SendMessage(expand, WM_MOUSEACTIVATE, WPARAM(frame_hwnd), 0);
+    EXPECT_EQ(GetFocus(), combo) << "a click inside the active window";
+    SendMessage(expand, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(GetFocus(), GetDlgItem(expand, 4222));
+}
+
 TEST_F(ExpandTest, ClearingTheResultsClosesTheExpandedWindow)
 {
     solved(simply_supported);
