@@ -854,6 +854,8 @@ LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MDIACTIVATE:
         if (reinterpret_cast<HWND>(lParam) == hwnd)
             detail_activated();
+        else if (lParam == 0)
+            set_child_toolbar(toolbar_none); // the last child is going
         break;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
@@ -1373,6 +1375,8 @@ LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_MDIACTIVATE:
         if (reinterpret_cast<HWND>(lParam) == hwnd)
             detail_activated();
+        else if (lParam == 0)
+            set_child_toolbar(toolbar_none); // the last child is going
         break;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);

@@ -309,7 +309,10 @@ TEST_F(DetailTest, CopyPutsThePageOnTheClipboard)
 {
     solved(simply_supported);
     open_detail(0);
-    command(130);
+    ASSERT_EQ(active_mdi_child(), window);
+    // The frame's Copy (toolbar, Ctrl+C) goes to the active detail window.
+    SendMessage(frame_hwnd, WM_COMMAND, 130, 0);
+    pump();
     ASSERT_TRUE(OpenClipboard(window));
     HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
     ASSERT_NE(bitmap, nullptr);
