@@ -6,6 +6,7 @@
 #include "model/preferences.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "model/text_copy.h"
 #include "model/ui_calls.h"
 #include "model/undo.h"
 #include "model/units.h"
@@ -49,11 +50,6 @@ constexpr int width_group_ids[column_groups_written] = {550, 580, 570, 610, 620,
 std::string version_line()
 {
     return format_fixed(file_version) + "\n";
-}
-
-void copy_cut(char* out, std::size_t size, const std::string& text)
-{
-    std::snprintf(out, size, "%s", text.c_str());
 }
 
 bool write_text_file(const char* name, const text_out& out)
@@ -195,11 +191,11 @@ void read_global_defaults()
         std::string text;
         line_real(in, version);
         if (in.read_line(text))
-            copy_cut(model_title, sizeof model_title, text);
+            copy_text(model_title, sizeof model_title, text);
         if (in.read_line(text))
-            copy_cut(model_designer, sizeof model_designer, text);
+            copy_text(model_designer, sizeof model_designer, text);
         read_notes_text(in, text, notes_size - 1);
-        copy_cut(model_notes, sizeof model_notes, text);
+        copy_text(model_notes, sizeof model_notes, text);
         int sections;
         if (in.read_int(sections) && sections >= 2)
             num_sections = sections > 10 ? 10 : sections;
@@ -217,17 +213,17 @@ void set_built_in_grid(draw_grid_default_rec& g)
     g.ny = 30;
     g.nang = 8;
     g.nrad = 11;
-    copy_cut(g.incr_text[0], sizeof g.incr_text[0], "30@1");
-    copy_cut(g.incr_text[5], sizeof g.incr_text[5], "30@1");
-    copy_cut(g.angle_text, sizeof g.angle_text, "8@22.5");
-    copy_cut(g.radial_text, sizeof g.radial_text, "10,10@2");
+    copy_text(g.incr_text[0], sizeof g.incr_text[0], "30@1");
+    copy_text(g.incr_text[5], sizeof g.incr_text[5], "30@1");
+    copy_text(g.angle_text, sizeof g.angle_text, "8@22.5");
+    copy_text(g.radial_text, sizeof g.radial_text, "10,10@2");
 }
 
 void take_text_line(text_in& in, char* out, std::size_t size, bool& more)
 {
     std::string line;
     if (more && (more = in.read_line(line)))
-        copy_cut(out, size, line);
+        copy_text(out, size, line);
 }
 
 void take_real_line(text_in& in, double& v, bool& more)
@@ -380,7 +376,7 @@ void read_recent_files()
             for (int k = 0; k < count && in.read_line(line); ++k) {
                 if (line.empty() || line.size() >= static_cast<std::size_t>(recent_path_size))
                     continue;
-                copy_cut(recent_paths[recent_count++], recent_path_size, line);
+                copy_text(recent_paths[recent_count++], recent_path_size, line);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "model/format.h"
 #include "model/preferences.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "model/ui_calls.h"
 #include "model/units.h"
 #include "model/view_records.h"
@@ -38,11 +39,6 @@ bool ends_with_no_case(const char* text, const char* tail)
 {
     const std::size_t n = std::strlen(text), t = std::strlen(tail);
     return n >= t && strcasecmp(text + n - t, tail) == 0;
-}
-
-void copy_text(char* out, std::size_t size, const char* text)
-{
-    std::snprintf(out, size, "%s", text);
 }
 
 void raise_file_error(int id, const char* arg1, const char* arg2)
@@ -806,8 +802,11 @@ int read_model_file(const char* path, int autosave)
 
 // ---------------------------------------------------------------- current file
 
-void set_current_file(const char* path)
+void set_current_file(const char* given)
 {
+    // The path may be model_path itself or one of the recent entries moved below.
+    const std::string path_copy = given ? given : "";
+    const char* path = path_copy.c_str();
     copy_text(model_path, sizeof model_path, path);
     std::snprintf(frame_caption, sizeof frame_caption, "%s - [%s]", program_title, model_path);
     update_frame_caption();

@@ -1,5 +1,6 @@
 #include "model/preferences.h"
 
+#include "model/text_copy.h"
 #include "model/ui_calls.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ char data_folder[folder_size];
 
 static void set_folder(char* folder)
 {
-    std::snprintf(folder, folder_size, "%s", program_folder);
+    copy_text(folder, folder_size, program_folder);
 }
 
 int set_preference_defaults(int mode)

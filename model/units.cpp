@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 #include "model/results.h"
+#include "model/text_copy.h"
 #include "model/ui_calls.h"
 
 #include <cmath>
@@ -226,7 +227,7 @@ namespace {
 
 void set_label(int slot, const char* text)
 {
-    std::snprintf(units_labels[slot], unit_label_size, "%s", text);
+    copy_text(units_labels[slot], unit_label_size, text);
 }
 
 } // namespace

@@ -152,9 +152,70 @@ LRESULT static_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// A text static lays its text out as Win32 does: from the top of its rectangle, broken at
+// words unless SS_LEFTNOWORDWRAP, "&" marking the next letter as the mnemonic ("&&" an "&")
+// unless SS_NOPREFIX, cut off at the rectangle; a disabled static is drawn grey.
+int static_text_flags(DWORD style)
+{
+    const DWORD type = style & SS_TYPEMASK;
+    int flags = Qt::AlignTop;
+    flags |= type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT)
+        flags |= Qt::TextWordWrap;
+    else
+        flags |= Qt::TextSingleLine;
+    if (style & SS_CENTERIMAGE)
+        flags = (flags & ~Qt::AlignTop) | Qt::AlignVCenter;
+    if (!(style & SS_NOPREFIX))
+        flags |= Qt::TextShowMnemonic;
+    return flags;
+}
+
+bool is_text_static(DWORD style)
+{
+    const DWORD type = style & SS_TYPEMASK;
+    return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+           type == SS_LEFTNOWORDWRAP;
+}
+
+class StaticLabel : public QLabel {
+public:
+    StaticLabel(HWND hwnd, QWidget* parent) : QLabel(parent), hwnd_(hwnd) {}
+    QRect text_bounds() const
+    {
+        const DWORD style = style_of(hwnd_);
+        if (!is_text_static(style) || text().isEmpty())
+            return QRect();
+        QRect room = contentsRect();
+        room.setHeight(1 << 20);
+        const int flags = static_text_flags(style) & ~Qt::AlignVCenter;
+        return QFontMetrics(font()).boundingRect(room, flags | Qt::AlignTop, text());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const DWORD style = style_of(hwnd_);
+        if (!is_text_static(style)) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+        p.setPen(palette().color(group, foregroundRole()));
+        p.setFont(font());
+        p.setClipRect(contentsRect());
+        p.drawText(contentsRect(), static_text_flags(style), text());
+    }
+
+private:
+    HWND hwnd_;
+};
+
 QWidget* make_static(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new StaticLabel(hwnd, parent);
     DWORD type = DWORD(cs.style) & SS_TYPEMASK;
     Qt::Alignment a = Qt::AlignLeft | Qt::AlignTop;
     if (type == SS_CENTER)
@@ -192,6 +253,16 @@ QWidget* make_static(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
         label->show();
     return label;
 }
+
+} // namespace
+
+QRect static_text_bounds(HWND hwnd)
+{
+    auto* label = dynamic_cast<StaticLabel*>(window_widget(hwnd));
+    return label ? label->text_bounds() : QRect();
+}
+
+namespace {
 
 // ---- Button --------------------------------------------------------------------------------
 DWORD button_type(HWND hwnd)
@@ -2019,7 +2090,9 @@ protected:
                 align = Qt::AlignHCenter;
                 t = t.mid(1);
             }
-            p.setPen(palette().windowText().color());
+            // A window the frame holds stays readable while a dialog greys the frame.
+            const bool own_disabled = testAttribute(Qt::WA_ForceDisabled);
+            p.setPen(palette().color(own_disabled ? QPalette::Disabled : QPalette::Active, QPalette::WindowText));
             p.drawText(r.adjusted(3, 0, -3, 0), align | Qt::AlignVCenter, t);
             left = right;
         }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -111,13 +112,19 @@ UINT ctlcolor_message(HWND control)
     return 0;
 }
 
+const QColor disabled_text_colour(0x80, 0x80, 0x80);
+
 void apply_colors(QWidget* widget, HDC dc, HBRUSH brush, bool background_roles_only_window)
 {
     QPalette pal = widget->palette();
     if (dc_colors_set(dc)) {
+        // The answer colours an enabled control; a disabled one keeps the grey of disabled text.
         QColor text = colorref_to_qcolor(dc_text_color(dc));
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            pal.setColor(role, text);
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            pal.setColor(QPalette::Active, role, text);
+            pal.setColor(QPalette::Inactive, role, text);
+            pal.setColor(QPalette::Disabled, role, disabled_text_colour);
+        }
     }
     if (brush) {
         QBrush b = brush_to_qbrush(brush);
@@ -302,6 +309,7 @@ INT_PTR run_modal(HWND dlg, HWND focus_before)
     --g_modal_depth;
     g_modal_dialogs.pop_back();
     INT_PTR result = live_window(dlg) ? w->dialog_result : IDCANCEL;
+    note_modal_end(dlg, result);
     if (owner_was_enabled)
         EnableWindow(owner, TRUE);
     if (live_window(dlg))
@@ -478,6 +486,17 @@ void register_dialog_template(const DialogTemplate* tpl)
         named_templates()[tpl->name] = tpl;
     if (tpl->number)
         numbered_templates()[tpl->number] = tpl;
+}
+
+std::vector<const DialogTemplate*> registered_dialog_templates()
+{
+    std::vector<const DialogTemplate*> out;
+    for (const auto& [name, tpl] : named_templates())
+        out.push_back(tpl);
+    for (const auto& [number, tpl] : numbered_templates())
+        if (std::find(out.begin(), out.end(), tpl) == out.end())
+            out.push_back(tpl);
+    return out;
 }
 
 const DialogTemplate* find_dialog_template(LPCSTR name)
@@ -799,7 +818,8 @@ int run_message_box(HWND owner, const ModalShown& shown, const std::vector<BoxBu
 {
     Window* o = live_window(GetAncestorTopLevel(owner));
     QMessageBox box(o && o->outer ? o->outer->window() : nullptr);
-    box.setWindowTitle(to_qstring(shown.caption.c_str()));
+    box.setWindowTitle(caption_text(shown.caption));
+    box.setWindowFlags((box.windowFlags() & Qt::WindowType_Mask) | title_bar_flags(WS_CAPTION | WS_SYSMENU));
     box.setText(to_qstring(shown.text.c_str()));
     box.setTextFormat(Qt::PlainText);
     switch (type & MB_ICONMASK) {

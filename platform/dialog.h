@@ -3,6 +3,8 @@
 
 #include "platform/window.h"
 
+#include <vector>
+
 // One control of a template. Positions and sizes are in dialog units.
 struct DialogItem {
     LPCSTR class_name;     // "Button", "Edit", "Static", "ComboBox", "ListBox", "Scrollbar",
@@ -58,6 +60,8 @@ constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
 void register_dialog_template(const DialogTemplate* tpl);
 // By name, or by number when name is a MAKEINTRESOURCE value; nullptr when unknown.
 const DialogTemplate* find_dialog_template(LPCSTR name);
+// Every registered template, each once, in no particular order.
+std::vector<const DialogTemplate*> registered_dialog_templates();
 
 // Modal: WM_INITDIALOG (wParam = the first tab-stop control, lParam = init), then a nested loop of
 // the program's own kind (posted messages, timers and painting go on; no accelerators) until

@@ -167,11 +167,24 @@ int qt_key_to_vk(int qt_key);
 int vk_to_qt_key(int vk);
 // The widget that reports Qt focus for a window (a control's inner editor included).
 void set_qt_focus(HWND hwnd);
+// The title-bar flags of a top-level window's style, and the text its caption shows.
+Qt::WindowFlags title_bar_flags(DWORD style);
+QString caption_text(const std::string& text);
+// The emulated window manager's frame margins (nullptr when none is emulated), and whether it
+// has decorated a shown window yet.
+const QMargins* emulated_window_manager_frame();
+bool emulated_frame_decorated(QWidget* outer);
 // Menus: a window's menu bar holder.
 void attach_menu_bar(HWND hwnd, HMENU menu);
+// Enables or disables a window's menu bar as a whole; enabling it again gives every entry
+// back its own greyed state.
+void enable_menu_bar(HWND hwnd, bool enable);
 // A menu command chosen through Qt (menu bar): WM_COMMAND(id, 0) to the owner.
 HWND menu_owner_window(HMENU menu);
 bool menu_item_greyed(HMENU menu, int command);
+// The rectangle (client coordinates) that a text static's text takes when laid out in the
+// static's width; an empty one for any other window.
+QRect static_text_bounds(HWND hwnd);
 // Dialog keys: answers true when the dialog used the message.
 bool dialog_control_wants_key(HWND control, int vk);
 // MDI pieces the window core calls. The frame of a new MDI child (before its client is set).

@@ -291,6 +291,18 @@ void attach_menu_bar(HWND hwnd, HMENU menu)
     rebuild_bar(menu);
 }
 
+void enable_menu_bar(HWND hwnd, bool enable)
+{
+    Window* w = live_window(hwnd);
+    Menu* m = w ? live_menu(w->menu) : nullptr;
+    if (!m || !m->qbar)
+        return;
+    m->qbar->setEnabled(enable);
+    // Qt enables a popup's entry with its parent bar; the entries keep their own states here.
+    if (enable)
+        rebuild_bar(w->menu);
+}
+
 HWND menu_owner_window(HMENU menu)
 {
     Menu* m = live_menu(menu);

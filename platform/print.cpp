@@ -556,9 +556,11 @@ int StartDoc(HDC hdc, const DOCINFO* info)
         return SP_ERROR;
     const char* name = info ? info->lpszDocName : nullptr;
     job->printer->setDocName(QString::fromLatin1(name ? name : ""));
-    if (info && info->lpszOutput && *info->lpszOutput) {
+    const std::string destination = take_print_destination();
+    const char* output = !destination.empty() ? destination.c_str() : info ? info->lpszOutput : nullptr;
+    if (output && *output) {
         job->printer->setOutputFormat(QPrinter::PdfFormat);
-        job->printer->setOutputFileName(QString::fromLocal8Bit(info->lpszOutput));
+        job->printer->setOutputFileName(QString::fromLocal8Bit(output));
         job->pdf = true;
     } else if (job->pdf && job->printer->outputFileName().isEmpty()) {
         job->printer->setOutputFileName(QString::fromLocal8Bit(default_pdf_path(name).c_str()));

@@ -7,12 +7,17 @@
 #include "platform/internal.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
+#include "platform/controls.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -23,6 +28,7 @@ namespace {
 
 struct PendingAnswer {
     std::string kind;
+    std::string name;
     ModalAnswer answer;
 };
 
@@ -32,6 +38,12 @@ std::vector<ModalShown> g_unanswered;
 int g_test_mode = -1;    // -1: decided by the platform (offscreen = test)
 int g_screen_w = 0;
 int g_screen_h = 0;
+ModalObserver g_observer;
+ModalRunsItself g_runs_itself;
+IdleHook g_idle_hook;
+bool g_in_idle_hook = false;
+std::string g_print_destination;
+int g_print_jobs = 0;
 
 LocalTimeHook& time_hook()
 {
@@ -41,14 +53,33 @@ LocalTimeHook& time_hook()
 
 } // namespace
 
-void push_modal_answer(const std::string& kind, ModalAnswer answer)
+void push_modal_answer(const std::string& kind, ModalAnswer answer, const std::string& name)
 {
-    g_answers.push_back({kind, std::move(answer)});
+    g_answers.push_back({kind, name, std::move(answer)});
 }
 
-void push_modal_value(const std::string& kind, INT_PTR value)
+void push_modal_value(const std::string& kind, INT_PTR value, const std::string& name)
 {
-    push_modal_answer(kind, [value](ModalShown&) { return value; });
+    push_modal_answer(kind, [value](ModalShown&) { return value; }, name);
+}
+
+void set_modal_observer(ModalObserver observer)
+{
+    g_observer = std::move(observer);
+}
+
+void set_modal_runs_itself(ModalRunsItself test)
+{
+    g_runs_itself = std::move(test);
+}
+
+void note_modal_end(HWND hwnd, INT_PTR result)
+{
+    for (auto it = g_log.rbegin(); it != g_log.rend(); ++it)
+        if (it->hwnd == hwnd) {
+            it->result = result;
+            return;
+        }
 }
 
 const std::vector<ModalShown>& modal_log()
@@ -94,10 +125,14 @@ void record_unanswered_modal(const ModalShown& shown)
 
 bool take_modal_answer(ModalShown& shown, INT_PTR* result)
 {
+    if (g_observer)
+        g_observer(shown);
     shown.log_index = int(g_log.size());
     g_log.push_back(shown);
     for (auto it = g_answers.begin(); it != g_answers.end(); ++it) {
         if (!it->kind.empty() && it->kind != shown.kind)
+            continue;
+        if (!it->name.empty() && it->name != shown.name)
             continue;
         ModalAnswer answer = std::move(it->answer);
         g_answers.erase(it);
@@ -111,6 +146,8 @@ bool take_modal_answer(ModalShown& shown, INT_PTR* result)
         return true;
     }
     if (!modal_test_mode())
+        return false;
+    if (g_runs_itself && g_runs_itself(shown))
         return false;
     shown.result = shown.cancel_value;
     if (result)
@@ -159,7 +196,8 @@ std::string ModalScript::report() const
     for (const ModalShown& s : g_unanswered)
         out += "unanswered " + s.kind + " \"" + s.caption + "\" " + s.text + "\n";
     for (const PendingAnswer& a : g_answers)
-        out += "unused answer for " + (a.kind.empty() ? std::string("any") : a.kind) + "\n";
+        out += "unused answer for " + (a.kind.empty() ? std::string("any") : a.kind) +
+               (a.name.empty() ? "" : " " + a.name) + "\n";
     return out;
 }
 
@@ -171,6 +209,113 @@ void reset_after_test()
     discard_pending_messages();
     ReleaseCapture();
     clear_modal_script();
+    emulate_window_manager_frame(0, 0, 0, 0);
+}
+
+// ---- Driving a dialog -----------------------------------------------------------------------
+namespace {
+
+std::string class_of(HWND hwnd)
+{
+    char name[64] = "";
+    GetClassName(hwnd, name, sizeof name);
+    return QString::fromLatin1(name).toLower().toStdString();
+}
+
+void notify_dialog(HWND dialog, HWND control, WORD code)
+{
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(control)), code), LPARAM(control));
+}
+
+bool choose_item(HWND dialog, HWND control, bool combo, const std::string& value)
+{
+    const UINT find = combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT;
+    const LRESULT index = SendMessage(control, find, WPARAM(-1), LPARAM(value.c_str()));
+    if (index < 0)
+        return false;
+    SendMessage(control, combo ? CB_SETCURSEL : LB_SETCURSEL, WPARAM(index), 0);
+    notify_dialog(dialog, control, combo ? CBN_SELCHANGE : LBN_SELCHANGE);
+    return true;
+}
+
+} // namespace
+
+bool set_dialog_control(HWND dialog, int id, const std::string& value)
+{
+    HWND control = GetDlgItem(dialog, id);
+    if (!control)
+        return false;
+    const std::string kind = class_of(control);
+    if (kind == "combobox")
+        return choose_item(dialog, control, true, value);
+    if (kind == "listbox")
+        return choose_item(dialog, control, false, value);
+    if (kind == "button") {
+        const DWORD type = DWORD(GetWindowLongPtr(control, GWL_STYLE)) & BS_TYPEMASK;
+        const bool check = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+                           type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
+        if (!check || (value != "1" && value != "0"))
+            return false;
+        const bool on = SendMessage(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        if (on != (value == "1"))
+            SendMessage(control, BM_CLICK, 0, 0);
+        return true;
+    }
+    return SetWindowText(control, value.c_str()) != FALSE;
+}
+
+void press_dialog_button(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    if (control && class_of(control) == "button") {
+        SendMessage(control, BM_CLICK, 0, 0);
+        return;
+    }
+    if (!control || IsWindowEnabled(control))
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), LPARAM(control));
+}
+
+// ---- The loop going idle ------------------------------------------------------------------
+void set_idle_hook(IdleHook hook)
+{
+    g_idle_hook = std::move(hook);
+}
+
+bool run_idle_hook()
+{
+    // The hook itself may run loops (a pump inside a command); it is never re-entered.
+    if (!g_idle_hook || g_in_idle_hook)
+        return false;
+    MSG pending;
+    if (PeekMessage(&pending, nullptr, 0, 0, PM_NOREMOVE))
+        return true;
+    g_in_idle_hook = true;
+    IdleHook hook = g_idle_hook;
+    const bool did = hook();
+    g_in_idle_hook = false;
+    return did;
+}
+
+// ---- Print destination --------------------------------------------------------------------
+void set_print_destination(const std::string& path)
+{
+    g_print_destination = path;
+    g_print_jobs = 0;
+}
+
+std::string take_print_destination()
+{
+    if (g_print_destination.empty())
+        return "";
+    const int job = ++g_print_jobs;
+    if (job == 1)
+        return g_print_destination;
+    const std::string& path = g_print_destination;
+    const size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(job) + path.substr(dot);
 }
 
 // ---- Screen and clock ---------------------------------------------------------------------
@@ -329,8 +474,44 @@ void send_wheel(HWND hwnd, int delta, int x, int y)
     QCoreApplication::sendEvent(w, &e);
 }
 
+namespace {
+
+QMargins g_emulated_frame;
+bool g_emulating_frame = false;
+
+// The shown windows that the emulated window manager has decorated.
+void decorate_shown_windows()
+{
+    if (!g_emulating_frame)
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            top->setProperty("velm_decorated", true);
+}
+
+} // namespace
+
+void emulate_window_manager_frame(int left, int top, int right, int bottom)
+{
+    g_emulated_frame = QMargins(left, top, right, bottom);
+    g_emulating_frame = !g_emulated_frame.isNull();
+}
+
+const QMargins* emulated_window_manager_frame()
+{
+    return g_emulating_frame ? &g_emulated_frame : nullptr;
+}
+
+bool emulated_frame_decorated(QWidget* outer)
+{
+    return outer->isVisible() && outer->property("velm_decorated").toBool();
+}
+
 void run_pending_messages(HWND frame, HACCEL accel, HWND mdi_client)
 {
+    struct decorate_at_end {
+        ~decorate_at_end() { decorate_shown_windows(); }
+    } at_end;
     MSG msg;
     for (int idle = 0; idle < 2;) {
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -370,10 +551,43 @@ void run_messages_for(int ms, HWND frame, HACCEL accel)
     run_pending_messages(frame, accel, nullptr);
 }
 
+std::vector<HWND> mdi_children_front_to_back(HWND mdi_client)
+{
+    std::vector<HWND> out;
+    auto* area = qobject_cast<QMdiArea*>(window_widget(mdi_client));
+    if (!area)
+        return out;
+    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (HWND child = widget_window((*it)->widget()))
+            out.push_back(child);
+    return out;
+}
+
 QImage render_window(HWND hwnd)
 {
     Window* w = live_window(hwnd);
     if (!w || !w->outer)
         return QImage();
     return w->outer->grab().toImage();
+}
+
+RECT static_text_extent(HWND hwnd)
+{
+    const QRect r = static_text_bounds(hwnd);
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd)
+{
+    std::vector<std::pair<std::string, bool>> out;
+    Window* w = live_window(hwnd);
+    QMenuBar* bar = w && w->outer && w->outer->layout() ? qobject_cast<QMenuBar*>(w->outer->layout()->menuBar())
+                                                       : nullptr;
+    if (!bar)
+        return out;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator())
+            out.emplace_back(a->text().toStdString(), a->isEnabled() && bar->isEnabled());
+    return out;
 }

@@ -34,6 +34,8 @@ struct ModalShown {
     INT_PTR result = 0;        // what the window returned
     bool answered = false;
     int log_index = -1;        // its place in modal_log()
+    // What the program adds about the window (see set_modal_observer), as (name, value).
+    std::vector<std::pair<std::string, std::string>> details;
 };
 
 // An answer. For a message box: the button id; for a popup menu: the command id (0 = none);
@@ -43,9 +45,10 @@ struct ModalShown {
 using ModalAnswer = std::function<INT_PTR(ModalShown& shown)>;
 constexpr INT_PTR MODAL_KEEP_OPEN = INT_PTR(-0x7fffffff) - 1;
 
-// Answers are used first in, first out, each by the next modal window of its kind ("" = any).
-void push_modal_answer(const std::string& kind, ModalAnswer answer);
-void push_modal_value(const std::string& kind, INT_PTR value);
+// Answers are used first in, first out, each by the next modal window of its kind ("" = any)
+// and, when name is given, of that template or resource name.
+void push_modal_answer(const std::string& kind, ModalAnswer answer, const std::string& name = "");
+void push_modal_value(const std::string& kind, INT_PTR value, const std::string& name = "");
 // Every modal window shown since the last clear, in order.
 const std::vector<ModalShown>& modal_log();
 // Those that found no answer (and were closed with their cancel value).
@@ -57,6 +60,18 @@ bool modal_test_mode();
 // A dialog that is answered but not ended within this many milliseconds is ended with its
 // cancel value and recorded as unanswered (default 5000 in test mode).
 void set_modal_watchdog_ms(int ms);
+// Called with every modal window as it is logged, before its answer is looked for: a caller
+// may add details from the program's state at that moment. nullptr: none.
+using ModalObserver = std::function<void(ModalShown& shown)>;
+void set_modal_observer(ModalObserver observer);
+// Unanswered windows for which this answers true run as they would for a person instead of
+// closing at once (windows that end by themselves, such as a progress dialog); the watchdog
+// still ends a dialog that does not. nullptr: none.
+using ModalRunsItself = std::function<bool(const ModalShown& shown)>;
+void set_modal_runs_itself(ModalRunsItself test);
+// What a modal dialog returned, into the last log entry of that window (also when its answer
+// kept it open or it ran by itself).
+void note_modal_end(HWND hwnd, INT_PTR result);
 
 // A test's script: clears the log and the answers when made and when gone. A test asserts
 // ok() (with report() as the message) to fail on any unanswered window or unused answer.
@@ -93,6 +108,32 @@ void reset_after_test();
 // held (part of reset_after_test).
 void discard_pending_messages();
 
+// ---- Driving a dialog as a user does ----------------------------------------------------
+// Sets control id of a dialog: an edit takes the text, a check box or radio button is clicked
+// when its state differs from "1" or "0", a list or combo box selects the item with that text
+// and tells the dialog as a choice by the user does. False when there is no such control, the
+// value does not fit it or no item has that text.
+bool set_dialog_control(HWND dialog, int id, const std::string& value);
+// Presses a dialog's button as a click does (nothing when it is greyed); an id without a
+// control (IDOK, IDCANCEL) goes to the dialog as the keys would send it.
+void press_dialog_button(HWND dialog, int id);
+
+// ---- The loop going idle ------------------------------------------------------------------
+// Called by the program's outermost GetMessage (no window procedure running, no modal window)
+// whenever its queue and Qt's pending events are empty; it answers true when it did something
+// (the loop then looks again), false to let the loop wait for the next event. nullptr: none.
+using IdleHook = std::function<bool()>;
+void set_idle_hook(IdleHook hook);
+// For GetMessage: runs the hook when one is set and nothing is pending.
+bool run_idle_hook();
+
+// ---- Print destination --------------------------------------------------------------------
+// While set, every print job writes a PDF file: the first to path, the next to path with -2
+// before its extension, then -3 ... ("" = the printer the job was set up for).
+void set_print_destination(const std::string& path);
+// The file the next print job goes to ("" when no destination is set); advances the count.
+std::string take_print_destination();
+
 // ---- Screen and clock --------------------------------------------------------------------
 // GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) answer these while set; 0, 0 = the real screen.
 void set_screen_size_override(int width, int height);
@@ -103,6 +144,13 @@ struct SYSTEMTIME;     // defined with GetLocalTime
 using LocalTimeHook = std::function<void(SYSTEMTIME* out)>;
 void set_local_time_hook(LocalTimeHook hook);
 const LocalTimeHook& local_time_hook();
+
+// ---- A window manager's frames -------------------------------------------------------------
+// Makes the layer see every top-level window framed as a window manager frames it: without a
+// frame until it has been shown and the program's loop has run once more (as a window manager
+// decorates a window only after it is mapped), then with these margins. Width 0 everywhere
+// turns the emulation off.
+void emulate_window_manager_frame(int left, int top, int right, int bottom);
 
 // ---- Input through the real loop ---------------------------------------------------------
 // Qt key and mouse events to the window's widget (to the focus widget inside it for keys), as
@@ -120,9 +168,18 @@ void run_pending_messages(HWND frame = nullptr, HACCEL accel = nullptr, HWND mdi
 // Runs the loop for about ms milliseconds (timers fire).
 void run_messages_for(int ms, HWND frame = nullptr, HACCEL accel = nullptr);
 
+// The MDI client's children from the top of the stack to the bottom.
+std::vector<HWND> mdi_children_front_to_back(HWND mdi_client);
+
 // Window records made and not yet freed (a destroyed window's record is freed once no procedure
 // of it runs).
 size_t window_records_in_use();
 
 // ---- Rendering -----------------------------------------------------------------------------
 QImage render_window(HWND hwnd);
+// The rectangle (client coordinates) that a text static's text needs in the static's width,
+// however high; it runs outside the static when it is wider or higher than the client area.
+RECT static_text_extent(HWND hwnd);
+// What the user sees of a window's menu bar: the entries (separators left out) and whether
+// each can be opened or chosen.
+std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd);

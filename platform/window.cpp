@@ -14,6 +14,7 @@
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/resources.h"
+#include "platform/testing.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -602,6 +603,32 @@ bool native_made(QWidget* o)
     return o->testAttribute(Qt::WA_WState_Created) && o->windowHandle();
 }
 
+// The frame the window system reports. A window manager decorates a window only once it is
+// mapped, so until then it reports none; a test may stand in for such a window manager.
+QMargins reported_frame_margins(QWidget* o)
+{
+    if (const QMargins* emulated = emulated_window_manager_frame())
+        return emulated_frame_decorated(o) ? *emulated : QMargins();
+    return o->windowHandle()->frameMargins();
+}
+
+// The frame of a native window: the reported one once the window is up; before, the one a
+// window of its kind got, so that a window is placed and measured by the same frame before
+// and after the window manager decorates it.
+QMargins native_window_margins(QWidget* o)
+{
+    QMargins m = reported_frame_margins(o);
+    if (o->isVisible() && !m.isNull()) {
+        // What the window system tells once a window is up is the better guess for the next.
+        expected_margins()[int(o->windowFlags())] = m;
+        return m;
+    }
+    if (m.isNull())
+        if (auto it = expected_margins().find(int(o->windowFlags())); it != expected_margins().end())
+            return it->second;
+    return m;
+}
+
 QMargins native_frame_margins(QWidget* o)
 {
     if (!native_made(o)) {
@@ -610,16 +637,12 @@ QMargins native_frame_margins(QWidget* o)
         o->winId();
         if (!o->windowHandle())
             return QMargins();
-        QMargins m = o->windowHandle()->frameMargins();
+        QMargins m = native_window_margins(o);
         if (placed)
             o->setGeometry(QRect(frame_place + QPoint(m.left(), m.top()), o->size()));
         return m;
     }
-    QMargins m = o->windowHandle()->frameMargins();
-    // What the window system tells once a window is up is the better guess for the next.
-    if (o->isVisible())
-        expected_margins()[int(o->windowFlags())] = m;
-    return m;
+    return native_window_margins(o);
 }
 
 } // namespace
@@ -678,7 +701,7 @@ static void refit_outer_rect(QWidget* o)
         return;
     const QMargins old = used.value<QMargins>();
     const QRect r = wanted.toRect();
-    if (o->windowHandle()->frameMargins() == old || o->size() != inside_size(r, old))
+    if (reported_frame_margins(o) == old || o->size() != inside_size(r, old))
         return;
     set_outer_rect(o, r);
 }
@@ -1310,9 +1333,33 @@ static QWidget* parent_client_widget(HWND parent)
     return p->widget;
 }
 
+// The window manager's title bar has only what the style asks for: a caption, and the close
+// box, minimise and maximise buttons of WS_SYSMENU, WS_MINIMIZEBOX and WS_MAXIMIZEBOX.
+Qt::WindowFlags title_bar_flags(DWORD style)
+{
+    Qt::WindowFlags f = Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        f |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        f |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
+
+// An empty caption stays empty: Qt would show the program's name in its place.
+QString caption_text(const std::string& text)
+{
+    return text.empty() ? QStringLiteral(" ") : to_qstring(text.c_str());
+}
+
 static void apply_top_level_flags(QWidget* outer, DWORD style, DWORD ex_style)
 {
-    Qt::WindowFlags f = outer->windowFlags();
+    Qt::WindowFlags f = (outer->windowFlags() & Qt::WindowType_Mask) | title_bar_flags(style);
+    if (ex_style & WS_EX_TOOLWINDOW)
+        f = (f & ~Qt::WindowType_Mask) | Qt::Tool;
     if (ex_style & WS_EX_TOPMOST)
         f |= Qt::WindowStaysOnTopHint;
     if ((style & WS_POPUP) && !(style & WS_DLGFRAME) && !(style & WS_BORDER))
@@ -1392,7 +1439,7 @@ static void build_own_widgets(HWND hwnd, int x, int y, int cx, int cy)
     layout->addWidget(client, 1);
     attach_widget(hwnd, client, shell);
     apply_top_level_flags(shell, w->style, w->ex_style);
-    shell->setWindowTitle(to_qstring(w->text.c_str()));
+    shell->setWindowTitle(caption_text(w->text));
     int width = cx == CW_USEDEFAULT ? 640 : cx;
     int height = cy == CW_USEDEFAULT ? 480 : cy;
     const bool placed = x != CW_USEDEFAULT;
@@ -1656,7 +1703,7 @@ static LRESULT default_text(Window* w, UINT msg, WPARAM wParam, LPARAM lParam)
         if (w->mdi_child && w->widget)
             w->widget->setWindowTitle(t);
         else if (!w->child && w->outer)
-            w->outer->setWindowTitle(t);
+            w->outer->setWindowTitle(caption_text(w->text));
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -2129,6 +2176,14 @@ BOOL ShowWindow(HWND hwnd, int command)
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE: o->showMinimized(); break;
     case SW_RESTORE:
+        // A window minimised from maximised comes back maximised.
+        if (o->isMinimized() && (o->windowState() & Qt::WindowMaximized))
+            o->setWindowState((o->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        else
+            o->showNormal();
+        if (!o->isVisible())
+            o->show();
+        break;
     case SW_SHOWNORMAL: o->showNormal(); break;
     default: o->show(); break;
     }
@@ -2180,7 +2235,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     if (bool(enable) != own_enabled(w)) {
         enable_target(w)->setEnabled(enable != FALSE);
         if (w->outer->isWindow() && w->outer->layout() && w->outer->layout()->menuBar())
-            w->outer->layout()->menuBar()->setEnabled(enable != FALSE);
+            enable_menu_bar(hwnd, enable != FALSE);
         if (!enable && g_focus && is_descendant_or_self(w, g_focus))
             SetFocus(nullptr);
         SendMessage(hwnd, WM_ENABLE, WPARAM(enable), 0);
@@ -2575,9 +2630,12 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
             return FALSE;
         // The program's outermost loop is where destroyed windows' widgets are finally freed;
         // never from a loop nested inside a handler, whose widget may still be on the stack.
-        if (g_dispatch.empty() && modal_depth() == 0)
+        const bool outermost = g_dispatch.empty() && modal_depth() == 0;
+        if (outermost)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         free_dead_records();
+        if (outermost && run_idle_hook())
+            continue;
         {
             ProgramLoop loop;
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -16,4 +16,5 @@ void register_program_resources()
     register_view_dialogs();
     register_sheet_dialogs();
     register_detail_menus();
+    register_browser_dialogs();
 }

@@ -18,3 +18,4 @@ void register_view_menus();
 void register_view_dialogs();
 void register_sheet_dialogs();
 void register_detail_menus();
+void register_browser_dialogs();

@@ -52,6 +52,39 @@ const DialogItem find_items[] = {
 const DialogTemplate find_dialog = {"FINDDLG", 0, "Find an Item", modal_style, 0, 0, 0, 140, 68,
                                     nullptr, 0, find_items, int(std::size(find_items))};
 
+const DialogItem fill_items[] = {
+    {"Static", "Value to be written into every cell of the block:", -1, SS_LEFT, 0, 10, 10, 170, 10},
+    {"Edit", "", 11000, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 10, 24, 170, 13},
+    {"Button", "OK", 1, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 10, 46, 50, 14},
+    {"Button", "Cancel", 2, BS_PUSHBUTTON | WS_TABSTOP, 0, 70, 46, 50, 14},
+};
+const DialogTemplate fill_dialog = {"BLKFILLDLG", 0, "Block Fill", modal_style, 0, 0, 0, 190, 68,
+                                    nullptr, 0, fill_items, int(std::size(fill_items))};
+
+const DialogItem math_items[] = {
+    {"Static", "Operator:", -1, SS_LEFT, 0, 10, 10, 40, 10},
+    {"Edit", "", 11005, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 52, 8, 120, 13},
+    {"Button", "ADD the operator to the block", 11006,
+     BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 10, 28, 170, 12},
+    {"Button", "SUBTRACT the operator from the block", 11007, BS_AUTORADIOBUTTON, 0, 10, 42, 170, 12},
+    {"Button", "MULTIPLY the block by the operator", 11008, BS_AUTORADIOBUTTON, 0, 10, 56, 170, 12},
+    {"Button", "DIVIDE the block by the operator", 11009, BS_AUTORADIOBUTTON, 0, 10, 70, 170, 12},
+    {"Button", "OK", 1, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 10, 90, 50, 14},
+    {"Button", "Cancel", 2, BS_PUSHBUTTON | WS_TABSTOP, 0, 70, 90, 50, 14},
+};
+const DialogTemplate math_dialog = {"BLKMATHDLG", 0, "Block Math", modal_style, 0, 0, 0, 190, 112,
+                                    nullptr, 0, math_items, int(std::size(math_items))};
+
+const DialogItem sort_items[] = {
+    {"Button", "Sort High to Low", 990, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 10, 8, 100,
+     12},
+    {"Button", "Sort Low to High", 991, BS_AUTORADIOBUTTON, 0, 10, 22, 100, 12},
+    {"Button", "OK", 1, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 10, 42, 50, 14},
+    {"Button", "Cancel", 2, BS_PUSHBUTTON | WS_TABSTOP, 0, 66, 42, 50, 14},
+};
+const DialogTemplate sort_dialog = {"SORTDLG", 0, "Sort", modal_style, 0, 0, 0, 126, 64, nullptr,
+                                    0, sort_items, int(std::size(sort_items))};
+
 constexpr UINT sep = MF_SEPARATOR;
 constexpr UINT end = MF_END;
 constexpr UINT popup = MF_POPUP;
@@ -103,7 +136,8 @@ const MenuTemplate sheet_menus[] = {
 
 void register_sheet_dialogs()
 {
-    for (const DialogTemplate* tpl : {&release_dialog, &boundary_dialog, &find_dialog})
+    for (const DialogTemplate* tpl : {&release_dialog, &boundary_dialog, &find_dialog, &fill_dialog,
+                                      &math_dialog, &sort_dialog})
         register_dialog_template(tpl);
     for (const MenuTemplate& menu : sheet_menus)
         register_menu_template(&menu);

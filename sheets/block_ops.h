@@ -1,7 +1,7 @@
 #pragma once
 // The sheet commands that act on the marked lines and the marked block: Mark All Lines,
-// Unmark All Lines and Delete Marked Lines here; Fill Block, Block Math, Copy, Paste and Sort
-// are declared for the sheet window, which routes them once they are built.
+// Unmark All Lines and Delete Marked Lines (line_marks.cpp); Fill Block, Block Math, Copy,
+// Paste and Sort (block_commands.cpp).
 
 #include "platform/types.h"
 #include "sheets/grid_desc.h"

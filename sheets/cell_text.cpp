@@ -3,6 +3,7 @@
 #include "model/codes.h"
 #include "model/format.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "model/units.h"
 #include "shell/error_dialog.h"
 #include "shell/mdi.h"
@@ -20,11 +21,6 @@ namespace {
 
 // The boundary code slots of the three direction columns of the boundary sheet.
 constexpr int boundary_slot[4] = {-1, 0, 1, 5};
-
-void copy_text(char* out, int size, const char* text)
-{
-    std::snprintf(out, size, "%s", text);
-}
 
 void trim_trailing_blanks(char* text)
 {

@@ -11,8 +11,9 @@ namespace {
 
 constexpr COLORREF navy = 0x800000;
 
-// At find_dlg_pos, moved up when its bottom would come within 5 pixels of the screen's bottom.
-void place_find_dialog(HWND dialog)
+} // namespace
+
+void place_at_find_position(HWND dialog)
 {
     RECT self{};
     GetWindowRect(dialog, &self);
@@ -24,13 +25,11 @@ void place_find_dialog(HWND dialog)
     MoveWindow(dialog, find_dlg_pos.x, top, self.right - self.left, height, TRUE);
 }
 
-} // namespace
-
 INT_PTR find_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        place_find_dialog(dialog);
+        place_at_find_position(dialog);
         if (lParam == 1)
             SetDlgItemText(dialog, find_prompt_id, "Joint Label to be Found:");
         SetFocus(GetDlgItem(dialog, find_field_id));

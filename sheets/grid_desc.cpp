@@ -4,6 +4,7 @@
 
 #include "model/defaults.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "model/units.h"
 #include "sheets/browser_desc.h"
 #include "shell/startup.h"
@@ -129,8 +130,8 @@ void init_sheet_desc(int sheet_id, grid_desc* record)
     const sheet_row* row = sheet_row_for(sheet_id);
     if (row == nullptr)
         return;
-    std::snprintf(record->title, sizeof record->title, "%s", row->title);
-    std::snprintf(record->popup_menu, sizeof record->popup_menu, "%s", row->popup_menu);
+    copy_text(record->title, sizeof record->title, row->title);
+    copy_text(record->popup_menu, sizeof record->popup_menu, row->popup_menu);
     record->toolbar_kind = row->toolbar_kind;
     record->column_count = row->column_count;
     for (int i = 0; i < row->column_count; ++i) {
@@ -138,7 +139,7 @@ void init_sheet_desc(int sheet_id, grid_desc* record)
         record->heading_format[i] = row->columns[i].format;
     }
     build_sheet_headings(sheet_id, record);
-    std::snprintf(record->window_title, sizeof record->window_title, "%s", record->title);
+    copy_text(record->window_title, sizeof record->window_title, record->title);
     record->column_edge[0] = record->row_head_width;
     for (int i = 1; i <= record->column_count; ++i)
         record->column_edge[i] = record->column_edge[i - 1] + record->column_width[i - 1];
@@ -164,15 +165,20 @@ void build_sheet_headings(int sheet_id, grid_desc* record)
 
 void set_header_texts(HWND window, const grid_desc* record)
 {
+    put_header_texts(window, record->heading_text, record->first_col, record->column_count);
+}
+
+void put_header_texts(HWND window, const char (*texts)[heading_slot], int first_col, int column_count)
+{
     HWND header = GetDlgItem(window, 300);
     if (header == nullptr)
         return;
-    for (int i = record->first_col; i < record->column_count; ++i) {
+    for (int i = first_col; i < column_count; ++i) {
         HDITEM item{};
         item.mask = HDI_TEXT | HDI_FORMAT;
-        item.pszText = const_cast<char*>(record->heading_text[i]);
+        item.pszText = const_cast<char*>(texts[i]);
         item.fmt = HDF_STRING | HDF_CENTER;
-        SendMessage(header, HDM_SETITEM, WPARAM(i - record->first_col), LPARAM(&item));
+        SendMessage(header, HDM_SETITEM, WPARAM(i - first_col), LPARAM(&item));
     }
 }
 

@@ -68,6 +68,8 @@ void init_sheet_desc(int sheet_id, grid_desc* record);
 void build_sheet_headings(int sheet_id, grid_desc* record);
 // The heading texts of the visible columns into the header control (id 300) of window.
 void set_header_texts(HWND window, const grid_desc* record);
+// The texts of columns first_col .. column_count - 1 into header items 0.. of window's header.
+void put_header_texts(HWND window, const char (*texts)[heading_slot], int first_col, int column_count);
 // The number of rows of the sheet: the count of the model table it shows; 0 for another id.
 int get_grid_row_count(const grid_desc* record);
 // The record of a sheet id; nullptr for any other id.

@@ -5,6 +5,7 @@
 #include "model/codes.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "model/text_copy.h"
 #include "resources/command_ids.h"
 #include "sheets/cell_text.h"
 #include "sheets/find_dialog.h"
@@ -789,7 +790,7 @@ int grid_find(HWND window, int table_id, int* row)
     else
         find_label(key, beam_label, member_count, 0, &index);
     pending_error = saved_error;
-    std::snprintf(find_text, sizeof find_text, "%s", key);
+    copy_text(find_text, sizeof find_text, key);
     if (index < 0) {
         MessageBox(window, "Invalid Label!", "Error", MB_ICONERROR);
         return 0;

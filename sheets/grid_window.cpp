@@ -6,6 +6,7 @@
 #include "platform/win.h"
 
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "model/undo.h"
 #include "reports/data_print_dialog.h"
 #include "resources/command_ids.h"
@@ -617,6 +618,11 @@ void sheet_command(HWND window, grid_desc* d, int id, WPARAM wParam, LPARAM lPar
     case cmd_delete_marked_lines: delete_marked_lines_command(window, d); return;
     case cmd_unmark_lines: unmark_lines_command(window, d); return;
     case cmd_mark_all_lines: mark_all_lines_command(window, d); return;
+    case cmd_fill_block: fill_block_command(window, d); return;
+    case cmd_block_math: block_math_command(window, d); return;
+    case cmd_copy: copy_cells_command(window, d); return;
+    case cmd_paste: paste_cells_command(window, d); return;
+    case cmd_sort: sort_sheet_command(window, d); return;
     case cmd_table_help: WinHelp(window, help_path, HELP_CONTEXT, DWORD(d->sheet_id)); return;
     case cmd_store_entry: SendMessage(window, WM_GRID_COMMIT, 0, 0); return;
     case cmd_find: sheet_find_command(window, d); return;
@@ -713,7 +719,7 @@ void set_editor_text(HWND window, const char* text)
     HWND editor = editor_of(window);
     if (editor && !is_combo(editor))
         SetWindowText(editor, text);
-    std::snprintf(editor_made_text, sizeof editor_made_text, "%s", text);
+    copy_text(editor_made_text, sizeof editor_made_text, text);
 }
 
 void fill_cell_combo(HWND combo, int sheet_id, int row, int col)
@@ -820,7 +826,7 @@ void commit_typed_text(HWND window, grid_desc* d, const char* text)
         }
         return;
     }
-    std::snprintf(editor_made_text, sizeof editor_made_text, "%s", text);
+    copy_text(editor_made_text, sizeof editor_made_text, text);
     if (row_changed) {
         invalidate_row_head(window, d->cur_row, d);
         UpdateWindow(window);

@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "model/text_copy.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +16,7 @@ int command_line_usable(const char* text)
 void command_line_path(const char* text, char* path)
 {
     char buffer[command_line_buffer];
-    std::snprintf(buffer, sizeof buffer, "%s", text ? text : "");
+    copy_text(buffer, sizeof buffer, text ? text : "");
     if (buffer[0] != '"') {
         std::memcpy(path, buffer, sizeof buffer);
         return;

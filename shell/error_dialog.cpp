@@ -4,6 +4,7 @@
 
 #include "model/format.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "resources/string_table.h"
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
@@ -309,11 +310,11 @@ HWND create_labeled_edit(HWND parent, int id, int unit_id, int label_x, int x, i
     SendMessage(label, WM_SETFONT, WPARAM(font_dialog), 0);
     char text[2000] = "";
     if (value && kind == field_number)
-        std::snprintf(text, sizeof text, "%s", format_input_value(*static_cast<const double*>(value)));
+        copy_text(text, sizeof text, format_input_value(*static_cast<const double*>(value)));
     else if (value && kind == field_integer)
         std::snprintf(text, sizeof text, "%d", *static_cast<const int*>(value));
     else if (value && kind == field_text)
-        std::snprintf(text, sizeof text, "%s", static_cast<const char*>(value));
+        copy_text(text, sizeof text, static_cast<const char*>(value));
     HWND edit = CreateWindowEx(WS_EX_CLIENTEDGE, "Edit", text,
                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, x, y,
                                width, height, parent, child_id(id), app_instance, nullptr);

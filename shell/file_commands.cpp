@@ -2,6 +2,7 @@
 
 #include "model/file.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "sheets/grid_window.h"
 #include "shell/error_dialog.h"
 #include "shell/frame.h"
@@ -24,7 +25,7 @@ const char file_filter[] = "VELM-2D Educational Data Files\0*.v2e\0";
 void proposed_name(char* buffer, int size)
 {
     const char* slash = std::strrchr(model_path, '/');
-    std::snprintf(buffer, size, "%s", slash ? slash + 1 : model_path);
+    copy_text(buffer, size, slash ? slash + 1 : model_path);
 }
 
 OPENFILENAME file_dialog_record(char* path, const char* title, DWORD flags)
@@ -95,7 +96,7 @@ int write_current_model()
 void set_untitled_model_path()
 {
     const std::string path = std::string(data_folder) + untitled_name;
-    std::snprintf(model_path, model_path_size, "%s", path.c_str());
+    copy_text(model_path, model_path_size, path.c_str());
 }
 
 void read_model_with_wait_cursor(const char* path)
@@ -211,7 +212,7 @@ void open_recent_file(int index)
     if (!check_for_save(frame_hwnd))
         return;
     char path[recent_path_size];
-    std::snprintf(path, sizeof path, "%s", recent_paths[index]);
+    copy_text(path, sizeof path, recent_paths[index]);
     read_chosen_file(path);
 }
 

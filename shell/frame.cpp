@@ -6,6 +6,7 @@
 #include "model/defaults.h"
 #include "model/file.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "model/undo.h"
 #include "reports/report_dialog.h"
 #include "resources/command_ids.h"
@@ -314,7 +315,7 @@ void layout_frame_children(HWND frame)
 void set_frame_caption()
 {
     const std::string caption = std::string(app_title) + " - [" + model_path + "]";
-    std::snprintf(frame_caption, sizeof frame_caption, "%s", caption.c_str());
+    copy_text(frame_caption, sizeof frame_caption, caption.c_str());
     update_frame_caption();
 }
 

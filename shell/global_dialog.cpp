@@ -4,6 +4,7 @@
 
 #include "model/defaults.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "model/undo.h"
 #include "reports/data_print_dialog.h"
 #include "shell/draw_resources.h"
@@ -127,18 +128,18 @@ void place_global_dialog(HWND dialog)
 
 void take_copies()
 {
-    std::snprintf(copies.title, sizeof copies.title, "%s", model_title);
-    std::snprintf(copies.designer, sizeof copies.designer, "%s", model_designer);
-    std::snprintf(copies.notes, sizeof copies.notes, "%s", model_notes);
+    copy_text(copies.title, sizeof copies.title, model_title);
+    copy_text(copies.designer, sizeof copies.designer, model_designer);
+    copy_text(copies.notes, sizeof copies.notes, model_notes);
     copies.sections = num_sections;
     copies.saved = model_saved;
 }
 
 void put_copies_back()
 {
-    std::snprintf(model_title, sizeof model_title, "%s", copies.title);
-    std::snprintf(model_designer, sizeof model_designer, "%s", copies.designer);
-    std::snprintf(model_notes, sizeof model_notes, "%s", copies.notes);
+    copy_text(model_title, sizeof model_title, copies.title);
+    copy_text(model_designer, sizeof model_designer, copies.designer);
+    copy_text(model_notes, sizeof model_notes, copies.notes);
     num_sections = copies.sections;
     // The model is as it was, so it is as saved as it was.
     model_saved = copies.saved;
@@ -234,7 +235,7 @@ void store_text(HWND field, char* value, int size)
     GetWindowText(field, text, size < notes_size ? size : notes_size);
     if (std::strcmp(text, value) == 0)
         return;
-    std::snprintf(value, std::size_t(size), "%s", text);
+    copy_text(value, std::size_t(size), text);
     model_saved = 0;
 }
 
@@ -251,11 +252,32 @@ void store_sections(HWND field)
     // A refusal puts the old number back; a text out of range shows the number stored.
     char stored[20];
     std::snprintf(stored, sizeof stored, "%d", num_sections);
+    GetWindowText(field, text, sizeof text);
     if (std::strcmp(text, stored) != 0) {
         SetWindowText(field, stored);
         SendDlgItemMessage(GetParent(field), sections_spin, UDM_SETPOS, 0, MAKELPARAM(num_sections, 0));
     }
     set_result_points();
+}
+
+void store_field_by_id(HWND field, int id)
+{
+    switch (id) {
+    case title_field:
+        store_text(field, model_title, title_size);
+        return;
+    case designer_field:
+        store_text(field, model_designer, title_size);
+        return;
+    case notes_field:
+        store_text(field, model_notes, notes_size);
+        return;
+    case sections_field:
+        store_sections(field);
+        return;
+    default:
+        return;
+    }
 }
 
 } // namespace
@@ -297,22 +319,14 @@ void store_global_field(HWND field)
         id == title_field || id == designer_field || id == notes_field || id == sections_field;
     if (dialog_field && global_closing)
         return;
-    switch (id) {
-    case title_field:
-        store_text(field, model_title, title_size);
+    // The store of the sections can ask a question, which takes the focus from the field; that
+    // loss of focus must not store the field a second time.
+    static bool storing = false;
+    if (storing)
         return;
-    case designer_field:
-        store_text(field, model_designer, title_size);
-        return;
-    case notes_field:
-        store_text(field, model_notes, notes_size);
-        return;
-    case sections_field:
-        store_sections(field);
-        return;
-    default:
-        return;
-    }
+    storing = true;
+    store_field_by_id(field, id);
+    storing = false;
 }
 
 INT_PTR global_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -4,6 +4,7 @@
 
 #include "model/codes.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "reports/detail_windows.h"
 #include "sheets/browser_desc.h"
 #include "sheets/grid_desc.h"
@@ -259,7 +260,7 @@ void open_browser_window(int id, int x, int y, int width, int height)
         return;
     }
     const int preferred = desc->column_edge[desc->column_count] + scroll_bar_width + 10;
-    std::snprintf(desc->window_title, sizeof desc->window_title, "%s", desc->title);
+    copy_text(desc->window_title, sizeof desc->window_title, desc->title);
     for (std::size_t n = std::strlen(desc->window_title); n > 0 && desc->window_title[n - 1] == ' '; --n)
         desc->window_title[n - 1] = '\0';
     HWND window = FindWindowEx(mdi_client_hwnd, nullptr, "Browser Window", desc->window_title);
@@ -333,7 +334,7 @@ INT_PTR detail_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             detail_member = 0;
         char label[label_width + 1] = "";
         if (member_count > 0) {
-            std::snprintf(label, sizeof label, "%s", beam_label[detail_member].text);
+            copy_text(label, sizeof label, beam_label[detail_member].text);
             for (std::size_t n = std::strlen(label); n > 0 && label[n - 1] == ' '; --n)
                 label[n - 1] = '\0';
         }

@@ -5,6 +5,7 @@
 #include "model/autosave.h"
 #include "model/defaults.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "reports/detail_windows.h"
 #include "resources/resources.h"
 #include "sheets/browser_desc.h"
@@ -127,7 +128,7 @@ void read_program_folder()
     const std::string folder = std::filesystem::current_path(error).string();
     std::snprintf(program_folder, folder_size, "%s/", error ? "." : folder.c_str());
     const std::string help = std::string(program_folder) + "velm2de.hlp";
-    std::snprintf(help_path, sizeof help_path, "%s", help.c_str());
+    copy_text(help_path, sizeof help_path, help.c_str());
 }
 
 void check_screen_size()
@@ -208,7 +209,7 @@ void open_start_model(const char* command_line)
     if (recover_autosave())
         return;
     if (command_line_usable(command_line)) {
-        std::snprintf(start_command_line, sizeof start_command_line, "%s", command_line);
+        copy_text(start_command_line, sizeof start_command_line, command_line);
         PostMessage(frame_hwnd, WM_OPEN_FILE, 0, LPARAM(start_command_line));
         return;
     }
@@ -344,7 +345,7 @@ int start_program(HINSTANCE instance, const char* command_line)
     }
     read_program_folder();
     check_screen_size();
-    std::snprintf(model_path, model_path_size, "%s", untitled_name);
+    copy_text(model_path, model_path_size, untitled_name);
     InitCommonControls();
     create_pens_brushes();
     create_fonts();

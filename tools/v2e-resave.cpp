@@ -4,6 +4,7 @@
 #include "model/file.h"
 #include "model/records.h"
 #include "model/preferences.h"
+#include "model/text_copy.h"
 #include "tools/tool_support.h"
 
 #include <cstdio>
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "v2e-resave: cannot make a work folder\n");
         return 2;
     }
-    std::snprintf(program_folder, sizeof program_folder, "%s", work.c_str());
+    copy_text(program_folder, sizeof program_folder, work.c_str());
     set_preference_defaults(0);
     allocate_model_arrays();
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv)
 
     std::printf("{\"error\": %d, \"error_arg1\": %s, \"joints\": %d, \"members\": %d, "
                 "\"boundaries\": %d, \"loads\": [%d, %d, %d]}\n",
-                error, tool::json_text(arg1.c_str()).c_str(), joint_count, member_count, boundary_count,
+                error, json_text(arg1.c_str()).c_str(), joint_count, member_count, boundary_count,
                 node_load_count, point_load_count, dist_load_count);
     tool::remove_work_folder(work);
     return 0;

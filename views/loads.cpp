@@ -1,7 +1,566 @@
 #include "views/loads.h"
 
-// The load drawings (arrows, moment arcs, distributed rows) are not part of this program yet,
-// so a view shows no loads.
-void draw_loads(HDC, int)
+#include "platform/win.h"
+
+#include "model/codes.h"
+#include "model/format.h"
+#include "model/records.h"
+#include "model/units.h"
+#include "shell/draw_resources.h"
+#include "views/projection.h"
+#include "views/supports_members.h"
+#include "views/view_colours.h"
+#include "views/view_paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+std::vector<load_arrow_mark> marks;
+
+constexpr double pi = 3.14159265;
+
+double px(double pixels)
 {
+    return printing ? pixels * size_factor : pixels;
+}
+
+template <class T>
+std::unique_ptr<T[]> scratch(size_t count, const char* label)
+{
+    T* p = new (std::nothrow) T[count]();
+    if (!p)
+        alloc_failure(label);
+    return std::unique_ptr<T[]>(p);
+}
+
+void label_text(char* out, size_t size, double value, int unit_slot)
+{
+    std::snprintf(out, size, "%s%s", format_input_value(value), units_labels[unit_slot]);
+}
+
+// The vector a load of direction code acts along; false for a code that draws nothing.
+bool load_vector(int code, const double lx[3], const double ly[3], const double lz[3],
+                 double out[3])
+{
+    const double* from = nullptr;
+    static const double gx[3] = {1, 0, 0}, gy[3] = {0, 1, 0}, gz[3] = {0, 0, 1};
+    switch (code) {
+    case 'X': from = gx; break;
+    case 'Y': from = gy; break;
+    case 'Z': from = gz; break;
+    case 'x': from = lx; break;
+    case 'y': from = ly; break;
+    case 'z': from = lz; break;
+    default: return false;
+    }
+    std::memcpy(out, from, 3 * sizeof(double));
+    return true;
+}
+
+// s raised to the floor (keeping its sign) and capped at the largest value.
+double floored(double s, double floor, double largest)
+{
+    double g = s;
+    if (std::fabs(g) < floor)
+        g = g < 0 ? -floor : floor;
+    if (g > largest)
+        g = largest;
+    if (g < -largest)
+        g = -largest;
+    return g;
+}
+
+struct load_scale {
+    double largest, floor, factor;
+};
+load_scale scale_for(double largest, double lmin, double lmax, double divisor)
+{
+    load_scale s{largest, largest * lmin / lmax, 1.0};
+    if (largest != 0)
+        s.factor = px(lmax) / (divisor * largest * pGP->scale);
+    return s;
+}
+
+// A force arrow with its label at a point, or a moment arc; the shared last steps of the joint
+// and point loads. plane: the two vectors of the moment's plane.
+void force_at(HDC dc, const double dir[3], const double at[3], int hx, int hy, double s,
+              const load_scale& k, COLORREF colour)
+{
+    const double g = floored(s, k.floor, k.largest);
+    const arrow_anchor a = draw_arrow(dc, dir, at, g, k.factor, hx, hy, 1, colour);
+    load_arrow_mark m{hx, hy, a.x, a.y, ""};
+    if (opt(show_load_values)) {
+        char text[64];
+        label_text(text, sizeof text, s, ul_force);
+        write_value_label(dc, text, a.x, a.y, a.quadrant, colour);
+        m.label = text;
+    }
+    marks.push_back(m);
+}
+
+void moment_at(HDC dc, const double u[3], const double v[3], int hx, int hy, double s,
+               const load_scale& k, COLORREF colour)
+{
+    const double g = floored(s, k.floor, k.largest);
+    double r = g * k.factor;
+    int end = 1;
+    if (r < 0) {
+        end = 2;
+        r = -r;
+    }
+    const POINT a = draw_moment_arrow(dc, hx, hy, r, u, v, colour, end);
+    load_arrow_mark m{hx, hy, int(a.x), int(a.y), ""};
+    if (opt(show_load_values) && inside_drawing_bounds(hx, hy)) {
+        char text[64];
+        label_text(text, sizeof text, s, ul_moment);
+        SetTextColor(dc, colour);
+        SetBkMode(dc, TRANSPARENT);
+        TextOut(dc, a.x, a.y, text, int(std::strlen(text)));
+        m.label = text;
+    }
+    marks.push_back(m);
+}
+
+POINT surface_of(const double p[3])
+{
+    const screen_point s = point_to_screen(p[0], p[1], p[2]);
+    return POINT{round_px(s.sx), round_px(s.sy)};
+}
+
+struct member_frame {
+    double length;
+    double x[3], y[3], z[3];
+    const joint_rec* i;
+};
+bool frame_of(int m, member_frame& f)
+{
+    const bm_rec& b = bm_data[m];
+    if (!(b.flags & bmf_active) || b.i_joint < 1 || b.i_joint > joint_count || b.j_joint < 1 ||
+        b.j_joint > joint_count)
+        return false;
+    f.length = 0;
+    member_length(m, &f.length);
+    member_local_axes(m, f.x, f.y, f.z);
+    f.i = &joint_data[b.i_joint - 1];
+    return true;
+}
+
+void along(const member_frame& f, double location, double out[3])
+{
+    out[0] = f.i->x + location * f.x[0];
+    out[1] = f.i->y + location * f.x[1];
+    out[2] = f.i->z + location * f.x[2];
+}
+
+bool member_wanted(int m, int which)
+{
+    return (which < 0 || which == m) && m < member_count && (pGP->member_sel[m] & 0x01);
+}
+
+bool near_ratio(double a, double b)
+{
+    const double lo = std::min(0.999 * b, 1.001 * b), hi = std::max(0.999 * b, 1.001 * b);
+    return a >= lo && a <= hi;
+}
+
+} // namespace
+
+void write_value_label(HDC dc, const char* text, int ax, int ay, int quadrant, COLORREF colour)
+{
+    const int n = int(std::strlen(text));
+    SIZE size{};
+    GetTextExtentPoint32(dc, text, n, &size);
+    int x = ax, y = ay;
+    if (quadrant == 1)
+        y = ay - size.cy;
+    else if (quadrant == 2 || quadrant == 3) {
+        x = ax - size.cx;
+        y = ay - size.cy;
+    }
+    SetTextColor(dc, colour);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, x, y, text, n);
+}
+
+arrow_anchor draw_arrow(HDC dc, const double direction[3], const double point[3], double value,
+                        double length_scale, int head_x, int head_y, int filled_head,
+                        COLORREF colour)
+{
+    arrow_anchor out{head_x, head_y, 1};
+    const bool head_inside = inside_drawing_bounds(head_x, head_y);
+    const double t = value * length_scale;
+    const double tail_w[3] = {point[0] - t * direction[0], point[1] - t * direction[1],
+                              point[2] - t * direction[2]};
+    const POINT tail = surface_of(tail_w);
+    const double dx = tail.x - head_x, dy = head_y - tail.y;
+    const double l2 = dx * dx + dy * dy;
+    if (l2 <= 1e-7) {
+        if (head_inside)
+            draw_circle(dc, head_x, head_y, printing ? trunc_px(size_factor) : 1, colour, 1);
+        return out;
+    }
+    const double l = std::sqrt(l2);
+    const double ux = std::clamp(dx / l, -0.9999999, 0.9999999);
+    const double uy = std::clamp(dy / l, -0.9999999, 0.9999999);
+    double a = 0;
+    if (ux >= 0 && uy >= 0) {
+        a = std::asin(uy);
+        out.quadrant = 1;
+    }
+    if (ux <= 0 && uy >= 0) {
+        a = std::acos(ux);
+        out.quadrant = 2;
+    }
+    if (ux <= 0 && uy <= 0) {
+        a = pi - std::asin(uy);
+        out.quadrant = 3;
+    }
+    if (ux >= 0 && uy <= 0) {
+        a = std::asin(uy) + 6.2831853;
+        out.quadrant = 4;
+    }
+    out.x = tail.x;
+    out.y = tail.y;
+    if (!head_inside)
+        return out;
+    POINT wing[2];
+    for (int side = 0; side < 2; ++side) {
+        const double w = side ? a + 0.393 : a - 0.393;
+        wing[side] = POINT{head_x + round_px(0.3 * l * std::cos(w)),
+                           head_y - round_px(0.3 * l * std::sin(w))};
+        if (!inside_drawing_bounds(wing[side].x, wing[side].y))
+            return out;
+    }
+    if (filled_head) {
+        HPEN pen = CreatePen(PS_SOLID, 0, colour);
+        HBRUSH brush = CreateSolidBrush(colour);
+        HGDIOBJ old_pen = SelectObject(dc, pen), old_brush = SelectObject(dc, brush);
+        const POINT tri[3] = {{head_x, head_y}, wing[0], wing[1]};
+        Polygon(dc, tri, 3);
+        SelectObject(dc, old_brush);
+        SelectObject(dc, old_pen);
+        DeleteObject(brush);
+        DeleteObject(pen);
+    } else {
+        draw_line(dc, head_x, head_y, wing[0].x, wing[0].y, colour, 0);
+        draw_line(dc, head_x, head_y, wing[1].x, wing[1].y, colour, 0);
+    }
+    draw_line(dc, head_x, head_y, tail.x, tail.y, colour, 0);
+    return out;
+}
+
+POINT draw_moment_arrow(HDC dc, int x, int y, double radius, const double u[3], const double v[3],
+                        COLORREF colour, int end)
+{
+    POINT anchor{x, y};
+    if (!inside_drawing_bounds(x, y))
+        return anchor;
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    const int text_height = tm.tmHeight + tm.tmExternalLeading;
+    POINT p[17];
+    for (int k = 0; k < 13; ++k) {
+        const double angle = (135.0 - 22.5 * k) * 3.14159265358979323846 / 180.0;
+        p[k] = symbol_point(x, y, radius, u, v, std::round(std::cos(angle) * 1e4) / 1e4,
+                            std::round(std::sin(angle) * 1e4) / 1e4);
+    }
+    const double head[4][2] = {{-0.7071, 1.2929}, {0, 0.7071}, {-0.7071, -1.2929}, {0, -0.7071}};
+    for (int k = 0; k < 4; ++k)
+        p[13 + k] = symbol_point(x, y, radius, u, v, head[k][0], head[k][1]);
+    for (int k = 0; k < 12; ++k)
+        draw_line(dc, p[k].x, p[k].y, p[k + 1].x, p[k + 1].y, colour, 0);
+    HPEN pen = CreatePen(PS_SOLID, 0, colour);
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ old_pen = SelectObject(dc, pen), old_brush = SelectObject(dc, brush);
+    const POINT tri[3] = {end == 2 ? p[12] : p[0], end == 2 ? p[15] : p[13],
+                          end == 2 ? p[16] : p[14]};
+    Polygon(dc, tri, 3);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+    LONG top = p[0].y;
+    for (int k = 1; k < 12; ++k)
+        top = std::min(top, p[k].y);
+    const LONG bottom = printing ? pGP->plot_bottom : bitmap_side - 1;
+    anchor.x = p[2].x;
+    anchor.y = std::min(bottom, top) - text_height;
+    return anchor;
+}
+
+void draw_joint_loads(HDC dc, int which)
+{
+    HGDIOBJ old_font = SelectObject(dc, font_value);
+    SetTextColor(dc, col_joint_load);
+    auto sums = scratch<double>(size_t(joint_count + 10) * 6, "jt_loads");
+    bool any = false;
+    for (int i = 0; i < node_load_count; ++i) {
+        const node_load_rec& l = all_node_loads[i];
+        if (l.kind != 'L' || l.joint < 1 || l.joint > joint_count)
+            continue;
+        static const char slots[] = "XYZxyz";
+        const char* at = l.dir ? std::strchr(slots, l.dir) : nullptr;
+        if (!at)
+            continue;
+        sums[size_t(l.joint - 1) * 6 + size_t(at - slots)] += l.value;
+        any = true;
+    }
+    if (!any) {
+        SelectObject(dc, old_font);
+        return;
+    }
+    double f = 0, m = 0;
+    for (int j = 0; j < joint_count; ++j)
+        for (int s = 0; s < 6; ++s)
+            (s < 3 ? f : m) = std::max(s < 3 ? f : m, std::fabs(sums[size_t(j) * 6 + s]));
+    const load_scale force = scale_for(f, 30, 80, 1), moment = scale_for(m, 30, 80, 3);
+    static const double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    static const double minus_z[3] = {0, 0, -1};
+    const double* planes[3][2] = {{minus_z, axes[1]}, {axes[2], axes[0]}, {axes[0], axes[1]}};
+    for (int j = 0; j < joint_count; ++j) {
+        if ((which >= 0 && which != j) || !(pGP->joint_sel[j] & 0x01))
+            continue;
+        const joint_rec& jr = joint_data[j];
+        const double at[3] = {jr.x, jr.y, jr.z};
+        const POINT h = surface_of(at);
+        for (int s = 0; s < 6; ++s) {
+            const double v = sums[size_t(j) * 6 + s];
+            if (v * v <= model_tolerance || !inside_drawing_bounds(h.x, h.y))
+                continue;
+            if (s < 3)
+                force_at(dc, axes[s], at, h.x, h.y, v, force, col_joint_load);
+            else
+                moment_at(dc, planes[s - 3][0], planes[s - 3][1], h.x, h.y, v, moment,
+                          col_joint_load);
+        }
+    }
+    SelectObject(dc, old_font);
+}
+
+void draw_point_loads(HDC dc, int which)
+{
+    constexpr int room = 5000;
+    struct position {
+        int dir;
+        double location, value;
+    };
+    auto table = scratch<position>(room, "pl_plot");
+    HGDIOBJ old_font = SelectObject(dc, font_value);
+    SetTextColor(dc, col_point_load);
+    double f = 0, m = 0;
+    bool any = false;
+    for (int i = 0; i < point_load_count; ++i) {
+        const point_load_rec& l = all_point_loads[i];
+        if (l.member < 1 || l.member > member_count || !(bm_data[l.member - 1].flags & bmf_active))
+            continue;
+        any = true;
+        (l.dir < 125 ? f : m) = std::max(l.dir < 125 ? f : m, std::fabs(l.value));
+    }
+    if (!any) {
+        SelectObject(dc, old_font);
+        return;
+    }
+    const load_scale force = scale_for(f, 20, 80, 1), moment = scale_for(m, 20, 80, 3);
+    for (int mi = 0; mi < member_count; ++mi) {
+        member_frame fr;
+        if (!member_wanted(mi, which) || !frame_of(mi, fr))
+            continue;
+        int used = 0;
+        for (int i = 0; i < point_load_count; ++i) {
+            const point_load_rec& l = all_point_loads[i];
+            if (l.member != mi + 1 || l.value == 0)
+                continue;
+            double at = l.location < 0 ? -l.location / 100 * fr.length : l.location;
+            if (at >= fr.length)
+                at = 0.99999 * fr.length;
+            else if (at <= 0)
+                at = 0.00001 * fr.length;
+            int k = 0;
+            while (k < used && !(table[k].dir == l.dir && at > 0.999 * table[k].location &&
+                                 at < 1.001 * table[k].location))
+                ++k;
+            if (k < used)
+                table[k].value += l.value;
+            else if (used < room)
+                table[used++] = position{l.dir, at, l.value};
+        }
+        for (int k = 0; k < used; ++k) {
+            const position& p = table[k];
+            if (p.value == 0)
+                continue;
+            double at[3];
+            along(fr, p.location, at);
+            const POINT h = surface_of(at);
+            if (!inside_drawing_bounds(h.x, h.y))
+                continue;
+            double dir[3];
+            if (p.dir < 125) {
+                if (load_vector(p.dir, fr.x, fr.y, fr.z, dir))
+                    force_at(dc, dir, at, h.x, h.y, p.value, force, col_point_load);
+                continue;
+            }
+            const double minus_z[3] = {-fr.z[0], -fr.z[1], -fr.z[2]};
+            if (p.dir == 127)
+                moment_at(dc, fr.x, fr.y, h.x, h.y, p.value, moment, col_point_load);
+            else if (p.dir == 126)
+                moment_at(dc, fr.z, fr.x, h.x, h.y, p.value, moment, col_point_load);
+            else if (p.dir == 125)
+                moment_at(dc, minus_z, fr.y, h.x, h.y, p.value, moment, col_point_load);
+        }
+    }
+    SelectObject(dc, old_font);
+}
+
+void draw_dist_loads(HDC dc, int which)
+{
+    constexpr int room = 2000;
+    auto dir = scratch<int>(room, "load_dir");
+    auto stloc = scratch<double>(room, "load_stloc");
+    auto endloc = scratch<double>(room, "load_endloc");
+    auto stmag = scratch<double>(room, "load_stmag");
+    auto endmag = scratch<double>(room, "load_endmag");
+    // The share of a load along the member's length that acts across it.
+    auto factor_of = [](const dist_load_rec& l, const member_frame& fr) {
+        if (l.dir == 'L')
+            return std::sqrt(fr.x[1] * fr.x[1] + fr.x[2] * fr.x[2]);
+        if (l.dir == 'V')
+            return std::sqrt(fr.x[2] * fr.x[2] + fr.x[0] * fr.x[0]);
+        return 1.0;
+    };
+    double w = 0;
+    bool any = false;
+    for (int i = 0; i < dist_load_count; ++i) {
+        const dist_load_rec& l = all_direct_dist_loads[i];
+        member_frame fr;
+        if (l.member < 1 || l.member > member_count || !frame_of(l.member - 1, fr))
+            continue;
+        any = true;
+        const double k = factor_of(l, fr);
+        w = std::max({w, std::fabs(l.w_start) * k, std::fabs(l.w_end) * k});
+    }
+    if (!any)
+        return;
+    const double sw = w != 0 ? px(40) / (w * pGP->scale) : 1.0;
+    HGDIOBJ old_font = SelectObject(dc, font_value);
+    for (int mi = 0; mi < member_count; ++mi) {
+        member_frame fr;
+        if (!member_wanted(mi, which) || !frame_of(mi, fr) || fr.length <= 0)
+            continue;
+        int used = 0;
+        for (int i = 0; i < dist_load_count; ++i) {
+            const dist_load_rec& l = all_direct_dist_loads[i];
+            if (l.member != mi + 1)
+                continue;
+            const double k = factor_of(l, fr);
+            const int d = l.dir == 'L' ? 'X' : l.dir == 'V' ? 'Y' : l.dir;
+            double ws = l.w_start * k, we = l.w_end * k;
+            double s = l.x_start < 0 ? -l.x_start / 100 * fr.length : l.x_start;
+            double e = l.x_end < 0 ? -l.x_end / 100 * fr.length : l.x_end;
+            if (e == 0 || e > fr.length)
+                e = fr.length;
+            if (s <= 0)
+                s = 0;
+            if (!(e > s))
+                ws = we = 0;
+            int n = 0;
+            if (ws != 0 || we != 0)
+                while (n < used && !(dir[n] == d && near_ratio(s, stloc[n]) &&
+                                     near_ratio(e, endloc[n])))
+                    ++n;
+            else
+                n = used;
+            if (n < used) {
+                stmag[n] += ws;
+                endmag[n] += we;
+            } else if (used < room) {
+                dir[used] = d;
+                stloc[used] = s;
+                endloc[used] = e;
+                stmag[used] = ws;
+                endmag[used] = we;
+                ++used;
+            }
+        }
+        for (int n = 0; n < used; ++n) {
+            if (stmag[n] == 0 && endmag[n] == 0)
+                continue;
+            double v[3];
+            if (!load_vector(dir[n], fr.x, fr.y, fr.z, v))
+                continue;
+            const double spacing = px(10) / pGP->scale;
+            const double span = endloc[n] - stloc[n];
+            const double ratio = span / spacing;
+            int k = trunc_px(ratio);
+            if (ratio - k > 0.499)
+                ++k;
+            const double step = k == 0 ? span : span / k;
+            const double change = k == 0 ? 0 : (endmag[n] - stmag[n]) / k;
+            const int arrows = k == 0 ? 1 : k;
+            arrow_anchor first{}, last{};
+            POINT first_head{}, last_head{};
+            for (int i = 0; i <= arrows; ++i) {
+                const bool at_end = i == arrows;
+                const double loc = at_end ? endloc[n] : stloc[n] + i * step;
+                const double value = at_end ? endmag[n] : stmag[n] + i * change;
+                double at[3];
+                along(fr, loc, at);
+                const POINT h = surface_of(at);
+                const arrow_anchor a = draw_arrow(dc, v, at, value, sw, h.x, h.y, 0, col_dist_load);
+                if (i == 0) {
+                    first = a;
+                    first_head = h;
+                }
+                last = a;
+                last_head = h;
+            }
+            load_arrow_mark first_mark{int(first_head.x), int(first_head.y), first.x, first.y, ""};
+            load_arrow_mark last_mark{int(last_head.x), int(last_head.y), last.x, last.y, ""};
+            if (opt(show_load_values)) {
+                char text[64];
+                label_text(text, sizeof text, stmag[n], ul_linear_force);
+                write_value_label(dc, text, first.x, first.y, first.quadrant, col_dist_load);
+                first_mark.label = text;
+                if (endmag[n] != stmag[n]) {
+                    label_text(text, sizeof text, endmag[n], ul_linear_force);
+                    write_value_label(dc, text, last.x, last.y, last.quadrant, col_dist_load);
+                    last_mark.label = text;
+                }
+            }
+            marks.push_back(first_mark);
+            marks.push_back(last_mark);
+            draw_line(dc, first.x, first.y, last.x, last.y, col_dist_load, 0);
+        }
+    }
+    SelectObject(dc, old_font);
+}
+
+void draw_loads(HDC dc, int which)
+{
+    if (which < 0)
+        marks.clear();
+    if (!opt(show_loads))
+        return;
+    if (opt(show_joint_loads))
+        draw_joint_loads(dc, which);
+    if (opt(show_point_loads))
+        draw_point_loads(dc, which);
+    if (opt(show_dist_loads))
+        draw_dist_loads(dc, which);
+}
+
+const std::vector<load_arrow_mark>& load_arrows_drawn()
+{
+    return marks;
+}
+
+void forget_load_arrows()
+{
+    marks.clear();
 }

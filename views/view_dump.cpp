@@ -1,7 +1,10 @@
 #include "views/view_dump.h"
 
 #include "model/records.h"
+#include "views/loads.h"
 #include "views/projection.h"
+#include "views/results_drawing.h"
+#include "views/supports_members.h"
 
 #include <cstdio>
 
@@ -44,5 +47,16 @@ std::string dump_view_text()
         "detail %d edit %d edit_box %d draw %d grid_on %d\n",
         p.zoom_box, p.box_select_mode, p.line_select_mode, p.poly_select_mode, p.select_cmd,
         p.detail_mode, p.edit_mode, p.edit_box, p.draw_mode, p.grid_on);
+    // What the last redraw put on the picture.
+    for (const member_text_mark& t : member_texts_drawn())
+        add(out, "member_text %d %d escapement %d \"%s\"\n", t.x, t.y, t.escapement, t.text.c_str());
+    for (const load_arrow_mark& a : load_arrows_drawn())
+        add(out, "load_arrow head %d %d tail %d %d \"%s\"\n", a.head_x, a.head_y, a.tail_x,
+            a.tail_y, a.label.c_str());
+    for (const load_arrow_mark& a : reaction_arrows_drawn())
+        add(out, "reaction head %d %d tail %d %d \"%s\"\n", a.head_x, a.head_y, a.tail_x,
+            a.tail_y, a.label.c_str());
+    for (const diagram_label_mark& d : diagram_labels_drawn())
+        add(out, "diagram_label %d %d \"%s\"\n", d.x, d.y, d.text.c_str());
     return out;
 }

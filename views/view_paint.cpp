@@ -258,6 +258,7 @@ void draw_view(HDC dc, int left, int top, int right, int bottom)
     SetBkColor(dc, black ? RGB(0, 0, 0) : RGB(255, 255, 255));
     if (!printing)
         PatBlt(dc, left, top, right, bottom, PATCOPY);
+    forget_drawn_marks();
     draw_ghost_members(dc);
     draw_grid_and_joints(dc, -1);
     draw_members(dc, -1);

@@ -3,11 +3,13 @@
 #include "platform/win.h"
 #include "platform/testing.h"
 #include "platform/internal.h"
+#include "tests/support/picture.h"
 
 #include <gtest/gtest.h>
 
 #include <QTimer>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -353,4 +355,116 @@ TEST_F(DialogTest, CtlColorAnswersBecomeTheControlsColours)
     DestroyWindow(dlg);
     DeleteObject(g_white);
     DeleteObject(g_grey);
+}
+
+namespace {
+
+// Statics on the dialog grey, black text, each 60 x 10 dialog units.
+const DialogItem kStaticItems[] = {
+    {"Static", "&Left:", 201, SS_LEFT, 0, 5, 5, 60, 10},
+    {"Static", "Left:", 202, SS_LEFT, 0, 5, 20, 60, 10},
+    {"Static", "A&&B", 203, SS_LEFT, 0, 5, 35, 60, 10},
+    {"Static", "A&B", 204, SS_LEFT | SS_NOPREFIX, 0, 5, 50, 60, 10},
+    {"Static", "Grey when disabled", 205, SS_LEFT, 0, 5, 65, 80, 10},
+    {"Button", "Grey when disabled", 206, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 5, 80, 90, 12},
+    {"Static", "one two three four five six seven eight nine ten", 207, SS_LEFT, 0, 5, 95, 40, 10},
+    {"Static", "&Left:", 208, SS_LEFT | SS_NOPREFIX, 0, 60, 5, 60, 10},
+};
+const DialogTemplate kStaticTemplate{"STATICDLG", 0, "Statics", WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+                                     0, 0, 0, 120, 110, nullptr, 0, kStaticItems, int(std::size(kStaticItems))};
+
+INT_PTR black_on_grey_proc(HWND, UINT msg, WPARAM wParam, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_CTLCOLORSTATIC:
+        SetTextColor(HDC(wParam), 0x000000);
+        SetBkColor(HDC(wParam), 0xC0C0C0);
+        return INT_PTR(g_grey);
+    case WM_CTLCOLORDLG:
+        return INT_PTR(g_grey);
+    default:
+        return FALSE;
+    }
+}
+
+QImage shot_of(HWND control)
+{
+    return render_window(control).convertToFormat(QImage::Format_RGB32);
+}
+
+// The columns that hold ink (anything darker than the grey).
+int ink_columns(const QImage& image)
+{
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height(); ++y)
+            ink = ink || qGray(image.pixel(x, y)) < 0x80;
+        n += ink;
+    }
+    return n;
+}
+
+} // namespace
+
+// The statics dialog on the dialog grey, made for each test.
+class StaticsTest : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        g_grey = CreateSolidBrush(0xC0C0C0);
+        dlg = CreateDialogIndirectParam(nullptr, &kStaticTemplate, owner, black_on_grey_proc, 0);
+        ASSERT_TRUE(dlg);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(dlg);
+        DeleteObject(g_grey);
+        DialogTest::TearDown();
+    }
+    HWND dlg = nullptr;
+};
+
+TEST_F(StaticsTest, AStaticMarksItsMnemonicAndShowsADoubledAmpersandOnce)
+{
+    const QImage marked = shot_of(GetDlgItem(dlg, 201));
+    const QImage plain = shot_of(GetDlgItem(dlg, 202));
+    EXPECT_LE(std::abs(ink_columns(marked) - ink_columns(plain)), 3) << "no \"&\" is drawn";
+    EXPECT_GT(ink_columns(shot_of(GetDlgItem(dlg, 208))), ink_columns(plain) + 3) << "SS_NOPREFIX draws it";
+    EXPECT_NE(marked, plain) << "the L is underlined";
+    EXPECT_EQ(shot_of(GetDlgItem(dlg, 203)), shot_of(GetDlgItem(dlg, 204)));
+}
+
+TEST_F(StaticsTest, ADisabledControlIsDrawnGreyAndAnEnabledOneBlack)
+{
+    for (int id : {205, 206}) {
+        HWND control = GetDlgItem(dlg, id);
+        const QRgb black = qRgb(0, 0, 0), dark = qRgb(0x80, 0x80, 0x80), grey = qRgb(0xC0, 0xC0, 0xC0),
+                   white = qRgb(0xFF, 0xFF, 0xFF);
+        const QImage on = shot_of(control);
+        EXPECT_GT(velm_test::pixels_nearest(on, black, {dark, grey, white}), 10) << id;
+        EnableWindow(control, FALSE);
+        const QImage off = shot_of(control);
+        EXPECT_GT(velm_test::pixels_nearest(off, dark, {black, grey, white}), 10) << id;
+        EXPECT_LT(velm_test::pixels_nearest(off, black, {dark, grey, white}),
+                  velm_test::pixels_nearest(on, black, {dark, grey, white}) / 4) << id;
+    }
+}
+
+TEST_F(StaticsTest, AStaticBreaksItsTextAtWordsAndCutsItAtItsRectangle)
+{
+    HWND wrapped = GetDlgItem(dlg, 207);
+    RECT room{};
+    GetClientRect(wrapped, &room);
+    const RECT needed = static_text_extent(wrapped);
+    EXPECT_LE(needed.right, room.right) << "broken at words";
+    EXPECT_GT(needed.bottom, room.bottom) << "more lines than the static holds";
+    RECT one_room{};
+    GetClientRect(GetDlgItem(dlg, 202), &one_room);
+    const RECT one = static_text_extent(GetDlgItem(dlg, 202));
+    EXPECT_LE(one.bottom, one_room.bottom) << "one line fits";
+    EXPECT_LT(one.right, one_room.right);
 }

@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "tests/support/picture.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -734,4 +735,22 @@ TEST(GdiExtents, TheExtentsReadBackAndARefusedPictureSaysWhy)
     info.bmiHeader.biCompression = BI_RGB;
     EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+}
+
+// Smoothed text blends its ink into the background; a picture test counts a blended pixel for
+// the colour it is nearest to, so that it means the same on every machine.
+TEST(PicturePixels, ABlendedPixelCountsForTheNearestColour)
+{
+    const QRgb grey = qRgb(0xC0, 0xC0, 0xC0), red = qRgb(0xFF, 0, 0);
+    auto blend = [&](double ink) {
+        return qRgb(int(0xFF * ink + 0xC0 * (1 - ink)), int(0xC0 * (1 - ink)), int(0xC0 * (1 - ink)));
+    };
+    struct row { double ink; bool counts; };
+    const row rows[] = {{0.0, false}, {0.3, false}, {0.45, false}, {0.55, true}, {0.8, true}, {1.0, true}};
+    for (const row& r : rows) {
+        QImage picture(1, 1, QImage::Format_RGB32);
+        picture.setPixel(0, 0, blend(r.ink));
+        EXPECT_EQ(velm_test::pixels_nearest(picture, red, {grey, qRgb(0, 0, 0)}), r.counts ? 1 : 0) << r.ink;
+        EXPECT_EQ(velm_test::pixels_nearest(picture, grey, {red, grey}), r.counts ? 0 : 1) << r.ink;
+    }
 }

@@ -635,3 +635,58 @@ TEST_F(WindowTest, QtWindowsParentedToOursKeepTheirInput)
     EXPECT_EQ(widget_owner_window(line), nullptr);
     EXPECT_EQ(widget_owner_window(window_widget(top)), top);
 }
+
+// What a top-level window's style asks of the window manager's title bar, and no more: a
+// dialog or a tool window gets a caption and a close box, never minimise or maximise buttons.
+TEST_F(WindowTest, TheTitleBarHasOnlyWhatTheStyleAsksFor)
+{
+    struct row {
+        const char* name;
+        DWORD style;
+        DWORD ex_style;
+        bool owned;
+        bool close, minimise, maximise, tool;
+    };
+    const row rows[] = {
+        {"frame", WS_OVERLAPPEDWINDOW, 0, false, true, true, true, false},
+        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, true, true, false, false, false},
+        {"tool window", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW, true, true, false, false, true},
+        {"caption only", WS_POPUP | WS_CAPTION, 0, true, false, false, false, false},
+    };
+    HWND owner = make_top("Title Owner");
+    register_test_class("Title Bar");
+    for (const row& r : rows) {
+        HWND hwnd = CreateWindowEx(r.ex_style, "Title Bar", "", r.style, 0, 0, 200, 100,
+                                   r.owned ? owner : nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(hwnd) << r.name;
+        const Qt::WindowFlags f = window_widget(hwnd)->window()->windowFlags();
+        EXPECT_TRUE(f & Qt::CustomizeWindowHint) << r.name;
+        EXPECT_TRUE(f & Qt::WindowTitleHint) << r.name;
+        EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), r.close) << r.name;
+        EXPECT_EQ(bool(f & Qt::WindowMinimizeButtonHint), r.minimise) << r.name;
+        EXPECT_EQ(bool(f & Qt::WindowMaximizeButtonHint), r.maximise) << r.name;
+        EXPECT_EQ((f & Qt::WindowType_Mask) == Qt::Tool, r.tool) << r.name;
+        EXPECT_FALSE(window_widget(hwnd)->window()->windowTitle().trimmed().size()) << r.name;
+        DestroyWindow(hwnd);
+    }
+    DestroyWindow(owner);
+}
+
+// SW_RESTORE brings a minimised window back as it was before: maximised when it was.
+TEST_F(WindowTest, RestoreBringsAMinimisedWindowBackAsItWas)
+{
+    struct row { const char* name; int before; bool maximised_after; };
+    const row rows[] = {{"from maximised", SW_SHOWMAXIMIZED, true}, {"from normal", SW_SHOWNORMAL, false}};
+    for (const row& r : rows) {
+        HWND top = make_top("Restore Top");
+        ShowWindow(top, r.before);
+        ShowWindow(top, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(top)) << r.name;
+        ShowWindow(top, SW_RESTORE);
+        EXPECT_FALSE(IsIconic(top)) << r.name;
+        EXPECT_EQ(bool(IsZoomed(top)), r.maximised_after) << r.name;
+        ShowWindow(top, SW_RESTORE);
+        EXPECT_FALSE(IsZoomed(top)) << r.name << ": a second restore un-maximises";
+        DestroyWindow(top);
+    }
+}

@@ -8,6 +8,7 @@
 #include "model/preferences.h"
 #include "shell/solve_dialog.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -210,6 +211,34 @@ TEST_F(FileCommands, SaveWritesTheTitledModelAndAFailedSaveIsNotMarkedSaved)
     EXPECT_EQ(model_saved, 0);
     EXPECT_FALSE(std::filesystem::exists(nowhere));
     EXPECT_EQ(std::string(model_path), path);
+}
+
+TEST_F(FileCommands, CtrlSOnANamedModelKeepsItsPathCaptionAndRecentEntry)
+{
+    const std::string path = start_with_portal();
+    const std::string caption = "VELM-2D Educational - [" + path + "]";
+    for (const char* title : {"First title", "Second title"}) {
+        std::snprintf(model_title, sizeof model_title, "%s", title);
+        model_saved = 0;
+        send_key(frame_hwnd, 'S', MK_CONTROL);
+        pump();
+        EXPECT_TRUE(modal_log().empty()) << title << ": " << modal_log().front().text;
+        EXPECT_EQ(model_saved, 1) << title;
+        EXPECT_EQ(std::string(model_path), path) << title;
+        EXPECT_EQ(text_of(frame_hwnd), caption) << title;
+        ASSERT_EQ(recent_count, 1) << title;
+        EXPECT_EQ(std::string(recent_paths[0]), path) << title;
+        new_model_reset();
+        ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
+        EXPECT_EQ(std::string(model_title), title);
+    }
+    model_saved = 0;
+    ModalScript script;
+    script.value("MessageBox", IDNO);
+    SendMessage(frame_hwnd, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(asked_to_save(path));
+    EXPECT_EQ(velm_test::read_file_bytes(folder.path() + "filesed.def"), "1\r\n" + path + "\r\n");
 }
 
 TEST_F(FileCommands, AnotherExtensionIsQuestionedAndNoAsksForANameAgain)

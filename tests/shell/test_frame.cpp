@@ -10,6 +10,7 @@
 #include "shell/solve_dialog.h"
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
+#include "tests/support/picture.h"
 #include "views/view_windows.h"
 
 #include <cstdio>
@@ -604,6 +605,30 @@ TEST_F(Frame, AViewWithResultsEnablesItsResultButtonsAndShowsTheStripButtons)
     EXPECT_EQ(GetDlgItem(view_select_hwnd, 202), nullptr) << "another kind takes the buttons away";
     EXPECT_EQ(GetDlgItem(view_select_hwnd, 5033), nullptr);
     results_present = 0;
+}
+
+} // namespace
+} // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// While a dialog greys the frame the status bar's field help stays black on grey.
+TEST_F(Frame, TheStatusBarStaysReadableWhileTheFrameIsGreyed)
+{
+    start("");
+    pump();
+    SendMessage(status_bar_hwnd, SB_SETTEXT, 0, LPARAM("Enter the number of member sections"));
+    auto black_pixels = [] {
+        return velm_test::pixels_nearest(render_window(status_bar_hwnd), qRgb(0, 0, 0),
+                                         {qRgb(0xC0, 0xC0, 0xC0), qRgb(0x80, 0x80, 0x80),
+                                          qRgb(0xFF, 0xFF, 0xFF)});
+    };
+    const int enabled = black_pixels();
+    EXPECT_GT(enabled, 30);
+    EnableWindow(frame_hwnd, FALSE);
+    EXPECT_GT(black_pixels(), enabled * 3 / 4);
+    EnableWindow(frame_hwnd, TRUE);
 }
 
 } // namespace

@@ -335,6 +335,39 @@ TEST_F(GlobalDialog, CtrlPInAFieldPrintsTheGlobalTable)
     EXPECT_EQ(print_last_row, -1);
 }
 
+// Ctrl+P with the sections field focused stores the field once: the question's answer is
+// what the model and the field keep, through the print and through OK.
+TEST_F(GlobalDialog, CtrlPInTheSectionsFieldAsksOnceAndKeepsTheAnswer)
+{
+    struct row { INT_PTR answer; int sections; const char* shown; int results; };
+    const row rows[] = {{1, 7, "7", 0}, {0, 5, "5", 1}};
+    for (const row& r : rows) {
+        num_sections = 5;
+        set_result_points();
+        results_present = 1;
+        warn_clear_results = 1;
+        run_global([&](HWND dialog) {
+            HWND sections = GetDlgItem(dialog, 909);
+            SetFocus(sections);
+            SetWindowText(sections, "7");
+            push_modal_value("DialogBox", r.answer);   // the clear-results question
+            push_modal_value("DialogBox", IDCANCEL);   // the data printing dialog
+            send_key(sections, 'P', MK_CONTROL);
+            run_pending_messages();
+            EXPECT_EQ(num_sections, r.sections) << r.answer;
+            EXPECT_EQ(field(dialog, 909), r.shown) << r.answer;
+            int questions = 0;
+            for (const ModalShown& shown : modal_log())
+                questions += shown.name == "RESULTSWARNDLG";
+            EXPECT_EQ(questions, 1) << r.answer;
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(num_sections, r.sections) << r.answer;
+        EXPECT_EQ(results_present, r.results) << r.answer;
+        clear_modal_script();
+    }
+}
+
 TEST_F(GlobalDialog, CopyAndPasteReachTheFocusedField)
 {
     run_global([](HWND dialog) {

@@ -138,6 +138,37 @@ TEST_F(Panels, ClosedByItsCloseBoxAndBroughtBackWhereItWas)
     EXPECT_FALSE(menu_checked(4204));
 }
 
+// Under a window manager that frames a window only once it is up, each panel comes back where
+// the user left it, however often it is hidden and shown again.
+TEST_F(Panels, BothPanelsKeepTheirPlaceThroughHideAndShowUnderAWindowManager)
+{
+    emulate_window_manager_frame(1, 20, 1, 1);
+    start_with_portal();
+    solve();
+    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0); // off
+    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0); // and on: the panel opens at once
+    pump();
+    struct row { const char* name; HWND* hwnd; int command; };
+    const row rows[] = {{"Data Entry", &data_entry_panel_hwnd, 4204}, {"Results", &results_panel_hwnd, 4205}};
+    for (const row& r : rows) {
+        ASSERT_NE(*r.hwnd, nullptr) << r.name;
+        const RECT first = window_rect(*r.hwnd);
+        const int first_client = client_height(*r.hwnd);
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            SendMessage(frame_hwnd, WM_COMMAND, WPARAM(r.command), 0);
+            pump();
+            ASSERT_EQ(*r.hwnd, nullptr) << r.name;
+            SendMessage(frame_hwnd, WM_COMMAND, WPARAM(r.command), 0);
+            pump();
+            ASSERT_NE(*r.hwnd, nullptr) << r.name;
+            const RECT now = window_rect(*r.hwnd);
+            EXPECT_EQ(now.left, first.left) << r.name << " cycle " << cycle;
+            EXPECT_EQ(now.top, first.top) << r.name << " cycle " << cycle;
+            EXPECT_EQ(client_height(*r.hwnd), first_client) << r.name << " cycle " << cycle;
+        }
+    }
+}
+
 TEST_F(Panels, EscapeClosesAPanelThroughTheMessageLoop)
 {
     start("");

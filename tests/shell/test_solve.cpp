@@ -10,6 +10,7 @@
 #include "model/preferences.h"
 #include "shell/solve_dialog.h"
 #include "tests/engine/model_builder.h"
+#include "tests/support/picture.h"
 #include "views/view_windows.h"
 
 #include <algorithm>
@@ -167,6 +168,84 @@ TEST_F(Solving, CancelDuringAssemblyLeavesNoResultsAndAStaleMatrix)
     EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
     EXPECT_EQ(results_panel_hwnd, nullptr);
     EXPECT_TRUE(browser_titles().empty());
+}
+
+// The Results entry of the menu bar as the user sees it (every other entry must be usable).
+bool results_entry_usable()
+{
+    bool usable = false;
+    for (const auto& [text, enabled] : menu_bar_entries(frame_hwnd)) {
+        if (text == "&Results")
+            usable = enabled;
+        else
+            EXPECT_TRUE(enabled) << text;
+    }
+    return usable;
+}
+
+// Every dialog that greys the frame while it is open, and the solve roads that fail.
+struct greying_case {
+    const char* name;
+    const char* model; // fixture, started from the command line
+    int command;
+    bool cancel;       // Cancel during the assembly
+};
+
+class ResultsEntry : public Solving, public ::testing::WithParamInterface<greying_case> {};
+
+TEST_P(ResultsEntry, StaysGreyAfterTheDialogCloses)
+{
+    const greying_case& c = GetParam();
+    const std::string path = folder.path() + c.model;
+    std::filesystem::copy_file(velm_test::fixture_path(c.model), path);
+    start(path.c_str());
+    pump();
+    ASSERT_FALSE(results_entry_usable());
+    if (c.cancel)
+        progress_recorder::cancel_at = "Form the Stiffness Matrix...";
+    ModalScript script;
+    if (c.command == 196)
+        script.answer("DialogBox", progress_recorder::attach);
+    else
+        script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+            EXPECT_FALSE(IsWindowEnabled(frame_hwnd) && IsWindowEnabled(mdi_client_hwnd)) << shown.name;
+            return IDCANCEL;
+        });
+    if (c.command == 196)
+        script.value("DialogBox", 0); // the error dialog
+    SendMessage(frame_hwnd, WM_COMMAND, WPARAM(c.command), 0);
+    pump();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(results_present, 0);
+    EXPECT_FALSE(results_entry_usable());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ResultsEntry,
+    ::testing::Values(greying_case{"About", "portal.v2e", 142, false},
+                      greying_case{"Global", "portal.v2e", 160, false},
+                      greying_case{"Units", "portal.v2e", 170, false},
+                      greying_case{"FailedSolve", "solve_no_members.v2e", 196, false},
+                      greying_case{"CancelledSolve", "portal.v2e", 196, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Solving, TheResultsEntryOpensAfterASolveAndStaysOpenAfterADialog)
+{
+    start_with_portal();
+    {
+        ModalScript script;
+        script.value("DialogBox", MODAL_KEEP_OPEN);
+        solve_with_f7();
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    ASSERT_EQ(results_present, 1);
+    EXPECT_TRUE(results_entry_usable());
+    ModalScript script;
+    script.value("DialogBox", IDOK);
+    SendMessage(frame_hwnd, WM_COMMAND, 142, 0);
+    pump();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_TRUE(results_entry_usable());
 }
 
 TEST_F(Solving, ABackupIsWrittenBeforeTheSolveAndNoneDuringIt)
@@ -490,15 +569,12 @@ TEST_F(UnstableModel, AViewWithoutRecordIsReportedAndNoAnswerOpensNothing)
 namespace shell_test {
 namespace {
 
-// Pixels of exactly one colour in a window's picture.
+// The pixels of one ink in a dialog drawn in black, white and that ink on the dialog grey.
 int pixels_of(HWND window, QRgb colour)
 {
-    const QImage picture = render_window(window).convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            count += (picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-    return count;
+    return velm_test::pixels_nearest(render_window(window), colour,
+                                     {qRgb(0xC0, 0xC0, 0xC0), qRgb(0, 0, 0), qRgb(0xFF, 0xFF, 0xFF),
+                                      qRgb(0x80, 0x80, 0x80)});
 }
 
 TEST_F(Solving, TheWarningIsRedAndTheProgressNavyOnGrey)

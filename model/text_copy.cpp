@@ -1,0 +1,23 @@
+#include "model/text_copy.h"
+
+#include <cstring>
+
+std::size_t copy_text(char* out, std::size_t size, const char* text)
+{
+    if (size == 0)
+        return 0;
+    std::size_t n = 0;
+    if (text)
+        while (n + 1 < size && text[n] != '\0')
+            ++n;
+    // memmove: the text may start anywhere inside out.
+    if (n > 0 && out != text)
+        std::memmove(out, text, n);
+    out[n] = '\0';
+    return n;
+}
+
+std::size_t copy_text(char* out, std::size_t size, const std::string& text)
+{
+    return copy_text(out, size, text.c_str());
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Runs a v2e-drive script on the whole program: its start-up, its message loop with one script
+// step whenever the loop is idle, and its end.
+
+#include <string>
+#include <vector>
+
+namespace drive {
+
+struct script_line {
+    int number;       // 1-based, in the script file
+    std::string text;
+};
+
+// The lines of a script file ("-": standard input), without blank lines and lines starting
+// with #. False when the file cannot be read.
+bool read_script(const std::string& path, std::vector<script_line>* lines);
+
+// Runs the lines on the program; relative paths in them are taken from base_folder. Answers
+// the exit status: 0, or 2 once a line could not be carried out (after {"error": ...}).
+int run_script(const std::vector<script_line>& lines, const std::string& base_folder);
+
+} // namespace drive
