@@ -15,5 +15,6 @@ void register_program_resources()
     register_view_menus();
     register_view_dialogs();
     register_sheet_dialogs();
+    register_detail_menus();
     register_browser_dialogs();
 }

@@ -17,4 +17,5 @@ void register_model_dialogs();
 void register_view_menus();
 void register_view_dialogs();
 void register_sheet_dialogs();
+void register_detail_menus();
 void register_browser_dialogs();

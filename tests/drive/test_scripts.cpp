@@ -64,7 +64,7 @@ TEST_P(Scripts, PrintWhatTheProgramShowed)
 const script_case script_cases[] = {
     {"solve_example", 0}, {"solve_answered", 0}, {"menus_results", 0}, {"refused_file", 0},
     {"units", 0},         {"save_as", 0},        {"undo", 0},          {"unanswered", 0},
-    {"mouse", 0},         {"solve_error", 0},     {"page_setup", 0},
+    {"mouse", 0},         {"solve_error", 0},     {"page_setup", 0},   {"detail", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drive, Scripts, ::testing::ValuesIn(script_cases),
@@ -99,7 +99,7 @@ TEST(Drive, ALineThatCannotBeCarriedOutEndsTheToolWithStatusTwo)
         {"click VELMMainWin#2 5 5\n", R"({"error": "no visible window of class VELMMainWin #2", "line": 1})"},
         {"click focus 5 five\n", R"({"error": "y is not a number: five", "line": 1})"},
         {"click focus 5 5 sideways\n", R"({"error": "unknown mouse option: sideways", "line": 1})"},
-        {"dump nothing\n", R"x({"error": "unknown dump nothing (windows, shown, model, results, clipboard, status, menus)", "line": 1})x"},
+        {"dump nothing\n", R"x({"error": "unknown dump nothing (windows, shown, model, results, clipboard, status, menus, detail)", "line": 1})x"},
         {"command\n", R"({"error": "wrong number of words after command", "line": 1})"},
         {"command 70000\n", R"({"error": "command id out of range: 70000", "line": 1})"},
         {"keys \"ab\n", R"({"error": "a quoted word is not closed", "line": 1})"},

@@ -12,6 +12,7 @@ const dump_row dump_table[] = {
     {"clipboard", dump_clipboard, true},
     {"status", dump_status, false},
     {"menus", dump_menus, false},
+    {"detail", dump_detail, false},
 };
 
 } // namespace

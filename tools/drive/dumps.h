@@ -21,6 +21,7 @@ const dump_row* find_dump(const std::string& what);
 std::string dump_words();
 
 std::string dump_windows();
+std::string dump_detail();
 std::string dump_shown();
 std::string dump_model();
 std::string dump_results();
