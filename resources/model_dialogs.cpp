@@ -22,11 +22,11 @@ const DialogTemplate global_dialog = {"GLOBALDLG", 0, "Global Parameters", modal
 constexpr std::array<DialogItem, 5> relabel_items(const char* purpose, const char* question)
 {
     return {{
-        {"Static", purpose, -1, SS_LEFT, 0, 10, 8, 270, 10},
-        {"Static", question, -1, SS_LEFT, 0, 10, 22, 270, 10},
+        {"Static", purpose, -1, SS_LEFT, 0, 10, 8, 300, 10},
+        {"Static", question, -1, SS_LEFT, 0, 10, 22, 300, 10},
         {"Edit", "", 390, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 10, 36, 100, 13},
-        {"Button", "&Ok", 1, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 80, 58, 50, 14},
-        {"Button", "&Cancel", 2, BS_PUSHBUTTON | WS_TABSTOP, 0, 160, 58, 50, 14},
+        {"Button", "&Ok", 1, BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 95, 58, 50, 14},
+        {"Button", "&Cancel", 2, BS_PUSHBUTTON | WS_TABSTOP, 0, 175, 58, 50, 14},
     }};
 }
 
@@ -34,14 +34,14 @@ constexpr auto joint_relabel_items =
     relabel_items("This dialog will sequentially relabel all the joints.",
                   "Please enter the prefix to be used for the new joint labels:");
 const DialogTemplate joint_relabel_dialog = {
-    "JOINTRELABELDLG", 0, "Relabel Joints", modal_style, 0, 0, 0, 290, 80, nullptr, 0,
+    "JOINTRELABELDLG", 0, "Relabel Joints", modal_style, 0, 0, 0, 320, 80, nullptr, 0,
     joint_relabel_items.data(), int(joint_relabel_items.size())};
 
 constexpr auto member_relabel_items =
     relabel_items("This dialog will sequentially relabel all the members.",
                   "Please enter the prefix to be used for the new member labels:");
 const DialogTemplate member_relabel_dialog = {
-    "MEMBERRELABELDLG", 0, "Relabel Members", modal_style, 0, 0, 0, 290, 80, nullptr, 0,
+    "MEMBERRELABELDLG", 0, "Relabel Members", modal_style, 0, 0, 0, 320, 80, nullptr, 0,
     member_relabel_items.data(), int(member_relabel_items.size())};
 
 const DialogItem round_items[] = {
