@@ -6,6 +6,7 @@
 #include "model/records.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 uint32_t timer_ticks = 0;
 uint32_t autosave_last_second = 0;
@@ -35,10 +36,10 @@ void autosave_tick()
 int recover_autosave()
 {
     const std::string path = autosave_path();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    const int fd = open_regular_file(path.c_str());
+    if (fd < 0)
         return 0;
-    std::fclose(f);
+    ::close(fd);
     if (!ask_recover_autosave()) {
         std::remove(path.c_str());
         return 0;

@@ -1,5 +1,7 @@
 #include "model/codes.h"
 
+#include "model/text_copy.h"
+
 #include "model/format.h"
 #include "model/preferences.h"
 
@@ -187,11 +189,47 @@ void parse_boundary(double* value_out, int* code_out, const char* text)
     }
 }
 
+bool label_fits(const char* text)
+{
+    std::size_t bytes = 0;
+    for (const char* p = text; *p; ++p)
+        bytes += *p != ' ';
+    return bytes <= label_width;
+}
+
+std::size_t fitted_length(const char* text, std::size_t length, std::size_t max_bytes)
+{
+    if (length <= max_bytes)
+        return length;
+    const auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    // Only a continuation byte at the cut can belong to a character the cut would split.
+    std::size_t lead = max_bytes;
+    while (lead > 0 && max_bytes - lead < 3 && (byte(lead) & 0xc0) == 0x80)
+        --lead;
+    if (lead == max_bytes || (byte(lead) & 0xc0) == 0x80)
+        return max_bytes;
+    const unsigned char c = byte(lead);
+    const std::size_t size = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 1;
+    if (c >= 0xf5 || lead + size <= max_bytes || lead + size > length)
+        return max_bytes;
+    // A whole UTF-8 character across the cut goes; bytes that only look like one stay.
+    for (std::size_t i = max_bytes; i < lead + size; ++i)
+        if ((byte(i) & 0xc0) != 0x80)
+            return max_bytes;
+    return lead;
+}
+
+void copy_fitted(char* out, std::size_t size, const char* text)
+{
+    copy_text(out, size, text);
+}
+
 void find_label(char* text, const char* table, int width, int count, int exact, int* index_out)
 {
     *index_out = -1;
     int n = 0;
-    for (int i = 0; i < width && text[i] != '\0'; ++i) {
+    const int end = int(fitted_length(text, std::strlen(text), std::size_t(width)));
+    for (int i = 0; i < end; ++i) {
         if (text[i] == ' ')
             continue;
         text[n++] = exact ? text[i] : ascii_upper(text[i]);

@@ -5,6 +5,8 @@
 
 #include "model/records.h"
 
+#include <cstddef>
+
 constexpr int release_flag_count = 12;
 constexpr int release_text_size = 4;
 constexpr int boundary_text_size = 64;
@@ -22,6 +24,19 @@ void boundary_text(int code, double value, char* out, int out_size = boundary_te
 
 // Reads a typed boundary code; an unknown first character raises 1024.
 void parse_boundary(double* value_out, int* code_out, const char* text);
+
+// Texts that are not ASCII are kept as the bytes they are (Latin-1, UTF-8 or any other), and
+// every limit on a label or text counts bytes, as the records and files store them: a label
+// holds at most label_width bytes. A text shortened to fit is never cut inside a UTF-8
+// character; a byte that starts no valid UTF-8 sequence (Latin-1) counts as a character.
+
+// True when text, without the blanks that pad it, takes at most label_width bytes.
+bool label_fits(const char* text);
+// The length of the longest start of text (length bytes) that takes at most max_bytes and
+// does not end inside a UTF-8 character.
+std::size_t fitted_length(const char* text, std::size_t length, std::size_t max_bytes);
+// Copies text into out (size bytes with the NUL), shortened by fitted_length.
+void copy_fitted(char* out, std::size_t size, const char* text);
 
 // Normalises text in place (first width characters, blanks dropped, upper case unless exact,
 // blank-padded to width; text must hold width + 1 characters) and finds it among the count

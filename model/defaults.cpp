@@ -2,6 +2,7 @@
 
 #include "engine/matrix.h"
 #include "model/autosave.h"
+#include "model/codes.h"
 #include "model/file.h"
 #include "model/preferences.h"
 #include "model/records.h"
@@ -54,7 +55,7 @@ std::string version_line()
 
 bool write_text_file(const char* name, const text_out& out)
 {
-    return replace_file_contents(program_file(name), out.bytes(), nullptr);
+    return replace_file_contents(program_file(name), out.bytes()).ok();
 }
 
 void put_line_int(text_out& out, int v)

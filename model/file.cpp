@@ -11,10 +11,12 @@
 #include "model/units.h"
 #include "model/view_records.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
 
 char model_path[model_path_size] = "untitled.v2e";
 char recent_paths[max_recent][recent_path_size];
@@ -85,16 +87,17 @@ std::string format_g(double v)
 
 bool text_in::load(const char* path, std::size_t limit)
 {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
+    const int fd = open_regular_file(path);
+    if (fd < 0)
         return false;
     data_.clear();
     pos_ = 0;
     char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && data_.size() < limit)
-        data_.append(buf, n);
-    std::fclose(f);
+    ssize_t n;
+    while (data_.size() < limit && ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)))
+        if (n > 0)
+            data_.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
     return true;
 }
 
@@ -204,32 +207,6 @@ void text_out::put_int(long long v)
 
 void text_out::put_fixed(double v) { bytes_ += format_fixed(v); }
 void text_out::put_g(double v) { bytes_ += format_g(v); }
-
-bool replace_file_contents(const std::string& path, const std::string& bytes, long* length_out)
-{
-    if (length_out)
-        *length_out = -1;
-    const std::string temp = path + ".~new";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = !std::ferror(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && length_out) {
-        if (std::FILE* back = std::fopen(temp.c_str(), "rb")) {
-            if (std::fseek(back, 0, SEEK_END) == 0)
-                *length_out = std::ftell(back);
-            std::fclose(back);
-        }
-    }
-    if (ok)
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
-}
 
 // Text-mode reading turns CR LF into LF; the program keeps CR LF between lines.
 bool read_notes_text(text_in& in, std::string& notes, std::size_t max_chars)
@@ -453,11 +430,13 @@ int write_model_file(const char* path, int autosave)
         return 0;
     }
     const std::string bytes = model_file_bytes();
-    long length = -1;
-    if (!replace_file_contents(path, bytes, &length)) {
+    const file_write_result saved = replace_file_contents(path, bytes);
+    if (!saved.ok()) {
         if (autosave) {
             autosave_interval = 0;
             tell_autosave_write_failed();
+        } else if (saved.status == file_write_status::no_space) {
+            raise_file_error(1082, path, "");
         } else {
             tell_cannot_open_file(path);
         }
@@ -467,7 +446,7 @@ int write_model_file(const char* path, int autosave)
         return 1;
     // Every byte was checked on the way out, so a differing length means the file on disk
     // may still be incomplete: the user is told, and the file counts as written.
-    if (length < 0 || std::labs(length - static_cast<long>(bytes.size())) >= 3)
+    if (saved.length < 0 || std::labs(saved.length - static_cast<long>(bytes.size())) >= 3)
         raise_file_error(1082, path, "");
     set_current_file(path);
     return 1;

@@ -2,6 +2,8 @@
 // The model data file (".v2e"), its text reading and writing helpers, the current file and
 // the recent-files list. The same reader and writer serve the automatic backup file.
 
+#include "model/file_replace.h"
+
 #include <cstdio>
 #include <string>
 
@@ -24,7 +26,8 @@ extern int last_file_error;
 extern char last_file_error_arg1[200];
 
 // Returns 1 when the file was written (a possible-error report 1082 included), else 0; a
-// failed save leaves any file that was at the path untouched.
+// failed save leaves any file that was at the path untouched. A save that fails for lack of
+// disk space is told with 1082 and returns 0; any other failure is told as an open failure.
 int write_model_file(const char* path, int autosave);
 // Replaces the model with the file's; returns 1 when it was read, else 0 (empty model).
 int read_model_file(const char* path, int autosave);
@@ -36,7 +39,7 @@ int read_text_line(std::FILE* file, char* out, int out_size, bool* too_long = nu
 // ---- helpers shared by the program's text files ----
 
 // A whole text file in memory, read the way the program's files are read: CR LF and LF
-// both end a line, numbers skip white space before them.
+// both end a line, numbers skip white space before them. Only a regular file is loaded.
 class text_in {
 public:
     bool load(const char* path, std::size_t limit = 64u << 20);
@@ -76,9 +79,3 @@ bool read_notes_text(text_in& in, std::string& notes, std::size_t max_chars);
 
 std::string format_fixed(double v); // "%f", locale-free
 std::string format_g(double v);     // "%g", locale-free
-
-// Writes bytes to a temporary file beside path and renames it over path only when every
-// byte was written and closed without error; returns false and leaves path as it was
-// otherwise. length_out gets the length of the written file as read back (-1 when it
-// could not be read back).
-bool replace_file_contents(const std::string& path, const std::string& bytes, long* length_out);

@@ -65,6 +65,31 @@ T* allocate(std::size_t n, const char* label)
     return p;
 }
 
+// Frees what an earlier call allocated, so that allocating again (a test does, for every
+// fresh model) loses nothing.
+template <typename Stored, typename T>
+void release(T*& p)
+{
+    delete[] reinterpret_cast<Stored*>(p);
+    p = nullptr;
+}
+
+void release_model_arrays()
+{
+    release<int>(grid_col_widths);
+    release<unsigned char>(saved_views);
+    release<char>(saved_view_desc);
+    release<joint_rec>(joint_data);
+    release<label_rec>(node_label);
+    release<boundary_rec>(boundary_codes);
+    release<bm_rec>(bm_data);
+    release<label_rec>(beam_label);
+    release<unsigned char>(draw_grid_list);
+    release<node_load_rec>(all_node_loads);
+    release<point_load_rec>(all_point_loads);
+    release<dist_load_rec>(all_direct_dist_loads);
+}
+
 } // namespace
 
 void allocate_model_arrays()
@@ -73,6 +98,7 @@ void allocate_model_arrays()
     set_view_colours(0);
     place_panels_from_frame();
 
+    release_model_arrays();
     grid_col_widths = reinterpret_cast<int (*)[col_width_ints]>(
         allocate<int>(std::size_t(col_width_groups) * col_width_ints, "grid_col_widths"));
     saved_views = allocate<saved_view_rec>(saved_view_slots, "saved_views");

@@ -1,5 +1,7 @@
 #include "model/text_copy.h"
 
+#include "model/codes.h"
+
 #include <cstring>
 
 std::size_t copy_text(char* out, std::size_t size, const char* text)
@@ -10,6 +12,13 @@ std::size_t copy_text(char* out, std::size_t size, const char* text)
     if (text)
         while (n + 1 < size && text[n] != '\0')
             ++n;
+    // A text cut short loses a whole UTF-8 character at the cut, never part of one.
+    if (text && text[n] != '\0') {
+        std::size_t length = n;
+        while (length < n + 4 && text[length] != '\0')
+            ++length;
+        n = fitted_length(text, length, n);
+    }
     // memmove: the text may start anywhere inside out.
     if (n > 0 && out != text)
         std::memmove(out, text, n);

@@ -1908,8 +1908,13 @@ void toolbar_add(HWND hwnd, ToolbarData* d, const TBBUTTON& tb, int at)
 
 void toolbar_add_bitmap(ToolbarData* d, const TBADDBITMAP* add, int count)
 {
-    HBITMAP bm = add->hInst ? LoadBitmap(add->hInst, MAKEINTRESOURCE(int(add->nID))) : HBITMAP(add->nID);
+    // A bitmap of the caller's stays the caller's; one loaded from the resources here is
+    // released once its images are copied out.
+    const bool loaded = add->hInst != nullptr;
+    HBITMAP bm = loaded ? LoadBitmap(add->hInst, MAKEINTRESOURCE(int(add->nID))) : HBITMAP(add->nID);
     QPixmap strip = bitmap_to_pixmap(bm);
+    if (loaded && bm)
+        DeleteObject(bm);
     if (strip.isNull())
         return;
     // Every image of the strip is kept, also past the count given.

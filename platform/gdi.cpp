@@ -1,6 +1,7 @@
 #include "platform/gdi.h"
 #include "platform/system.h"
 #include "platform/gdi_objects.h"
+#include "platform/testing.h"
 #include "platform/internal.h"
 #include "platform/window.h"
 
@@ -676,6 +677,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
         break;
     }
     return old;
+}
+
+int live_gdi_object_count()
+{
+    return int(live_objects().size());
 }
 
 BOOL DeleteObject(HGDIOBJ object)

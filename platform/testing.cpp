@@ -9,6 +9,7 @@
 #include "platform/menu.h"
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QApplication>
@@ -202,6 +203,21 @@ std::string ModalScript::report() const
 }
 
 // ---- Between tests -------------------------------------------------------------------------
+int destroy_leftover_windows()
+{
+    std::vector<HWND> left;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (HWND hwnd = widget_window(widget); hwnd && !GetParent(hwnd))
+            left.push_back(hwnd);
+    for (HWND hwnd : left)
+        if (IsWindow(hwnd))
+            DestroyWindow(hwnd);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    discard_pending_messages();
+    return int(left.size());
+}
+
 void reset_after_test()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

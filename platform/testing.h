@@ -183,3 +183,12 @@ RECT static_text_extent(HWND hwnd);
 // What the user sees of a window's menu bar: the entries (separators left out) and whether
 // each can be opened or chosen.
 std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd);
+
+// ---- Resources -----------------------------------------------------------------------------
+// The GDI objects (pens, brushes, fonts, bitmaps, regions, palettes, stock ones included)
+// that exist now: made and not yet deleted.
+int live_gdi_object_count();
+// Destroys every window still open, as the end of a process does, and deletes what Qt
+// deferred; returns how many top-level windows were left. A test program calls it before
+// its QApplication goes, so that nothing a test left open outlives it.
+int destroy_leftover_windows();

@@ -556,7 +556,9 @@ void install_input_filter()
     if (installed || !qApp)
         return;
     installed = true;
-    qApp->installEventFilter(new InputFilter);
+    auto* filter = new InputFilter;
+    filter->setParent(qApp); // goes with the application
+    qApp->installEventFilter(filter);
     QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
         if (g_setting_focus || !now)
             return;

@@ -1,8 +1,11 @@
 // v2e-resave IN.v2e OUT.v2e: reads IN as the program reads a model file and, when it was
 // accepted, writes it again to OUT as the program saves it. Prints what was read as one
-// JSON object; exits 0 whenever it ran, a refused file included.
+// JSON object: whether IN was read and OUT written, the error the reader or the writer
+// raised (0 for none) with its argument, the message a failed open showed, and the counts.
+// Exits 0 whenever it ran, a refused file or a failed write included.
 #include "model/file.h"
 #include "model/records.h"
+#include "headless/ui_log.h"
 #include "model/preferences.h"
 #include "model/text_copy.h"
 #include "tools/tool_support.h"
@@ -26,18 +29,16 @@ int main(int argc, char** argv)
     set_preference_defaults(0);
     allocate_model_arrays();
 
-    int error = 0;
-    std::string arg1;
-    if (read_model_file(argv[1], 0)) {
-        write_model_file(argv[2], 0);
-    }
-    error = last_file_error;
-    arg1 = last_file_error_arg1;
+    const bool read = read_model_file(argv[1], 0) == 1;
+    const bool written = read && write_model_file(argv[2], 0) == 1;
+    const std::string message = file_prompt_log.empty() ? "" : file_prompt_log.back().text;
 
-    std::printf("{\"error\": %d, \"error_arg1\": %s, \"joints\": %d, \"members\": %d, "
-                "\"boundaries\": %d, \"loads\": [%d, %d, %d]}\n",
-                error, json_text(arg1.c_str()).c_str(), joint_count, member_count, boundary_count,
-                node_load_count, point_load_count, dist_load_count);
+    std::printf("{\"read\": %s, \"written\": %s, \"error\": %d, \"error_arg1\": %s, \"message\": %s, "
+                "\"joints\": %d, \"members\": %d, \"boundaries\": %d, \"loads\": [%d, %d, %d]}\n",
+                read ? "true" : "false", written ? "true" : "false", last_file_error,
+                json_text(last_file_error_arg1).c_str(), json_text(message.c_str()).c_str(),
+                joint_count, member_count, boundary_count, node_load_count, point_load_count,
+                dist_load_count);
     tool::remove_work_folder(work);
     return 0;
 }

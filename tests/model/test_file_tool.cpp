@@ -1,6 +1,10 @@
 #include "tests/model/test_file_support.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,35 +28,70 @@ TEST(ResaveTool, ReportsWhatItReadAndWritesAcceptedFilesAgain)
     if (!velm_test::file_exists(tool))
         GTEST_SKIP() << "v2e-resave is not built here";
     velm_test::TempFolder folder;
+    mkfifo(folder.file("pipe.v2e").c_str(), 0644);
     struct Case {
         std::string in;
+        std::string out;
         std::string json;
         bool written;
     };
+    const std::string out = folder.file("out.v2e");
+    const std::string lost = folder.file("no-such-folder/out.v2e");
+    const std::string counts_portal = "\"joints\": 4, \"members\": 3, \"boundaries\": 2, \"loads\": [1, 1, 1]}\n";
+    const std::string counts_empty = "\"joints\": 0, \"members\": 0, \"boundaries\": 0, \"loads\": [0, 0, 0]}\n";
     const Case cases[] = {
-        {velm_test::fixture_path("portal.v2e"),
-         "{\"error\": 0, \"error_arg1\": \"\", \"joints\": 4, \"members\": 3, \"boundaries\": 2, \"loads\": [1, 1, 1]}\n",
+        {velm_test::fixture_path("portal.v2e"), out,
+         "{\"read\": true, \"written\": true, \"error\": 0, \"error_arg1\": \"\", \"message\": \"\", " + counts_portal,
          true},
-        {velm_test::fixture_path("refuse_version_5_53.v2e"),
-         "{\"error\": 1056, \"error_arg1\": \"5.53\", \"joints\": 0, \"members\": 0, \"boundaries\": 0, \"loads\": [0, 0, 0]}\n",
+        {velm_test::fixture_path("portal.v2e"), lost,
+         "{\"read\": true, \"written\": false, \"error\": 0, \"error_arg1\": \"\", \"message\": \"Unable to open " + lost +
+             " !\", " + counts_portal,
          false},
-        {velm_test::fixture_path("refuse_enx.v2e"),
-         "{\"error\": 1104, \"error_arg1\": \"\", \"joints\": 0, \"members\": 0, \"boundaries\": 0, \"loads\": [0, 0, 0]}\n",
+        {velm_test::fixture_path("refuse_version_5_53.v2e"), out,
+         "{\"read\": false, \"written\": false, \"error\": 1056, \"error_arg1\": \"5.53\", \"message\": \"\", " + counts_empty,
          false},
-        {folder.file("missing.v2e"),
-         "{\"error\": 0, \"error_arg1\": \"\", \"joints\": 0, \"members\": 0, \"boundaries\": 0, \"loads\": [0, 0, 0]}\n",
+        {velm_test::fixture_path("refuse_enx.v2e"), out,
+         "{\"read\": false, \"written\": false, \"error\": 1104, \"error_arg1\": \"\", \"message\": \"\", " + counts_empty,
+         false},
+        {folder.file("missing.v2e"), out,
+         "{\"read\": false, \"written\": false, \"error\": 0, \"error_arg1\": \"\", \"message\": \"Unable to open " +
+             folder.file("missing.v2e") + " !\", " + counts_empty,
+         false},
+        // A named pipe with no writer is refused at once instead of waited on.
+        {folder.file("pipe.v2e"), out,
+         "{\"read\": false, \"written\": false, \"error\": 0, \"error_arg1\": \"\", \"message\": \"Unable to open " +
+             folder.file("pipe.v2e") + " !\", " + counts_empty,
          false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.in);
-        const std::string out = folder.file("out.v2e");
-        std::remove(out.c_str());
-        EXPECT_EQ(run(tool + " '" + c.in + "' '" + out + "'"), c.json);
-        EXPECT_EQ(velm_test::file_exists(out), c.written);
+        SCOPED_TRACE(c.in + " to " + c.out);
+        std::remove(c.out.c_str());
+        EXPECT_EQ(run(tool + " '" + c.in + "' '" + c.out + "'"), c.json);
+        EXPECT_EQ(velm_test::file_exists(c.out), c.written);
         if (c.written) {
-            EXPECT_EQ(velm_test::read_file_bytes(out), velm_test::read_file_bytes(c.in));
+            EXPECT_EQ(velm_test::read_file_bytes(c.out), velm_test::read_file_bytes(c.in));
         }
     }
+}
+
+TEST(ResaveTool, AWriteThatFailsForLackOfSpaceSaysSoWithItsError)
+{
+    const std::string tool = std::string(VELM_BINARY_DIR) + "/v2e-resave";
+    if (!velm_test::file_exists(tool))
+        GTEST_SKIP() << "v2e-resave is not built here";
+    velm_test::TempFolder folder;
+    const std::string disk = folder.file("disk");
+    ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    velm_test::write_file_bytes(disk + "/filler", std::string(4096, 'f'));
+    const std::string out = disk + "/out.v2e";
+    const std::string json = run(tool + " '" + velm_test::fixture_path("portal.v2e") + "' '" + out + "'");
+    const bool left = velm_test::file_exists(out);
+    umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_EQ(json, "{\"read\": true, \"written\": false, \"error\": 1082, \"error_arg1\": \"" + out +
+                        "\", \"message\": \"\", \"joints\": 4, \"members\": 3, \"boundaries\": 2, \"loads\": [1, 1, 1]}\n");
+    EXPECT_FALSE(left);
 }
 
 TEST(ExampleModels, AreReadAndResavedUnchanged)

@@ -619,6 +619,8 @@ TEST_F(WindowTest, UpdateWindowPaintsAtOnceOverTheClassBackground)
     QImage shot = render_window(w);
     EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(shot.pixel(40, 30)), QColor(192, 192, 192));
+    DestroyWindow(w);
+    DeleteObject(wc.hbrBackground);
 }
 
 TEST_F(WindowTest, QtWindowsParentedToOursKeepTheirInput)

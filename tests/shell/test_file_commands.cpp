@@ -353,5 +353,24 @@ TEST_F(FileCommands, NewWithResultsAsksToClearThemAndNoKeepsTheModel)
     EXPECT_EQ(joint_count, 4);
 }
 
+TEST_F(FileCommands, FiftyNewsAndOpensLeaveNoDrawingObjectBehind)
+{
+    const std::string path = start_with_portal();
+    // The first New makes what the program keeps for its whole run.
+    command(100);
+    const int before = live_gdi_object_count();
+    for (int k = 0; k < 50; ++k)
+        command(100);
+    EXPECT_EQ(live_gdi_object_count(), before) << "after 50 File New";
+    for (int k = 0; k < 10; ++k) {
+        ModalScript script;
+        script.answer("GetOpenFileName", choose(path));
+        command(101);
+        ASSERT_TRUE(script.ok()) << script.report();
+        command(100);
+    }
+    EXPECT_EQ(live_gdi_object_count(), before) << "after 10 File Open";
+}
+
 } // namespace
 } // namespace shell_test

@@ -1,3 +1,5 @@
+#include "platform/testing.h"
+
 #include <QApplication>
 #include <QtGlobal>
 #include <clocale>
@@ -10,5 +12,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Windows a test left open go before the application does, as at a process's end.
+    destroy_leftover_windows();
+    return result;
 }
