@@ -69,9 +69,36 @@ TEST(Dumps, NumbersAreTheShortestThatReadBackAndNullWhenNotFinite)
               R"({"a": "q\"\\\u000a", "b": -3, "c": true})");
 }
 
+TEST(Dumps, TheViewAccountBecomesFieldsAndLists)
+{
+    struct row {
+        const char* account;
+        const char* fields;
+    };
+    const row rows[] = {
+        {"scale 18.66\nzoom 1\n", R"("scale": 18.66, "zoom": 1, "joints": [], "members": [], )"
+                                 R"("member_texts": [], "load_arrows": [], "reactions": [], "diagram_labels": [])"},
+        {"fit_scale inf\nplot_rect 0 0 746 -662\n",
+         R"("fit_scale": null, "plot_rect": [0, 0, 746, -662], "joints": [], "members": [], )"
+         R"("member_texts": [], "load_arrows": [], "reactions": [], "diagram_labels": [])"},
+        {"modes zoom_box 1 draw 0\njoint 2 814.500000 -0.250000 815 0 sel 1\nmember 3 sel 0\n",
+         R"("modes": {"zoom_box": 1, "draw": 0}, "joints": [{"joint": 2, "surface": [814.500000, )"
+         R"(-0.250000], "pixel": [815, 0], "sel": 1}], "members": [{"member": 3, "sel": 0}], )"
+         R"("member_texts": [], "load_arrows": [], "reactions": [], "diagram_labels": [])"},
+        {"member_text 5 6 escapement 900 \"say \"hi\"\"\nload_arrow head 1 2 tail 3 4 \"10k\"\n"
+         "reaction head 5 6 tail 7 8 \"\"\ndiagram_label 9 10 \"-60.1\"\n",
+         R"("joints": [], "members": [], "member_texts": [{"at": [5, 6], "escapement": 900, )"
+         R"("text": "say \"hi\""}], "load_arrows": [{"head": [1, 2], "tail": [3, 4], "label": "10k"}], )"
+         R"("reactions": [{"head": [5, 6], "tail": [7, 8], "label": ""}], )"
+         R"("diagram_labels": [{"at": [9, 10], "text": "-60.1"}])"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(view_account_fields(r.account), r.fields) << r.account;
+}
+
 TEST(Dumps, EveryWordOfTheTableIsFound)
 {
-    for (const char* what : {"windows", "shown", "model", "results", "clipboard", "status", "menus"})
+    for (const char* what : {"windows", "shown", "model", "results", "clipboard", "status", "menus", "table", "view"})
         EXPECT_NE(find_dump(what), nullptr) << what;
     EXPECT_EQ(find_dump("Model"), nullptr) << "words are matched as they are written";
     EXPECT_TRUE(find_dump("shown")->after_end);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace drive_test {
@@ -65,6 +67,7 @@ const script_case script_cases[] = {
     {"solve_example", 0}, {"solve_answered", 0}, {"menus_results", 0}, {"refused_file", 0},
     {"units", 0},         {"save_as", 0},        {"undo", 0},          {"unanswered", 0},
     {"mouse", 0},         {"solve_error", 0},     {"page_setup", 0},   {"detail", 0},
+    {"joint_sheet", 0},   {"view_solved", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drive, Scripts, ::testing::ValuesIn(script_cases),
@@ -99,7 +102,7 @@ TEST(Drive, ALineThatCannotBeCarriedOutEndsTheToolWithStatusTwo)
         {"click VELMMainWin#2 5 5\n", R"({"error": "no visible window of class VELMMainWin #2", "line": 1})"},
         {"click focus 5 five\n", R"({"error": "y is not a number: five", "line": 1})"},
         {"click focus 5 5 sideways\n", R"({"error": "unknown mouse option: sideways", "line": 1})"},
-        {"dump nothing\n", R"x({"error": "unknown dump nothing (windows, shown, model, results, clipboard, status, menus, detail)", "line": 1})x"},
+        {"dump nothing\n", R"x({"error": "unknown dump nothing (windows, shown, model, results, clipboard, status, menus, table, view, detail)", "line": 1})x"},
         {"command\n", R"({"error": "wrong number of words after command", "line": 1})"},
         {"command 70000\n", R"({"error": "command id out of range: 70000", "line": 1})"},
         {"keys \"ab\n", R"({"error": "a quoted word is not closed", "line": 1})"},
@@ -154,6 +157,44 @@ TEST(Drive, ASnapshotIsTheWindowAsItIsOnTheScreen)
     EXPECT_GT(frame.height(), view.height());
     EXPECT_NE(frame.pixel(2, 2), frame.pixel(frame.width() / 2, frame.height() / 2))
         << "the menu bar and the MDI client differ";
+}
+
+// The integer after "key": in line, or -1.
+int field_after(const std::string& line, const std::string& key, size_t from = 0)
+{
+    const size_t at = line.find("\"" + key + "\": ", from);
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size() + 4);
+}
+
+TEST(Drive, AViewSnapshotShowsTheJointsAtThePixelsTheViewDumpGives)
+{
+    velm_test::TempFolder folder;
+    const drive_run run =
+        run_drive(read_text(source_folder() + "/tests/drive/scripts/view_solved.drive"), folder);
+    ASSERT_EQ(run.status, 0) << joined(run.lines);
+    ASSERT_EQ(run.lines.size(), 1u) << joined(run.lines);
+    const std::string& dump = run.lines[0];
+    const int off_x = field_after(dump, "bitmap_off_x"), off_y = field_after(dump, "bitmap_off_y");
+    std::vector<QPoint> joints;
+    for (size_t at = dump.find("\"pixel\": ["); at != std::string::npos;
+         at = dump.find("\"pixel\": [", at + 1)) {
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(dump.c_str() + at, "\"pixel\": [%d, %d]", &x, &y), 2);
+        joints.push_back(QPoint(x - off_x, y - off_y));
+    }
+    ASSERT_EQ(joints.size(), 4u) << dump;
+    const QImage view(QString::fromStdString(folder.file("view.png")));
+    ASSERT_FALSE(view.isNull());
+    const QRgb background = view.pixel(10, view.height() / 2);
+    for (const QPoint& p : joints) {
+        ASSERT_TRUE(view.rect().contains(p)) << p.x() << ", " << p.y();
+        EXPECT_NE(view.pixel(p), background) << "joint at " << p.x() << ", " << p.y();
+    }
+    const QPoint beam = (joints[1] + joints[2]) / 2, column = (joints[0] + joints[1]) / 2;
+    EXPECT_NE(view.pixel(beam), background) << "the beam between the top joints";
+    EXPECT_NE(view.pixel(column), background) << "the left column";
+    const QPoint inside = (joints[0] + joints[2]) / 2;
+    EXPECT_EQ(view.pixel(inside), background) << "nothing is drawn inside the portal";
 }
 
 TEST(Drive, ReadsAScriptFileWithPathsFromTheFolderItWasStartedIn)

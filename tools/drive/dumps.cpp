@@ -4,7 +4,7 @@ namespace drive {
 
 namespace {
 
-const dump_row dump_table[] = {
+const dump_row dump_rows[] = {
     {"windows", dump_windows, false},
     {"shown", dump_shown, true},
     {"model", dump_model, false},
@@ -12,6 +12,8 @@ const dump_row dump_table[] = {
     {"clipboard", dump_clipboard, true},
     {"status", dump_status, false},
     {"menus", dump_menus, false},
+    {"table", dump_table, false},
+    {"view", dump_view, false},
     {"detail", dump_detail, false},
 };
 
@@ -19,7 +21,7 @@ const dump_row dump_table[] = {
 
 const dump_row* find_dump(const std::string& what)
 {
-    for (const dump_row& row : dump_table)
+    for (const dump_row& row : dump_rows)
         if (what == row.what)
             return &row;
     return nullptr;
@@ -28,7 +30,7 @@ const dump_row* find_dump(const std::string& what)
 std::string dump_words()
 {
     std::string words;
-    for (const dump_row& row : dump_table)
+    for (const dump_row& row : dump_rows)
         words += std::string(words.empty() ? "" : ", ") + row.what;
     return words;
 }

@@ -28,6 +28,16 @@ std::string dump_results();
 std::string dump_clipboard();
 std::string dump_status();
 std::string dump_menus();
+// The active sheet or browser: id, title, headings with widths, the painted cell texts of every
+// row, the current cell, top row, marked block and lines, and the editor.
+std::string dump_table();
+// The active model view (else the frontmost one): the views' account of its record and of
+// what the last redraw drew.
+std::string dump_view();
+// The views' text account of a view as JSON fields: one field per line of a single value (an
+// array for several, an object for the modes), and the joint, member, member text, load arrow,
+// reaction and diagram label lines gathered into one list each.
+std::string view_account_fields(const std::string& account);
 
 // Adds what the program's state says about a modal window as it shows: the message id and the
 // entry in question of the error dialog. It also keeps the error the analysis ended with.
