@@ -339,31 +339,6 @@ bool detail_window_key(HWND window, WPARAM key, int help_context)
     return false;
 }
 
-// The printer chosen for a detail print: the set-up is kept, the DC given; false on Cancel.
-bool choose_detail_printer(HWND window, HDC* dc)
-{
-    PRINTDLG pd;
-    init_print_dialog(&pd, 0);
-    pd.hwndOwner = window;
-    const BOOL chosen = PrintDlg(&pd);
-    if (pd.hDevMode) {
-        if (chosen)
-            if (const auto* setup = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode))) {
-                saved_devmode = *setup;
-                print_landscape = setup->dmOrientation == DMORIENT_LANDSCAPE ? 1 : 0;
-                GlobalUnlock(pd.hDevMode);
-            }
-        GlobalFree(pd.hDevMode);
-    }
-    if (!chosen || !pd.hDC) {
-        if (pd.hDC)
-            DeleteDC(pd.hDC);
-        return false;
-    }
-    *dc = pd.hDC;
-    return true;
-}
-
 int margin_px(int thousandths, int dpi) { return int(thousandths / 1000.0 * dpi + 0.4999); }
 
 } // namespace
@@ -372,7 +347,7 @@ void print_detail_picture(HWND window, int page_w, int page_h, const char* doc_s
                           void (*draw)(HDC dc, int x_off, int y_off))
 {
     HDC dc = nullptr;
-    if (!choose_detail_printer(window, &dc))
+    if (!choose_printer(window, &dc))
         return;
     const int dpi_x = GetDeviceCaps(dc, LOGPIXELSX), dpi_y = GetDeviceCaps(dc, LOGPIXELSY);
     const int left = margin_px(print_margins[0], dpi_x), top = margin_px(print_margins[1], dpi_y);

@@ -174,3 +174,27 @@ void init_print_dialog(PRINTDLG* record, int force_portrait)
     setup->dmFields |= DM_ORIENTATION;
     GlobalUnlock(record->hDevMode);
 }
+
+bool choose_printer(HWND owner, HDC* dc)
+{
+    PRINTDLG pd;
+    init_print_dialog(&pd, 0);
+    pd.hwndOwner = owner;
+    const BOOL chosen = PrintDlg(&pd);
+    if (pd.hDevMode) {
+        if (chosen)
+            if (const auto* setup = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode))) {
+                saved_devmode = *setup;
+                print_landscape = setup->dmOrientation == DMORIENT_LANDSCAPE ? 1 : 0;
+                GlobalUnlock(pd.hDevMode);
+            }
+        GlobalFree(pd.hDevMode);
+    }
+    if (!chosen || !pd.hDC) {
+        if (pd.hDC)
+            DeleteDC(pd.hDC);
+        return false;
+    }
+    *dc = pd.hDC;
+    return true;
+}

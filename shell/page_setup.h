@@ -13,6 +13,10 @@ void page_setup_command();
 // own PrintDlg: the printer, paper and copies of saved_devmode, the orientation of
 // print_landscape, or portrait when force_portrait is set.
 void init_print_dialog(PRINTDLG* record, int force_portrait);
+// Runs the printer dialog for a print road owned by owner: on OK the chosen set-up becomes
+// saved_devmode and print_landscape, and *dc is the printer DC (the caller deletes it);
+// false on Cancel or when no DC was made.
+bool choose_printer(HWND owner, HDC* dc);
 // PAGESETUPDLG, the program's page set-up dialog; init points to its page_setup_state.
 INT_PTR page_setup_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -190,30 +190,6 @@ double view_zoom()
     return fitted != 0 ? pGP->scale / fitted : 1.0;
 }
 
-bool choose_printer(HWND view, HDC* dc)
-{
-    PRINTDLG pd;
-    init_print_dialog(&pd, 0);
-    pd.hwndOwner = view;
-    const BOOL chosen = PrintDlg(&pd);
-    if (pd.hDevMode) {
-        if (chosen)
-            if (const auto* setup = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode))) {
-                saved_devmode = *setup;
-                print_landscape = setup->dmOrientation == DMORIENT_LANDSCAPE ? 1 : 0;
-                GlobalUnlock(pd.hDevMode);
-            }
-        GlobalFree(pd.hDevMode);
-    }
-    if (!chosen || !pd.hDC) {
-        if (pd.hDC)
-            DeleteDC(pd.hDC);
-        return false;
-    }
-    *dc = pd.hDC;
-    return true;
-}
-
 void print_page(HWND view, HDC dc)
 {
     printing = 1;
