@@ -133,7 +133,8 @@ void draw_member_legend(HDC dc, int* height, int x0, int y0)
     const int top = scaled(2), left = scaled(10);
     const bool black = black_box();
     if (black)
-        black_frame(dc, x0, y0, member_legend_width - 2, *height - 3);
+        black_frame(dc, x0, y0, (printing ? scaled(member_legend_width) : member_legend_width) - 2,
+                    *height - 3);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old_font = SelectObject(dc, font_legend);
     HGDIOBJ old_pen = SelectObject(dc, GetStockObject(black ? WHITE_PEN : BLACK_PEN));

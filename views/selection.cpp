@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace {
@@ -127,10 +128,6 @@ void line_select(int cmd, int x1, int y1, int x2, int y2)
 
 namespace {
 
-struct poly_point {
-    double x, y;
-};
-
 struct edge_form {
     double m, c;
     bool vertical;
@@ -184,9 +181,12 @@ int check_polygon(const std::vector<poly_point>& pts, int n, const std::vector<e
     return 0;
 }
 
-bool inside_convex(const std::vector<poly_point>& pts, int n, double px, double py)
+bool inside_convex(const std::vector<poly_point>& pts, int n, int orientation, double px,
+                   double py)
 {
-    bool negative = false, positive = false;
+    // The polygon's own turns count with the point's: a point right of an edge of a polygon
+    // that turns left is outside.
+    bool negative = (orientation & 1) != 0, positive = (orientation & 2) != 0;
     for (int k = 1; k <= n; ++k) {
         const double v = (pts[k].x - pts[k - 1].x) * (py - pts[k].y) -
                          (px - pts[k].x) * (pts[k].y - pts[k - 1].y);
@@ -228,20 +228,33 @@ bool inside_concave(const std::vector<poly_point>& pts, int n, const std::vector
     return false;
 }
 
-// Marks the joints whose surface positions lie inside the closed polygon points[0..n];
-// answers 0, or the error: 1 not closed, 2 fewer than 3 sides, 3 more than 1000, 4 to 6 a
-// polygon that meets itself.
-int point_in_poly(int n, const std::vector<poly_point>& pts, const std::vector<poly_point>& xy,
-                  std::vector<int>& inside)
+template <typename T>
+std::vector<T> scratch(std::size_t n, const char* label)
 {
-    if (!near(pts[0].x, pts[n].x) || !near(pts[0].y, pts[n].y))
-        return 1;
-    if (n < 3)
-        return 2;
-    if (n > 1000)
-        return 3;
+    try {
+        return std::vector<T>(n);
+    } catch (const std::bad_alloc&) {
+        alloc_failure(label);
+    }
+}
+
+} // namespace
+
+void point_in_poly(int n, const poly_point* pts_in, int count, const poly_point* xy, int* inside,
+                   int* error)
+{
+    *error = 0;
+    const std::vector<poly_point> pts(pts_in, pts_in + std::max(n, 0) + 1);
+    if (!near(pts[0].x, pts[std::size_t(n)].x) || !near(pts[0].y, pts[std::size_t(n)].y)) {
+        *error = 1;
+        return;
+    }
+    if (n < 3 || n > 1000) {
+        *error = n < 3 ? 2 : 3;
+        return;
+    }
     double x_min = pts[0].x, x_max = pts[0].x, y_min = pts[0].y, y_max = pts[0].y;
-    std::vector<edge_form> edges(std::size_t(n) + 1);
+    std::vector<edge_form> edges = scratch<edge_form>(std::size_t(n) + 1, "pconcave");
     for (int k = 1; k <= n; ++k) {
         x_min = std::min(x_min, pts[k].x);
         x_max = std::max(x_max, pts[k].x);
@@ -250,36 +263,36 @@ int point_in_poly(int n, const std::vector<poly_point>& pts, const std::vector<p
         edges[std::size_t(k)] = edge_of(pts[k - 1], pts[k]);
     }
     int orientation = 0;
-    if (const int error = check_polygon(pts, n, edges, &orientation))
-        return error;
+    if ((*error = check_polygon(pts, n, edges, &orientation)) != 0)
+        return;
     const bool concave = orientation == 3;
-    for (std::size_t i = 0; i < xy.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const double px = xy[i].x, py = xy[i].y;
         if (px < x_min - tolerance || px > x_max + tolerance || py < y_min - tolerance ||
             py > y_max + tolerance)
             continue;
-        inside[i] = concave ? inside_concave(pts, n, edges, px, py) : inside_convex(pts, n, px, py);
+        inside[i] = concave ? inside_concave(pts, n, edges, px, py)
+                            : inside_convex(pts, n, orientation, px, py);
     }
-    return 0;
 }
-
-} // namespace
 
 void polygon_select(int cmd, const int* xs, const int* ys, int n)
 {
     plot_params& p = *pGP;
-    std::vector<poly_point> points(std::size_t(std::max(n, 0)) + 1);
+    std::vector<poly_point> points = scratch<poly_point>(std::size_t(std::max(n, 0)) + 1, "click_coords");
     for (int k = 0; k < n; ++k)
         points[std::size_t(k)] = {double(xs[k]), double(ys[k])};
     if (n > 0)
         points[std::size_t(n)] = points[0];
-    std::vector<poly_point> joint_pixels(static_cast<std::size_t>(joint_count));
+    std::vector<poly_point> joint_pixels = scratch<poly_point>(std::size_t(joint_count), "node_pix");
     for (int j = 0; j < joint_count; ++j) {
         const screen_point s = joint_to_screen(j + 1);
         joint_pixels[std::size_t(j)] = {s.sx - p.bitmap_off_x, s.sy - p.bitmap_off_y};
     }
-    std::vector<int> inside(static_cast<std::size_t>(joint_count), 0);
-    const int error = n >= 1 ? point_in_poly(n, points, joint_pixels, inside) : 2;
+    std::vector<int> inside = scratch<int>(std::size_t(joint_count), "point_in_poly");
+    int error = 2;
+    if (n >= 1)
+        point_in_poly(n, points.data(), joint_count, joint_pixels.data(), inside.data(), &error);
     if (error) {
         const char* text = error == 2   ? "The polygon must have at least 3 sides!"
                            : error == 3 ? "The polygon has too many sides!"

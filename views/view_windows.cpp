@@ -13,6 +13,7 @@
 #include "shell/toolbars.h"
 #include "views/legends.h"
 #include "views/projection.h"
+#include "views/selection_dialogs.h"
 #include "views/view_client.h"
 #include "views/view_paint.h"
 #include "views/view_print.h"
@@ -380,6 +381,29 @@ bool option_command(int id)
     }
 }
 
+// Save or Recall Views: a retrieved view gets its toolbar, its overlays and a redraw.
+void saved_views_command(HWND view)
+{
+    if (DialogBox(app_instance, "SAVEVIEWDLG", view, save_view_dlg_proc) != 1)
+        return;
+    set_child_toolbar(toolbar_view);
+    if (HWND surface = view_surface(view)) {
+        if (HWND axes = GetDlgItem(surface, view_axes_id)) {
+            if (opt(show_axes_icon) == 1) {
+                MoveWindow(axes, 1, 1, axes_icon_size, axes_icon_size, TRUE);
+                ShowWindow(axes, SW_SHOW);
+            } else {
+                ShowWindow(axes, SW_HIDE);
+            }
+        }
+        if (opt(show_plot_info) == 0)
+            if (HWND info = GetDlgItem(surface, view_plot_info_id))
+                ShowWindow(info, SW_HIDE);
+        place_view_overlays(surface);
+    }
+    command_redraw(view);
+}
+
 void zoom_full_command(HWND view)
 {
     pGP->pan_x = pGP->pan_y = 0;
@@ -431,6 +455,7 @@ LRESULT view_command(HWND view, int id)
     case cmd_zoom_full: zoom_full_command(view); break;
     case cmd_edit_toolbar: edit_toolbar_command(view); break;
     case cmd_axes: axes_command(view); break;
+    case cmd_saved_views: saved_views_command(view); break;
     default: break;
     }
     return 0;
@@ -619,11 +644,6 @@ LRESULT model_view_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (swallowed)
         return 0;
     return DefMDIChildProc(hwnd, message, wParam, lParam);
-}
-
-LRESULT view_select_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT view_edit_tools_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
