@@ -644,9 +644,6 @@ void take_saved_views(text_in& in, double version)
             for (int& x : v.ints)
                 x = take_int(in);
         }
-        // A projection flag other than 0 or 1 stands for the parallel projection.
-        if (v.ints[0] != 0 && v.ints[0] != 1)
-            v.ints[0] = 1;
         for (double& x : v.reals)
             x = take_real(in);
         v.view_len_factor = old_views ? view_len_factor_default : take_real(in);

@@ -81,6 +81,9 @@ int retrieve_saved_view(int k)
     p.scroll_frac_x = p.scroll_frac_y = 0;
     if (!results_present && p.plot_opt[show_deflected] == 1)
         p.plot_opt[show_deflected] = 0;
+    // A projection flag other than 0 or 1 (from a file) stands for the parallel projection.
+    if (p.parallel != 0 && p.parallel != 1)
+        p.parallel = 1;
     p.reaction_decimals = std::clamp(p.reaction_decimals, 0, 9);
     p.bitmap_off_x = std::clamp(p.bitmap_off_x, -bitmap_side, bitmap_side);
     p.bitmap_off_y = std::clamp(p.bitmap_off_y, -bitmap_side, bitmap_side);

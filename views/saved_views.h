@@ -13,8 +13,8 @@ void copy_saved_to_view(const saved_view_rec& v, plot_params& p);
 // characters); the model becomes unsaved. Answers 0 when 100 views exist already.
 int save_current_view(const char* description);
 // Gives pGP's view the fields of saved view k: the scroll fractions become 0, the deflected
-// shape is switched off without results, the reaction decimals and the bitmap offsets are
-// brought into their ranges. Answers 0 for a view not saved.
+// shape is switched off without results, the projection flag, the reaction decimals and the
+// bitmap offsets are brought into their ranges. Answers 0 for a view not saved.
 int retrieve_saved_view(int k);
 // Drops saved view k; the later views and descriptions move down one slot; the model becomes
 // unsaved.

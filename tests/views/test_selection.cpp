@@ -82,6 +82,13 @@ protected:
         for (int m = 0; m < member_count; ++m)
             bm_data[m].sel_bits = new_sel_bits;
     }
+    // Saving states and views marks the model unsaved; the next test starts from a saved one.
+    void TearDown() override
+    {
+        model_saved = 1;
+        results_present = 0;
+        ViewRecordTest::TearDown();
+    }
     // Joints and members take the same bytes: selected, unselected, locked unselected, locked
     // selected.
     void set_bytes(const uint8_t (&bytes)[4])
@@ -255,9 +262,11 @@ TEST_F(SelectionCommandTest, ASavedViewHoldsItsFieldsAndIsBroughtIntoRangeWhenRe
     EXPECT_EQ(pGP->plot_opt[show_deflected], 0) << "no deflected shape without results";
     EXPECT_EQ(std::memcmp(pGP->view_dir, saved.view_dir, sizeof saved.view_dir), 0);
 
+    saved_views[0].ints[0] = 7;
     saved_views[0].ints[14] = 40;
     saved_views[0].ints[6] = -99999;
     ASSERT_EQ(retrieve_saved_view(0), 1);
+    EXPECT_EQ(pGP->parallel, 1);
     EXPECT_EQ(pGP->reaction_decimals, 9);
     EXPECT_EQ(pGP->bitmap_off_x, -2000);
     EXPECT_EQ(retrieve_saved_view(1), 0);
