@@ -3,6 +3,7 @@
 #include "tests/views/view_fixture.h"
 
 #include "model/view_records.h"
+#include "views/legends.h"
 #include "views/saved_views.h"
 #include "views/selection.h"
 #include "views/selection_states.h"
@@ -285,6 +286,51 @@ TEST_F(SelectionCommandTest, ASavedViewHoldsItsFieldsAndIsBroughtIntoRangeWhenRe
     EXPECT_EQ(std::string(saved_view_desc[3]).substr(0, 6), "View 5");
     EXPECT_EQ(saved_views[2].plot_opt[0], 44);
     EXPECT_EQ(saved_views[3].plot_opt[0], 55);
+}
+
+} // namespace
+
+namespace {
+
+class LegendRecordTest : public ViewRecordTest {};
+
+TEST_F(LegendRecordTest, TheXYPresetTurnsByTheVerticalAxisAndTheMemberLegendNeedsEndMarks)
+{
+    struct row {
+        int axis;
+        double rot_cos, rot_sin, rot_angle;
+    };
+    const row rows[] = {{1, 1, 0, 0}, {2, 0, -1, 4.712388975}, {3, 0, -1, 4.712388975},
+                        {0, 0.25, 0.5, 0.75}};
+    for (const row& r : rows) {
+        plot_params p{};
+        p.rot_cos = 0.25;
+        p.rot_sin = 0.5;
+        p.rot_angle = 0.75;
+        p.tilt_angle = 2;
+        p.elev_sin = p.azim_sin = p.tilt_sin = 0.5;
+        vertical_axis = r.axis;
+        view_xy(&p);
+        EXPECT_EQ(p.rot_cos, r.rot_cos) << r.axis;
+        EXPECT_EQ(p.rot_sin, r.rot_sin) << r.axis;
+        EXPECT_EQ(p.rot_angle, r.rot_angle) << r.axis;
+        EXPECT_EQ(p.view_dir[2], 1);
+        EXPECT_EQ(p.view_angles[0], 1.570796325);
+        EXPECT_EQ(p.view_angles[2], 1.570796325);
+        EXPECT_EQ(p.elev_cos + p.azim_cos + p.tilt_cos, 3);
+        EXPECT_EQ(p.elev_sin + p.azim_sin + p.tilt_sin + p.tilt_angle, 0);
+    }
+    vertical_axis = 2;
+
+    struct legend_row {
+        int id, mode, marks, wanted;
+    };
+    const legend_row legends[] = {{361, 1, 2, 1}, {361, 1, 1, 0}, {361, 2, 2, 0}, {363, 1, 2, 0}};
+    for (const legend_row& r : legends) {
+        pGP->plot_opt[member_mode] = r.mode;
+        pGP->plot_opt[end_marks] = r.marks;
+        EXPECT_EQ(member_legend_wanted(r.id), r.wanted) << r.id << " " << r.mode << " " << r.marks;
+    }
 }
 
 } // namespace

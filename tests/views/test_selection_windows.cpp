@@ -12,6 +12,8 @@
 #include "sheets/browser_desc.h"
 #include "shell/frame.h"
 #include "views/plot_params.h"
+#include "shell/draw_resources.h"
+#include "views/legends.h"
 #include "views/selection_dialogs.h"
 #include "views/view_dump.h"
 #include "views/view_windows.h"
@@ -417,6 +419,41 @@ TEST_F(ExcludeResultsTest, TheBrowsersListOnlyTheSelectedItemsAndUnexcludeBrings
     SendMessage(browser(760), WM_COMMAND, cmd_unexclude, 0);
     pump();
     EXPECT_EQ(rows(760), forces);
+}
+
+TEST_F(ExcludeResultsTest, ThePlotInformationLegendHasALinePerShownResult)
+{
+    HDC dc = GetDC(view_surface(view));
+    HGDIOBJ old = SelectObject(dc, font_view_label);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    const int line = tm.tmHeight + tm.tmExternalLeading;
+    struct row {
+        int results, diagram, reactions, lines;
+    };
+    const row rows[] = {{1, 6, 0x01, 2}, {1, 1, 0x40, 1}, {1, 0, 0x20, 1},
+                        {1, 3, 0x40, 0}, {0, 6, 0x01, 0}};
+    for (const row& r : rows) {
+        results_present = r.results;
+        record().plot_opt[diagram] = r.diagram;
+        record().plot_opt[reactions] = r.reactions;
+        int height = -1;
+        plot_info_height(dc, &height);
+        EXPECT_EQ(height, r.lines ? 2 + r.lines * line + 4 : 0)
+            << r.results << " " << r.diagram << " " << r.reactions;
+    }
+    results_present = 1;
+    ReleaseDC(view_surface(view), dc);
+    record().plot_opt[show_plot_info] = 1;
+    record().plot_opt[diagram] = 6;
+    command(3433);
+    command(3433);
+    HWND info = GetDlgItem(view_surface(view), view_plot_info_id);
+    EXPECT_TRUE(IsWindowVisible(info)) << "the moment diagram is named";
+    RECT r{};
+    GetWindowRect(info, &r);
+    EXPECT_EQ(r.right - r.left, plot_info_width);
 }
 
 } // namespace
