@@ -67,7 +67,7 @@ const script_case script_cases[] = {
     {"solve_example", 0}, {"solve_answered", 0}, {"menus_results", 0}, {"refused_file", 0},
     {"units", 0},         {"save_as", 0},        {"undo", 0},          {"unanswered", 0},
     {"mouse", 0},         {"solve_error", 0},     {"page_setup", 0},   {"detail", 0},
-    {"joint_sheet", 0},   {"view_solved", 0},
+    {"joint_sheet", 0},   {"view_solved", 0},     {"saved_view", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drive, Scripts, ::testing::ValuesIn(script_cases),
