@@ -199,7 +199,10 @@ TEST_F(SelectionCommandTest, SavedStatesKeepTheirBitsAndComeBackInEveryItem)
     expect_bytes({1, 0, 2, 1}, "state 0");
     EXPECT_EQ(pGP->sel_lock, 1);
     EXPECT_EQ(pGP->joint_sel[4], 0) << "the joint added afterwards is unselected";
-    EXPECT_EQ(retrieve_selection_state(1), 1);
+    toggle_selection_lock();
+    expect_bytes({1, 0, 0, 1}, "Lock after a retrieved lock unlocks");
+    EXPECT_EQ(pGP->sel_lock, 0);
+    EXPECT_EQ(retrieve_selection_state(1), 0) << "no lock before or after";
     expect_bytes({1, 1, 1, 1}, "state 1");
     EXPECT_EQ(pGP->joint_sel[4], 0);
     EXPECT_EQ(retrieve_selection_state(2), 0) << "no such state";
@@ -330,6 +333,60 @@ TEST_F(LegendRecordTest, TheXYPresetTurnsByTheVerticalAxisAndTheMemberLegendNeed
         pGP->plot_opt[member_mode] = r.mode;
         pGP->plot_opt[end_marks] = r.marks;
         EXPECT_EQ(member_legend_wanted(r.id), r.wanted) << r.id << " " << r.mode << " " << r.marks;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One world unit is one pixel; world (x, y) is client pixel (100 + x, 100 - y).
+class LineSelectTest : public ViewRecordTest {
+protected:
+    void SetUp() override
+    {
+        ViewRecordTest::SetUp();
+        init_pGP(0, 0, 399, 299);
+        plot_params& p = *pGP;
+        p.bitmap_off_x = p.bitmap_off_y = 0;
+        p.scale = 1;
+        p.screen_x0 = 100;
+        p.screen_y0 = 100;
+        p.ext_xmin = 0;
+        p.ext_ymin = 0;
+        const double xy[][2] = {{0, 0}, {100, 0}, {0, 50}, {100, 50}, {2500, 0}, {2600, 0}};
+        for (const auto& j : xy)
+            joint(j[0], j[1]);
+        member(1, 2); // pixels (100, 100) to (200, 100)
+        member(3, 4); // (100, 50) to (200, 50)
+        member(1, 4); // a diagonal, locked below
+        member(5, 6); // beyond the 2000-pixel picture
+    }
+};
+
+TEST_F(LineSelectTest, MembersTheLineCrossesAreSelectedUnlessLockedOrOutOfSight)
+{
+    struct row {
+        int cmd, x1, y1, x2, y2;
+        uint8_t before[4], after[4];
+        const char* name;
+    };
+    const row rows[] = {
+        {5706, 150, 20, 150, 120, {0, 0, 2, 0}, {1, 1, 2, 0}, "a vertical through both levels"},
+        {5706, 150, 70, 150, 120, {0, 0, 0, 0}, {1, 0, 1, 0}, "through the lower level only"},
+        {5706, 250, 20, 250, 120, {0, 0, 0, 0}, {0, 0, 0, 0}, "beyond the members' ends"},
+        {5706, 2650, 80, 2650, 120, {0, 0, 0, 0}, {0, 0, 0, 0}, "a member off the picture"},
+        {5707, 150, 20, 150, 120, {1, 1, 3, 1}, {0, 0, 3, 1}, "unselecting"},
+    };
+    for (const row& r : rows) {
+        for (int m = 0; m < 4; ++m)
+            pGP->member_sel[m] = r.before[m];
+        std::memset(pGP->joint_sel, 0, sizeof pGP->joint_sel);
+        line_select(r.cmd, r.x1, r.y1, r.x2, r.y2);
+        for (int m = 0; m < 4; ++m)
+            EXPECT_EQ(+pGP->member_sel[m], +r.after[m]) << r.name << ", member " << m + 1;
+        for (int j = 0; j < joint_count; ++j)
+            EXPECT_EQ(pGP->joint_sel[j], 0) << r.name << ": joints are not touched";
     }
 }
 
