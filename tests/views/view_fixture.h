@@ -34,6 +34,19 @@ protected:
         pGP = kept;
         vertical_axis = 2;
     }
+    // A 400 x 300 view placed by hand: one world unit is one pixel and world (x, y) is client
+    // pixel (100 + x, 100 - y).
+    static void place_one_pixel_per_unit()
+    {
+        init_pGP(0, 0, 399, 299);
+        plot_params& p = *pGP;
+        p.bitmap_off_x = p.bitmap_off_y = 0;
+        p.scale = 1;
+        p.screen_x0 = 100;
+        p.screen_y0 = 100;
+        p.ext_xmin = 0;
+        p.ext_ymin = 0;
+    }
     static void joint(double x, double y)
     {
         joint_data[joint_count] = joint_rec{x, y, 0, 0, 0xffff};
