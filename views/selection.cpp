@@ -244,7 +244,11 @@ void point_in_poly(int n, const poly_point* pts_in, int count, const poly_point*
                    int* error)
 {
     *error = 0;
-    const std::vector<poly_point> pts(pts_in, pts_in + std::max(n, 0) + 1);
+    if (n < 1) {
+        *error = 2;
+        return;
+    }
+    const std::vector<poly_point> pts(pts_in, pts_in + n + 1);
     if (!near(pts[0].x, pts[std::size_t(n)].x) || !near(pts[0].y, pts[std::size_t(n)].y)) {
         *error = 1;
         return;

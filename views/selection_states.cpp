@@ -11,14 +11,25 @@ namespace {
 
 constexpr uint8_t selected = 0x01, locked = 0x02;
 
+// change(selection byte, sel_bits) answers the new sel_bits (the member records are packed, so
+// their words are handed over by value).
 template <typename Change>
-void each_selection_byte(Change change)
+void each_selection_item(Change change)
 {
     plot_params& p = *pGP;
     for (int j = 0; j < joint_count; ++j)
-        change(p.joint_sel[j], joint_data[j].sel_bits);
+        joint_data[j].sel_bits = change(p.joint_sel[j], joint_data[j].sel_bits);
     for (int m = 0; m < member_count; ++m)
-        change(p.member_sel[m], bm_data[m].sel_bits);
+        bm_data[m].sel_bits = change(p.member_sel[m], bm_data[m].sel_bits);
+}
+
+template <typename Change>
+void each_selection_byte(Change change)
+{
+    each_selection_item([&](uint8_t& sel, int32_t bits) {
+        change(sel);
+        return bits;
+    });
 }
 
 void clear_selection_modes()
@@ -38,7 +49,7 @@ bool item_listed(uint8_t sel)
 void select_all_items()
 {
     clear_selection_modes();
-    each_selection_byte([](uint8_t& sel, int32_t) {
+    each_selection_byte([](uint8_t& sel) {
         if (!(sel & (selected | locked)))
             sel |= selected;
     });
@@ -47,13 +58,13 @@ void select_all_items()
 void unselect_all_items()
 {
     clear_selection_modes();
-    each_selection_byte([](uint8_t& sel, int32_t) { sel &= uint8_t(~selected); });
+    each_selection_byte([](uint8_t& sel) { sel &= uint8_t(~selected); });
 }
 
 void invert_selection()
 {
     clear_selection_modes();
-    each_selection_byte([](uint8_t& sel, int32_t) {
+    each_selection_byte([](uint8_t& sel) {
         if (!(sel & locked))
             sel ^= selected;
     });
@@ -64,11 +75,11 @@ void toggle_selection_lock()
     clear_selection_modes();
     plot_params& p = *pGP;
     if (p.sel_lock == 1) {
-        each_selection_byte([](uint8_t& sel, int32_t) { sel &= uint8_t(~locked); });
+        each_selection_byte([](uint8_t& sel) { sel &= uint8_t(~locked); });
         p.sel_lock = 0;
         return;
     }
-    each_selection_byte([](uint8_t& sel, int32_t) {
+    each_selection_byte([](uint8_t& sel) {
         if (!(sel & (selected | locked)))
             sel |= locked;
     });
@@ -101,14 +112,14 @@ int save_selection_state(const char* description)
     const int k = saved_sel_count;
     std::snprintf(saved_sel_desc[k], saved_sel_desc_size, "%-200.200s", description);
     const uint32_t unselected_bit = 1u << k, locked_bit = 1u << (16 + k);
-    each_selection_byte([&](uint8_t& sel, int32_t& bits) {
+    each_selection_item([&](uint8_t& sel, int32_t bits) {
         uint32_t b = uint32_t(bits) & ~(unselected_bit | locked_bit);
         if (!(sel & selected)) {
             b |= unselected_bit;
             if (sel & locked)
                 b |= locked_bit;
         }
-        bits = int32_t(b);
+        return int32_t(b);
     });
     ++saved_sel_count;
     model_saved = 0;
@@ -122,7 +133,7 @@ int retrieve_selection_state(int k)
     plot_params& p = *pGP;
     const int before = p.sel_lock;
     p.sel_lock = 0;
-    each_selection_byte([&](uint8_t& sel, int32_t& bits) {
+    each_selection_item([&](uint8_t& sel, int32_t bits) {
         sel = selected;
         if (uint32_t(bits) & (1u << k))
             sel &= uint8_t(~selected);
@@ -130,6 +141,7 @@ int retrieve_selection_state(int k)
             sel |= locked;
             p.sel_lock = 1;
         }
+        return bits;
     });
     return p.sel_lock != before ? 1 : 0;
 }
@@ -152,7 +164,7 @@ void delete_selection_state(int k)
         copy_text(saved_sel_desc[s], saved_sel_desc_size, saved_sel_desc[s + 1]);
     --saved_sel_count;
     saved_sel_desc[saved_sel_count][0] = '\0';
-    each_selection_byte([k](uint8_t&, int32_t& bits) { bits = sel_bits_without_state(bits, k); });
+    each_selection_item([k](uint8_t&, int32_t bits) { return sel_bits_without_state(bits, k); });
     model_saved = 0;
 }
 

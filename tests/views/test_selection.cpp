@@ -40,6 +40,7 @@ TEST(PointInPoly, SquaresLShapesAndRefusedPolygons)
     const std::vector<poly_point> open = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {1, 0}};
     const std::vector<poly_point> twice = {{0, 0}, {100, 0}, {100, 100}, {100, 0}, {0, 0}};
     const std::vector<poly_point> line = {{0, 0}, {100, 0}, {0, 0}};
+    const std::vector<poly_point> single = {{0, 0}};
     struct row {
         const std::vector<poly_point>* polygon;
         poly_point p;
@@ -57,6 +58,7 @@ TEST(PointInPoly, SquaresLShapesAndRefusedPolygons)
         {&l_shape, {0, 70}, 1, 0, "on the L's outer edge"},
         {&open, {50, 50}, 0, 1, "a polygon not closed"},
         {&line, {50, 0}, 0, 2, "two sides"},
+        {&single, {0, 0}, 0, 2, "no side"},
         {&twice, {50, 50}, 0, 4, "a vertex repeated"},
         {&bow, {5, 2}, 0, 6, "a bow tie"},
     };
