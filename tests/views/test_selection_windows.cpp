@@ -130,11 +130,15 @@ TEST_F(SelectionWindowTest, TheStripSelectsLocksAndArmsTheActiveView)
     EXPECT_EQ(record().select_cmd, 0);
     EXPECT_EQ(status_text(0), " ");
 
-    // Without a view in front the strip does nothing.
-    SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(view), 0);
+    // With a sheet in front the strip leaves the view alone.
+    command(5700);
+    SendMessage(frame_hwnd, WM_COMMAND, sheet_joints, 0);
     pump();
+    ASSERT_NE(active_mdi_child(), view);
     SendMessage(view_select_hwnd, WM_COMMAND, 5701, 0);
     pump();
+    EXPECT_EQ(view_record(view)->joint_sel[0], 1);
+    EXPECT_EQ(view_record(view)->member_sel[0], 1);
 }
 
 TEST_F(SelectionWindowTest, SelectionStatesAreSavedRetrievedAndDeletedThroughTheDialog)
