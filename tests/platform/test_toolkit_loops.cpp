@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -43,12 +44,22 @@ TEST(ToolkitLoops, TimersAndPostedMessagesGoOnWhileAPopupMenuIsOpen)
     HMENU menu = CreatePopupMenu();
     AppendMenu(menu, MF_STRING, 5014, "&Delete");
     ModalScript script;
-    // The menu runs for real; a toolkit timer closes it after a while.
+    // The menu runs for real; a toolkit timer closes it once three ticks have arrived, or after
+    // ten seconds at most (a loaded machine may be slow, a stopped timer never ticks).
     script.answer("PopupMenu", [](ModalShown&) -> INT_PTR {
-        QTimer::singleShot(400, [] {
+        auto* watch = new QTimer;
+        auto* since = new QElapsedTimer;
+        since->start();
+        QObject::connect(watch, &QTimer::timeout, [watch, since] {
+            if (g_ticks_while_open < 3 && since->elapsed() < 10000)
+                return;
             if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
                 m->close();
+            watch->stop();
+            watch->deleteLater();
+            delete since;
         });
+        watch->start(50);
         return MODAL_KEEP_OPEN;
     });
     g_ticks_while_open = g_posted_while_open = 0;
