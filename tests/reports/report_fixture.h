@@ -37,6 +37,18 @@ inline void cantilever(model& m)
     m.joint_load(2, 'L', 'Y', -10);
 }
 
+// joints joints 10 apart along X, held at the first and last, a member between each of the
+// first members + 1 joints.
+inline void row_of_joints(model& m, int joints, int members)
+{
+    for (int j = 0; j < joints; ++j)
+        m.joint(10.0 * j, 0);
+    for (int j = 1; j <= members; ++j)
+        m.member(j, j + 1, 10, 50, 1000);
+    m.support(1, 4, 4, 4);
+    m.support(joints, 4, 4, 4);
+}
+
 inline void set_sections(std::initializer_list<int> ids)
 {
     report_section_count = 0;

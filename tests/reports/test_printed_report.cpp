@@ -198,12 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Five joints in a row, a member between each pair, held at the ends.
 void five_joints(model& m)
 {
-    for (int j = 0; j < 5; ++j)
-        m.joint(10.0 * j, 0);
-    for (int j = 1; j < 5; ++j)
-        m.member(j, j + 1, 10, 50, 1000);
-    m.support(1, 4, 4, 4);
-    m.support(5, 4, 4, 4);
+    row_of_joints(m, 5, 4);
     m.joint_load(3, 'L', 'Y', -10);
 }
 

@@ -19,11 +19,7 @@ bool has(const std::string& text, const std::string& part)
 
 void many_pages(model& m)
 {
-    for (int j = 0; j < 50; ++j)
-        m.joint(10.0 * j, 0);
-    for (int j = 1; j < 50; ++j)
-        m.member(j, j + 1, 10, 50, 1000);
-    m.support(1, 4, 4, 4);
+    row_of_joints(m, 50, 49);
     for (int l = 0; l < 400; ++l)
         m.point_load(1 + l % 49, 'Y', -1.0 - l, -50);
 }

@@ -126,22 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// joints joints in a row, held at both ends, and members between the first five.
-void joints_in_a_row(model& m, int joints)
-{
-    for (int j = 0; j < joints; ++j)
-        m.joint(10.0 * j, 0);
-    for (int j = 1; j < 5; ++j)
-        m.member(j, j + 1, 10, 50, 1000);
-    m.support(1, 4, 4, 4);
-    m.support(joints, 4, 4, 4);
-}
-
 void fifty_joints(model& m)
 {
-    joints_in_a_row(m, 50);
-    for (int j = 5; j < 50; ++j)
-        m.member(j, j + 1, 10, 50, 1000);
+    row_of_joints(m, 50, 49);
 }
 
 TEST_F(ReportTest, APageBreakRepeatsTheTitleAndHeadsAndCountsFromTheStartPage)
@@ -195,7 +182,7 @@ TEST_F(ReportTest, ASectionThatCannotStartOnThePageStartsOnTheNextWithItsOwnTitl
     for (int held = 2; held <= 16 && !moved_to_next_page; ++held) {
         clear_model_counts();
         build([held](model& m) {
-            joints_in_a_row(m, 50);
+            row_of_joints(m, 50, 4);
             for (int j = 2; j < held; ++j)
                 m.support(j, 0, 4, 0);
         }, false);
