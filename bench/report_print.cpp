@@ -1,7 +1,7 @@
 // Speed of the printed report: every section of a solved 50-joint, 50-member frame with 10
 // sections and 10000 loads printed to a PDF file through the report's print job (some
 // hundreds of pages), and the same job cancelled in its monitor.
-#include "engine/solve.h"
+#include "bench/bench_model.h"
 #include "model/codes.h"
 #include "model/defaults.h"
 #include "model/preferences.h"
@@ -30,76 +30,23 @@ namespace {
 
 std::string folder;
 
-void set_label(label_rec& label, const char* prefix, int n)
-{
-    std::snprintf(label.text, sizeof label.text, "%s%-19d", prefix, n);
-}
-
-// A 50-joint, 50-member chain held at every fifth joint, with 10000 loads of the three kinds.
-void build_and_solve()
-{
-    clear_model_counts();
-    for (int j = 0; j < max_joints; ++j) {
-        joint_data[j] = joint_rec{12.0 * j, 3.0 * (j % 7), 0, 0, new_sel_bits};
-        set_label(node_label[j], "N", j + 1);
-    }
-    joint_count = max_joints;
-    for (int m = 0; m < max_members; ++m) {
-        bm_rec& b = bm_data[m];
-        b = bm_rec{};
-        b.flags = new_member_flags;
-        b.i_joint = m + 1;
-        b.j_joint = m + 2 <= max_joints ? m + 2 : 1;
-        b.area = 10;
-        b.inertia = 100;
-        b.modulus = 29000;
-        b.length = member_length(m, nullptr);
-        b.sel_bits = new_sel_bits;
-        set_label(beam_label[m], "M", m + 1);
-    }
-    member_count = max_members;
-    for (int j = 0; j < joint_count; j += 5)
-        boundary_codes[boundary_count++] = boundary_rec{j + 1, {1, 1, 0, 0, 0, 0}, {}};
-    for (int k = 0; k < 3334; ++k)
-        all_node_loads[k] = node_load_rec{k % 50 + 1, 'L', 'X', 1.5};
-    node_load_count = 3334;
-    for (int k = 0; k < 3333; ++k)
-        all_point_loads[k] = point_load_rec{k % 50 + 1, 'Y', -2, -50};
-    point_load_count = 3333;
-    for (int k = 0; k < 3333; ++k)
-        all_direct_dist_loads[k] = dist_load_rec{k % 50 + 1, 'y', -1, -1, 0, 0};
-    dist_load_count = 3333;
-    num_sections = 10;
-    set_result_points();
-    pending_error = 0;
-    solve_model();
-    if (pending_error != 0) {
-        std::fprintf(stderr, "the benchmark model was not solved (error %d)\n", pending_error);
-        std::exit(1);
-    }
-    results_present = 1;
-}
-
 void set_up_program_state()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    folder = std::filesystem::temp_directory_path().string() + "/velm2de-bench-report/";
-    std::filesystem::create_directories(folder);
-    std::snprintf(program_folder, folder_size, "%s", folder.c_str());
-    set_preference_defaults(2);
-    std::snprintf(scratch_folder, folder_size, "%s", folder.c_str());
-    allocate_model_arrays();
-    standard_units_preset(0, units_chosen);
-    set_units();
+    folder = bench_model::prepare_program("report");
     register_program_resources();
     create_pens_brushes();
     create_fonts();
     load_bitmaps();
     set_modal_test_mode(true);
-    build_and_solve();
+    bench_model::build_loaded_chain();
+    // Held at every fifth joint.
+    for (int j = 0; j < joint_count; j += 5)
+        boundary_codes[boundary_count++] = boundary_rec{j + 1, {1, 1, 0, 0, 0, 0}, {}};
+    bench_model::solve_with_ten_sections();
     for (int id : browser_ids)
         init_browser(id, browser_desc_for_id(id));
     const int all[] = {report_global,      report_joints,        report_boundaries,
