@@ -5,6 +5,7 @@
 #include "model/format.h"
 #include "model/units.h"
 #include "sheets/browser_desc.h"
+#include "reports/report_sections.h"
 #include "sheets/results_sort.h"
 
 #include <cstring>
@@ -152,6 +153,40 @@ TEST_F(ReportTest, NumbersPrintAsTheTablesShowThem)
               (std::vector<std::string>{"N2", "D", "M", shown(0.001)}));
     // The heads of the load tables with their units.
     expect_in_order(text, {"(k, k-ft)", "(ft or %)", "(k/ft, F)", "(k/ft, F)", "(ft or %)"});
+}
+
+TEST(ReportCells, TrimLabelDropsTheBlanksAsked)
+{
+    struct trim_case {
+        const char* text;
+        int mode;
+        const char* trimmed;
+    };
+    const trim_case cases[] = {{"  ab c  ", 0, "ab c  "}, {"  ab c  ", 1, "  ab c"},
+                               {"  ab c  ", 2, "ab c"},   {"    ", 2, ""},
+                               {"", 0, ""},               {"x", 2, "x"}};
+    for (const trim_case& c : cases)
+        EXPECT_STREQ(trim_label(c.text, c.mode), c.trimmed) << '"' << c.text << "\" " << c.mode;
+}
+
+TEST_F(ReportTest, ALabelTooWideForItsColumnIsShortenedWithDots)
+{
+    build([](model& m) {
+        m.joint(0, 0);
+        m.joint(10, 0);
+        std::memcpy(node_label[0].text, "123456789012        ", 20);
+        std::memcpy(node_label[1].text, "N2                  ", 20);
+        m.member(1, 2, 10, 50, 1000);
+    }, false);
+    set_sections({report_members, report_joints});
+    const std::string text = print_text("wide");
+    // The member table's joint column (60 units) cannot hold the label; the joints table's
+    // label column (120 units) can.
+    const std::string members = text.substr(0, text.find("Joint Coordinates"));
+    const std::string row = line_with(members, "M1 ");
+    EXPECT_TRUE(has(row, "...")) << row;
+    EXPECT_FALSE(has(row, "123456789012")) << row;
+    EXPECT_TRUE(has(text.substr(text.find("Joint Coordinates")), "123456789012 ")) << text;
 }
 
 struct empty_case {
