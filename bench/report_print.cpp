@@ -79,11 +79,13 @@ void BM_FullReportToPdf(benchmark::State& state)
         print_report_job(nullptr, 0);
         pages = start_page - 1;
     }
-    if (pages < 100 || !std::filesystem::exists(pdf))
+    std::error_code missing;
+    const auto size = std::filesystem::file_size(pdf, missing);
+    if (pages < 100 || missing)
         state.SkipWithError("the report did not print its pages");
     state.counters["pages"] = pages;
-    state.counters["pdf_kB"] = double(std::filesystem::file_size(pdf)) / 1024;
-    std::filesystem::remove(pdf);
+    state.counters["pdf_kB"] = missing ? 0.0 : double(size) / 1024;
+    std::filesystem::remove(pdf, missing);
 }
 BENCHMARK(BM_FullReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
