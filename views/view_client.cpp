@@ -154,6 +154,7 @@ bool outside_client(HWND surface, int x, int y)
 
 void after_model_change()
 {
+    model_saved = 0;
     if (refresh)
         refresh_other_windows();
 }
