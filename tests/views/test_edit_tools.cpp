@@ -5,6 +5,7 @@
 #include "model/defaults.h"
 #include "model/edit.h"
 #include "model/undo.h"
+#include "model/units.h"
 #include "platform/internal.h"
 #include "platform/testing.h"
 #include "views/edit_tool_dialogs.h"
@@ -626,6 +627,62 @@ TEST_F(EditToolsTest, TheGridButtonHidesAndShowsTheGrid)
     press_tool(3601);
     EXPECT_EQ(record().grid_on, 1);
     EXPECT_EQ(status_text(0), "Toggle the drawing grid on or off");
+}
+
+TEST_F(EditToolsTest, AFullBoundaryTableSkipsTheJointAndSaysSoOnce)
+{
+    for (int j = 0; j < 50; ++j)
+        add_joint(j % 10, j / 10, 0, "N");
+    boundary_codes[0] = boundary_rec{};
+    boundary_codes[0].joint = -99;
+    for (int k = 1; k < 50; ++k) {
+        boundary_codes[k] = boundary_rec{};
+        boundary_codes[k].joint = k;
+    }
+    boundary_count = 50;
+    std::memset(record().joint_sel, 0, sizeof record().joint_sel);
+    record().joint_sel[48] = record().joint_sel[49] = 1;
+    SendMessage(view, WM_MODEL_CHANGED, 0, 0);
+    pump();
+    HWND dialog = open_tool(3613);
+    ASSERT_NE(dialog, nullptr);
+    press(dialog, 4161);
+    set(dialog, 4191, "1");
+    ModalScript script;
+    push_modal_value("DialogBox", IDOK, "ERRORDLG");
+    press(dialog, IDOK);
+    EXPECT_TRUE(script.ok()) << "one error for the Apply: " << script.report();
+    EXPECT_EQ(boundary_count, 50) << "no 51st entry";
+    EXPECT_EQ(boundary_codes[49].joint, 49);
+    EXPECT_EQ(boundary_codes[49].code[0], 4) << "joint 49 has its entry and takes the tool";
+}
+
+TEST_F(EditToolsTest, AUnitsChangeScalesTheBoundaryToolsSpringsAsTheModels)
+{
+    add_joint(0, 0, 0, "N");
+    boundary_codes[0] = boundary_rec{};
+    boundary_codes[0].joint = 1;
+    boundary_codes[0].value[0] = 2;
+    boundary_codes[0].value[5] = 5;
+    boundary_count = 1;
+    boundary_tool.spring[0] = boundary_tool.spring[1] = 2;
+    boundary_tool.spring[2] = 5;
+    int kept_units[unit_categories];
+    std::memcpy(kept_units, units_chosen, sizeof kept_units);
+    for (int k = 0; k < unit_categories; ++k)
+        prev_unit_indices[k] = units_chosen[k];
+    std::memcpy(prev_unit_factors, units_factors, sizeof units_factors);
+    units_chosen[uc_trans_spring] = (units_chosen[uc_trans_spring] + 1) % unit_choice_count(uc_trans_spring);
+    units_chosen[uc_rot_spring] = (units_chosen[uc_rot_spring] + 1) % unit_choice_count(uc_rot_spring);
+    apply_units_change(1);
+    EXPECT_NE(boundary_codes[0].value[0], 2);
+    EXPECT_DOUBLE_EQ(boundary_tool.spring[0], boundary_codes[0].value[0]);
+    EXPECT_DOUBLE_EQ(boundary_tool.spring[1], boundary_codes[0].value[0]);
+    EXPECT_DOUBLE_EQ(boundary_tool.spring[2], boundary_codes[0].value[5]);
+    HWND dialog = open_tool(3613);
+    EXPECT_EQ(text_of(GetDlgItem(dialog, 4102)), units_labels[ul_trans_spring]);
+    std::memcpy(units_chosen, kept_units, sizeof kept_units);
+    set_units();
 }
 
 } // namespace
