@@ -191,7 +191,7 @@ TEMPLATE(draw_beam_dialog, "DRAWBEAMDLG", "Set Member Properties", modal_style, 
 TEMPLATE(mod_beam_dialog, "MODBEAMDLG2D", "Modify Member Properties", tool_style, 226, 178,
          mod_beam_items);
 TEMPLATE(mod_bound_dialog, "MODBOUNDDLG2D", "Modify Boundary Conditions for the Selected Joints ",
-         tool_style, 240, 206, mod_bound_items);
+         tool_style, 262, 206, mod_bound_items);
 TEMPLATE(joint_load_dialog, "JOINTLOADDLG", "Loads/Deflections for Joints ", tool_style, 226,
          160, joint_load_items);
 TEMPLATE(point_load_dialog, "POINTLOADDLG", "Point Loads for Selected Members ", tool_style,

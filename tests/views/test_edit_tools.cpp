@@ -215,12 +215,20 @@ TEST_F(EditToolsTest, MembersDrawnOnTheGridTakeTheDrawToolsPropertiesAndUndoOneB
     }
     EXPECT_GT(undo_count, undo_before);
     EXPECT_EQ(model_saved, 0);
+    for (int right = 0; right < 2; ++right) {
+        mouse(WM_RBUTTONDOWN, at(9, 9), MK_RBUTTON);
+        mouse(WM_RBUTTONUP, at(9, 9));
+    }
+    EXPECT_EQ(record().draw_mode, 0) << "two right clicks end drawing";
+    EXPECT_FALSE(SendMessage(toolbar, TB_ISBUTTONPRESSED, 3602, 0));
     for (int left = 2; left >= 0; --left) {
         SendMessage(view, WM_COMMAND, 5006, 0);
         pump();
         EXPECT_EQ(member_count, left) << "each undo takes back one member";
     }
 
+    record().draw_mode = 1;
+    SendMessage(toolbar, TB_PRESSBUTTON, 3602, MAKELONG(TRUE, 0));
     ModalScript none;
     press_tool(3602);
     EXPECT_EQ(record().draw_mode, 0) << "the button ends drawing";
