@@ -127,13 +127,13 @@ const DialogItem point_load_items[] = {
     {"Static", "Location", -1, SS_RIGHT, 0, 6, 40, 50, 10},
     {"Edit", "", 3876, edit, 0, 60, 38, 60, 12},
     {"Static", "", 3877, SS_LEFT, 0, 124, 40, 96, 10},
-    {"Button", "What happens when Apply is pressed?", 4193, group, 0, 6, 68, 214, 38},
-    {"Button", "Apply Load to All Selected Members", 4191, first_radio, 0, 14, 80, 200, 10},
-    {"Button", "Apply Load by Clicking Members Individually", 4192, radio, 0, 14, 92, 200, 10},
-    {"Button", "Keep this dialog open", 4190, check | WS_GROUP, 0, 6, 110, 120, 10},
-    {"Button", "&Apply", 1, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 6, 126, 64, 14},
-    {"Button", "&Close", 2, push, 0, 81, 126, 64, 14},
-    {"Button", "&Help", 5020, push, 0, 156, 126, 64, 14},
+    {"Button", "What happens when Apply is pressed?", 4193, group, 0, 6, 54, 214, 38},
+    {"Button", "Apply Load to All Selected Members", 4191, first_radio, 0, 14, 66, 200, 10},
+    {"Button", "Apply Load by Clicking Members Individually", 4192, radio, 0, 14, 78, 200, 10},
+    {"Button", "Keep this dialog open", 4190, check | WS_GROUP, 0, 6, 96, 120, 10},
+    {"Button", "&Apply", 1, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 6, 112, 64, 14},
+    {"Button", "&Close", 2, push, 0, 81, 112, 64, 14},
+    {"Button", "&Help", 5020, push, 0, 156, 112, 64, 14},
 };
 
 const DialogItem dist_load_items[] = {
@@ -195,7 +195,7 @@ TEMPLATE(mod_bound_dialog, "MODBOUNDDLG2D", "Modify Boundary Conditions for the 
 TEMPLATE(joint_load_dialog, "JOINTLOADDLG", "Loads/Deflections for Joints ", tool_style, 226,
          160, joint_load_items);
 TEMPLATE(point_load_dialog, "POINTLOADDLG", "Point Loads for Selected Members ", tool_style,
-         226, 146, point_load_items);
+         226, 132, point_load_items);
 TEMPLATE(dist_load_dialog, "NOPATDISTLOADDLG", "Apply Member Distributed Loads", tool_style,
          226, 166, dist_load_items);
 TEMPLATE(delete_dialog, "DELETEDLG_BAS", "Delete Items ", tool_style, 220, 202, delete_items);

@@ -4,6 +4,8 @@
 
 #include "model/defaults.h"
 #include "model/edit.h"
+#include "model/preferences.h"
+#include "model/results.h"
 #include "model/undo.h"
 #include "model/units.h"
 #include "platform/internal.h"
@@ -272,6 +274,18 @@ TEST_F(EditToolsTest, ToolsThatNeedMembersOrJointsSaySoAndOnlyOneToolIsOpen)
     EXPECT_EQ(dialog.top, child.top + 40);
     press(second, IDCANCEL);
     EXPECT_EQ(edit_dialog_hwnd, nullptr);
+
+    // With results kept (the question refused) no tool opens.
+    results_present = 1;
+    warn_clear_results = 1;
+    {
+        ModalScript script;
+        push_modal_value("DialogBox", 0, "RESULTSWARNDLG");
+        EXPECT_EQ(open_tool(3613), nullptr);
+        EXPECT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_EQ(results_present, 1);
+    results_present = 0;
 }
 
 TEST_F(EditToolsTest, TheMemberToolAppliesToSelectedMembersOrByClicking)
