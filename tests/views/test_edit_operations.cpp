@@ -15,14 +15,7 @@ protected:
     void SetUp() override
     {
         ViewRecordTest::SetUp();
-        init_pGP(0, 0, 399, 299);
-        plot_params& p = *pGP;
-        p.bitmap_off_x = p.bitmap_off_y = 0;
-        p.scale = 10;
-        p.screen_x0 = 50;
-        p.screen_y0 = 250;
-        p.ext_xmin = 0;
-        p.ext_ymin = 0;
+        place_view(10, 50, 250);
     }
     static POINT pixel(double x, double y)
     {

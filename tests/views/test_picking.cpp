@@ -12,14 +12,7 @@ protected:
     void SetUp() override
     {
         ViewRecordTest::SetUp();
-        init_pGP(0, 0, 399, 299);
-        plot_params& p = *pGP;
-        p.bitmap_off_x = p.bitmap_off_y = 0;
-        p.scale = 1;
-        p.screen_x0 = 100;
-        p.screen_y0 = 100;
-        p.ext_xmin = 0;
-        p.ext_ymin = 0;
+        place_view(1, 100, 100);
     }
 };
 
