@@ -417,8 +417,10 @@ TEST_F(EditToolsTest, JointLoadsStopAtTheLoadCapacity)
     set(dialog, 4192, "1");
     press(dialog, IDOK);
     EXPECT_EQ(status_text(0), "Click individual joints to apply joint loads");
+    const int undo_before = undo_count;
     drag(POINT{at(0, 0).x - 6, at(0, 0).y - 6}, POINT{at(4, 0).x + 6, at(4, 0).y + 6});
     ASSERT_EQ(node_load_count, 2) << "both joints in the box";
+    EXPECT_EQ(undo_count, undo_before + 1) << "one snapshot for the box";
     EXPECT_EQ(all_node_loads[1].kind, 'L');
     EXPECT_EQ(all_node_loads[1].dir, 'Y');
 }
@@ -474,6 +476,20 @@ TEST_F(EditToolsTest, PointLoadLocationsArePercentagesOrLengths)
     press(dialog, IDOK);
     EXPECT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(point_load_count, 0);
+
+    dialog = open_tool(3606);
+    EXPECT_EQ(text_of(GetDlgItem(dialog, 3876)), "5");
+    set(dialog, 3876, "%25");
+    set(dialog, 4192, "1");
+    press(dialog, IDOK);
+    EXPECT_EQ(record().edit_mode, 10);
+    const int undo_before = undo_count;
+    const POINT a = at(4, 0), b = at(8, 0);
+    click(POINT{(a.x + b.x) / 2, a.y});
+    ASSERT_EQ(point_load_count, 1);
+    EXPECT_EQ(all_point_loads[0].member, 2);
+    EXPECT_DOUBLE_EQ(all_point_loads[0].location, -25);
+    EXPECT_EQ(undo_count, undo_before + 1) << "one snapshot per click";
 }
 
 TEST_F(EditToolsTest, TheEndMagnitudeFollowsTheStartUntilItIsGivenItsOwn)
