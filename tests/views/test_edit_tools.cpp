@@ -1,6 +1,6 @@
 // The graphic-editing tools through the View Edit Tools window, its toolbar, the tool dialogs
 // and the mouse on a new model's view (drawing grid on).
-#include "tests/shell/shell_fixture.h"
+#include "tests/views/new_view_fixture.h"
 
 #include "model/defaults.h"
 #include "model/edit.h"
@@ -27,42 +27,26 @@
 namespace shell_test {
 namespace {
 
-class EditToolsTest : public ProgramTest {
+class EditToolsTest : public NewModelViewTest {
 protected:
-    HWND view = nullptr;
-    HWND surface = nullptr;
     HWND toolbar = nullptr;
 
     void SetUp() override
     {
-        ProgramTest::SetUp();
-        start("");
-        pump();
-        for (HWND child : mdi_children())
-            if (class_of(child) == "Model View")
-                view = child;
-        ASSERT_NE(view, nullptr);
-        surface = view_surface(view);
-        pGP = view_record(view);
+        NewModelViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         if (!record().edit_toolbar_on)
             SendMessage(view, WM_COMMAND, 5618, 0);
         pump();
         toolbar = record().edit_toolbar_hwnd;
         ASSERT_NE(toolbar, nullptr);
-        ASSERT_EQ(record().grid_on, 1);
     }
     void TearDown() override
     {
         if (edit_dialog_hwnd)
             DestroyWindow(edit_dialog_hwnd);
         ProgramTest::TearDown();
-    }
-    plot_params& record() { return *view_record(view); }
-    POINT at(double x, double y)
-    {
-        pGP = view_record(view);
-        const screen_point s = point_to_screen(x, y, 0);
-        return POINT{round_px(s.sx) - pGP->bitmap_off_x, round_px(s.sy) - pGP->bitmap_off_y};
     }
     void mouse(UINT message, POINT q, UINT keys = 0)
     {
