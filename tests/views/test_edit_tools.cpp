@@ -707,5 +707,33 @@ TEST_F(EditToolsTest, AUnitsChangeScalesTheBoundaryToolsSpringsAsTheModels)
     set_units();
 }
 
+TEST_F(EditToolsTest, RecallLastDialogReopensTheLastToolAndCancelArmsNoDrawing)
+{
+    frame_of(2);
+    HWND dialog = open_tool(3614);
+    ASSERT_NE(dialog, nullptr);
+    press(dialog, IDCANCEL);
+    SendMessage(view, WM_COMMAND, 950, 0);
+    pump();
+    ASSERT_NE(edit_dialog_hwnd, nullptr);
+    EXPECT_EQ(text_of(edit_dialog_hwnd), "Loads/Deflections for Joints ");
+    {
+        ModalScript script;
+        push_modal_value("DialogBox", IDCANCEL, "DRAWBEAMDLG");
+        press_tool(3602);
+        EXPECT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_EQ(edit_dialog_hwnd, nullptr) << "drawing closes the open tool";
+    EXPECT_EQ(record().draw_mode, 0) << "Cancel arms nothing";
+    EXPECT_EQ(record().last_dialog, 951);
+    {
+        ModalScript script;
+        push_modal_value("DialogBox", IDCANCEL, "DRAWBEAMDLG");
+        SendMessage(view, WM_COMMAND, 950, 0);
+        pump();
+        EXPECT_TRUE(script.ok()) << "the draw tool's dialog again: " << script.report();
+    }
+}
+
 } // namespace
 } // namespace shell_test
