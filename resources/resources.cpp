@@ -19,4 +19,5 @@ void register_program_resources()
     register_browser_dialogs();
     register_selection_dialogs();
     register_report_print_dialogs();
+    register_edit_tool_dialogs();
 }

@@ -21,3 +21,4 @@ void register_detail_menus();
 void register_browser_dialogs();
 void register_selection_dialogs();
 void register_report_print_dialogs();
+void register_edit_tool_dialogs();

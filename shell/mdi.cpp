@@ -418,7 +418,7 @@ void reopen_results_windows()
         if (pGP == nullptr)
             continue;
         if (pGP->draw_mode && pGP->edit_toolbar_hwnd)
-            SendMessage(pGP->edit_toolbar_hwnd, TB_CHECKBUTTON, 3602, MAKELONG(FALSE, 0));
+            SendMessage(pGP->edit_toolbar_hwnd, TB_PRESSBUTTON, 3602, MAKELONG(FALSE, 0));
         pGP->draw_mode = 0;
         // An armed click mode would change the model under the new results.
         pGP->edit_mode = 0;

@@ -21,6 +21,7 @@
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
 #include "views/legends.h"
+#include "views/edit_tools.h"
 #include "views/view_windows.h"
 
 #include <cstdio>
@@ -364,6 +365,7 @@ int start_program(HINSTANCE instance, const char* command_line)
     layout_frame_children(frame_hwnd);
     allocate_model_arrays();
     read_defaults_files(0);
+    init_tool_settings();
     build_descriptors();
     create_data_entry_panel();
     SetFocus(frame_hwnd);

@@ -1153,6 +1153,65 @@ void write_icons()
     }
 }
 
+// The delete tool's five criteria: the item in blue, a red cross over it.
+void write_delete_icons()
+{
+    auto cross = [](QPainter& p) {
+        p.setPen(pen(red, 2.5));
+        p.drawLine(QPointF(17, 17), QPointF(29, 29));
+        p.drawLine(QPointF(29, 17), QPointF(17, 29));
+    };
+    auto joint = [](QPainter& p, QPointF at) {
+        p.setPen(pen(ink, 1));
+        p.setBrush(blue);
+        p.drawEllipse(at, 3.5, 3.5);
+    };
+    const char* names[] = {"DELNODEICO", "DELUNODEICO", "DELBEAMICO", "DEL0BEAMICO", "DELLOADICO"};
+    for (int k = 0; k < 5; ++k) {
+        QImage image = blank(32, 32);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        switch (k) {
+        case 0:
+            p.setPen(pen(steel, 2));
+            p.drawLine(QPointF(3, 22), QPointF(12, 10));
+            p.drawLine(QPointF(12, 10), QPointF(24, 6));
+            joint(p, QPointF(12, 10));
+            break;
+        case 1:
+            p.setPen(pen(steel, 2));
+            p.drawLine(QPointF(2, 26), QPointF(14, 26));
+            joint(p, QPointF(11, 10));
+            break;
+        case 2:
+            p.setPen(pen(steel, 3));
+            p.drawLine(QPointF(3, 24), QPointF(24, 5));
+            joint(p, QPointF(3, 24));
+            joint(p, QPointF(24, 5));
+            break;
+        case 3:
+            p.setPen(pen(steel, 2));
+            p.drawEllipse(QPointF(11, 11), 7, 7);
+            joint(p, QPointF(11, 11));
+            break;
+        default: {
+            p.setPen(pen(green, 2));
+            p.drawLine(QPointF(11, 2), QPointF(11, 18));
+            QPolygonF head;
+            head << QPointF(11, 22) << QPointF(6, 14) << QPointF(16, 14);
+            p.setBrush(green);
+            p.drawPolygon(head);
+            p.setPen(pen(steel, 3));
+            p.drawLine(QPointF(1, 23), QPointF(22, 23));
+            break;
+        }
+        }
+        cross(p);
+        p.end();
+        save(image, "icons", names[k]);
+    }
+}
+
 // ---- cursors: 32 x 32, the hot spot is given by the loader's table ----------------------
 
 void cursor_arrow(QPainter& p)
@@ -1344,6 +1403,7 @@ int main(int argc, char** argv)
     write_status_pictures();
     write_unit_pictures();
     write_icons();
+    write_delete_icons();
     write_cursors();
     write_sounds();
     return 0;

@@ -1,37 +1,49 @@
 #include "views/edit_tools.h"
 
 #include "model/codes.h"
+#include "model/defaults.h"
+#include "model/edit.h"
+#include "model/format.h"
 #include "model/records.h"
 #include "model/units.h"
 #include "views/drawing_grid.h"
 #include "views/projection.h"
 #include "views/view_client.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
-member_tool_rec member_tool;
+member_tool_rec member_tool{10.0, 100.0, 29000.0, 0, 0, 0, 0, 0, 0};
 boundary_tool_rec boundary_tool;
-joint_load_tool_rec joint_load_tool{'L', 'X', 0, 0, 0};
-point_load_tool_rec point_load_tool{'y', 0, 0, 0, 0};
-dist_load_tool_rec dist_load_tool{'Y', 0, 0, 0, 0, 0, 0};
+joint_load_tool_rec joint_load_tool{'L', 'X', 0, 0};
+point_load_tool_rec point_load_tool{'y', 0, 0, 0};
+dist_load_tool_rec dist_load_tool{'Y', 0, 0, 0, 0, 0};
+delete_tool_rec delete_tool;
 
-void reset_tool_settings()
+void init_tool_settings()
 {
     // 10 in^2, 100 in^4 and 29000 ksi in the current display units.
-    const double f1 = units_factors[1];
-    const double f2 = units_factors[2];
-    const int member_apply = 0;
+    const double f1 = units_factors[uf_section];
+    const double f2 = units_factors[uf_modulus];
     member_tool = member_tool_rec{};
-    member_tool.apply_all = member_apply;
     member_tool.area = f1 != 0 ? 10.0 / (f1 * f1) : 10.0;
     member_tool.inertia = f1 != 0 ? 100.0 / (f1 * f1 * f1 * f1) : 100.0;
     member_tool.modulus = f2 != 0 ? 29000.0 / f2 : 29000.0;
     boundary_tool = boundary_tool_rec{};
-    joint_load_tool = joint_load_tool_rec{'L', 'X', 0, joint_load_tool.apply_all, 0};
-    point_load_tool = point_load_tool_rec{'y', 0, 0, point_load_tool.apply_all, 0};
-    dist_load_tool = dist_load_tool_rec{'Y', 0, 0, 0, 0, dist_load_tool.apply_all, 0};
+    joint_load_tool = joint_load_tool_rec{'L', 'X', 0, 0};
+    point_load_tool = point_load_tool_rec{'y', 0, 0, 0};
+    dist_load_tool = dist_load_tool_rec{'Y', 0, 0, 0, 0, 0};
+    delete_tool = delete_tool_rec{};
+}
+
+void reset_tool_settings()
+{
+    init_tool_settings();
+    tool_apply_all[apply_member_tool] = 0;
 }
 
 void scale_boundary_tool_springs(double translational, double rotational)
@@ -160,4 +172,184 @@ snap_point snap_draw_point(int click_x, int click_y)
             found = {joint_count, 2, sx, sy, x, y, 0};
     });
     return found;
+}
+
+// --- the Apply to every selected item -------------------------------------------------------
+
+namespace {
+
+bool selected_unlocked(uint8_t sel)
+{
+    return (sel & 0x03) == 0x01;
+}
+
+bool member_applies(int m)
+{
+    return selected_unlocked(pGP->member_sel[m]) && (bm_data[m].flags & bmf_active);
+}
+
+bool room_for_load()
+{
+    return total_load_count() < load_capacity;
+}
+
+} // namespace
+
+int apply_member_tool_to_selected()
+{
+    int changed = 0;
+    for (int m = 0; m < member_count; ++m)
+        if (member_applies(m)) {
+            apply_props_to_member(m + 1);
+            ++changed;
+        }
+    return changed;
+}
+
+int apply_boundary_tool_to_selected(int* table_full)
+{
+    *table_full = 0;
+    int changed = 0;
+    for (int j = 0; j < joint_count; ++j) {
+        if (!selected_unlocked(pGP->joint_sel[j]))
+            continue;
+        if (apply_boundary_to_joint(j + 1))
+            ++changed;
+        else
+            *table_full = 1;
+    }
+    return changed;
+}
+
+int apply_joint_load_to_selected()
+{
+    int added = 0;
+    for (int j = 0; j < joint_count && room_for_load(); ++j)
+        if (selected_unlocked(pGP->joint_sel[j])) {
+            all_node_loads[node_load_count++] = node_load_rec{
+                j + 1, joint_load_tool.kind, joint_load_tool.dir, joint_load_tool.value};
+            ++added;
+        }
+    return added;
+}
+
+int apply_dist_load_to_selected()
+{
+    int added = 0;
+    const dist_load_tool_rec& t = dist_load_tool;
+    for (int m = 0; m < member_count && room_for_load(); ++m)
+        if (member_applies(m)) {
+            all_direct_dist_loads[dist_load_count++] =
+                dist_load_rec{m + 1, t.dir, t.w_start, t.w_end, t.x_start, t.x_end};
+            ++added;
+        }
+    return added;
+}
+
+int apply_point_load_to_selected(void (*skipped)(int member, void* arg), void* arg)
+{
+    int added = 0;
+    const point_load_tool_rec& t = point_load_tool;
+    for (int m = 0; m < member_count; ++m) {
+        if (!member_applies(m))
+            continue;
+        double length = 0;
+        member_length(m, &length);
+        if (t.location > length) {
+            if (skipped)
+                skipped(m, arg);
+            continue;
+        }
+        if (room_for_load()) {
+            all_point_loads[point_load_count++] = point_load_rec{m + 1, t.dir, t.value, t.location};
+            ++added;
+        }
+    }
+    return added;
+}
+
+namespace {
+
+// Deletes every item (0-based index) for which doomed answers true, in order; each deletion
+// moves the following items up, so the scan stays on the same index.
+template <typename Doomed>
+void delete_items(const int& count, void (*delete_item)(int number), Doomed doomed)
+{
+    for (int k = 0; k < count;)
+        if (doomed(k))
+            delete_item(k + 1);
+        else
+            ++k;
+}
+
+bool attached(int joint)
+{
+    for (int m = 0; m < member_count; ++m)
+        if (bm_data[m].i_joint == joint + 1 || bm_data[m].j_joint == joint + 1)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void delete_by_tool_criteria()
+{
+    const int* c = delete_tool.criteria;
+    const uint8_t* joint_sel = pGP->joint_sel;
+    const uint8_t* member_sel = pGP->member_sel;
+    if (c[del_selected_joints])
+        delete_items(joint_count, delete_joint, [&](int j) { return joint_sel[j] & 1; });
+    if (c[del_selected_members])
+        delete_items(member_count, delete_member, [&](int m) { return member_sel[m] & 1; });
+    if (c[del_zero_length_members])
+        delete_items(member_count, delete_member, [&](int m) {
+            double length = 0;
+            member_length(m, &length);
+            return (member_sel[m] & 1) && length * length < model_tolerance;
+        });
+    if (c[del_unattached_joints] && !c[del_selected_joints])
+        delete_items(joint_count, delete_joint,
+                     [&](int j) { return (joint_sel[j] & 1) && !attached(j); });
+    if (c[del_displayed_loads])
+        delete_displayed_loads(0, -1);
+}
+
+// --- the texts of the tool dialogs ----------------------------------------------------------
+
+bool parse_load_location(const char* text, double* location)
+{
+    const char* p = text;
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p != '%') {
+        read_c_number(p, location);
+        return true;
+    }
+    double percent = 0;
+    read_c_number(p + 1 + std::strspn(p + 1, " \t"), &percent);
+    if (percent < 0 || percent > 100)
+        return false;
+    *location = percent == 0 ? 0 : -percent;
+    return true;
+}
+
+void format_load_location(double location, char* out, int size)
+{
+    if (location == 0) {
+        out[0] = '\0';
+        return;
+    }
+    if (location > 0) {
+        format_c_number(out, size, location, 'g', 6);
+        return;
+    }
+    out[0] = '%';
+    format_c_number(out + 1, size - 1, -location, 'g', 6);
+}
+
+double positive_property(const char* text)
+{
+    double value = 0;
+    read_c_number(text, &value);
+    return value > 0 ? value : 1.0;
 }

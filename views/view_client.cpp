@@ -154,6 +154,7 @@ bool outside_client(HWND surface, int x, int y)
 
 void after_model_change()
 {
+    model_saved = 0;
     if (refresh)
         refresh_other_windows();
 }
@@ -908,7 +909,7 @@ void cancel_view_modes(HWND surface)
         arrow();
         p.draw_mode = 0;
         if (p.edit_toolbar_hwnd)
-            SendMessage(p.edit_toolbar_hwnd, TB_CHECKBUTTON, 3602, MAKELONG(FALSE, 0));
+            SendMessage(p.edit_toolbar_hwnd, TB_PRESSBUTTON, 3602, MAKELONG(FALSE, 0));
         set_status_text(0, "");
         menu_suppress = 1;
     } else if (p.draw_mode == 2) {

@@ -646,7 +646,3 @@ LRESULT model_view_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefMDIChildProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT view_edit_tools_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}

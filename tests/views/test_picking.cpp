@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         ViewRecordTest::SetUp();
-        place_one_pixel_per_unit();
+        place_view(1, 100, 100);
     }
 };
 

@@ -348,7 +348,7 @@ protected:
     void SetUp() override
     {
         ViewRecordTest::SetUp();
-        place_one_pixel_per_unit();
+        place_view(1, 100, 100);
         const double xy[][2] = {{0, 0}, {100, 0}, {0, 50}, {100, 50}, {2500, 0}, {2600, 0}};
         for (const auto& j : xy)
             joint(j[0], j[1]);

@@ -1,5 +1,5 @@
 // The drawing surface's modes through its messages on a new model's view (drawing grid on).
-#include "tests/shell/shell_fixture.h"
+#include "tests/views/new_view_fixture.h"
 
 #include "model/edit.h"
 #include "model/undo.h"
@@ -13,32 +13,8 @@
 namespace shell_test {
 namespace {
 
-class ViewClientTest : public ProgramTest {
+class ViewClientTest : public NewModelViewTest {
 protected:
-    HWND view = nullptr;
-    HWND surface = nullptr;
-
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        start("");
-        pump();
-        for (HWND child : mdi_children())
-            if (class_of(child) == "Model View")
-                view = child;
-        ASSERT_NE(view, nullptr);
-        surface = view_surface(view);
-        pGP = view_record(view);
-        ASSERT_EQ(pGP->grid_on, 1) << "a new model's view shows its drawing grid";
-    }
-    plot_params& record() { return *view_record(view); }
-    // The client pixel of a grid point.
-    POINT at(double x, double y)
-    {
-        pGP = view_record(view);
-        const screen_point s = point_to_screen(x, y, 0);
-        return POINT{round_px(s.sx) - pGP->bitmap_off_x, round_px(s.sy) - pGP->bitmap_off_y};
-    }
     void click(POINT q, UINT message = WM_LBUTTONDOWN)
     {
         SendMessage(surface, message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,

@@ -36,17 +36,6 @@ protected:
     }
     // A 400 x 300 view placed by hand: one world unit is one pixel and world (x, y) is client
     // pixel (100 + x, 100 - y).
-    static void place_one_pixel_per_unit()
-    {
-        init_pGP(0, 0, 399, 299);
-        plot_params& p = *pGP;
-        p.bitmap_off_x = p.bitmap_off_y = 0;
-        p.scale = 1;
-        p.screen_x0 = 100;
-        p.screen_y0 = 100;
-        p.ext_xmin = 0;
-        p.ext_ymin = 0;
-    }
     static void joint(double x, double y)
     {
         joint_data[joint_count] = joint_rec{x, y, 0, 0, 0xffff};
@@ -64,6 +53,19 @@ protected:
         b.area = 10;
         b.inertia = 100;
         b.modulus = 29000;
+    }
+    // The view placed by hand on a 400 x 300 surface: scale pixels per model unit, the model
+    // origin on surface pixel (x0, y0), Y up.
+    static void place_view(double scale, double x0, double y0)
+    {
+        init_pGP(0, 0, 399, 299);
+        plot_params& p = *pGP;
+        p.bitmap_off_x = p.bitmap_off_y = 0;
+        p.scale = scale;
+        p.screen_x0 = x0;
+        p.screen_y0 = y0;
+        p.ext_xmin = 0;
+        p.ext_ymin = 0;
     }
     std::unique_ptr<plot_params> record = std::make_unique<plot_params>();
     plot_params* kept = nullptr;
