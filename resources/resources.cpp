@@ -18,4 +18,5 @@ void register_program_resources()
     register_detail_menus();
     register_browser_dialogs();
     register_report_print_dialogs();
+    register_report_option_dialogs();
 }

@@ -20,3 +20,4 @@ void register_sheet_dialogs();
 void register_detail_menus();
 void register_browser_dialogs();
 void register_report_print_dialogs();
+void register_report_option_dialogs();
