@@ -77,6 +77,19 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    int pdf_page_count(const std::string& name)
+    {
+        const std::string out = folder.path() + name + ".pages";
+        const std::string command = "pdfinfo '" + pdf_path(name) + "' | grep '^Pages:' > '" + out + "'";
+        if (std::system(command.c_str()) != 0)
+            return -1;
+        std::ifstream in(out);
+        std::string label;
+        int pages = -1;
+        in >> label >> pages;
+        return pages;
+    }
+
     static std::vector<std::string> words(const std::string& text)
     {
         std::istringstream in(text);

@@ -195,7 +195,9 @@ TEST_F(ReportDialogTest, PrintedSectionsComeInOrderAndTheStartPageAdvances)
         EXPECT_TRUE(inner.ok()) << inner.report();
         press_dialog_button(dialog, close_id);
     });
-    EXPECT_GT(std::atoi(shown_page.c_str()), 1) << "the start page moved past the report";
+    const int pages = pdf_page_count("all");
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(shown_page, std::to_string(1 + pages)) << "the start page moved past the report";
     const std::string all = pdf_text("all");
     const char* titles[] = {"Global", "Joint Coordinates", "Boundary Conditions", "Member Data",
                             "Joint Loads/Enforced Displacements", "Joint Displacements",
@@ -236,6 +238,12 @@ TEST_F(ReportDialogTest, PrintKeepsTheHeaderChosen)
         press_dialog_button(dialog, close_id);
     });
     EXPECT_EQ(report_header_lines, 1);
+    // No section chosen: the page with its frame alone.
+    EXPECT_EQ(pdf_page_count("one_line"), 1);
+    const std::string frame_only = pdf_text("one_line");
+    EXPECT_NE(frame_only.find("Page 1"), std::string::npos) << frame_only;
+    for (const char* title : {"Global", "Joint Coordinates", "Member Data"})
+        EXPECT_EQ(frame_only.find(title), std::string::npos) << title;
     run_report(mdi_client_hwnd, [](HWND dialog) {
         EXPECT_TRUE(is_checked(dialog, header_1));
         press_dialog_button(dialog, close_id);
