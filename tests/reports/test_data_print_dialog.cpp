@@ -162,6 +162,28 @@ TEST_F(DataPrintTest, MarkedLinesInEitherOrderAndTheWholeSheet)
     }
 }
 
+// Nothing marked: an input table prints its title and heads, a results table says so.
+TEST_F(DataPrintTest, NothingMarkedPrintsTheTitleAlone)
+{
+    struct row { int table; const char* window_class; const char* title; bool no_data_line; };
+    const row rows[] = {{550, "Grid Window", "Joint Coordinates", false},
+                        {720, "Browser Window", "Reactions", true}};
+    for (const row& r : rows) {
+        with_model(eight_joint_beam, true);
+        HWND window = open_table(r.table, r.window_class);
+        ASSERT_NE(window, nullptr) << r.table;
+        const std::string name = "unmarked" + std::to_string(r.table);
+        print_table(window, selected_lines, name);
+        const std::string text = pdf_text(name);
+        EXPECT_NE(text.find(r.title), std::string::npos) << text;
+        EXPECT_EQ(text.find("No Data to Print...") != std::string::npos, r.no_data_line) << text;
+        EXPECT_TRUE(joints_printed(name).empty()) << text;
+        EXPECT_EQ(print_first_row, -1);
+        EXPECT_EQ(print_last_row, -1);
+        stop();
+    }
+}
+
 TEST_F(DataPrintTest, AnEmptyLoadSheetPrintsNothingWholeAndItsHeadsMarked)
 {
     with_model([](model& m) { eight_joint_beam(m); node_load_count = 0; }, false);
