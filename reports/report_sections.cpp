@@ -408,6 +408,10 @@ void report_printer::input_cells(int id, int r)
         else
             number(c, v);
     };
+    auto character = [&](int c, int code) {
+        const char one[2] = {char(code), '\0'};
+        label(c, one);
+    };
     char letter[2];
     switch (id) {
     case report_joints:
@@ -447,11 +451,8 @@ void report_printer::input_cells(int id, int r)
     case report_joint_loads: {
         const node_load_rec& l = all_node_loads[r];
         label(0, joint_name(l.joint));
-        letter[0] = char(l.kind);
-        letter[1] = '\0';
-        label(1, letter);
-        char own[2];
-        label(2, direction_letter(l.dir, own));
+        character(1, l.kind);
+        label(2, direction_letter(l.dir, letter));
         number(3, l.value);
         break;
     }
@@ -469,9 +470,7 @@ void report_printer::input_cells(int id, int r)
     case report_dist_loads: {
         const dist_load_rec& l = all_direct_dist_loads[r];
         label(0, member_name(l.member));
-        letter[0] = char(l.dir);
-        letter[1] = '\0';
-        label(1, letter);
+        character(1, l.dir);
         number(2, l.w_start);
         number(3, l.w_end);
         location(4, l.x_start);
