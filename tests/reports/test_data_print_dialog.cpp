@@ -224,6 +224,23 @@ TEST_F(DataPrintTest, AnExcludedAndSortedBrowserPrintsWhatItLists)
     EXPECT_EQ(joints_printed("browser"), (std::vector<std::string>{"N8", "N7", "N6"})) << text;
 }
 
+TEST_F(DataPrintTest, ABrowsersMarkedLinesPrintInOrder)
+{
+    with_model(eight_joint_beam, true);
+    HWND browser = open_table(710, "Browser Window");
+    ASSERT_NE(browser, nullptr);
+    browser_desc* d = browser_desc_for_id(710);
+    const int h = table_row_height<browser_desc>(), x = d->row_head_width / 2;
+    send_mouse(browser, WM_LBUTTONDOWN, x, d->cells_top + 6 * h + h / 2);
+    send_mouse(browser, WM_MOUSEMOVE, x, d->cells_top + 4 * h + h / 2, MK_LBUTTON);
+    send_mouse(browser, WM_LBUTTONUP, x, d->cells_top + 4 * h + h / 2);
+    pump();
+    ASSERT_EQ(d->marked_start, 6);
+    ASSERT_EQ(d->marked_end, 4);
+    print_table(browser, selected_lines, "browser_marked");
+    EXPECT_EQ(joints_printed("browser_marked"), (std::vector<std::string>{"N5", "N6", "N7"}));
+}
+
 TEST_F(DataPrintTest, TheGlobalParametersPrintTheirOneRow)
 {
     with_model(eight_joint_beam, false);
