@@ -225,6 +225,35 @@ TEST_F(ReportDialogTest, PrintedSectionsComeInOrderAndTheStartPageAdvances)
     });
 }
 
+// Enter in the start page field is Print (the default button); Esc is Close.
+TEST_F(ReportDialogTest, EnterPrintsAndEscapeCloses)
+{
+    with_model(eight_joint_beam, false);
+    int printer_dialogs = 0;
+    const INT_PTR result = run_report(mdi_client_hwnd, [&](HWND dialog) {
+        HWND field = GetDlgItem(dialog, start_edit);
+        SetFocus(field);
+        SendMessage(field, EM_SETSEL, 0, -1);
+        send_text(field, "4");
+        run_pending_messages();
+        ModalScript inner;
+        inner.answer("PrintDlg", [&](ModalShown&) -> INT_PTR {
+            ++printer_dialogs;
+            return FALSE;
+        });
+        send_key(field, VK_RETURN);
+        run_pending_messages();
+        EXPECT_TRUE(inner.ok()) << inner.report();
+        EXPECT_TRUE(IsWindow(dialog));
+        // The dialog ends once this answer returns; without Esc it would be left to the watchdog.
+        send_key(GetFocus(), VK_ESCAPE);
+        run_pending_messages();
+    });
+    EXPECT_EQ(printer_dialogs, 1);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(start_page, 4);
+}
+
 TEST_F(ReportDialogTest, PrintKeepsTheHeaderChosen)
 {
     with_model(eight_joint_beam, false);
