@@ -1,5 +1,6 @@
 // Speed of the results browsers: the cell texts of every row of the member forces browser of a
 // solved 50-member frame with 10 sections (500 rows of 5 columns).
+#include "bench/bench_model.h"
 #include "engine/solve.h"
 #include "model/codes.h"
 #include "model/defaults.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-void set_label(label_rec& label, const char* prefix, int n)
-{
-    std::snprintf(label.text, sizeof label.text, "%s%-19d", prefix, n);
-}
-
 // A ring of 50 members on 50 joints of a circle, pinned at every fifth joint and loaded at
 // every joint.
 void build_and_solve()
@@ -33,36 +29,16 @@ void build_and_solve()
     for (int j = 0; j < max_joints; ++j) {
         const double a = 2 * 3.141592653589793 * j / max_joints;
         joint_data[j] = joint_rec{100 * std::cos(a), 100 * std::sin(a), 0, 0, new_sel_bits};
-        set_label(node_label[j], "N", j + 1);
+        bench_model::set_label(node_label[j], "N", j + 1);
     }
     joint_count = max_joints;
-    for (int m = 0; m < max_members; ++m) {
-        bm_rec& b = bm_data[m];
-        b = bm_rec{};
-        b.flags = new_member_flags;
-        b.i_joint = m + 1;
-        b.j_joint = (m + 1) % max_joints + 1;
-        b.area = 10;
-        b.inertia = 100;
-        b.modulus = 29000;
-        b.length = member_length(m, nullptr);
-        b.sel_bits = new_sel_bits;
-        set_label(beam_label[m], "M", m + 1);
-    }
-    member_count = max_members;
+    for (int m = 0; m < max_members; ++m)
+        bench_model::add_member(m + 1, (m + 1) % max_joints + 1);
     for (int j = 0; j < joint_count; j += 5)
         boundary_codes[boundary_count++] = boundary_rec{j + 1, {1, 1, 0, 0, 0, 0}, {}};
     for (int j = 0; j < joint_count; ++j)
         all_node_loads[node_load_count++] = node_load_rec{j + 1, 'L', 'Y', -1.5};
-    num_sections = 10;
-    set_result_points();
-    pending_error = 0;
-    solve_model();
-    if (pending_error != 0) {
-        std::fprintf(stderr, "the benchmark model was not solved (error %d)\n", pending_error);
-        std::exit(1);
-    }
-    results_present = 1;
+    bench_model::solve_with_ten_sections();
 }
 
 void set_up_program_state()
@@ -71,14 +47,7 @@ void set_up_program_state()
     if (done)
         return;
     done = true;
-    static std::string folder = std::filesystem::temp_directory_path().string() + "/velm2de-bench-browsers/";
-    std::filesystem::create_directories(folder);
-    std::snprintf(program_folder, folder_size, "%s", folder.c_str());
-    set_preference_defaults(2);
-    std::snprintf(scratch_folder, folder_size, "%s", folder.c_str());
-    allocate_model_arrays();
-    standard_units_preset(0, units_chosen);
-    set_units();
+    bench_model::prepare_program("browsers");
     build_and_solve();
     for (int id : browser_ids)
         init_browser(id, browser_desc_for_id(id));

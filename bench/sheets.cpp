@@ -1,5 +1,6 @@
 // Speed of the data-entry sheets: painting a sheet of 50 rows into a memory surface, and
 // committing one typed value in a model of 50 joints, 50 members and 10000 loads.
+#include "bench/bench_model.h"
 #include "model/codes.h"
 #include "model/edit.h"
 #include "model/records.h"
@@ -24,65 +25,19 @@
 
 namespace {
 
-void set_label(label_rec& label, const char* prefix, int n)
-{
-    std::snprintf(label.text, sizeof label.text, "%s%-19d", prefix, n);
-}
-
-// A 50-joint, 50-member chain with 10000 loads of the three kinds.
-void build_model()
-{
-    clear_model_counts();
-    for (int j = 0; j < max_joints; ++j) {
-        joint_data[j] = joint_rec{12.0 * j, 3.0 * (j % 7), 0, 0, new_sel_bits};
-        set_label(node_label[j], "N", j + 1);
-    }
-    joint_count = max_joints;
-    for (int m = 0; m < max_members; ++m) {
-        bm_rec& b = bm_data[m];
-        b = bm_rec{};
-        b.flags = new_member_flags;
-        b.i_joint = m + 1;
-        b.j_joint = m + 2 <= max_joints ? m + 2 : 1;
-        b.area = 10;
-        b.inertia = 100;
-        b.modulus = 29000;
-        b.length = member_length(m, nullptr);
-        b.sel_bits = new_sel_bits;
-        set_label(beam_label[m], "M", m + 1);
-    }
-    member_count = max_members;
-    for (int k = 0; k < 3334; ++k)
-        all_node_loads[k] = node_load_rec{k % 50 + 1, 'L', 'X', 1.5};
-    node_load_count = 3334;
-    for (int k = 0; k < 3333; ++k)
-        all_point_loads[k] = point_load_rec{k % 50 + 1, 'Y', -2, -50};
-    point_load_count = 3333;
-    for (int k = 0; k < 3333; ++k)
-        all_direct_dist_loads[k] = dist_load_rec{k % 50 + 1, 'y', -1, -1, 0, 0};
-    dist_load_count = 3333;
-}
-
 void set_up_program_state()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    static std::string folder = std::filesystem::temp_directory_path().string() + "/velm2de-bench-sheets/";
-    std::filesystem::create_directories(folder);
-    std::snprintf(program_folder, folder_size, "%s", folder.c_str());
-    set_preference_defaults(2);
-    std::snprintf(scratch_folder, folder_size, "%s", folder.c_str());
+    bench_model::prepare_program("sheets");
     refresh = 0;
-    allocate_model_arrays();
-    standard_units_preset(0, units_chosen);
-    set_units();
     create_pens_brushes();
     create_fonts();
     for (int id : sheet_ids_in_start_order)
         init_sheet_desc(id, grid_desc_for_id(id));
-    build_model();
+    bench_model::build_loaded_chain();
 }
 
 // The members sheet (nine columns) with 50 rows on its page.

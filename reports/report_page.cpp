@@ -71,13 +71,15 @@ double page_scale()
     return s > 0 ? s : 1.0;
 }
 
-// Selects font_report_small and moves y down by 1 when text is wider than the column less 2.
-void narrow_when_wide(HDC dc, const std::string& text, int column_width, int* y)
+// Selects font_report_small and moves y down by 1 when text is wider than the column less 2;
+// answers whether it did.
+bool narrow_when_wide(HDC dc, const std::string& text, int column_width, int* y)
 {
-    if (text_width(dc, text) > column_width - 2) {
-        SelectObject(dc, font_report_small);
-        *y += 1;
-    }
+    if (text_width(dc, text) <= column_width - 2)
+        return false;
+    SelectObject(dc, font_report_small);
+    *y += 1;
+    return true;
 }
 
 } // namespace
@@ -99,8 +101,7 @@ void print_label_cell(HDC dc, const char* text, int x1, int x2, int y)
     SelectObject(dc, font_report);
     std::string cell = trim_label(text, 2);
     const int width = x2 - x1;
-    narrow_when_wide(dc, cell, width, &y);
-    if (text_width(dc, cell) > width) {
+    if (narrow_when_wide(dc, cell, width, &y) && text_width(dc, cell) > width) {
         while (!cell.empty() && width - text_width(dc, cell) < 7)
             cell.pop_back();
         cell += "...";

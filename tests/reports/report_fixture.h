@@ -11,6 +11,7 @@
 #include "reports/data_print_dialog.h"
 #include "reports/report_job.h"
 #include "reports/report_options.h"
+#include "reports/report_sections.h"
 #include "shell/print_progress.h"
 
 #include <cstdlib>
@@ -34,6 +35,18 @@ inline void cantilever(model& m)
     m.member(1, 2, 10, 50, 1000);
     m.support(1, 4, 4, 4);
     m.joint_load(2, 'L', 'Y', -10);
+}
+
+// joints joints 10 apart along X, held at the first and last, a member between each of the
+// first members + 1 joints.
+inline void row_of_joints(model& m, int joints, int members)
+{
+    for (int j = 0; j < joints; ++j)
+        m.joint(10.0 * j, 0);
+    for (int j = 1; j <= members; ++j)
+        m.member(j, j + 1, 10, 50, 1000);
+    m.support(1, 4, 4, 4);
+    m.support(joints, 4, 4, 4);
 }
 
 inline void set_sections(std::initializer_list<int> ids)
@@ -93,19 +106,28 @@ protected:
         }
     }
 
-    // Runs the job with the printer dialog confirmed for a PDF file; "" when no PDF was left.
-    std::string print_pdf(const std::string& name, int row_mode = 0)
+    // Runs the job with the printer dialog confirmed for a PDF file (at path when given, in
+    // the orientation given); "" when no PDF was left.
+    // more adds answers for what the job shows after the printer dialog.
+    std::string print_pdf(const std::string& name, int row_mode = 0, const std::string& path = "",
+                          const char* orientation = nullptr,
+                          const std::function<void(ModalScript&)>& more = nullptr)
     {
-        last_pdf = folder.path() + name + ".pdf";
+        last_pdf = path.empty() ? folder.path() + name + ".pdf" : path;
         ModalScript script;
         const std::string pdf = last_pdf;
-        script.answer("PrintDlg", [pdf](ModalShown& shown) -> INT_PTR {
+        script.answer("PrintDlg", [pdf, orientation](ModalShown& shown) -> INT_PTR {
+            for (auto& [id, text] : shown.controls)
+                if (id == 2 && orientation)
+                    text = orientation;
             shown.reply = pdf;
             return TRUE;
         });
+        if (more)
+            more(script);
         outcome = print_report_job(frame_hwnd, row_mode);
         EXPECT_TRUE(script.ok()) << script.report();
-        return std::filesystem::exists(last_pdf) ? last_pdf : "";
+        return std::filesystem::is_regular_file(last_pdf) ? last_pdf : "";
     }
 
     // The text of the PDF's pages in reading order (pages split by form feeds).

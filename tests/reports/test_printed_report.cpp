@@ -5,8 +5,11 @@
 #include "model/format.h"
 #include "model/units.h"
 #include "sheets/browser_desc.h"
+#include "reports/report_sections.h"
 #include "sheets/results_sort.h"
 
+#include <QColor>
+#include <QImage>
 #include <cstring>
 
 namespace report_test {
@@ -154,6 +157,40 @@ TEST_F(ReportTest, NumbersPrintAsTheTablesShowThem)
     expect_in_order(text, {"(k, k-ft)", "(ft or %)", "(k/ft, F)", "(k/ft, F)", "(ft or %)"});
 }
 
+TEST(ReportCells, TrimLabelDropsTheBlanksAsked)
+{
+    struct trim_case {
+        const char* text;
+        int mode;
+        const char* trimmed;
+    };
+    const trim_case cases[] = {{"  ab c  ", 0, "ab c  "}, {"  ab c  ", 1, "  ab c"},
+                               {"  ab c  ", 2, "ab c"},   {"    ", 2, ""},
+                               {"", 0, ""},               {"x", 2, "x"}};
+    for (const trim_case& c : cases)
+        EXPECT_STREQ(trim_label(c.text, c.mode), c.trimmed) << '"' << c.text << "\" " << c.mode;
+}
+
+TEST_F(ReportTest, ALabelTooWideForItsColumnIsShortenedWithDots)
+{
+    build([](model& m) {
+        m.joint(0, 0);
+        m.joint(10, 0);
+        std::memcpy(node_label[0].text, "123456789012        ", 20);
+        std::memcpy(node_label[1].text, "N2                  ", 20);
+        m.member(1, 2, 10, 50, 1000);
+    }, false);
+    set_sections({report_members, report_joints});
+    const std::string text = print_text("wide");
+    // The member table's joint column (60 units) cannot hold the label; the joints table's
+    // label column (120 units) can.
+    const std::string members = text.substr(0, text.find("Joint Coordinates"));
+    const std::string row = line_with(members, "M1 ");
+    EXPECT_TRUE(has(row, "...")) << row;
+    EXPECT_FALSE(has(row, "123456789012")) << row;
+    EXPECT_TRUE(has(text.substr(text.find("Joint Coordinates")), "123456789012 ")) << text;
+}
+
 struct empty_case {
     const char* name;
     bool solved;
@@ -198,12 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Five joints in a row, a member between each pair, held at the ends.
 void five_joints(model& m)
 {
-    for (int j = 0; j < 5; ++j)
-        m.joint(10.0 * j, 0);
-    for (int j = 1; j < 5; ++j)
-        m.member(j, j + 1, 10, 50, 1000);
-    m.support(1, 4, 4, 4);
-    m.support(5, 4, 4, 4);
+    row_of_joints(m, 5, 4);
     m.joint_load(3, 'L', 'Y', -10);
 }
 
@@ -280,6 +312,72 @@ TEST_F(ReportTest, ExclusionAndSortingReachPaper)
         listed += has(body, label) ? 1 : 0;
     EXPECT_EQ(listed, 1) << body;
 }
+
+} // namespace
+} // namespace report_test
+
+namespace report_test {
+namespace {
+
+struct colour_case {
+    const char* name;
+    int color, shade;
+};
+
+class ReportColours : public ReportTest, public ::testing::WithParamInterface<colour_case> {};
+
+// Counts the pixels of a page that the test accepts.
+int pixels_where(const QImage& page, const std::function<bool(const QColor&)>& test)
+{
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (test(page.pixelColor(x, y)))
+                ++n;
+    return n;
+}
+
+TEST_P(ReportColours, NavyCellsAndShadedRowsAsChosen)
+{
+    const colour_case& c = GetParam();
+    build([](model& m) { row_of_joints(m, 8, 7); }, false);
+    report_color = c.color;
+    report_shade = c.shade;
+    set_sections({report_joints});
+    const std::string pdf = print_pdf(c.name);
+    ASSERT_FALSE(pdf.empty());
+    const std::string png = pdf + "-page";
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + png + "'")
+                              .c_str()),
+              0);
+    const QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+    // Navy text, also where its edges blend into the paper: blue well above red and green.
+    const int navy = pixels_where(page, [](const QColor& p) {
+        return p.blue() > p.red() + 60 && p.blue() > p.green() + 60;
+    });
+    // The light grey fill of the shaded rows covers whole areas (anti-aliased text gives a
+    // few such pixels only).
+    const int shaded = pixels_where(page, [](const QColor& p) {
+        return std::abs(p.red() - 0xE1) < 4 && std::abs(p.green() - 0xE1) < 4 &&
+               std::abs(p.blue() - 0xE1) < 4;
+    });
+    if (c.color)
+        EXPECT_GT(navy, 200) << "navy pixels";
+    else
+        EXPECT_EQ(navy, 0) << "navy pixels";
+    if (c.shade)
+        EXPECT_GT(shaded, 20000) << "grey pixels";
+    else
+        EXPECT_LT(shaded, 3000) << "grey pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, ReportColours,
+                         ::testing::Values(colour_case{"black_plain", 0, 0},
+                                           colour_case{"navy_plain", 1, 0},
+                                           colour_case{"black_shaded", 0, 1},
+                                           colour_case{"navy_shaded", 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace report_test
