@@ -2,6 +2,7 @@
 // sections and 10000 loads printed to a PDF file through the report's print job (some
 // hundreds of pages), and the same job cancelled in its monitor.
 #include "bench/bench_model.h"
+#include "bench/window_bench_main.h"
 #include "model/codes.h"
 #include "model/defaults.h"
 #include "model/preferences.h"
@@ -17,7 +18,6 @@
 #include "shell/draw_resources.h"
 #include "shell/print_progress.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <clocale>
@@ -125,12 +125,5 @@ BENCHMARK(BM_ReportCancelledAtPage50)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(argc, argv);
 }

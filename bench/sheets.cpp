@@ -13,7 +13,7 @@
 #include "shell/draw_resources.h"
 #include "model/preferences.h"
 
-#include <QApplication>
+#include "bench/window_bench_main.h"
 #include <benchmark/benchmark.h>
 
 #include <clocale>
@@ -101,12 +101,5 @@ BENCHMARK(BM_CommitRoadInABigModel)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(argc, argv);
 }

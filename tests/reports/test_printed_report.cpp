@@ -79,6 +79,9 @@ TEST_F(ReportTest, EverySectionOfASolvedCantileverPrintsInOrder)
                            "Joint Loads/Enforced Displacements", "Joint Displacements",
                            "Reactions", "Member Section Forces", "Member Deflections",
                            "VELM-2D Educational Version 1.0", "Page 1"});
+    EXPECT_EQ(words(line_with(text, "Display Sections")),
+              (std::vector<std::string>{"Display", "Sections", "for", "Member", "Calcs",
+                                        std::to_string(num_sections)}));
     // No point or distributed loads: those sections are left out.
     EXPECT_FALSE(has(text, "Member Point Loads")) << text;
     EXPECT_FALSE(has(text, "Member Distributed Loads")) << text;
