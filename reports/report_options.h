@@ -1,4 +1,17 @@
 #pragma once
+// The options of the printed report that live for the run: the next report's first page, the
+// sections to print and the page of the report under way.
+
+// The start page a typed text asks for: its leading integer; 1 when that is 0 or less, does
+// not fit an int or the text holds no number.
+int start_page_from_text(const char* text);
+// The report section that prints a table (160 the global parameters, a sheet's or a browser's
+// id); 0 for any other id.
+int report_section_of_table(int table_id);
+// The first entry of a one-table section list: it names no section, so the table's section
+// starts one empty row below the top of the page.
+constexpr int header_lines_entry = 7580;
+
 extern int start_page;
 
 // ---- Sections and page of the printed report ------------------------------------------------

@@ -20,4 +20,5 @@ void register_program_resources()
     register_selection_dialogs();
     register_report_print_dialogs();
     register_edit_tool_dialogs();
+    register_report_option_dialogs();
 }

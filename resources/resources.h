@@ -22,3 +22,4 @@ void register_browser_dialogs();
 void register_selection_dialogs();
 void register_report_print_dialogs();
 void register_edit_tool_dialogs();
+void register_report_option_dialogs();
