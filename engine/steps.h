@@ -93,6 +93,16 @@ void local_stiffness_of_length(int member_index, double l, double k[144]);
 void plane_stiffness(int member_index, double l, double k[36]);
 // A plane matrix in global axes (X, Y, rotation about Z at each end) for direction cosines c, s.
 void global_plane_stiffness(const double local[36], double c, double s, double k[36]);
+// The distinct terms of a member's unreleased plane matrix: EA / L, 12 EI / L^3, 6 EI / L^2,
+// 4 EI / L and 2 EI / L in base units; false (and nothing set) for a member no longer than the
+// model tolerance, whose matrix is zero.
+struct plane_stiffness_terms {
+    double ea, k12, k6, k4, k2;
+};
+bool plane_terms(int member_index, double l, plane_stiffness_terms* t);
+// global_plane_stiffness of the unreleased plane matrix of these terms, written out.
+void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, double s,
+                                 double k[36]);
 void selection_sort_ints(int count, int keys[], int companion[]);
 void calc_stiff();
 void add_support_stiffness();
