@@ -290,18 +290,17 @@ void write_empty(int i, int n)
 
 struct member_work {
     std::vector<member_load> loads;
-    // The local end loads of each of them, when the load vector of this solve left them.
-    std::vector<const double*> end_loads;
+    // The sum of their local end loads, when the load vector of this solve left it.
+    const double* end_loads = nullptr;
     stations st;
 };
 
 // A member load along global or local z lies out of the plane of the frame.
 bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
 
-// Keeps a prepared load (with its end loads when known) and marks the member's in-plane and
-// out-of-plane loading; false when the load raised an error.
-bool take_load(int got, bool out_of_plane, const member_load& l, const double* end_loads,
-               bm_rec& m, member_work& work)
+// Keeps a prepared load and marks the member's in-plane and out-of-plane loading; false when
+// the load raised an error.
+bool take_load(int got, bool out_of_plane, const member_load& l, bm_rec& m, member_work& work)
 {
     if (got < 0)
         return false;
@@ -312,22 +311,18 @@ bool take_load(int got, bool out_of_plane, const member_load& l, const double* e
     if (l.shear != 0 || l.kind == 2 || l.v1 != 0 || l.v2 != 0)
         m.flags |= bmf_solver_mark8;
     work.loads.push_back(l);
-    if (end_loads)
-        work.end_loads.push_back(end_loads);
     return true;
 }
 
 // The load of a record as this solve's load vector prepared it, else prepared now.
 int load_of(int record, const prepared_load* kept,
             int (*prepare)(int, const member_base&, member_load*), const member_base& b,
-            member_load* out, const double** end_loads)
+            member_load* out)
 {
-    *end_loads = nullptr;
     if (!kept)
         return prepare(record, b, out);
     const prepared_load& p = kept[record];
     *out = p.load;
-    *end_loads = p.f;
     return p.got;
 }
 
@@ -336,7 +331,7 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
                   member_work& work)
 {
     work.loads.clear();
-    work.end_loads.clear();
+    work.end_loads = prepared_end_loads(i);
     const prepared_load* const kept_points = prepared_point_loads();
     const prepared_load* const kept_dists = prepared_dist_loads();
     bm_rec& m = bm_data[i];
@@ -349,19 +344,17 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
             return false;
         }
         member_load l;
-        const double* f = nullptr;
-        const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, &l, &f);
-        if (!take_load(got, out_of_plane_dir(rec.dir), l, f, m, work))
+        const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, &l);
+        if (!take_load(got, out_of_plane_dir(rec.dir), l, m, work))
             return false;
     }
     for (int p = di.first[i]; p < di.first[i + 1]; ++p) {
         const dist_load_rec& rec = all_direct_dist_loads[di.records[p]];
         member_load l;
-        const double* f = nullptr;
-        const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, &l, &f);
+        const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, &l);
         const bool out_of_plane =
             out_of_plane_dir(rec.dir) && (rec.w_start != 0 || rec.w_end != 0);
-        if (!take_load(got, out_of_plane, l, f, m, work))
+        if (!take_load(got, out_of_plane, l, m, work))
             return false;
     }
     return true;
@@ -391,13 +384,12 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
     }
     double k[36];
     plane_stiffness(i, b.length, k);
-    // Each load adds to each slot at most once, and a sum here is never -0, so adding a load's
-    // own end loads gives the same sums as adding its terms straight into q.
+    // Each load adds to each slot at most once, and a sum here is never -0, so the load
+    // vector's sum of the loads' own end loads is the same as adding their terms into q.
     double q[12] = {};
-    if (work.end_loads.size() == work.loads.size()) {
-        for (const double* e : work.end_loads)
-            for (int s = 0; s < 12; ++s)
-                q[s] += e[s];
+    if (work.end_loads) {
+        for (int s = 0; s < 12; ++s)
+            q[s] = work.end_loads[s];
     } else {
         for (const member_load& l : work.loads)
             member_load_end_forces(l, b, q);

@@ -146,16 +146,18 @@ void member_base_values(int member_index, member_base* b);
 void hold_member_bases(bool hold, bool members_unchanged = false);
 const member_base* member_bases();
 // A member load as the load vector of this solve prepared it: what the prepare routine
-// returned, the load, and its own local end loads (member_load_end_forces into zeros).
+// returned, and the load.
 struct prepared_load {
     int got;
     member_load load;
-    double f[12];
 };
 // The point and distributed loads by record, as the last load vector prepared them, while
 // the member bases are held and that load vector was formed without error; else null.
 const prepared_load* prepared_point_loads();
 const prepared_load* prepared_dist_loads();
+// The sum of the local end loads of all the member's point loads, then of its distributed
+// loads, each in record order, from the same load vector (the 12 member slots); else null.
+const double* prepared_end_loads(int member_index);
 // member_stiffness for a member whose base values are known.
 void member_stiffness_of(int member_index, const member_base& b, double k[144]);
 // 0: the load takes no part; 1: filled in; -1: an error is pending.
