@@ -174,8 +174,10 @@ struct load_events {
         first.assign(count + 1, 0);
         for (std::size_t i = 0; i < events.size(); ++i) {
             const double c = events[i].c;
-            int k = c > 0 ? static_cast<int>(std::ceil(c / h)) : 0;
-            k = k < 0 ? 0 : k > count - 1 ? count - 1 : k;
+            // A first guess at most one station short (c / h rounded down); the steps below
+            // settle the first station at or beyond c exactly.
+            const double guess = c / h;
+            int k = guess > 0 ? guess < count ? static_cast<int>(guess) : count - 1 : 0;
             while (k > 0 && st.x[k - 1] >= c)
                 --k;
             while (k < count && st.x[k] < c)
