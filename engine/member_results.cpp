@@ -384,8 +384,6 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
         d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
         d[plane[end + 2]] = u[end + 2];
     }
-    double k[36];
-    plane_stiffness(i, b.length, k);
     // Each load adds to each slot at most once, and a sum here is never -0, so the load
     // vector's sum of the loads' own end loads is the same as adding their terms into q.
     double q[12] = {};
@@ -398,6 +396,20 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
     }
     for (int r = 0; r < 12; ++r)
         f[r] = 0 - q[r];
+    plane_stiffness_terms t;
+    if (b.releases <= 0 && plane_terms(i, b.length, &t)) {
+        // The rows of the unreleased plane matrix times d, its zeros left out.
+        const double d0 = d[0], d1 = d[1], d5 = d[5], d6 = d[6], d7 = d[7], d11 = d[11];
+        f[0] = (t.ea * d0 - t.ea * d6) - q[0];
+        f[1] = (t.k12 * d1 + t.k6 * d5 - t.k12 * d7 + t.k6 * d11) - q[1];
+        f[5] = (t.k6 * d1 + t.k4 * d5 - t.k6 * d7 + t.k2 * d11) - q[5];
+        f[6] = (-(t.ea * d0) + t.ea * d6) - q[6];
+        f[7] = (-(t.k12 * d1) - t.k6 * d5 + t.k12 * d7 - t.k6 * d11) - q[7];
+        f[11] = (t.k6 * d1 + t.k2 * d5 - t.k6 * d7 + t.k4 * d11) - q[11];
+        return;
+    }
+    double k[36];
+    plane_stiffness(i, b.length, k);
     for (int r = 0; r < 6; ++r) {
         double s = 0;
         for (int c = 0; c < 6; ++c)
