@@ -168,8 +168,10 @@ struct load_events {
     }
 
     // Orders the events by the station where they start to count (counting sort, stable).
-    void by_station(const stations& st, int count, double h)
+    // Station k lies at k h, the last one at l.
+    void by_station(int count, double h, double l)
     {
+        auto at = [&](int k) { return k == count - 1 ? l : k * h; };
         station.resize(events.size());
         first.assign(count + 1, 0);
         for (std::size_t i = 0; i < events.size(); ++i) {
@@ -178,9 +180,9 @@ struct load_events {
             // settle the first station at or beyond c exactly.
             const double guess = c / h;
             int k = guess > 0 ? guess < count ? static_cast<int>(guess) : count - 1 : 0;
-            while (k > 0 && st.x[k - 1] >= c)
+            while (k > 0 && at(k - 1) >= c)
                 --k;
-            while (k < count && st.x[k] < c)
+            while (k < count && at(k) < c)
                 ++k;
             station[i] = k;
             ++first[k];
@@ -202,36 +204,98 @@ struct load_events {
     }
 };
 
-// p(t) of the given degree.
-double evaluate_polynomial(const double* p, int degree, double t)
+// The end forces' part of the values at the stations: all there is for a member without
+// loads, and the start of the tables of one with loads.
+struct end_force_terms {
+    double f0, f1, f5, h, l;
+    int n;
+};
+
+// Station k: the end forces' part of its values.
+struct station_direct {
+    double x, n, v, m, w;
+    station_direct(const end_force_terms& e, int k)
+    {
+        x = k == e.n - 1 ? e.l : k * e.h;
+        n = e.f0;
+        v = e.f1;
+        m = e.f5 - e.f1 * x;
+        w = -e.f5 * x * x * 0.5 + e.f1 * x * x * x * (1.0 / 6);
+    }
+};
+
+// Stations first to last - 1, none of them the last station nor one where the loading
+// changes: the end forces' part and the loads' sums about x0, station by station. Written as
+// a plain loop over the stations, which the compiler turns into vector code; each station's
+// arithmetic is that of station_direct plus the sums, each p(t) by Horner's rule.
+__attribute__((always_inline)) inline void station_run(const end_force_terms& e, const load_polynomials& s, double x0,
+                        stations& st, int first, int last)
 {
-    double v = p[degree];
-    for (int j = degree - 1; j >= 0; --j)
-        v = v * t + p[j];
-    return v;
+    double* __restrict xs = st.x.data();
+    double* __restrict ns = st.n.data();
+    double* __restrict vs = st.v.data();
+    double* __restrict ms = st.m.data();
+    double* __restrict ws = st.w.data();
+    const double h = e.h, f0 = e.f0, f1 = e.f1, f5 = e.f5;
+    const double n0 = s.n[0], n1 = s.n[1], n2 = s.n[2];
+    const double v0 = s.v[0], v1 = s.v[1], v2 = s.v[2];
+    const double m0 = s.m[0], m1 = s.m[1], m2 = s.m[2], m3 = s.m[3];
+    const double w0 = s.w[0], w1 = s.w[1], w2 = s.w[2], w3 = s.w[3], w4 = s.w[4], w5 = s.w[5];
+    for (int k = first; k < last; ++k) {
+        const double x = k * h;
+        const double t = x - x0;
+        xs[k] = x;
+        ns[k] = f0 + ((n2 * t + n1) * t + n0);
+        vs[k] = f1 + ((v2 * t + v1) * t + v0);
+        ms[k] = (f5 - f1 * x) + (((m3 * t + m2) * t + m1) * t + m0);
+        ws[k] = (-f5 * x * x * 0.5 + f1 * x * x * x * (1.0 / 6)) +
+                (((((w5 * t + w4) * t + w3) * t + w2) * t + w1) * t + w0);
+    }
 }
 
-// Adds the loads' part on [0, x] at every station x, sweeping along the member with the loads
-// in order of position: a point load counts from its own position on. The sums are kept about
-// the last station where the loading changed, and moved on to a station only when loading
-// changes there (and at the last station, whose slope is needed).
-void add_loads(const std::vector<member_load>& loads, stations& st, int count, double h)
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void station_run_avx2(const end_force_terms& e,
+                                                      const load_polynomials& s, double x0,
+                                                      stations& st, int first, int last)
+{
+    station_run(e, s, x0, st, first, last);
+}
+bool have_avx2();
+#endif
+
+void run_of_stations(const end_force_terms& e, const load_polynomials& s, double x0,
+                     stations& st, int first, int last)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (vector_stations && have_avx2())
+        return station_run_avx2(e, s, x0, st, first, last);
+#endif
+    station_run(e, s, x0, st, first, last);
+}
+
+// Section values at every station of a member with loads, from the free body between end I
+// and the station: the end forces' part plus the loads on [0, x], sweeping along the member
+// with the loads in order of position (a point load counts from its own position on). The
+// loads' sums are kept about the last station where the loading changed, and moved on to a
+// station only when loading changes there (and at the last station, whose slope is needed).
+void add_loads(const std::vector<member_load>& loads, const end_force_terms& e, stations& st)
 {
     static load_events ev;
+    const int count = e.n;
     ev.collect(loads);
-    ev.by_station(st, count, h);
+    ev.by_station(count, e.h, e.l);
     load_polynomials s = {};
     double x0 = 0;
     for (int k = 0; k < count; ++k) {
-        const double x = st.x[k];
-        if (ev.first[k] == ev.first[k + 1] && k < count - 1) {
-            const double t = x - x0;
-            st.n[k] += evaluate_polynomial(s.n, 2, t);
-            st.v[k] += evaluate_polynomial(s.v, 2, t);
-            st.m[k] += evaluate_polynomial(s.m, 3, t);
-            st.w[k] += evaluate_polynomial(s.w, 5, t);
-            continue;
+        int run_end = k;
+        while (run_end < count - 1 && ev.first[run_end] == ev.first[run_end + 1])
+            ++run_end;
+        if (run_end > k) {
+            run_of_stations(e, s, x0, st, k, run_end);
+            k = run_end;
         }
+        const station_direct d(e, k);
+        const double x = d.x;
         const double step = x - x0;
         shift_polynomial(s.n, 2, step);
         shift_polynomial(s.v, 2, step);
@@ -240,10 +304,11 @@ void add_loads(const std::vector<member_load>& loads, stations& st, int count, d
         x0 = x;
         for (int i = ev.first[k]; i < ev.first[k + 1]; ++i)
             apply_event(ev.sorted[i], x - ev.sorted[i].c, s);
-        st.n[k] += s.n[0];
-        st.v[k] += s.v[0];
-        st.m[k] += s.m[0];
-        st.w[k] += s.w[0];
+        st.x[k] = x;
+        st.n[k] = d.n + s.n[0];
+        st.v[k] = d.v + s.v[0];
+        st.m[k] = d.m + s.m[0];
+        st.w[k] = d.w + s.w[0];
     }
     // The slope of w at the last station (x = L): the loads' part of the rotation at end J.
     st.slope_end += s.w[1];
@@ -451,26 +516,6 @@ double inverse_bending_stiffness(const bm_rec& m)
     return 1 / (e_mod * inertia);
 }
 
-// The end forces' part of the values at the stations: all there is for a member without
-// loads, and the start of the tables of one with loads.
-struct end_force_terms {
-    double f0, f1, f5, h, l;
-    int n;
-};
-
-// Station k.
-struct station_direct {
-    double x, n, v, m, w;
-    station_direct(const end_force_terms& e, int k)
-    {
-        x = k == e.n - 1 ? e.l : k * e.h;
-        n = e.f0;
-        v = e.f1;
-        m = e.f5 - e.f1 * x;
-        w = -e.f5 * x * x * 0.5 + e.f1 * x * x * x * (1.0 / 6);
-    }
-};
-
 // Section forces and the load part of the curve (times EI) at every station of a member with
 // loads, from the free body between end I and the station.
 void station_values(const end_force_terms& e, member_work& work)
@@ -480,17 +525,8 @@ void station_values(const end_force_terms& e, member_work& work)
     // Without loads every value follows from the end forces alone (member_points).
     if (work.loads.empty())
         return;
-    const int n = e.n;
-    st.resize(n);
-    for (int k = 0; k < n; ++k) {
-        const station_direct d(e, k);
-        st.x[k] = d.x;
-        st.n[k] = d.n;
-        st.v[k] = d.v;
-        st.m[k] = d.m;
-        st.w[k] = d.w;
-    }
-    add_loads(work.loads, st, n, e.h);
+    st.resize(e.n);
+    add_loads(work.loads, e, st);
 }
 
 // What the records of one member's stations are made from, fixed per member; base units,
