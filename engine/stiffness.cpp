@@ -174,24 +174,15 @@ void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, doubl
     k[15] = k6s;
     k[16] = -k6c;
     k[17] = p.k2;
-    k[18] = -(c * eac) - s * k12s;
-    k[19] = -(c * eas) + s * k12c;
-    k[20] = s * p.k6;
-    k[21] = c * eac + s * k12s;
-    k[22] = c * eas - s * k12c;
-    k[23] = s * p.k6;
-    k[24] = -(s * eac) + c * k12s;
-    k[25] = -(s * eas) - c * k12c;
-    k[26] = -(c * p.k6);
-    k[27] = s * eac - c * k12s;
-    k[28] = s * eas + c * k12c;
-    k[29] = -(c * p.k6);
     k[30] = -k6s;
     k[31] = k6c;
     k[32] = p.k2;
     k[33] = k6s;
     k[34] = -k6c;
     k[35] = p.k4;
+    // The translations' rows at end J balance those at end I: -(a + b) is (-a) - b exactly.
+    for (int q = 0; q < 12; ++q)
+        k[18 + q] = -k[q];
 }
 
 // Local stiffness of an active member in its own axes, released slots condensed out; zero for
