@@ -98,12 +98,19 @@ void shift_polynomial(double* p, int degree, double h)
             p[j] += h * p[j + 1];
 }
 
-// Adds sign x the polynomial p(u) of the given degree, u = t + delta, to the sum (in t).
-void add_polynomial(double* sum, double* p, int degree, double delta, double sign)
+// Adds (plus) or takes off the polynomial p(u) of the given degree, u = t + delta, to the sum
+// (in t). Its coefficients below the first given one are 0: the first pass of the shift sets
+// them instead of adding to them.
+template <bool plus>
+inline void add_polynomial(double* sum, double* p, int degree, int first_given, double delta)
 {
-    shift_polynomial(p, degree, delta);
+    for (int j = degree - 1; j >= 0; --j)
+        p[j] = j >= first_given ? p[j] + delta * p[j + 1] : delta * p[j + 1];
+    for (int i = 1; i < degree; ++i)
+        for (int j = degree - 1; j >= i; --j)
+            p[j] += delta * p[j + 1];
     for (int j = 0; j <= degree; ++j)
-        sum[j] += sign * p[j];
+        sum[j] = plus ? sum[j] + p[j] : sum[j] - p[j];
 }
 
 // One change of the loading at a position c: from there on (u = x - c >= 0) a point load adds
@@ -118,30 +125,41 @@ struct load_event {
     double moment;
 };
 
-void apply_event(const load_event& e, double delta, load_polynomials& s)
+template <bool plus>
+void apply_event_signed(const load_event& e, double delta, load_polynomials& s)
 {
     if (e.kind == 1) {
         double n[1] = {e.axial}, v[1] = {e.shear}, m[2] = {0, -e.shear},
                w[4] = {0, 0, 0, e.shear * (1.0 / 6)};
-        add_polynomial(s.n, n, 0, delta, e.sign);
-        add_polynomial(s.v, v, 0, delta, e.sign);
-        add_polynomial(s.m, m, 1, delta, e.sign);
-        add_polynomial(s.w, w, 3, delta, e.sign);
+        add_polynomial<plus>(s.n, n, 0, 0, delta);
+        add_polynomial<plus>(s.v, v, 0, 0, delta);
+        add_polynomial<plus>(s.m, m, 1, 1, delta);
+        add_polynomial<plus>(s.w, w, 3, 3, delta);
     } else if (e.kind == 2) {
         double m[1] = {e.moment}, w[3] = {0, 0, -e.moment * 0.5};
-        add_polynomial(s.m, m, 0, delta, e.sign);
-        add_polynomial(s.w, w, 2, delta, e.sign);
+        add_polynomial<plus>(s.m, m, 0, 0, delta);
+        add_polynomial<plus>(s.w, w, 2, 2, delta);
     } else {
         // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
         // w = q u^4 / 24 + gv u^5 / 120.
         double n[3] = {0, e.axial, e.ga * 0.5}, v[3] = {0, e.shear, e.gv * 0.5},
                m[4] = {0, 0, -e.shear * 0.5, -e.gv * (1.0 / 6)},
                w[6] = {0, 0, 0, 0, e.shear * (1.0 / 24), e.gv * (1.0 / 120)};
-        add_polynomial(s.n, n, 2, delta, e.sign);
-        add_polynomial(s.v, v, 2, delta, e.sign);
-        add_polynomial(s.m, m, 3, delta, e.sign);
-        add_polynomial(s.w, w, 5, delta, e.sign);
+        add_polynomial<plus>(s.n, n, 2, 1, delta);
+        add_polynomial<plus>(s.v, v, 2, 1, delta);
+        add_polynomial<plus>(s.m, m, 3, 2, delta);
+        add_polynomial<plus>(s.w, w, 5, 4, delta);
     }
+}
+
+// Adds the load polynomials of an event (sign +1) or takes them off again (sign -1, the end
+// of a distributed load).
+void apply_event(const load_event& e, double delta, load_polynomials& s)
+{
+    if (e.sign > 0)
+        apply_event_signed<true>(e, delta, s);
+    else
+        apply_event_signed<false>(e, delta, s);
 }
 
 // The changes of loading of a member's loads, each with the first station at or beyond it.
