@@ -164,15 +164,16 @@ void apply_event(const load_event& e, double delta, load_polynomials& s)
 
 // The changes of loading of a member's loads, each with the first station at or beyond it.
 struct load_events {
-    std::vector<load_event> events, sorted;
-    std::vector<int> station, first;
+    std::vector<load_event> events;
+    std::vector<int> station, first, order; // order: the events by station, as indexes
 
     void add(const load_event& e) { events.push_back(e); }
 
-    void collect(const std::vector<member_load>& loads)
+    void collect(const std::vector<const member_load*>& loads)
     {
         events.clear();
-        for (const member_load& l : loads) {
+        for (const member_load* load : loads) {
+            const member_load& l = *load;
             if (l.kind == 1) {
                 add({l.a, 1, 1, l.axial, l.shear, 0, 0, 0});
             } else if (l.kind == 2) {
@@ -211,10 +212,9 @@ struct load_events {
             first[k] = total;
             total += here;
         }
-        sorted.resize(events.size());
-        std::vector<int>& fill = station; // reused: each event's slot in sorted
+        order.resize(events.size());
         for (std::size_t i = 0; i < events.size(); ++i)
-            sorted[first[fill[i]]++] = events[i];
+            order[first[station[i]]++] = static_cast<int>(i);
         // first[k] now ends station k's events; step back to where they begin.
         for (int k = count; k > 0; --k)
             first[k] = first[k - 1];
@@ -296,7 +296,7 @@ void run_of_stations(const end_force_terms& e, const load_polynomials& s, double
 // with the loads in order of position (a point load counts from its own position on). The
 // loads' sums are kept about the last station where the loading changed, and moved on to a
 // station only when loading changes there (and at the last station, whose slope is needed).
-void add_loads(const std::vector<member_load>& loads, const end_force_terms& e, stations& st)
+void add_loads(const std::vector<const member_load*>& loads, const end_force_terms& e, stations& st)
 {
     static load_events ev;
     const int count = e.n;
@@ -321,7 +321,7 @@ void add_loads(const std::vector<member_load>& loads, const end_force_terms& e, 
         shift_polynomial(s.w, 5, step);
         x0 = x;
         for (int i = ev.first[k]; i < ev.first[k + 1]; ++i)
-            apply_event(ev.sorted[i], x - ev.sorted[i].c, s);
+            apply_event(ev.events[ev.order[i]], x - ev.events[ev.order[i]].c, s);
         st.x[k] = x;
         st.n[k] = d.n + s.n[0];
         st.v[k] = d.v + s.v[0];
@@ -374,7 +374,8 @@ void write_empty(int i, int n)
 }
 
 struct member_work {
-    std::vector<member_load> loads;
+    std::vector<const member_load*> loads;
+    std::vector<member_load> own; // the loads prepared here, without a load vector's
     // The sum of their local end loads, when the load vector of this solve left it.
     const double* end_loads = nullptr;
     stations st;
@@ -385,8 +386,10 @@ bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
 
 // Keeps a prepared load and marks the member's in-plane and out-of-plane loading; false when
 // the load raised an error.
-bool take_load(int got, bool out_of_plane, const member_load& l, bm_rec& m, member_work& work)
+bool take_load(int got, bool out_of_plane, const member_load* load, bm_rec& m,
+               member_work& work)
 {
+    const member_load& l = *load;
     if (got < 0)
         return false;
     if (got == 0)
@@ -395,19 +398,23 @@ bool take_load(int got, bool out_of_plane, const member_load& l, bm_rec& m, memb
         m.flags |= bmf_solver_mark4;
     if (l.shear != 0 || l.kind == 2 || l.v1 != 0 || l.v2 != 0)
         m.flags |= bmf_solver_mark8;
-    work.loads.push_back(l);
+    work.loads.push_back(load);
     return true;
 }
 
-// The load of a record as this solve's load vector prepared it, else prepared now.
+// The load of a record as this solve's load vector prepared it, else prepared now (into the
+// member's own loads, whose room was made beforehand).
 int load_of(int record, const prepared_load* kept,
             int (*prepare)(int, const member_base&, member_load*), const member_base& b,
-            member_load* out)
+            member_work& work, const member_load** out)
 {
-    if (!kept)
-        return prepare(record, b, out);
+    if (!kept) {
+        work.own.emplace_back();
+        *out = &work.own.back();
+        return prepare(record, b, &work.own.back());
+    }
     const prepared_load& p = kept[record];
-    *out = p.load;
+    *out = &p.load;
     return p.got;
 }
 
@@ -416,6 +423,8 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
                   member_work& work)
 {
     work.loads.clear();
+    work.own.clear();
+    work.own.reserve(std::size_t(pi.first[i + 1] - pi.first[i] + di.first[i + 1] - di.first[i]));
     work.end_loads = prepared_end_loads(i);
     const prepared_load* const kept_points = prepared_point_loads();
     const prepared_load* const kept_dists = prepared_dist_loads();
@@ -428,15 +437,15 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
             pending_error = 2080;
             return false;
         }
-        member_load l;
-        const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, &l);
+        const member_load* l = nullptr;
+        const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, work, &l);
         if (!take_load(got, out_of_plane_dir(rec.dir), l, m, work))
             return false;
     }
     for (int p = di.first[i]; p < di.first[i + 1]; ++p) {
         const dist_load_rec& rec = all_direct_dist_loads[di.records[p]];
-        member_load l;
-        const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, &l);
+        const member_load* l = nullptr;
+        const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, work, &l);
         const bool out_of_plane =
             out_of_plane_dir(rec.dir) && (rec.w_start != 0 || rec.w_end != 0);
         if (!take_load(got, out_of_plane, l, m, work))
@@ -474,8 +483,8 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
         for (int s = 0; s < 12; ++s)
             q[s] = work.end_loads[s];
     } else {
-        for (const member_load& l : work.loads)
-            member_load_end_forces(l, b, q);
+        for (const member_load* l : work.loads)
+            member_load_end_forces(*l, b, q);
     }
     for (int r = 0; r < 12; ++r)
         f[r] = 0 - q[r];
