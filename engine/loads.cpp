@@ -405,7 +405,8 @@ void assemble_load_vector()
     static kept_block<double> kept;
     reuse_records(vector, kept, std::size_t(equation_count) + 100, "vector");
     prepared_valid = false;
-    member_end_loads.assign(std::size_t(member_count) * 12, 0.0);
+    member_end_loads.resize(std::size_t(member_count) * 12);
+    clear_terms(member_end_loads.data(), member_end_loads.size());
     loaded.assign(member_count, 0);
     joint_loads_to_vector();
     if (!pending_error)

@@ -334,6 +334,9 @@ void add_loads(const std::vector<const member_load*>& loads, const end_force_ter
 
 double cut(double v) { return v * v < 1e-15 ? 0 : v; }
 
+// std::fmax without the library call: the larger, a NaN giving way to the other value.
+inline double larger(double a, double b) { return b > a || a != a ? b : a; }
+
 double ratio(double length, double e)
 {
     if (e * e <= 1e-8)
@@ -603,7 +606,7 @@ void write_station(const curve& c, const stations& st, int k, int n, force_rec* 
         moment = cut_scaled(c.m0 * st.m[k], c.m_cut);
     }
     const double dy = v * c.df;
-    *peak = std::fmax(*peak, std::fabs(dy));
+    *peak = larger(*peak, std::fabs(dy));
     const double ly = ratio(c.l, std::fabs(v - r));
     // x - x is 0 for a finite x and NaN otherwise.
     if (!(axial - axial + shear - shear + moment - moment + dx - dx + dy - dy + ly - ly == 0))
@@ -727,7 +730,7 @@ __attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const s
     double lanes[4];
     _mm256_storeu_pd(lanes, peak);
     for (double p : lanes)
-        *peak_out = std::fmax(*peak_out, p);
+        *peak_out = larger(*peak_out, p);
 }
 
 bool have_avx2()

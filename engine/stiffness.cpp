@@ -63,8 +63,8 @@ void expand_plane(const double p[36], double k[144])
             k[plane_slots[r] * 12 + plane_slots[c]] = p[r * 6 + c];
 }
 
-// Sets n doubles to 0 with plain stores. (The C library clears a block of this size with a
-// string instruction, which a profiler counts once per byte.)
+} // namespace
+
 void clear_terms(double* p, std::size_t n)
 {
     std::size_t i = 0;
@@ -78,8 +78,6 @@ void clear_terms(double* p, std::size_t n)
     for (; i < n; ++i)
         p[i] = 0;
 }
-
-} // namespace
 
 bool plane_terms(int member_index, double l, plane_stiffness_terms* t)
 {
