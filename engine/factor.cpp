@@ -60,22 +60,46 @@ bool read_lock_list(const char* path, std::vector<lock_entry>& entries)
     return true;
 }
 
+// Where each column of the profile starts and where it lies: top[c] is its first row and
+// base[c] the offset for which k[base[c] + i] is entry (i, c). Read once per factorization or
+// substitution instead of through sumhts at every use.
+struct column_layout {
+    std::vector<int> top, base;
+    void read()
+    {
+        top.resize(equation_count + 1);
+        base.resize(equation_count + 1);
+        for (int c = 1; c <= equation_count; ++c) {
+            top[c] = first_row(c);
+            base[c] = diag_pos(c) - c;
+        }
+    }
+};
+
+// The sum of a[m] b[m] for m from first to last - 1, added in ascending order.
+inline double ordered_dot(const double* a, const double* b, int first, int last)
+{
+    double s = 0;
+    for (int m = first; m < last; ++m)
+        s += a[m] * b[m];
+    return s;
+}
+
 // Entry (i, j) of column j less the sum over the finished columns above it, for the rows i
 // from rj + 1 to j - 1. Rows go two at a time so that their two sums, each still added in
 // ascending order, run side by side; the second row's last term waits for the first row.
-void reduce_column(const double* k, double* col_j, int rj, int j)
+void reduce_column(const double* k, const column_layout& cl, double* col_j, int rj, int j)
 {
+    const int* const top = cl.top.data();
+    const int* const base = cl.base.data();
     int i = rj + 1;
     for (; i + 1 < j; i += 2) {
-        const double* c0 = k + diag_pos(i) - i;
-        const double* c1 = k + diag_pos(i + 1) - (i + 1);
-        const int a0 = std::max(first_row(i), rj), a1 = std::max(first_row(i + 1), rj);
+        const double* c0 = k + base[i];
+        const double* c1 = k + base[i + 1];
+        const int a0 = std::max(top[i], rj), a1 = std::max(top[i + 1], rj);
         const int both = std::min(std::max(a0, a1), i);
-        double s0 = 0, s1 = 0;
-        for (int m = a0; m < both; ++m)
-            s0 += c0[m] * col_j[m];
-        for (int m = a1; m < both; ++m)
-            s1 += c1[m] * col_j[m];
+        double s0 = ordered_dot(c0, col_j, a0, both);
+        double s1 = ordered_dot(c1, col_j, a1, both);
         for (int m = both; m < i; ++m) {
             s0 += c0[m] * col_j[m];
             s1 += c1[m] * col_j[m];
@@ -85,13 +109,8 @@ void reduce_column(const double* k, double* col_j, int rj, int j)
             s1 += c1[i] * col_j[i];
         col_j[i + 1] -= s1;
     }
-    for (; i < j; ++i) {
-        const double* col_i = k + diag_pos(i) - i;
-        double s = 0;
-        for (int m = std::max(first_row(i), rj); m < i; ++m)
-            s += col_i[m] * col_j[m];
-        col_j[i] -= s;
-    }
+    for (; i < j; ++i)
+        col_j[i] -= ordered_dot(k + base[i], col_j, std::max(top[i], rj), i);
 }
 
 // v[i] -= d[i] u[i] vc for the rows i from first to last - 1 (one column of the back
@@ -180,6 +199,13 @@ void decompose_stiff()
     show_headline(headline);
     progress_begin("Decomposing the Matrix...", equation_count);
     double* k = stiff_matrix;
+    static column_layout cl;
+    cl.read();
+    // The pivots of the finished columns, side by side (pivot[m] is entry (m, m)).
+    static std::vector<double> pivot;
+    pivot.resize(equation_count + 1);
+    if (equation_count >= 1)
+        pivot[1] = k[diag_pos(1)];
     for (int j = 2; j <= equation_count; ++j) {
         if (progress_tick(j))
             return;
@@ -188,12 +214,12 @@ void decompose_stiff()
             pending_error = 2010;
             return;
         }
-        const int rj = j - hj + 1;
-        double* col_j = k + diag_pos(j) - j; // col_j[i] is entry (i, j)
-        reduce_column(k, col_j, rj, j);
+        const int rj = cl.top[j];
+        double* col_j = k + cl.base[j]; // col_j[i] is entry (i, j)
+        reduce_column(k, cl, col_j, rj, j);
         double s = 0;
         for (int m = rj; m < j; ++m) {
-            const double u = col_j[m] / k[diag_pos(m)];
+            const double u = col_j[m] / pivot[m];
             s += u * col_j[m];
             col_j[m] = u;
         }
@@ -207,6 +233,7 @@ void decompose_stiff()
                 return;
         }
         col_j[j] = d;
+        pivot[j] = d;
     }
 }
 
@@ -221,21 +248,17 @@ void back_substitute()
     const double* k = stiff_matrix;
     double* v = vector;
     // Where each column starts and where its pivot lies, read once.
-    static std::vector<int> top;
+    static column_layout cl;
     static std::vector<double> pivot;
-    top.resize(equation_count + 1);
+    cl.read();
     pivot.resize(equation_count + 1);
-    for (int c = 1; c <= equation_count; ++c) {
-        top[c] = first_row(c);
-        pivot[c] = k[diag_pos(c)];
-    }
-    for (int i = 2; i <= equation_count; ++i) {
-        const double* col_i = k + diag_pos(i) - i;
-        double s = 0;
-        for (int m = top[i]; m < i; ++m)
-            s += col_i[m] * v[m - 1];
-        v[i - 1] -= s;
-    }
+    const int* const top = cl.top.data();
+    const int* const base = cl.base.data();
+    for (int c = 1; c <= equation_count; ++c)
+        pivot[c] = k[base[c] + c];
+    // Forward: v[i - 1] -= the sum of entry (m, i) v[m - 1] over the rows m above i.
+    for (int i = 2; i <= equation_count; ++i)
+        v[i - 1] -= ordered_dot(k + base[i], v - 1, top[i], i);
     progress_begin("Back Substitute...", equation_count);
     for (int c = equation_count; c >= 2; --c) {
         if (progress_tick(c))
@@ -246,7 +269,7 @@ void back_substitute()
             return;
         }
         v[c - 1] /= dc;
-        subtract_column(v - 1, pivot.data(), k + diag_pos(c) - c, v[c - 1], top[c], c);
+        subtract_column(v - 1, pivot.data(), k + base[c], v[c - 1], top[c], c);
     }
     // The first pivot has no test of its own in the factorization; a vanished one is an
     // instability like any other, never a division by zero.

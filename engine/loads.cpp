@@ -115,8 +115,11 @@ void fill_member_bases()
         member_base_values(m, &bases[m]);
 }
 
-// The member loads of the last load vector, for the member results of the same solve.
+// The member loads of the last load vector, for the member results of the same solve, and
+// the sums of each member's local end loads (12 slots a member).
 std::vector<prepared_load> point_prepared, dist_prepared;
+std::vector<double> member_end_loads;
+std::vector<char> loaded; // the member has a point or distributed load that takes part
 bool prepared_valid = false;
 
 template <int (*prepare)(int, const member_base&, member_load*)>
@@ -138,10 +141,10 @@ void loads_to_vector(int count, int (*member_of)(int), std::vector<prepared_load
             return;
         if (p.got == 0)
             continue;
-        for (double& v : p.f)
-            v = 0;
-        member_load_end_forces(p.load, b, p.f);
-        add_to_vector(mi, p.f, b);
+        // Each load adds to each slot at most once: the sums are those of the loads' own end
+        // loads, taken to the load vector member by member once all are in.
+        member_load_end_forces(p.load, b, member_end_loads.data() + std::size_t(mi) * 12);
+        loaded[mi] = 1;
     }
 }
 
@@ -158,6 +161,11 @@ const prepared_load* prepared_point_loads()
 const prepared_load* prepared_dist_loads()
 {
     return prepared_valid ? dist_prepared.data() : nullptr;
+}
+
+const double* prepared_end_loads(int member_index)
+{
+    return prepared_valid ? member_end_loads.data() + std::size_t(member_index) * 12 : nullptr;
 }
 
 void hold_member_bases(bool hold, bool members_unchanged)
@@ -397,10 +405,19 @@ void assemble_load_vector()
     static kept_block<double> kept;
     reuse_records(vector, kept, std::size_t(equation_count) + 100, "vector");
     prepared_valid = false;
+    member_end_loads.resize(std::size_t(member_count) * 12);
+    clear_terms(member_end_loads.data(), member_end_loads.size());
+    loaded.assign(member_count, 0);
     joint_loads_to_vector();
     if (!pending_error)
         point_load_fef();
     if (!pending_error)
         dist_load_fef();
-    prepared_valid = bases_held && !pending_error;
+    if (pending_error)
+        return;
+    const member_base* const b = member_bases();
+    for (int m = 0; m < member_count; ++m)
+        if (loaded[m])
+            add_to_vector(m, member_end_loads.data() + std::size_t(m) * 12, b[m]);
+    prepared_valid = bases_held;
 }

@@ -98,12 +98,19 @@ void shift_polynomial(double* p, int degree, double h)
             p[j] += h * p[j + 1];
 }
 
-// Adds sign x the polynomial p(u) of the given degree, u = t + delta, to the sum (in t).
-void add_polynomial(double* sum, double* p, int degree, double delta, double sign)
+// Adds (plus) or takes off the polynomial p(u) of the given degree, u = t + delta, to the sum
+// (in t). Its coefficients below the first given one are 0: the first pass of the shift sets
+// them instead of adding to them.
+template <bool plus>
+inline void add_polynomial(double* sum, double* p, int degree, int first_given, double delta)
 {
-    shift_polynomial(p, degree, delta);
+    for (int j = degree - 1; j >= 0; --j)
+        p[j] = j >= first_given ? p[j] + delta * p[j + 1] : delta * p[j + 1];
+    for (int i = 1; i < degree; ++i)
+        for (int j = degree - 1; j >= i; --j)
+            p[j] += delta * p[j + 1];
     for (int j = 0; j <= degree; ++j)
-        sum[j] += sign * p[j];
+        sum[j] = plus ? sum[j] + p[j] : sum[j] - p[j];
 }
 
 // One change of the loading at a position c: from there on (u = x - c >= 0) a point load adds
@@ -118,43 +125,55 @@ struct load_event {
     double moment;
 };
 
-void apply_event(const load_event& e, double delta, load_polynomials& s)
+template <bool plus>
+void apply_event_signed(const load_event& e, double delta, load_polynomials& s)
 {
     if (e.kind == 1) {
         double n[1] = {e.axial}, v[1] = {e.shear}, m[2] = {0, -e.shear},
                w[4] = {0, 0, 0, e.shear * (1.0 / 6)};
-        add_polynomial(s.n, n, 0, delta, e.sign);
-        add_polynomial(s.v, v, 0, delta, e.sign);
-        add_polynomial(s.m, m, 1, delta, e.sign);
-        add_polynomial(s.w, w, 3, delta, e.sign);
+        add_polynomial<plus>(s.n, n, 0, 0, delta);
+        add_polynomial<plus>(s.v, v, 0, 0, delta);
+        add_polynomial<plus>(s.m, m, 1, 1, delta);
+        add_polynomial<plus>(s.w, w, 3, 3, delta);
     } else if (e.kind == 2) {
         double m[1] = {e.moment}, w[3] = {0, 0, -e.moment * 0.5};
-        add_polynomial(s.m, m, 0, delta, e.sign);
-        add_polynomial(s.w, w, 2, delta, e.sign);
+        add_polynomial<plus>(s.m, m, 0, 0, delta);
+        add_polynomial<plus>(s.w, w, 2, 2, delta);
     } else {
         // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
         // w = q u^4 / 24 + gv u^5 / 120.
         double n[3] = {0, e.axial, e.ga * 0.5}, v[3] = {0, e.shear, e.gv * 0.5},
                m[4] = {0, 0, -e.shear * 0.5, -e.gv * (1.0 / 6)},
                w[6] = {0, 0, 0, 0, e.shear * (1.0 / 24), e.gv * (1.0 / 120)};
-        add_polynomial(s.n, n, 2, delta, e.sign);
-        add_polynomial(s.v, v, 2, delta, e.sign);
-        add_polynomial(s.m, m, 3, delta, e.sign);
-        add_polynomial(s.w, w, 5, delta, e.sign);
+        add_polynomial<plus>(s.n, n, 2, 1, delta);
+        add_polynomial<plus>(s.v, v, 2, 1, delta);
+        add_polynomial<plus>(s.m, m, 3, 2, delta);
+        add_polynomial<plus>(s.w, w, 5, 4, delta);
     }
+}
+
+// Adds the load polynomials of an event (sign +1) or takes them off again (sign -1, the end
+// of a distributed load).
+void apply_event(const load_event& e, double delta, load_polynomials& s)
+{
+    if (e.sign > 0)
+        apply_event_signed<true>(e, delta, s);
+    else
+        apply_event_signed<false>(e, delta, s);
 }
 
 // The changes of loading of a member's loads, each with the first station at or beyond it.
 struct load_events {
-    std::vector<load_event> events, sorted;
-    std::vector<int> station, first;
+    std::vector<load_event> events;
+    std::vector<int> station, first, order; // order: the events by station, as indexes
 
     void add(const load_event& e) { events.push_back(e); }
 
-    void collect(const std::vector<member_load>& loads)
+    void collect(const std::vector<const member_load*>& loads)
     {
         events.clear();
-        for (const member_load& l : loads) {
+        for (const member_load* load : loads) {
+            const member_load& l = *load;
             if (l.kind == 1) {
                 add({l.a, 1, 1, l.axial, l.shear, 0, 0, 0});
             } else if (l.kind == 2) {
@@ -168,17 +187,21 @@ struct load_events {
     }
 
     // Orders the events by the station where they start to count (counting sort, stable).
-    void by_station(const stations& st, int count, double h)
+    // Station k lies at k h, the last one at l.
+    void by_station(int count, double h, double l)
     {
+        auto at = [&](int k) { return k == count - 1 ? l : k * h; };
         station.resize(events.size());
         first.assign(count + 1, 0);
         for (std::size_t i = 0; i < events.size(); ++i) {
             const double c = events[i].c;
-            int k = c > 0 ? static_cast<int>(std::ceil(c / h)) : 0;
-            k = k < 0 ? 0 : k > count - 1 ? count - 1 : k;
-            while (k > 0 && st.x[k - 1] >= c)
+            // A first guess at most one station short (c / h rounded down); the steps below
+            // settle the first station at or beyond c exactly.
+            const double guess = c / h;
+            int k = guess > 0 ? guess < count ? static_cast<int>(guess) : count - 1 : 0;
+            while (k > 0 && at(k - 1) >= c)
                 --k;
-            while (k < count && st.x[k] < c)
+            while (k < count && at(k) < c)
                 ++k;
             station[i] = k;
             ++first[k];
@@ -189,10 +212,9 @@ struct load_events {
             first[k] = total;
             total += here;
         }
-        sorted.resize(events.size());
-        std::vector<int>& fill = station; // reused: each event's slot in sorted
+        order.resize(events.size());
         for (std::size_t i = 0; i < events.size(); ++i)
-            sorted[first[fill[i]]++] = events[i];
+            order[first[station[i]]++] = static_cast<int>(i);
         // first[k] now ends station k's events; step back to where they begin.
         for (int k = count; k > 0; --k)
             first[k] = first[k - 1];
@@ -200,36 +222,98 @@ struct load_events {
     }
 };
 
-// p(t) of the given degree.
-double evaluate_polynomial(const double* p, int degree, double t)
+// The end forces' part of the values at the stations: all there is for a member without
+// loads, and the start of the tables of one with loads.
+struct end_force_terms {
+    double f0, f1, f5, h, l;
+    int n;
+};
+
+// Station k: the end forces' part of its values.
+struct station_direct {
+    double x, n, v, m, w;
+    station_direct(const end_force_terms& e, int k)
+    {
+        x = k == e.n - 1 ? e.l : k * e.h;
+        n = e.f0;
+        v = e.f1;
+        m = e.f5 - e.f1 * x;
+        w = -e.f5 * x * x * 0.5 + e.f1 * x * x * x * (1.0 / 6);
+    }
+};
+
+// Stations first to last - 1, none of them the last station nor one where the loading
+// changes: the end forces' part and the loads' sums about x0, station by station. Written as
+// a plain loop over the stations, which the compiler turns into vector code; each station's
+// arithmetic is that of station_direct plus the sums, each p(t) by Horner's rule.
+__attribute__((always_inline)) inline void station_run(const end_force_terms& e, const load_polynomials& s, double x0,
+                        stations& st, int first, int last)
 {
-    double v = p[degree];
-    for (int j = degree - 1; j >= 0; --j)
-        v = v * t + p[j];
-    return v;
+    double* __restrict xs = st.x.data();
+    double* __restrict ns = st.n.data();
+    double* __restrict vs = st.v.data();
+    double* __restrict ms = st.m.data();
+    double* __restrict ws = st.w.data();
+    const double h = e.h, f0 = e.f0, f1 = e.f1, f5 = e.f5;
+    const double n0 = s.n[0], n1 = s.n[1], n2 = s.n[2];
+    const double v0 = s.v[0], v1 = s.v[1], v2 = s.v[2];
+    const double m0 = s.m[0], m1 = s.m[1], m2 = s.m[2], m3 = s.m[3];
+    const double w0 = s.w[0], w1 = s.w[1], w2 = s.w[2], w3 = s.w[3], w4 = s.w[4], w5 = s.w[5];
+    for (int k = first; k < last; ++k) {
+        const double x = k * h;
+        const double t = x - x0;
+        xs[k] = x;
+        ns[k] = f0 + ((n2 * t + n1) * t + n0);
+        vs[k] = f1 + ((v2 * t + v1) * t + v0);
+        ms[k] = (f5 - f1 * x) + (((m3 * t + m2) * t + m1) * t + m0);
+        ws[k] = (-f5 * x * x * 0.5 + f1 * x * x * x * (1.0 / 6)) +
+                (((((w5 * t + w4) * t + w3) * t + w2) * t + w1) * t + w0);
+    }
 }
 
-// Adds the loads' part on [0, x] at every station x, sweeping along the member with the loads
-// in order of position: a point load counts from its own position on. The sums are kept about
-// the last station where the loading changed, and moved on to a station only when loading
-// changes there (and at the last station, whose slope is needed).
-void add_loads(const std::vector<member_load>& loads, stations& st, int count, double h)
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void station_run_avx2(const end_force_terms& e,
+                                                      const load_polynomials& s, double x0,
+                                                      stations& st, int first, int last)
+{
+    station_run(e, s, x0, st, first, last);
+}
+bool have_avx2();
+#endif
+
+void run_of_stations(const end_force_terms& e, const load_polynomials& s, double x0,
+                     stations& st, int first, int last)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (vector_stations && have_avx2())
+        return station_run_avx2(e, s, x0, st, first, last);
+#endif
+    station_run(e, s, x0, st, first, last);
+}
+
+// Section values at every station of a member with loads, from the free body between end I
+// and the station: the end forces' part plus the loads on [0, x], sweeping along the member
+// with the loads in order of position (a point load counts from its own position on). The
+// loads' sums are kept about the last station where the loading changed, and moved on to a
+// station only when loading changes there (and at the last station, whose slope is needed).
+void add_loads(const std::vector<const member_load*>& loads, const end_force_terms& e, stations& st)
 {
     static load_events ev;
+    const int count = e.n;
     ev.collect(loads);
-    ev.by_station(st, count, h);
+    ev.by_station(count, e.h, e.l);
     load_polynomials s = {};
     double x0 = 0;
     for (int k = 0; k < count; ++k) {
-        const double x = st.x[k];
-        if (ev.first[k] == ev.first[k + 1] && k < count - 1) {
-            const double t = x - x0;
-            st.n[k] += evaluate_polynomial(s.n, 2, t);
-            st.v[k] += evaluate_polynomial(s.v, 2, t);
-            st.m[k] += evaluate_polynomial(s.m, 3, t);
-            st.w[k] += evaluate_polynomial(s.w, 5, t);
-            continue;
+        int run_end = k;
+        while (run_end < count - 1 && ev.first[run_end] == ev.first[run_end + 1])
+            ++run_end;
+        if (run_end > k) {
+            run_of_stations(e, s, x0, st, k, run_end);
+            k = run_end;
         }
+        const station_direct d(e, k);
+        const double x = d.x;
         const double step = x - x0;
         shift_polynomial(s.n, 2, step);
         shift_polynomial(s.v, 2, step);
@@ -237,17 +321,21 @@ void add_loads(const std::vector<member_load>& loads, stations& st, int count, d
         shift_polynomial(s.w, 5, step);
         x0 = x;
         for (int i = ev.first[k]; i < ev.first[k + 1]; ++i)
-            apply_event(ev.sorted[i], x - ev.sorted[i].c, s);
-        st.n[k] += s.n[0];
-        st.v[k] += s.v[0];
-        st.m[k] += s.m[0];
-        st.w[k] += s.w[0];
+            apply_event(ev.events[ev.order[i]], x - ev.events[ev.order[i]].c, s);
+        st.x[k] = x;
+        st.n[k] = d.n + s.n[0];
+        st.v[k] = d.v + s.v[0];
+        st.m[k] = d.m + s.m[0];
+        st.w[k] = d.w + s.w[0];
     }
     // The slope of w at the last station (x = L): the loads' part of the rotation at end J.
     st.slope_end += s.w[1];
 }
 
 double cut(double v) { return v * v < 1e-15 ? 0 : v; }
+
+// std::fmax without the library call: the larger, a NaN giving way to the other value.
+inline double larger(double a, double b) { return b > a || a != a ? b : a; }
 
 double ratio(double length, double e)
 {
@@ -289,20 +377,22 @@ void write_empty(int i, int n)
 }
 
 struct member_work {
-    std::vector<member_load> loads;
-    // The local end loads of each of them, when the load vector of this solve left them.
-    std::vector<const double*> end_loads;
+    std::vector<const member_load*> loads;
+    std::vector<member_load> own; // the loads prepared here, without a load vector's
+    // The sum of their local end loads, when the load vector of this solve left it.
+    const double* end_loads = nullptr;
     stations st;
 };
 
 // A member load along global or local z lies out of the plane of the frame.
 bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
 
-// Keeps a prepared load (with its end loads when known) and marks the member's in-plane and
-// out-of-plane loading; false when the load raised an error.
-bool take_load(int got, bool out_of_plane, const member_load& l, const double* end_loads,
-               bm_rec& m, member_work& work)
+// Keeps a prepared load and marks the member's in-plane and out-of-plane loading; false when
+// the load raised an error.
+bool take_load(int got, bool out_of_plane, const member_load* load, bm_rec& m,
+               member_work& work)
 {
+    const member_load& l = *load;
     if (got < 0)
         return false;
     if (got == 0)
@@ -311,23 +401,23 @@ bool take_load(int got, bool out_of_plane, const member_load& l, const double* e
         m.flags |= bmf_solver_mark4;
     if (l.shear != 0 || l.kind == 2 || l.v1 != 0 || l.v2 != 0)
         m.flags |= bmf_solver_mark8;
-    work.loads.push_back(l);
-    if (end_loads)
-        work.end_loads.push_back(end_loads);
+    work.loads.push_back(load);
     return true;
 }
 
-// The load of a record as this solve's load vector prepared it, else prepared now.
+// The load of a record as this solve's load vector prepared it, else prepared now (into the
+// member's own loads, whose room was made beforehand).
 int load_of(int record, const prepared_load* kept,
             int (*prepare)(int, const member_base&, member_load*), const member_base& b,
-            member_load* out, const double** end_loads)
+            member_work& work, const member_load** out)
 {
-    *end_loads = nullptr;
-    if (!kept)
-        return prepare(record, b, out);
+    if (!kept) {
+        work.own.emplace_back();
+        *out = &work.own.back();
+        return prepare(record, b, &work.own.back());
+    }
     const prepared_load& p = kept[record];
-    *out = p.load;
-    *end_loads = p.f;
+    *out = &p.load;
     return p.got;
 }
 
@@ -336,7 +426,9 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
                   member_work& work)
 {
     work.loads.clear();
-    work.end_loads.clear();
+    work.own.clear();
+    work.own.reserve(std::size_t(pi.first[i + 1] - pi.first[i] + di.first[i + 1] - di.first[i]));
+    work.end_loads = prepared_end_loads(i);
     const prepared_load* const kept_points = prepared_point_loads();
     const prepared_load* const kept_dists = prepared_dist_loads();
     bm_rec& m = bm_data[i];
@@ -348,20 +440,18 @@ bool gather_loads(int i, const member_base& b, const load_index& pi, const load_
             pending_error = 2080;
             return false;
         }
-        member_load l;
-        const double* f = nullptr;
-        const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, &l, &f);
-        if (!take_load(got, out_of_plane_dir(rec.dir), l, f, m, work))
+        const member_load* l = nullptr;
+        const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, work, &l);
+        if (!take_load(got, out_of_plane_dir(rec.dir), l, m, work))
             return false;
     }
     for (int p = di.first[i]; p < di.first[i + 1]; ++p) {
         const dist_load_rec& rec = all_direct_dist_loads[di.records[p]];
-        member_load l;
-        const double* f = nullptr;
-        const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, &l, &f);
+        const member_load* l = nullptr;
+        const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, work, &l);
         const bool out_of_plane =
             out_of_plane_dir(rec.dir) && (rec.w_start != 0 || rec.w_end != 0);
-        if (!take_load(got, out_of_plane, l, f, m, work))
+        if (!take_load(got, out_of_plane, l, m, work))
             return false;
     }
     return true;
@@ -389,21 +479,32 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
         d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
         d[plane[end + 2]] = u[end + 2];
     }
-    double k[36];
-    plane_stiffness(i, b.length, k);
-    // Each load adds to each slot at most once, and a sum here is never -0, so adding a load's
-    // own end loads gives the same sums as adding its terms straight into q.
+    // Each load adds to each slot at most once, and a sum here is never -0, so the load
+    // vector's sum of the loads' own end loads is the same as adding their terms into q.
     double q[12] = {};
-    if (work.end_loads.size() == work.loads.size()) {
-        for (const double* e : work.end_loads)
-            for (int s = 0; s < 12; ++s)
-                q[s] += e[s];
+    if (work.end_loads) {
+        for (int s = 0; s < 12; ++s)
+            q[s] = work.end_loads[s];
     } else {
-        for (const member_load& l : work.loads)
-            member_load_end_forces(l, b, q);
+        for (const member_load* l : work.loads)
+            member_load_end_forces(*l, b, q);
     }
     for (int r = 0; r < 12; ++r)
         f[r] = 0 - q[r];
+    plane_stiffness_terms t;
+    if (b.releases <= 0 && plane_terms(i, b.length, &t)) {
+        // The rows of the unreleased plane matrix times d, its zeros left out.
+        const double d0 = d[0], d1 = d[1], d5 = d[5], d6 = d[6], d7 = d[7], d11 = d[11];
+        f[0] = (t.ea * d0 - t.ea * d6) - q[0];
+        f[1] = (t.k12 * d1 + t.k6 * d5 - t.k12 * d7 + t.k6 * d11) - q[1];
+        f[5] = (t.k6 * d1 + t.k4 * d5 - t.k6 * d7 + t.k2 * d11) - q[5];
+        f[6] = (-(t.ea * d0) + t.ea * d6) - q[6];
+        f[7] = (-(t.k12 * d1) - t.k6 * d5 + t.k12 * d7 - t.k6 * d11) - q[7];
+        f[11] = (t.k6 * d1 + t.k2 * d5 - t.k6 * d7 + t.k4 * d11) - q[11];
+        return;
+    }
+    double k[36];
+    plane_stiffness(i, b.length, k);
     for (int r = 0; r < 6; ++r) {
         double s = 0;
         for (int c = 0; c < 6; ++c)
@@ -445,26 +546,6 @@ double inverse_bending_stiffness(const bm_rec& m)
     return 1 / (e_mod * inertia);
 }
 
-// The end forces' part of the values at the stations: all there is for a member without
-// loads, and the start of the tables of one with loads.
-struct end_force_terms {
-    double f0, f1, f5, h, l;
-    int n;
-};
-
-// Station k.
-struct station_direct {
-    double x, n, v, m, w;
-    station_direct(const end_force_terms& e, int k)
-    {
-        x = k == e.n - 1 ? e.l : k * e.h;
-        n = e.f0;
-        v = e.f1;
-        m = e.f5 - e.f1 * x;
-        w = -e.f5 * x * x * 0.5 + e.f1 * x * x * x * (1.0 / 6);
-    }
-};
-
 // Section forces and the load part of the curve (times EI) at every station of a member with
 // loads, from the free body between end I and the station.
 void station_values(const end_force_terms& e, member_work& work)
@@ -474,17 +555,8 @@ void station_values(const end_force_terms& e, member_work& work)
     // Without loads every value follows from the end forces alone (member_points).
     if (work.loads.empty())
         return;
-    const int n = e.n;
-    st.resize(n);
-    for (int k = 0; k < n; ++k) {
-        const station_direct d(e, k);
-        st.x[k] = d.x;
-        st.n[k] = d.n;
-        st.v[k] = d.v;
-        st.m[k] = d.m;
-        st.w[k] = d.w;
-    }
-    add_loads(work.loads, st, n, e.h);
+    st.resize(e.n);
+    add_loads(work.loads, e, st);
 }
 
 // What the records of one member's stations are made from, fixed per member; base units,
@@ -534,7 +606,7 @@ void write_station(const curve& c, const stations& st, int k, int n, force_rec* 
         moment = cut_scaled(c.m0 * st.m[k], c.m_cut);
     }
     const double dy = v * c.df;
-    *peak = std::fmax(*peak, std::fabs(dy));
+    *peak = larger(*peak, std::fabs(dy));
     const double ly = ratio(c.l, std::fabs(v - r));
     // x - x is 0 for a finite x and NaN otherwise.
     if (!(axial - axial + shear - shear + moment - moment + dx - dx + dy - dy + ly - ly == 0))
@@ -658,7 +730,7 @@ __attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const s
     double lanes[4];
     _mm256_storeu_pd(lanes, peak);
     for (double p : lanes)
-        *peak_out = std::fmax(*peak_out, p);
+        *peak_out = larger(*peak_out, p);
 }
 
 bool have_avx2()

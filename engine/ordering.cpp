@@ -282,10 +282,12 @@ void calc_col_heights()
         const bm_rec& b = bm_data[m];
         if (!(b.flags & bmf_active))
             continue;
-        int eq[12];
-        for (int s = 0; s < 6; ++s) {
-            eq[s] = nodedof[(b.i_joint - 1) * 6 + s];
-            eq[6 + s] = nodedof[(b.j_joint - 1) * 6 + s];
+        // Only the plane slots (X, Y and rotation about Z) are ever numbered.
+        static constexpr int plane_slots[3] = {0, 1, 5};
+        int eq[6];
+        for (int s = 0; s < 3; ++s) {
+            eq[s] = nodedof[(b.i_joint - 1) * 6 + plane_slots[s]];
+            eq[3 + s] = nodedof[(b.j_joint - 1) * 6 + plane_slots[s]];
         }
         int e = equation_count;
         for (int g : eq)

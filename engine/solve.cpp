@@ -32,9 +32,9 @@ void progress_begin(const char* text, int n)
     solve_progress_sink->set_pos(0);
 }
 
-bool progress_tick(int counter)
+bool progress_step()
 {
-    if (counter % 3 != 0 || !solve_progress_sink)
+    if (!solve_progress_sink)
         return false;
     solve_progress_sink->set_pos(++progress_pos);
     if (!solve_progress_sink->cancel_requested())

@@ -67,7 +67,10 @@ void find_start_joint();
 bool results_are_finite();
 // Step texts, bar ranges and the Cancel poll of the long loops.
 void progress_begin(const char* text, int n);
-bool progress_tick(int counter); // true (pending_error 2062) once Cancel was pressed
+// Steps the bar and polls Cancel: true (pending_error 2062) once Cancel was pressed.
+bool progress_step();
+// What a long loop calls at each item: every third one steps the bar and polls Cancel.
+inline bool progress_tick(int counter) { return counter % 3 == 0 && progress_step(); }
 void show_headline(const char* text);
 void copy_label_arg(const char* label); // label without its padding into error_arg1
 void lock_list_path(char* out, int size);
@@ -93,7 +96,20 @@ void local_stiffness_of_length(int member_index, double l, double k[144]);
 void plane_stiffness(int member_index, double l, double k[36]);
 // A plane matrix in global axes (X, Y, rotation about Z at each end) for direction cosines c, s.
 void global_plane_stiffness(const double local[36], double c, double s, double k[36]);
+// The distinct terms of a member's unreleased plane matrix: EA / L, 12 EI / L^3, 6 EI / L^2,
+// 4 EI / L and 2 EI / L in base units; false (and nothing set) for a member no longer than the
+// model tolerance, whose matrix is zero.
+struct plane_stiffness_terms {
+    double ea, k12, k6, k4, k2;
+};
+bool plane_terms(int member_index, double l, plane_stiffness_terms* t);
+// global_plane_stiffness of the unreleased plane matrix of these terms, written out.
+void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, double s,
+                                 double k[36]);
 void selection_sort_ints(int count, int keys[], int companion[]);
+// Sets n doubles to 0 with plain stores. (The C library clears a large block with a string
+// instruction, which a profiler counts once per byte.)
+void clear_terms(double* p, std::size_t n);
 void calc_stiff();
 void add_support_stiffness();
 void add_bc_stiffness(int code, double value, int slot_index, int kind);
@@ -136,16 +152,18 @@ void member_base_values(int member_index, member_base* b);
 void hold_member_bases(bool hold, bool members_unchanged = false);
 const member_base* member_bases();
 // A member load as the load vector of this solve prepared it: what the prepare routine
-// returned, the load, and its own local end loads (member_load_end_forces into zeros).
+// returned, and the load.
 struct prepared_load {
     int got;
     member_load load;
-    double f[12];
 };
 // The point and distributed loads by record, as the last load vector prepared them, while
 // the member bases are held and that load vector was formed without error; else null.
 const prepared_load* prepared_point_loads();
 const prepared_load* prepared_dist_loads();
+// The sum of the local end loads of all the member's point loads, then of its distributed
+// loads, each in record order, from the same load vector (the 12 member slots); else null.
+const double* prepared_end_loads(int member_index);
 // member_stiffness for a member whose base values are known.
 void member_stiffness_of(int member_index, const member_base& b, double k[144]);
 // 0: the load takes no part; 1: filled in; -1: an error is pending.

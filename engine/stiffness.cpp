@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <new>
 #include <vector>
@@ -62,19 +65,45 @@ void expand_plane(const double p[36], double k[144])
 
 } // namespace
 
-void plane_stiffness(int member_index, double l, double k[36])
+void clear_terms(double* p, std::size_t n)
 {
-    std::memset(k, 0, sizeof(double) * 36);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd();
+    for (; i + 4 <= n; i += 4) {
+        _mm_storeu_pd(p + i, zero);
+        _mm_storeu_pd(p + i + 2, zero);
+    }
+#endif
+    for (; i < n; ++i)
+        p[i] = 0;
+}
+
+bool plane_terms(int member_index, double l, plane_stiffness_terms* t)
+{
     if (!(l > 1e-8))
-        return;
+        return false;
     const bm_rec& m = bm_data[member_index];
     const double sf = units_factors[1];
     const double a = m.area * sf * sf;
     const double inertia = m.inertia * sf * sf * sf * sf;
     const double e = m.modulus * units_factors[2];
-    const double ea = e * a / l, k12 = 12 * e * inertia / (l * l * l),
-                 k6 = 6 * e * inertia / (l * l), k4 = 4 * e * inertia / l,
-                 k2 = 2 * e * inertia / l;
+    t->ea = e * a / l;
+    t->k12 = 12 * e * inertia / (l * l * l);
+    t->k6 = 6 * e * inertia / (l * l);
+    t->k4 = 4 * e * inertia / l;
+    t->k2 = 2 * e * inertia / l;
+    return true;
+}
+
+void plane_stiffness(int member_index, double l, double k[36])
+{
+    plane_stiffness_terms t;
+    if (!plane_terms(member_index, l, &t)) {
+        std::memset(k, 0, sizeof(double) * 36);
+        return;
+    }
+    const double ea = t.ea, k12 = t.k12, k6 = t.k6, k4 = t.k4, k2 = t.k2;
     const double local[36] = {ea,  0,    0,   -ea, 0,    0,
                               0,   k12,  k6,  0,   -k12, k6,
                               0,   k6,   k4,  0,   -k6,  k2,
@@ -82,9 +111,25 @@ void plane_stiffness(int member_index, double l, double k[36])
                               0,   -k12, -k6, 0,   k12,  -k6,
                               0,   k6,   k2,  0,   -k6,  k4};
     std::memcpy(k, local, sizeof local);
-    if (m.releases > 0)
-        condense_releases(k, m.releases);
+    if (bm_data[member_index].releases > 0)
+        condense_releases(k, bm_data[member_index].releases);
 }
+
+namespace {
+
+// The second half of T' k T: rows of T' applied to t = k T.
+void turn_rows(const double t[36], double c, double s, double k[36])
+{
+    for (int end = 0; end < 6; end += 3)
+        for (int q = 0; q < 6; ++q) {
+            const double t0 = t[end * 6 + q], t1 = t[(end + 1) * 6 + q];
+            k[end * 6 + q] = c * t0 - s * t1;
+            k[(end + 1) * 6 + q] = s * t0 + c * t1;
+            k[(end + 2) * 6 + q] = t[(end + 2) * 6 + q];
+        }
+}
+
+} // namespace
 
 void global_plane_stiffness(const double local[36], double c, double s, double k[36])
 {
@@ -99,13 +144,43 @@ void global_plane_stiffness(const double local[36], double c, double s, double k
             tr[1] = kr[0] * s + kr[1] * c;
             tr[2] = kr[2];
         }
-    for (int end = 0; end < 6; end += 3)
-        for (int q = 0; q < 6; ++q) {
-            const double t0 = t[end * 6 + q], t1 = t[(end + 1) * 6 + q];
-            k[end * 6 + q] = c * t0 - s * t1;
-            k[(end + 1) * 6 + q] = s * t0 + c * t1;
-            k[(end + 2) * 6 + q] = t[(end + 2) * 6 + q];
-        }
+    turn_rows(t, c, s, k);
+}
+
+void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, double s,
+                                 double k[36])
+{
+    // T' k T of the unreleased plane matrix written out, each entry the same products as in
+    // global_plane_stiffness with the local matrix's zeros left out.
+    const double eac = p.ea * c, eas = p.ea * s, k12c = p.k12 * c, k12s = p.k12 * s,
+                 k6c = p.k6 * c, k6s = p.k6 * s;
+    k[0] = c * eac + s * k12s;
+    k[1] = c * eas - s * k12c;
+    k[2] = -(s * p.k6);
+    k[3] = -(c * eac) - s * k12s;
+    k[4] = -(c * eas) + s * k12c;
+    k[5] = -(s * p.k6);
+    k[6] = s * eac - c * k12s;
+    k[7] = s * eas + c * k12c;
+    k[8] = c * p.k6;
+    k[9] = -(s * eac) + c * k12s;
+    k[10] = -(s * eas) - c * k12c;
+    k[11] = c * p.k6;
+    k[12] = -k6s;
+    k[13] = k6c;
+    k[14] = p.k4;
+    k[15] = k6s;
+    k[16] = -k6c;
+    k[17] = p.k2;
+    k[30] = -k6s;
+    k[31] = k6c;
+    k[32] = p.k2;
+    k[33] = k6s;
+    k[34] = -k6c;
+    k[35] = p.k4;
+    // The translations' rows at end J balance those at end I: -(a + b) is (-a) - b exactly.
+    for (int q = 0; q < 12; ++q)
+        k[18 + q] = -k[q];
 }
 
 // Local stiffness of an active member in its own axes, released slots condensed out; zero for
@@ -231,7 +306,7 @@ void calc_stiff()
                       (profile_terms + 100) / 1048576 * 8);
         alloc_failure(label);
     }
-    std::memset(stiff_matrix, 0, sizeof(double) * std::size_t(profile_terms));
+    clear_terms(stiff_matrix, std::size_t(profile_terms));
     progress_begin("Form the Stiffness Matrix...", member_count);
 
     const member_base* const bases = member_bases();
@@ -254,9 +329,15 @@ void calc_stiff()
         if (!(b.flags & bmf_active))
             continue;
         const member_base& mb = bases[mi];
-        double local[36], k[36];
-        plane_stiffness(mi, mb.length, local);
-        global_plane_stiffness(local, mb.x[0], mb.x[1], k);
+        double k[36];
+        plane_stiffness_terms terms;
+        if (b.releases <= 0 && plane_terms(mi, mb.length, &terms)) {
+            unreleased_global_stiffness(terms, mb.x[0], mb.x[1], k);
+        } else {
+            double local[36];
+            plane_stiffness(mi, mb.length, local);
+            global_plane_stiffness(local, mb.x[0], mb.x[1], k);
+        }
         // Only the plane slots (X, Y and rotation about Z) ever have equations.
         int eq[6];
         for (int s = 0; s < 3; ++s) {

@@ -158,6 +158,11 @@ TEST_F(Reuse, MemberResultsAloneMatchThoseOfTheSolve)
     m.point_load(1, point_moment_dir, 25, 60);
     m.point_load(3, 'x', -4, 50);
     m.dist_load(2, 'Y', -0.05, -0.15, 20, 80);
+    // Several loads of each kind on one member: their end loads are summed in one order.
+    m.point_load(2, 'Y', -3, 35);
+    m.point_load(2, point_moment_dir, -12, 70);
+    m.dist_load(2, 'X', 0.02, -0.01, 10, 90);
+    m.dist_load(2, 'Y', -0.07, -0.07);
     bm_data[1].releases = 1 << 5;
     solve_model();
     ASSERT_EQ(pending_error, 0);

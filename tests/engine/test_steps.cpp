@@ -510,3 +510,55 @@ INSTANTIATE_TEST_SUITE_P(Codes, AllEntryStiffness,
                                            all_entry_case{bc_story + 1, -66.6666667}));
 
 } // namespace
+
+namespace {
+
+// The assembly's written-out global matrix of an unreleased member is the general product,
+// bit for bit, in every direction of the plane (axes, diagonals, each quadrant).
+struct unreleased_direction {
+    double dx, dy;
+};
+
+class UnreleasedGlobalStiffness : public EngineTest,
+                                  public ::testing::WithParamInterface<unreleased_direction> {};
+
+TEST_P(UnreleasedGlobalStiffness, IsTheGeneralProductExactly)
+{
+    const unreleased_direction d = GetParam();
+    m.joint(0, 0);
+    m.joint(d.dx, d.dy);
+    m.member(1, 2, 7.5, 310, 29000);
+    const member_base* bases = member_bases();
+    const member_base& b = bases[0];
+    double local[36], general[36], written[36];
+    plane_stiffness(0, b.length, local);
+    global_plane_stiffness(local, b.x[0], b.x[1], general);
+    plane_stiffness_terms t;
+    ASSERT_TRUE(plane_terms(0, b.length, &t));
+    unreleased_global_stiffness(t, b.x[0], b.x[1], written);
+    for (int e = 0; e < 36; ++e)
+        EXPECT_EQ(written[e], general[e]) << "entry " << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, UnreleasedGlobalStiffness,
+                         ::testing::Values(unreleased_direction{120, 0},
+                                           unreleased_direction{0, 144},
+                                           unreleased_direction{-96, 0},
+                                           unreleased_direction{0, -60},
+                                           unreleased_direction{90, 70},
+                                           unreleased_direction{-33.3, 81.7},
+                                           unreleased_direction{-250, -0.125},
+                                           unreleased_direction{17, -400}));
+
+TEST_F(Steps, MemberOfNoLengthHasNoPlaneTerms)
+{
+    m.joint(0, 0);
+    m.joint(0, 0);
+    m.member(1, 2, 7.5, 310, 29000);
+    plane_stiffness_terms t;
+    EXPECT_FALSE(plane_terms(0, 0, &t));
+    EXPECT_FALSE(plane_terms(0, 1e-9, &t));
+    EXPECT_TRUE(plane_terms(0, 1e-7, &t));
+}
+
+} // namespace
