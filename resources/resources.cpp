@@ -17,4 +17,5 @@ void register_program_resources()
     register_sheet_dialogs();
     register_detail_menus();
     register_browser_dialogs();
+    register_grid_dialogs();
 }

@@ -19,3 +19,4 @@ void register_view_dialogs();
 void register_sheet_dialogs();
 void register_detail_menus();
 void register_browser_dialogs();
+void register_grid_dialogs();

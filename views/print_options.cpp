@@ -3,6 +3,7 @@
 #include "platform/win.h"
 
 #include "model/defaults.h"
+#include "model/format.h"
 #include "reports/report_dialog.h"
 #include "shell/dialog_place.h"
 #include "shell/draw_resources.h"
@@ -13,7 +14,6 @@
 #include "views/view_print.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -89,7 +89,8 @@ INT_PTR command(HWND dialog, int id)
 
 double graphic_print_scale(const char* text)
 {
-    double v = std::strtod(text, nullptr);
+    double v = 0;
+    read_c_number(text, &v);
     if (v == 0)
         v = 1.0;
     if (!(v >= 0.1))
@@ -105,9 +106,9 @@ INT_PTR graphic_print_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_INITDIALOG: init_dialog(dialog); return FALSE;
     case WM_COMMAND: return command(dialog, LOWORD(wParam));
     case WM_HELP: show_control_help(lParam); return TRUE;
-    default:
-        if (is_ctlcolor_message(message))
-            return grey_dialog_colours(wParam, 0x000000);
-        return FALSE;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC: return grey_dialog_colours(wParam, 0x000000);
+    default: return FALSE;
     }
 }
