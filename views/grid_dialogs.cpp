@@ -8,9 +8,11 @@
 #include "model/units.h"
 #include "shell/dialog_place.h"
 #include "shell/draw_resources.h"
+#include "shell/frame.h"
 #include "shell/startup.h"
 #include "views/drawing_grid.h"
 #include "views/plot_params.h"
+#include "views/view_windows.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,7 +132,9 @@ void fill_saved_list(HWND dialog)
 
 void init_dialog(HWND dialog)
 {
-    grid_dialog_anchor = GetParent(dialog);
+    // A dialog's owner is always a top-level window, so the tools strip is found from the view.
+    HWND view = active_mdi_child();
+    grid_dialog_anchor = view ? GetDlgItem(view, view_edit_tools_id) : nullptr;
     place_from(dialog, grid_dialog_anchor, 20);
     set_unit_title(dialog, id_origin_group, "Drawing Grid Origin (%s)");
     set_unit_title(dialog, id_x_axis, "X Axis (%s)");
@@ -250,6 +254,8 @@ void desc_init(HWND dialog, HWND anchor)
     char text[64];
     std::snprintf(text, sizeof text, "Drawing Grid %d", draw_grid_count + 1);
     SetDlgItemText(dialog, id_description, text);
+    // The description of an earlier save never names this one.
+    copy_text(grid_description, sizeof grid_description, text);
 }
 
 bool all_blank(const char* text)

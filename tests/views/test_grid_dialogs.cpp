@@ -252,6 +252,34 @@ TEST_F(GridDialogTest, ASavedRadialGridIsWrittenReadBackRetrievedAndDeleted)
     EXPECT_EQ(velm_test::read_file_bytes(file("_sgrid2d.fil")), "5.520000\r\n0\r\n");
 }
 
+TEST_F(GridDialogTest, BothDialogsArePlacedFromTheEditToolsStrip)
+{
+    show_view_edit_tools(view, true);
+    HWND tools = GetDlgItem(view, view_edit_tools_id);
+    ASSERT_NE(tools, nullptr);
+    RECT strip{};
+    GetWindowRect(tools, &strip);
+    RECT grid{}, description{};
+    ModalScript script;
+    push_modal_answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+        GetWindowRect(shown.hwnd, &description);
+        press_dialog_button(shown.hwnd, IDOK);
+        return MODAL_KEEP_OPEN;
+    }, "GRIDDESCDLG");
+    run_grid_dialog([&](ModalShown& shown) -> INT_PTR {
+        GetWindowRect(shown.hwnd, &grid);
+        press_dialog_button(shown.hwnd, id_save);
+        return 0;
+    });
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(grid.left, strip.left + 20);
+    EXPECT_EQ(grid.top, strip.top + 20);
+    EXPECT_EQ(description.left, strip.left + 50);
+    EXPECT_EQ(description.top, strip.top + 50);
+    ASSERT_EQ(draw_grid_count, 1);
+    EXPECT_STREQ(draw_grid_list[0].name, "Drawing Grid 1") << "the offered description";
+}
+
 TEST_F(GridDialogTest, NoSaveBeyond199Grids)
 {
     for (int k = 0; k < 199; ++k) {
