@@ -280,6 +280,19 @@ TEST_F(GridDialogTest, BothDialogsArePlacedFromTheEditToolsStrip)
     EXPECT_STREQ(draw_grid_list[0].name, "Drawing Grid 1") << "the offered description";
 }
 
+TEST_F(GridDialogTest, HelpOpensItsTopic)
+{
+    ModalScript script;
+    clear_help_calls();
+    run_grid_dialog([](ModalShown& shown) -> INT_PTR {
+        press_dialog_button(shown.hwnd, 5020);
+        return 0;
+    });
+    ASSERT_EQ(help_calls().size(), 1u);
+    EXPECT_EQ(help_calls()[0].command, UINT(HELP_CONTEXT));
+    EXPECT_EQ(help_calls()[0].context, 210u);
+}
+
 TEST_F(GridDialogTest, NoSaveBeyond199Grids)
 {
     for (int k = 0; k < 199; ++k) {

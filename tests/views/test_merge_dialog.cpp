@@ -3,6 +3,7 @@
 #include "tests/views/portal_view_fixture.h"
 
 #include "model/merge.h"
+#include "model/preferences.h"
 #include "model/undo.h"
 #include "platform/testing.h"
 #include "views/merge_dialog.h"
@@ -190,6 +191,39 @@ TEST_F(MergeDialogTest, AMergeErrorIsShownAndTheCountsAreNot)
     EXPECT_EQ(modal_log()[0].owner, dialog);
     EXPECT_EQ(pending_error, 0);
     EXPECT_TRUE(IsWindow(dialog)) << "the dialog stays after an error";
+}
+
+TEST_F(MergeDialogTest, RefusingToClearTheResultsMergesNothing)
+{
+    braced_portal();
+    const std::vector<std::string> before = model_lines();
+    const int undo_before = undo_count;
+    results_present = 1;
+    warn_clear_results = 1;
+    HWND dialog = open_merge_dialog();
+    CheckDlgButton(dialog, id_crossing, BST_CHECKED);
+    ModalScript script;
+    push_modal_value("DialogBox", 0, "RESULTSWARNDLG");
+    press_dialog_button(dialog, IDOK);
+    pump();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log().size(), 1u) << "no counts shown";
+    EXPECT_EQ(model_lines(), before);
+    EXPECT_EQ(undo_count, undo_before);
+    EXPECT_EQ(merge_crossing, 0) << "the options are taken only when the merge runs";
+    EXPECT_TRUE(IsWindow(dialog));
+    results_present = 0;
+    warn_clear_results = 0;
+}
+
+TEST_F(MergeDialogTest, HelpOpensItsTopic)
+{
+    HWND dialog = open_merge_dialog();
+    clear_help_calls();
+    press_dialog_button(dialog, 3052);
+    ASSERT_EQ(help_calls().size(), 1u);
+    EXPECT_EQ(help_calls()[0].command, UINT(HELP_CONTEXT));
+    EXPECT_EQ(help_calls()[0].context, 216u);
 }
 
 } // namespace
