@@ -127,5 +127,38 @@ TEST_F(GraphicPrintDialog, LandscapeChosenInPageSetupIsCheckedOnReturn)
     EXPECT_EQ(print_margins[0], 750);
 }
 
+TEST_F(GraphicPrintDialog, AReportInsteadCancelsTheGraphicPrint)
+{
+    ModalScript script;
+    const bool report_dialog_exists = find_dialog_template("REPORT_DIALOG") != nullptr;
+    HWND prndlg = nullptr;
+    if (report_dialog_exists)
+        push_modal_answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+            EXPECT_EQ(shown.owner, prndlg);
+            return 0;
+        }, "REPORT_DIALOG");
+    const INT_PTR result = run([&](ModalShown& shown) -> INT_PTR {
+        prndlg = shown.hwnd;
+        set_dialog_control(shown.hwnd, 3404, "4");
+        press_dialog_button(shown.hwnd, 3406);
+        return MODAL_KEEP_OPEN;
+    });
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(symbol_scale, 1.0) << "nothing typed is taken";
+}
+
+TEST_F(GraphicPrintDialog, HelpOpensItsTopic)
+{
+    ModalScript script;
+    clear_help_calls();
+    run([](ModalShown& shown) -> INT_PTR {
+        press_dialog_button(shown.hwnd, 5020);
+        return 0;
+    });
+    ASSERT_EQ(help_calls().size(), 1u);
+    EXPECT_EQ(help_calls()[0].context, 9320u);
+}
+
 } // namespace
 } // namespace shell_test
