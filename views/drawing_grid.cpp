@@ -1,9 +1,12 @@
 #include "views/drawing_grid.h"
 
+#include "model/format.h"
 #include "model/records.h"
 #include "model/text_copy.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +21,25 @@ namespace {
 // 0.0000001 squared as the program has always stored it: smaller increments are passed over.
 constexpr double least_increment_square = 9.999999999999998e-8;
 
+// Infinite values (typed "inf", an overflow, a huge total over a tiny divisor) are never kept.
 bool worth_keeping(double v)
 {
-    return v * v > least_increment_square;
+    return std::isfinite(v) && v * v > least_increment_square;
+}
+
+// The number at the start of text; inf, nan and an overflow read as 0.
+double number_at(const char* text)
+{
+    double v = 0;
+    read_c_number(text, &v);
+    return v;
+}
+
+// The integer at the start of text, as atoi reads it but held within the int range.
+int count_at(const char* text)
+{
+    const long long n = std::strtoll(text, nullptr, 10);
+    return int(std::clamp<long long>(n, INT_MIN, INT_MAX));
 }
 
 // Appends v n times; false when the list would pass its limit.
@@ -207,19 +226,19 @@ int parse_grid_increments(const char* text, int* count, double* list, int limit)
         if (has_at && has_slash)
             return 0;
         if (at == std::string::npos && slash == std::string::npos) {
-            const double v = std::strtod(item.c_str(), nullptr);
+            const double v = number_at(item.c_str());
             if (worth_keeping(v) && !append(v, 1, count, list, limit))
                 return 0;
         } else if (has_at) {
-            const int n = std::atoi(item.c_str());
-            const double v = std::strtod(item.c_str() + at + 1, nullptr);
+            const int n = count_at(item.c_str());
+            const double v = number_at(item.c_str() + at + 1);
             if (n > 0 && worth_keeping(v) && !append(v, n, count, list, limit))
                 return 0;
         } else if (has_slash) {
-            const double total = std::strtod(item.c_str(), nullptr);
+            const double total = number_at(item.c_str());
             const char* after = item.c_str() + slash + 1;
-            const double d = std::strtod(after, nullptr);
-            const int n = std::atoi(after);
+            const double d = number_at(after);
+            const int n = count_at(after);
             if (!worth_keeping(d))
                 return 0;
             const double v = total / d;

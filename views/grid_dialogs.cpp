@@ -3,6 +3,7 @@
 #include "platform/win.h"
 
 #include "model/defaults.h"
+#include "model/format.h"
 #include "model/records.h"
 #include "model/text_copy.h"
 #include "model/units.h"
@@ -15,7 +16,6 @@
 #include "views/view_windows.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -61,7 +61,9 @@ double read_number(HWND dialog, int id)
 {
     char text[origin_read] = "";
     GetDlgItemText(dialog, id, text, sizeof text);
-    return std::strtod(text, nullptr);
+    double v = 0;
+    read_c_number(text, &v);
+    return v;
 }
 
 void set_unit_title(HWND dialog, int id, const char* format)

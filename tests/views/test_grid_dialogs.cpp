@@ -64,6 +64,7 @@ TEST_F(GridDialogTest, OkGivesTheViewTheGridTyped)
         EXPECT_EQ(field(d, 3709), "Drawing Grid Origin (ft)");
         EXPECT_EQ(saved_list(d), std::vector<std::string>{"No Saved Grids..."});
         EXPECT_TRUE(set_dialog_control(d, id_origin_x, "-5"));
+        EXPECT_TRUE(set_dialog_control(d, id_origin_y, "1e999"));
         EXPECT_TRUE(set_dialog_control(d, id_first_x, "4@2.5"));
         EXPECT_TRUE(set_dialog_control(d, id_first_x + 1, "12/4"));
         EXPECT_TRUE(set_dialog_control(d, id_first_y, "3@4"));
@@ -76,6 +77,7 @@ TEST_F(GridDialogTest, OkGivesTheViewTheGridTyped)
     EXPECT_EQ(result, IDOK);
     const plot_params& p = *view_record(view);
     EXPECT_EQ(p.grid_origin_x, -5);
+    EXPECT_EQ(p.grid_origin_y, 0) << "an overflow reads as no number";
     EXPECT_EQ(p.grid_nx, 8);
     EXPECT_EQ(p.grid_dx[7], 3);
     EXPECT_EQ(p.grid_ny, 3);
