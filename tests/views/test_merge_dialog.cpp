@@ -137,7 +137,7 @@ TEST_F(MergeDialogTest, TheMergeShowsItsCountsAndOneUndoTakesItBack)
     int at_new_joint = 0;
     for (int m = 0; m < member_count; ++m) {
         at_new_joint += bm_data[m].i_joint == 5 || bm_data[m].j_joint == 5;
-        EXPECT_NE(bm_data[m].i_joint, bm_data[m].j_joint) << m;
+        EXPECT_NE(+bm_data[m].i_joint, +bm_data[m].j_joint) << m;
     }
     EXPECT_EQ(at_new_joint, 4);
     EXPECT_EQ(model_saved, 0);
