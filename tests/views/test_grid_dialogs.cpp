@@ -5,6 +5,7 @@
 #include "model/defaults.h"
 #include "model/view_records.h"
 #include "platform/testing.h"
+#include "tests/support/picture.h"
 #include "views/drawing_grid.h"
 #include "views/grid_dialogs.h"
 #include "views/plot_params.h"
@@ -280,6 +281,39 @@ TEST_F(GridDialogTest, BothDialogsArePlacedFromTheEditToolsStrip)
     EXPECT_EQ(description.top, strip.top + 50);
     ASSERT_EQ(draw_grid_count, 1);
     EXPECT_STREQ(draw_grid_list[0].name, "Drawing Grid 1") << "the offered description";
+}
+
+TEST_F(GridDialogTest, TheChosenKindOfGridIsBlueAndTheOtherGrey)
+{
+    const QRgb blue = qRgb(0, 0, 255), grey = qRgb(128, 128, 128), black = qRgb(0, 0, 0),
+               light = qRgb(192, 192, 192), white = qRgb(255, 255, 255);
+    // The ink of a control's text: blue or black when its text has them, else grey (a group
+    // box's frame is grey whatever the text is).
+    auto ink = [&](HWND d, int id) {
+        const QImage image = render_window(GetDlgItem(d, id));
+        const int b = velm_test::pixels_nearest(image, blue, {grey, black, light, white});
+        const int k = velm_test::pixels_nearest(image, black, {blue, grey, light, white});
+        return b > 20 ? "blue" : k > 20 ? "black" : "grey";
+    };
+    struct row {
+        int id;
+        const char* rectangular;
+        const char* radial;
+    };
+    const row rows[] = {{id_rectangular, "blue", "grey"}, {id_radial, "grey", "blue"},
+                        {3706, "black", "grey"},          {3790, "grey", "black"},
+                        {3791, "grey", "black"},          {3709, "blue", "blue"}};
+    ModalScript script;
+    run_grid_dialog([&](ModalShown& shown) -> INT_PTR {
+        HWND d = shown.hwnd;
+        for (const row& r : rows)
+            EXPECT_STREQ(ink(d, r.id), r.rectangular) << r.id;
+        press_dialog_button(d, id_radial);
+        for (const row& r : rows)
+            EXPECT_STREQ(ink(d, r.id), r.radial) << r.id;
+        return 0;
+    });
+    ASSERT_TRUE(script.ok()) << script.report();
 }
 
 TEST_F(GridDialogTest, HelpOpensItsTopic)
