@@ -50,13 +50,6 @@ void place_from(HWND dialog, HWND anchor, int offset)
                TRUE);
 }
 
-void set_number(HWND dialog, int id, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    SetDlgItemText(dialog, id, text);
-}
-
 double read_number(HWND dialog, int id)
 {
     char text[origin_read] = "";
@@ -88,8 +81,8 @@ void repaint_choice(HWND dialog)
 // Fills the fields from a grid (the view's or a saved one).
 void show_grid(HWND dialog, const draw_grid_rec& g)
 {
-    set_number(dialog, id_origin_x, g.origin_x);
-    set_number(dialog, id_origin_y, g.origin_y);
+    set_dialog_number(dialog, id_origin_x, g.origin_x);
+    set_dialog_number(dialog, id_origin_y, g.origin_y);
     CheckDlgButton(dialog, id_points, g.shown_as == 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, id_lines, g.shown_as == 2 ? BST_CHECKED : BST_UNCHECKED);
     for (int t = 0; t < 5; ++t) {

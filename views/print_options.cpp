@@ -13,7 +13,6 @@
 #include "shell/startup.h"
 #include "views/view_print.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -28,13 +27,6 @@ void show_orientation(HWND dialog)
     CheckDlgButton(dialog, id_landscape, print_landscape ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void set_number(HWND dialog, int id, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    SetDlgItemText(dialog, id, text);
-}
-
 void init_dialog(HWND dialog)
 {
     RECT r{};
@@ -43,8 +35,8 @@ void init_dialog(HWND dialog)
                r.bottom - r.top, TRUE);
     show_orientation(dialog);
     CheckDlgButton(dialog, id_title_block, print_title_block ? BST_CHECKED : BST_UNCHECKED);
-    set_number(dialog, id_symbol_scale, symbol_scale);
-    set_number(dialog, id_text_scale, text_scale);
+    set_dialog_number(dialog, id_symbol_scale, symbol_scale);
+    set_dialog_number(dialog, id_text_scale, text_scale);
     SetDlgItemText(dialog, id_comment, "");
     SetFocus(GetDlgItem(dialog, IDOK));
 }

@@ -53,9 +53,12 @@ protected:
 
 TEST_F(GridDialogTest, OkGivesTheViewTheGridTyped)
 {
+    view_record(view)->grid_origin_y = 2.5e7;
     ModalScript script;
     const INT_PTR result = run_grid_dialog([](ModalShown& shown) -> INT_PTR {
         HWND d = shown.hwnd;
+        EXPECT_EQ(field(d, id_origin_x), "0");
+        EXPECT_EQ(field(d, id_origin_y), "2.5e+007") << "exponents of three digits";
         EXPECT_EQ(field(d, id_first_x), "30@1");
         EXPECT_EQ(field(d, id_first_y), "30@1");
         EXPECT_EQ(field(d, id_angle), "8@22.5");
