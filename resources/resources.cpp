@@ -21,4 +21,5 @@ void register_program_resources()
     register_report_print_dialogs();
     register_edit_tool_dialogs();
     register_report_option_dialogs();
+    register_grid_dialogs();
 }

@@ -23,3 +23,4 @@ void register_selection_dialogs();
 void register_report_print_dialogs();
 void register_edit_tool_dialogs();
 void register_report_option_dialogs();
+void register_grid_dialogs();

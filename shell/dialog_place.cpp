@@ -2,6 +2,7 @@
 
 #include "platform/win.h"
 
+#include "model/format.h"
 #include "shell/draw_resources.h"
 #include "shell/error_dialog.h"
 #include "shell/startup.h"
@@ -29,4 +30,11 @@ void show_control_help(LPARAM help_info)
 INT_PTR grey_dialog_colours(WPARAM dc, COLORREF text)
 {
     return answer_ctlcolor(dc, text, 0xC0C0C0, light_grey_brush);
+}
+
+void set_dialog_number(HWND dialog, int id, double value)
+{
+    char text[64];
+    format_c_number(text, sizeof text, value, 'g', 6);
+    SetDlgItemText(dialog, id, text);
 }

@@ -9,5 +9,7 @@
 void centre_dialog_over_frame(HWND dialog, int dy);
 // WM_HELP: the control's help through the program's control-help table.
 void show_control_help(LPARAM help_info);
+// Shows value in control id as "%g" shows it (with the program's three-digit exponents).
+void set_dialog_number(HWND dialog, int id, double value);
 // The answer to a WM_CTLCOLOR* message of a dialog in grey with the given text colour.
 INT_PTR grey_dialog_colours(WPARAM dc, COLORREF text);

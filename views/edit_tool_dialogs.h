@@ -4,12 +4,10 @@
 // is open (edit_dialog_hwnd).
 
 #include "platform/types.h"
+#include "views/edit_refresh.h"
 
 // Ends member drawing when it is armed: arrow cursor, draw_mode 0, button 3602 released.
 void end_draw_members();
-// After an edit of the active view's model: the other windows (with the refresh preference),
-// the view placed at the same scale, its scroll bars and its whole picture redrawn.
-void refresh_after_edit();
 // The warning that no "Use?" box of a tool was checked.
 void no_use_boxes_msg();
 

@@ -13,14 +13,12 @@
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
 #include "views/plot_params.h"
+#include "views/grid_dialogs.h"
+#include "views/merge_dialog.h"
 #include "views/projection.h"
 #include "views/view_paint.h"
 #include "views/view_windows.h"
 
-// The drawing-grid and merge dialogs live with the drawing grid and the merge; the tools open
-// them when the program has them.
-INT_PTR draw_grid_dlg_proc(HWND, UINT, WPARAM, LPARAM) __attribute__((weak));
-INT_PTR merge_dlg_proc(HWND, UINT, WPARAM, LPARAM) __attribute__((weak));
 
 namespace {
 
@@ -125,8 +123,6 @@ void grid_toggle_command()
 void grid_dialog_command(HWND tools)
 {
     pGP->last_dialog = cmd_grid_dialog;
-    if (!draw_grid_dlg_proc)
-        return;
     if (DialogBoxParam(app_instance, "DRAWGRIDDLG2D", tools, draw_grid_dlg_proc, 0) != IDOK)
         return;
     pGP->grid_on = 1;
@@ -165,8 +161,6 @@ bool tool_has_items(int id)
 
 void open_merge_dialog(HWND tools)
 {
-    if (!merge_dlg_proc)
-        return;
     edit_dialog_hwnd = CreateDialogParam(app_instance, "MERGE_DLG", tools, merge_dlg_proc, 0);
 }
 
@@ -212,19 +206,6 @@ void end_draw_members()
     pGP->draw_mode = 0;
     if (pGP->edit_toolbar_hwnd)
         SendMessage(pGP->edit_toolbar_hwnd, TB_PRESSBUTTON, cmd_draw, MAKELONG(FALSE, 0));
-}
-
-void refresh_after_edit()
-{
-    HWND view = active_mdi_child();
-    HWND surface = view_surface(view);
-    if (!pGP || !surface)
-        return;
-    if (refresh)
-        refresh_other_windows();
-    fit_view_extents(0, 1.0);
-    set_view_scrollbars(surface);
-    full_redraw(surface);
 }
 
 void no_use_boxes_msg()

@@ -3,6 +3,7 @@
 #include "platform/win.h"
 
 #include "model/defaults.h"
+#include "model/format.h"
 #include "reports/report_dialog.h"
 #include "shell/dialog_place.h"
 #include "shell/draw_resources.h"
@@ -12,8 +13,6 @@
 #include "shell/startup.h"
 #include "views/view_print.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -28,13 +27,6 @@ void show_orientation(HWND dialog)
     CheckDlgButton(dialog, id_landscape, print_landscape ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void set_number(HWND dialog, int id, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    SetDlgItemText(dialog, id, text);
-}
-
 void init_dialog(HWND dialog)
 {
     RECT r{};
@@ -43,8 +35,8 @@ void init_dialog(HWND dialog)
                r.bottom - r.top, TRUE);
     show_orientation(dialog);
     CheckDlgButton(dialog, id_title_block, print_title_block ? BST_CHECKED : BST_UNCHECKED);
-    set_number(dialog, id_symbol_scale, symbol_scale);
-    set_number(dialog, id_text_scale, text_scale);
+    set_dialog_number(dialog, id_symbol_scale, symbol_scale);
+    set_dialog_number(dialog, id_text_scale, text_scale);
     SetDlgItemText(dialog, id_comment, "");
     SetFocus(GetDlgItem(dialog, IDOK));
 }
@@ -89,7 +81,8 @@ INT_PTR command(HWND dialog, int id)
 
 double graphic_print_scale(const char* text)
 {
-    double v = std::strtod(text, nullptr);
+    double v = 0;
+    read_c_number(text, &v);
     if (v == 0)
         v = 1.0;
     if (!(v >= 0.1))
@@ -105,9 +98,9 @@ INT_PTR graphic_print_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_INITDIALOG: init_dialog(dialog); return FALSE;
     case WM_COMMAND: return command(dialog, LOWORD(wParam));
     case WM_HELP: show_control_help(lParam); return TRUE;
-    default:
-        if (is_ctlcolor_message(message))
-            return grey_dialog_colours(wParam, 0x000000);
-        return FALSE;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC: return grey_dialog_colours(wParam, 0x000000);
+    default: return FALSE;
     }
 }

@@ -38,52 +38,6 @@ void copy_text(char* out, std::size_t size, const char* in)
     std::snprintf(out, size, "%s", in);
 }
 
-// The five texts parsed in order into one list of at most 509 increments.
-void parse_texts(const char (*texts)[200], double* list, int* count, double* scratch)
-{
-    int n = 0;
-    for (int t = 0; t < 5; ++t)
-        if (!parse_grid_increments(texts[t], &n, scratch, grid_incr_limit))
-            break;
-    n = std::min(n, grid_incr_limit);
-    std::copy(scratch, scratch + n, list);
-    *count = n;
-}
-
-void parse_text(const char* text, double* list, int* count, double* scratch)
-{
-    int n = 0;
-    parse_grid_increments(text, &n, scratch, grid_incr_limit);
-    n = std::min(n, grid_incr_limit);
-    std::copy(scratch, scratch + n, list);
-    *count = n;
-}
-
-void copy_grid_defaults(plot_params& p)
-{
-    const draw_grid_default_rec& g = draw_grid_defaults;
-    p.grid_plane = g.plane;
-    p.grid_style = g.shown_as;
-    p.grid_radial = g.radial;
-    p.grid_origin_x = g.origin_x;
-    p.grid_origin_y = g.origin_y;
-    p.grid_origin_z = g.origin_3;
-    for (int t = 0; t < 5; ++t) {
-        copy_text(p.grid_x_text[t], sizeof p.grid_x_text[t], g.incr_text[t]);
-        copy_text(p.grid_y_text[t], sizeof p.grid_y_text[t], g.incr_text[5 + t]);
-    }
-    copy_text(p.grid_ang_text, sizeof p.grid_ang_text, g.angle_text);
-    copy_text(p.grid_rad_text, sizeof p.grid_rad_text, g.radial_text);
-    std::unique_ptr<double[]> scratch_a(new (std::nothrow) double[grid_incr_slots]());
-    std::unique_ptr<double[]> scratch_b(new (std::nothrow) double[grid_incr_slots]());
-    if (!scratch_a || !scratch_b)
-        alloc_failure("init_pGP grid");
-    parse_texts(p.grid_x_text, p.grid_dx, &p.grid_nx, scratch_a.get());
-    parse_texts(p.grid_y_text, p.grid_dy, &p.grid_ny, scratch_b.get());
-    parse_text(p.grid_ang_text, p.grid_dang, &p.grid_nang, scratch_a.get());
-    parse_text(p.grid_rad_text, p.grid_drad, &p.grid_nrad, scratch_b.get());
-}
-
 void widen(plot_params& p, const view_point& q)
 {
     p.ext_xmin = std::min(p.ext_xmin, q.h);
@@ -195,7 +149,7 @@ void init_pGP(int left, int top, int right, int bottom)
     p.diagram_px = diagram_px_default;
     p.reaction_px = reaction_px_default;
     p.reaction_decimals = reaction_decimals_default;
-    copy_grid_defaults(p);
+    store_view_grid(p, draw_grid_defaults, "init_pGP grid");
     p.last_dialog = 0;
     p.new_area = member_tool.area;
     p.new_inertia = member_tool.inertia;

@@ -177,6 +177,18 @@ TEST(GridIncrements, TextsParseAsTheSyntaxSays)
         {"@5", 1, {}},
         {"0@4,-2", 1, {-2}},
         {"", 1, {}},
+        {"0,5,,2", 1, {5, 2}},
+        {"3@0", 1, {}},
+        {"10/2.5", 1, {4, 4}},      // n is the integer part of 2.5
+        {"1,5@2/3,4", 0, {1}},      // both signs: the text stops, 1 stays
+        {"7/0", 0, {}},             // no division by zero
+        {"/5,2", 1, {2}},           // a sign in front makes no form
+        {"2@-1.5", 1, {-1.5, -1.5}},
+        {"0.0001,0.001", 1, {0.001}}, // below the least increment
+        {"inf,2", 1, {2}},            // inf, nan and overflows read as no number
+        {"3@inf,nan,1e999", 1, {}},
+        {"1e308/1e-3", 1, {}},        // an infinite share is never kept
+        {"99999999999@1", 0, std::vector<double>(41, 1.0)}, // the count held in range
     };
     for (const row& r : rows) {
         double list[41] = {};
