@@ -270,7 +270,9 @@ TEST_F(WindowTest, TimerTicksAndNeverQueuesMoreThanOneTick)
 {
     HWND top = make_top();
     ASSERT_EQ(SetTimer(top, 875, 20, nullptr), 875u);
-    run_messages_for(150);
+    // Two ticks come within a few periods; a loaded machine is given up to five seconds.
+    for (int waited = 0; logged_of(WM_TIMER).size() < 2 && waited < 5000; waited += 50)
+        run_messages_for(50);
     auto ticks = logged_of(WM_TIMER);
     ASSERT_GE(ticks.size(), 2u);
     EXPECT_EQ(ticks[0].wParam, 875u);
