@@ -829,6 +829,19 @@ void collect_descendants(HWND hwnd, std::vector<HWND>& out)
     }
 }
 
+// A window's own scroll bars (WS_VSCROLL, WS_HSCROLL) are records of their own that are not
+// among its children; they belong to the window and die with it.
+void collect_window_bars(HWND hwnd, std::vector<HWND>& out)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return;
+    for (const char* name : {"velm_vbar", "velm_hbar"})
+        if (auto* bar = widget->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            if (HWND b = widget_window(bar); live_window(b))
+                out.push_back(b);
+}
+
 bool is_descendant_or_self(HWND ancestor, HWND hwnd)
 {
     for (Window* w = live_window(hwnd); w; w = w->child ? live_window(w->parent) : nullptr)
@@ -1670,8 +1683,14 @@ BOOL DestroyWindow(HWND hwnd)
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         call_window_proc(*it, WM_NCDESTROY, 0, 0);
     call_window_proc(hwnd, WM_NCDESTROY, 0, 0);
+    std::vector<HWND> bars;
+    collect_window_bars(hwnd, bars);
+    for (HWND c : kids)
+        collect_window_bars(c, bars);
     for (HWND c : kids)
         mark_dead(c);
+    for (HWND b : bars)
+        mark_dead(b);
     unlink_from_parent(w);
     mark_dead(hwnd);
     QWidget* outer = w->outer;
@@ -2628,14 +2647,16 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
     for (;;) {
         if (take_message(msg, hwnd, filter_min, filter_max, true))
             return TRUE;
-        if (take_quit(msg, true))
-            return FALSE;
         // The program's outermost loop is where destroyed windows' widgets are finally freed;
         // never from a loop nested inside a handler, whose widget may still be on the stack.
+        // The loop's last turn frees them too: nothing after it would.
         const bool outermost = g_dispatch.empty() && modal_depth() == 0;
+        const bool quit = take_quit(msg, true);
         if (outermost)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         free_dead_records();
+        if (quit)
+            return FALSE;
         if (outermost && run_idle_hook())
             continue;
         {

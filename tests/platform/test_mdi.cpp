@@ -37,7 +37,11 @@ INT_PTR panel_proc(HWND, UINT msg, WPARAM, LPARAM)
 
 class MdiTest : public ::testing::Test {
 protected:
-    void TearDown() override { reset_after_test(); }
+    void TearDown() override
+    {
+        DestroyWindow(frame);
+        reset_after_test();
+    }
     void SetUp() override
     {
         g_acts.clear();
