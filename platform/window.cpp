@@ -1431,10 +1431,7 @@ static void build_own_widgets(HWND hwnd, int x, int y, int cx, int cy)
         area->addSubWindow(sub);
         w->outer = sub;
         sub->setProperty("velm_hwnd", QVariant::fromValue(quintptr(hwnd)));
-        client->setProperty("velm_x", x);
-        client->setProperty("velm_y", y);
-        client->setProperty("velm_cx", cx);
-        client->setProperty("velm_cy", cy);
+        place_new_mdi_child(hwnd, x, y, cx, cy);
         return;
     }
     if (w->child) {
@@ -1514,11 +1511,12 @@ QSize client_size(HWND hwnd)
         return {};
     if (auto* mdi = qobject_cast<QMdiArea*>(widget))
         return mdi->viewport()->size();
-    // A top-level window not shown yet has not laid its client out: a dialog measures itself
-    // in WM_INITDIALOG.
-    if (QWidget* shell = widget->parentWidget(); shell && shell->isWindow() && !shell->isVisible())
+    // A top-level window or an MDI child not shown yet has not laid its client out: a dialog
+    // measures itself in WM_INITDIALOG, an MDI child in WM_CREATE.
+    if (QWidget* shell = widget->parentWidget();
+        shell && (shell->isWindow() || qobject_cast<QMdiSubWindow*>(shell)) && !shell->isVisible())
         if (QLayout* layout = shell->layout())
-            layout->setGeometry(shell->rect());
+            layout->setGeometry(shell->contentsRect());
     auto* v = widget->findChild<QWidget*>(QStringLiteral("velm_vbar"), Qt::FindDirectChildrenOnly);
     auto* h = widget->findChild<QWidget*>(QStringLiteral("velm_hbar"), Qt::FindDirectChildrenOnly);
     int vw = v && v->isVisibleTo(widget) ? v->width() : 0;

@@ -540,9 +540,8 @@ TEST_F(GridWindowLayout, AScrollBarAppearsWhenTheRowsPassThePage)
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), d->top_row);
 }
 
-// Waits for the window layer to give an MDI child its place and size before WM_CREATE (today
-// they are applied afterwards, over the height the sheet chose).
-TEST_F(GridWindowLayout, DISABLED_TheWindowIsNoTallerThanItsRowsNeed)
+// The sheet fits its height to its rows while it is made, and that height holds once it shows.
+TEST_F(GridWindowLayout, TheWindowIsNoTallerThanItsRowsNeed)
 {
     start_with_portal();
     open_grid_window(580, 10, 10, 600, 500);
@@ -771,9 +770,8 @@ TEST_F(GridWindowLayout, PageKeysAndTheWheelMoveByTheirRules)
     ASSERT_LT(page, 45);
     key(VK_NEXT);
     EXPECT_EQ(d->top_row, std::min(page - 1, 45 - page));
-    key(VK_NEXT);
-    key(VK_NEXT);
-    key(VK_NEXT);
+    for (int k = 0; k < 45; ++k)
+        key(VK_NEXT);
     EXPECT_EQ(d->top_row, 45 - page) << "the last page stays full";
     EXPECT_EQ(d->cur_row, page - 1);
     key(VK_PRIOR);
