@@ -344,7 +344,11 @@ int key_vk(const QKeyEvent* e)
         return VK_DECIMAL;
     if (!keypad && (k == Qt::Key_Plus || k == Qt::Key_Minus || k == Qt::Key_Asterisk || k == Qt::Key_Slash))
         return int(k);   // the main keyboard's characters
-    return qt_key_to_vk(k);
+    if (int vk = qt_key_to_vk(k))
+        return vk;
+    // Every other character key ('%', '.', ',' ...) is its ASCII code, as these four are, so
+    // that it travels the loop and gives its WM_CHAR to whichever window has the focus.
+    return k > 0x20 && k < 0x7F ? int(k) : 0;
 }
 
 bool is_alt_only(Qt::KeyboardModifiers m)

@@ -68,6 +68,30 @@ ModalAnswer click_and_ok(std::vector<int> buttons)
     };
 }
 
+// Characters typed straight onto the sheet (its editor closed) reach it like letters and digits:
+// on an empty sheet they add the first line, on a sheet with rows they open the editor with them.
+TEST_F(GridWindow, CharactersOfKeysWithoutTheirOwnCodeReachTheSheet)
+{
+    for (const char* typed : {"%", ".", ","}) {
+        start("");
+        pump();
+        HWND sheet = open_sheet(550);
+        ASSERT_NE(sheet, nullptr);
+        SetFocus(sheet);
+        type(typed);
+        ASSERT_EQ(joint_count, 1) << typed << " on the empty sheet";
+        key(VK_TAB);
+        SetFocus(sheet);
+        ASSERT_EQ(GetFocus(), sheet);
+        type(typed);
+        EXPECT_EQ(editor_text(sheet), typed) << typed << " on a sheet with rows";
+        EXPECT_EQ(GetFocus(), GetDlgItem(sheet, cell_editor_id)) << typed;
+        type(typed);
+        EXPECT_EQ(editor_text(sheet), std::string(typed) + typed) << typed << " in the editor";
+        stop();
+    }
+}
+
 TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
 {
     start("");
