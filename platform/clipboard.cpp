@@ -91,7 +91,8 @@ struct ClipboardState {
     bool has_text = false;
     bool has_image = false;
     bool changed = false;
-    // What GetClipboardData handed out; the clipboard keeps it until it is emptied or reopened.
+    // What GetClipboardData handed out; the clipboard keeps it until it is emptied or closed,
+    // and the reader copies what it needs before that.
     std::vector<HGLOBAL> blocks;
     std::vector<HBITMAP> bitmaps;
 };
@@ -242,6 +243,7 @@ BOOL CloseClipboard()
         return FALSE;
     if (s.changed)
         publish();
+    release_handed_out();
     s.open = false;
     s.owner = nullptr;
     return TRUE;

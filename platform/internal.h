@@ -190,6 +190,9 @@ bool dialog_control_wants_key(HWND control, int vk);
 // MDI pieces the window core calls. The frame of a new MDI child (before its client is set).
 class QMdiSubWindow;
 QMdiSubWindow* make_mdi_frame(HWND child);
+// A new child is given its place before WM_CREATE, so that what its procedure measures and
+// sets while it is made (in WM_CREATE or the first WM_SIZE) holds; mdi_child_created shows it.
+void place_new_mdi_child(HWND child, int x, int y, int cx, int cy);
 void mdi_child_created(HWND child);
 void mdi_child_destroying(HWND child);
 HWND mdi_active_child(HWND mdi_client);

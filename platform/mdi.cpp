@@ -59,7 +59,7 @@ std::vector<HWND> children_of(HWND client)
     std::vector<HWND> out;
     if (QMdiArea* area = area_of(client))
         for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
-            if (HWND h = child_of(sub))
+            if (HWND h = child_of(sub); h && !h->destroying)    // a dying child is offered nowhere
                 out.push_back(h);
     return out;
 }
@@ -509,8 +509,8 @@ HWND mdi_active_child(HWND mdi_client)
     return area ? child_of(area->currentSubWindow()) : nullptr;
 }
 
-// A new child: placed (CW_USEDEFAULT at the next cascade slot), shown and made active.
-void mdi_child_created(HWND child)
+// A new child's place: CW_USEDEFAULT at the next cascade slot.
+void place_new_mdi_child(HWND child, int x, int y, int cx, int cy)
 {
     Window* w = live_window(child);
     HWND client = w ? w->parent : nullptr;
@@ -520,10 +520,6 @@ void mdi_child_created(HWND child)
     if (!area || !d || !sub)
         return;
     QSize size = area->viewport()->size();
-    int x = w->widget->property("velm_x").toInt();
-    int y = w->widget->property("velm_y").toInt();
-    int cx = w->widget->property("velm_cx").toInt();
-    int cy = w->widget->property("velm_cy").toInt();
     const int step = 24;
     if (cx == CW_USEDEFAULT || cx <= 0) {
         cx = std::max(size.width() * 3 / 4, 100);
@@ -537,6 +533,16 @@ void mdi_child_created(HWND child)
         ++d->cascade_slot;
     }
     sub->setGeometry(x, y == CW_USEDEFAULT ? 0 : y, cx, cy == CW_USEDEFAULT ? cx * 3 / 4 : cy);
+}
+
+// A new child, made and placed: shown where it is and made active.
+void mdi_child_created(HWND child)
+{
+    Window* w = live_window(child);
+    HWND client = w ? w->parent : nullptr;
+    QMdiSubWindow* sub = sub_of(child);
+    if (!area_of(client) || !mdi_data(client) || !sub)
+        return;
     if (w->style & WS_MAXIMIZE)
         sub->showMaximized();
     else if (w->style & WS_MINIMIZE)
@@ -576,12 +582,8 @@ void mdi_child_destroying(HWND child)
         area->setActiveSubWindow(sub_of(next));
     d->switching = false;
     announce_activation(client, next);
-    // The list must not offer the dying child.
-    if (QMdiSubWindow* s = sub_of(child)) {
-        d->switching = true;
-        area->removeSubWindow(s);
-        d->switching = false;
-    }
+    // The dying child stays in the client, hidden, until its WM_DESTROY has run: it still has
+    // its place there (a sheet stores it); the Window menu no longer lists it.
     refresh_window_menu(client);
 }
 

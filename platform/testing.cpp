@@ -203,6 +203,21 @@ std::string ModalScript::report() const
 }
 
 // ---- Between tests -------------------------------------------------------------------------
+std::vector<std::string> open_top_level_windows()
+{
+    std::vector<std::string> out;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        HWND hwnd = widget_window(widget);
+        if (!hwnd || GetParent(hwnd))
+            continue;
+        char name[64] = "", caption[256] = "";
+        GetClassName(hwnd, name, sizeof name);
+        GetWindowText(hwnd, caption, sizeof caption);
+        out.push_back(std::string(name) + " \"" + caption + "\"");
+    }
+    return out;
+}
+
 int destroy_leftover_windows()
 {
     std::vector<HWND> left;

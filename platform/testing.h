@@ -188,6 +188,8 @@ std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd);
 // The GDI objects (pens, brushes, fonts, bitmaps, regions, palettes, stock ones included)
 // that exist now: made and not yet deleted.
 int live_gdi_object_count();
+// The top-level windows still open, as "class \"caption\"", in the order they were made.
+std::vector<std::string> open_top_level_windows();
 // Destroys every window still open, as the end of a process does, and deletes what Qt
 // deferred; returns how many top-level windows were left. A test program calls it before
 // its QApplication goes, so that nothing a test left open outlives it.

@@ -344,7 +344,11 @@ int key_vk(const QKeyEvent* e)
         return VK_DECIMAL;
     if (!keypad && (k == Qt::Key_Plus || k == Qt::Key_Minus || k == Qt::Key_Asterisk || k == Qt::Key_Slash))
         return int(k);   // the main keyboard's characters
-    return qt_key_to_vk(k);
+    if (int vk = qt_key_to_vk(k))
+        return vk;
+    // Every other character key ('%', '.', ',' ...) is its ASCII code, as these four are, so
+    // that it travels the loop and gives its WM_CHAR to whichever window has the focus.
+    return k > 0x20 && k < 0x7F ? int(k) : 0;
 }
 
 bool is_alt_only(Qt::KeyboardModifiers m)
@@ -827,6 +831,19 @@ void collect_descendants(HWND hwnd, std::vector<HWND>& out)
         out.push_back(c);
         collect_descendants(c, out);
     }
+}
+
+// A window's own scroll bars (WS_VSCROLL, WS_HSCROLL) are records of their own that are not
+// among its children; they belong to the window and die with it.
+void collect_window_bars(HWND hwnd, std::vector<HWND>& out)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return;
+    for (const char* name : {"velm_vbar", "velm_hbar"})
+        if (auto* bar = widget->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            if (HWND b = widget_window(bar); live_window(b))
+                out.push_back(b);
 }
 
 bool is_descendant_or_self(HWND ancestor, HWND hwnd)
@@ -1418,10 +1435,7 @@ static void build_own_widgets(HWND hwnd, int x, int y, int cx, int cy)
         area->addSubWindow(sub);
         w->outer = sub;
         sub->setProperty("velm_hwnd", QVariant::fromValue(quintptr(hwnd)));
-        client->setProperty("velm_x", x);
-        client->setProperty("velm_y", y);
-        client->setProperty("velm_cx", cx);
-        client->setProperty("velm_cy", cy);
+        place_new_mdi_child(hwnd, x, y, cx, cy);
         return;
     }
     if (w->child) {
@@ -1501,11 +1515,12 @@ QSize client_size(HWND hwnd)
         return {};
     if (auto* mdi = qobject_cast<QMdiArea*>(widget))
         return mdi->viewport()->size();
-    // A top-level window not shown yet has not laid its client out: a dialog measures itself
-    // in WM_INITDIALOG.
-    if (QWidget* shell = widget->parentWidget(); shell && shell->isWindow() && !shell->isVisible())
+    // A top-level window or an MDI child not shown yet has not laid its client out: a dialog
+    // measures itself in WM_INITDIALOG, an MDI child in WM_CREATE.
+    if (QWidget* shell = widget->parentWidget();
+        shell && (shell->isWindow() || qobject_cast<QMdiSubWindow*>(shell)) && !shell->isVisible())
         if (QLayout* layout = shell->layout())
-            layout->setGeometry(shell->rect());
+            layout->setGeometry(shell->contentsRect());
     auto* v = widget->findChild<QWidget*>(QStringLiteral("velm_vbar"), Qt::FindDirectChildrenOnly);
     auto* h = widget->findChild<QWidget*>(QStringLiteral("velm_hbar"), Qt::FindDirectChildrenOnly);
     int vw = v && v->isVisibleTo(widget) ? v->width() : 0;
@@ -1670,8 +1685,14 @@ BOOL DestroyWindow(HWND hwnd)
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
         call_window_proc(*it, WM_NCDESTROY, 0, 0);
     call_window_proc(hwnd, WM_NCDESTROY, 0, 0);
+    std::vector<HWND> bars;
+    collect_window_bars(hwnd, bars);
+    for (HWND c : kids)
+        collect_window_bars(c, bars);
     for (HWND c : kids)
         mark_dead(c);
+    for (HWND b : bars)
+        mark_dead(b);
     unlink_from_parent(w);
     mark_dead(hwnd);
     QWidget* outer = w->outer;
@@ -2628,14 +2649,16 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
     for (;;) {
         if (take_message(msg, hwnd, filter_min, filter_max, true))
             return TRUE;
-        if (take_quit(msg, true))
-            return FALSE;
         // The program's outermost loop is where destroyed windows' widgets are finally freed;
         // never from a loop nested inside a handler, whose widget may still be on the stack.
+        // The loop's last turn frees them too: nothing after it would.
         const bool outermost = g_dispatch.empty() && modal_depth() == 0;
+        const bool quit = take_quit(msg, true);
         if (outermost)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         free_dead_records();
+        if (quit)
+            return FALSE;
         if (outermost && run_idle_hook())
             continue;
         {

@@ -310,20 +310,15 @@ void browser_create(HWND window, const CREATESTRUCT* cs)
     const int r = row_height(), header = table_header_height<browser_desc>();
     const int wanted = std::max(frame + (rows + 1) * r + header, frame + 4 * r + header);
     if (outer.bottom - outer.top > wanted) {
-        POINT corner{outer.left, outer.top};
-        ScreenToClient(GetParent(window), &corner);
-        MoveWindow(window, corner.x - 2, corner.y - 2, outer.right - outer.left, wanted, TRUE);
+        const grid_rect place = table_window_rect(window);
+        MoveWindow(window, place.x, place.y, place.cx, wanted, TRUE);
     }
 }
 
 void browser_destroy(HWND window, browser_desc* d)
 {
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    POINT origin{0, 0};
-    ClientToScreen(GetParent(window), &origin);
-    d->window_rect = grid_rect{int(outer.left - origin.x) - 2, int(outer.top - origin.y) - 2,
-                               int(outer.right - outer.left), int(outer.bottom - outer.top)};
+    const grid_rect place = table_window_rect(window);
+    d->window_rect = place;
 }
 
 void browser_size(HWND window, browser_desc* d)

@@ -834,3 +834,12 @@ int grid_find(HWND window, int table_id, int* row)
     *row = 0;
     return 0;
 }
+
+grid_rect table_window_rect(HWND window)
+{
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    POINT corner{outer.left, outer.top};
+    ScreenToClient(GetParent(window), &corner);
+    return grid_rect{int(corner.x), int(corner.y), int(outer.right - outer.left), int(outer.bottom - outer.top)};
+}

@@ -65,6 +65,11 @@ extern int shift_marking;
 extern char find_text[191];
 extern POINT find_dlg_pos;
 
+// A table window's place in the MDI client's client area and its size: what its rectangle
+// relative to the MDI client's window rectangle, less the client's 2-pixel edge, is on the
+// original platform, so that storing it and moving to it keep the window where it is.
+grid_rect table_window_rect(HWND window);
+
 // The text of a cell as the painter shows it.
 void table_cell_text(const grid_desc* desc, int row, int col, char* out);
 void table_cell_text(const browser_desc* desc, int row, int col, char* out);

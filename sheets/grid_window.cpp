@@ -518,20 +518,14 @@ void sheet_create(HWND window, const CREATESTRUCT* cs)
     const int frame = (outer.bottom - outer.top) - client.bottom;
     const int height = (std::max(rows, 6) + 2) * row_height() + d->cells_top + frame;
     if (height < outer.bottom - outer.top) {
-        POINT corner{outer.left, outer.top};
-        ScreenToClient(GetParent(window), &corner);
-        MoveWindow(window, corner.x, corner.y, outer.right - outer.left, height, TRUE);
+        const grid_rect place = table_window_rect(window);
+        MoveWindow(window, place.x, place.y, place.cx, height, TRUE);
     }
 }
 
 void sheet_destroy(HWND window, grid_desc* d)
 {
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    POINT origin{0, 0};
-    ClientToScreen(GetParent(window), &origin);
-    d->window_rect = grid_rect{int(outer.left - origin.x) - 2, int(outer.top - origin.y) - 2,
-                               int(outer.right - outer.left), int(outer.bottom - outer.top)};
+    d->window_rect = table_window_rect(window);
     d->editor_open = 0;
 }
 

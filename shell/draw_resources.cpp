@@ -185,6 +185,7 @@ void create_fonts()
         const LOGFONT lf = arial(row.height, row.weight, row.italic, row.escapement);
         if (row.record)
             *row.record = lf;
+        delete_object(row.font);
         *row.font = CreateFontIndirect(&lf);
     }
     logfont_template = arial(-12, 400);

@@ -1,5 +1,6 @@
 #include "platform/clipboard.h"
 #include "platform/gdi.h"
+#include "platform/testing.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -123,6 +124,42 @@ TEST(Clipboard, BitmapRoundTripAsBitmapAndAsDib)
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
     DeleteDC(dc);
     DeleteObject(red);
+}
+
+// The reader copies what it was handed before it closes the clipboard; what is handed out is the
+// clipboard's and goes when it closes, so that reading it again and again takes nothing.
+TEST(Clipboard, WhatWasHandedOutGoesWhenTheClipboardCloses)
+{
+    ASSERT_TRUE(OpenClipboard(owner_a));
+    EmptyClipboard();
+    EXPECT_NE(SetClipboardData(CF_TEXT, text_block("a\tb")), nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_NE(SetClipboardData(CF_BITMAP, CreateCompatibleBitmap(dc, 8, 4)), nullptr);
+    DeleteDC(dc);
+    CloseClipboard();
+    const int objects = live_gdi_object_count();
+    const struct {
+        UINT format;
+        bool gdi_object;
+    } rows[] = {{CF_TEXT, false}, {CF_DIB, false}, {CF_BITMAP, true}};
+    for (const auto& r : rows) {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(OpenClipboard(owner_b));
+            HANDLE data = GetClipboardData(r.format);
+            ASSERT_NE(data, nullptr) << r.format;
+            const auto held = [&] {
+                return r.gdi_object ? std::size_t(live_gdi_object_count() - objects)
+                                    : GlobalSize(static_cast<HGLOBAL>(data));
+            };
+            EXPECT_GT(held(), 0u) << r.format << " while open";
+            CloseClipboard();
+            EXPECT_EQ(held(), 0u) << r.format << " after closing";
+            EXPECT_EQ(live_gdi_object_count(), objects) << r.format;
+        }
+    }
+    ASSERT_TRUE(OpenClipboard(owner_a));
+    EmptyClipboard();
+    CloseClipboard();
 }
 
 TEST(Clipboard, OneOwnerAtATimeAndNothingWithoutOpening)

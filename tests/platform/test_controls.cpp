@@ -54,7 +54,11 @@ LRESULT parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 class ControlTest : public ::testing::Test {
 protected:
-    void TearDown() override { reset_after_test(); }
+    void TearDown() override
+    {
+        DestroyWindow(parent);
+        reset_after_test();
+    }
     void SetUp() override
     {
         g_notes.clear();
@@ -446,6 +450,7 @@ TEST_F(ControlTest, StaticTextAndF1AsksTheParentForHelp)
     send_key(e, VK_F1);
     run_pending_messages();
     EXPECT_EQ(help_id, 5042);
+    DestroyWindow(hp);
 }
 
 TEST_F(ControlTest, CharactersAndKeysSentByTheProgramActOnTheEdit)
@@ -528,6 +533,7 @@ TEST_F(ControlTest, AnOwnerDrawnButtonIsDrawnByItsParent)
     EXPECT_GE(g_draws, 1);
     EXPECT_EQ(g_draw_id, 77u);
     EXPECT_EQ(QColor(shot.pixel(20, 10)), QColor(0, 128, 0));
+    DestroyWindow(p);
 }
 
 TEST_F(ControlTest, AClassCursorReachesTheClassesWindowsOldAndNew)

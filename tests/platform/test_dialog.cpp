@@ -68,7 +68,11 @@ INT_PTR test_dialog_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 
 class DialogTest : public ::testing::Test {
 protected:
-    void TearDown() override { reset_after_test(); }
+    void TearDown() override
+    {
+        DestroyWindow(owner);
+        reset_after_test();
+    }
     void SetUp() override
     {
         g_d = DialogLog{};

@@ -37,7 +37,11 @@ INT_PTR panel_proc(HWND, UINT msg, WPARAM, LPARAM)
 
 class MdiTest : public ::testing::Test {
 protected:
-    void TearDown() override { reset_after_test(); }
+    void TearDown() override
+    {
+        DestroyWindow(frame);
+        reset_after_test();
+    }
     void SetUp() override
     {
         g_acts.clear();
@@ -203,4 +207,114 @@ TEST_F(MdiTest, TheWindowMenuListsTheChildrenAndItsIdsActivateThem)
     DestroyWindow(a);
     EXPECT_EQ(GetMenuItemCount(window_menu), 3);
     (void)b;
+}
+
+namespace {
+
+// What a child's procedure does to its own place while it is being made, and what it saw.
+struct placing_plan {
+    UINT message = 0;          // WM_CREATE or WM_SIZE (the first one only); 0: nothing
+    bool move = false;         // MoveWindow to `to`; otherwise SetWindowPos with SWP_NOMOVE
+    RECT to{};                 // x, y, width, height
+    RECT outer_seen{};         // GetWindowRect in WM_CREATE (screen)
+    RECT client_seen{};        // GetClientRect in WM_CREATE
+    int sizes_seen = 0;
+};
+placing_plan g_plan;
+
+LRESULT placing_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CREATE) {
+        GetWindowRect(hwnd, &g_plan.outer_seen);
+        GetClientRect(hwnd, &g_plan.client_seen);
+    }
+    const bool first_size = msg == WM_SIZE && g_plan.sizes_seen++ == 0;
+    if (g_plan.message != 0 && (msg == WM_CREATE ? g_plan.message == WM_CREATE : first_size && g_plan.message == WM_SIZE)) {
+        const RECT& r = g_plan.to;
+        if (g_plan.move)
+            MoveWindow(hwnd, r.left, r.top, r.right, r.bottom, TRUE);
+        else
+            SetWindowPos(hwnd, nullptr, 0, 0, r.right, r.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    }
+    return DefMDIChildProc(hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+// A child has the place and size it was made with from WM_CREATE on, and what its procedure sets
+// while it is made (in WM_CREATE or its first WM_SIZE) holds once it is shown.
+TEST_F(MdiTest, TheSizeGivenAtCreationAndOneSetWhileCreatingHold)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = placing_proc;
+    wc.lpszClassName = "Placing Sheet";
+    RegisterClass(&wc);
+    const struct {
+        const char* what;
+        UINT message;
+        bool move;
+        RECT to;
+        RECT want;          // x, y (in the client), width, height
+    } rows[] = {
+        {"as made", 0, false, {}, {30, 20, 300, 200}},
+        {"moved in WM_CREATE", WM_CREATE, true, {40, 25, 260, 120}, {40, 25, 260, 120}},
+        {"shortened in WM_CREATE", WM_CREATE, false, {0, 0, 300, 90}, {30, 20, 300, 90}},
+        {"shortened in the first WM_SIZE", WM_SIZE, false, {0, 0, 300, 110}, {30, 20, 300, 110}},
+        {"moved in the first WM_SIZE", WM_SIZE, true, {5, 6, 200, 100}, {5, 6, 200, 100}},
+    };
+    for (const auto& r : rows) {
+        g_plan = placing_plan{};
+        g_plan.message = r.message;
+        g_plan.move = r.move;
+        g_plan.to = r.to;
+        HWND child = CreateMDIWindow("Placing Sheet", r.what, 0, 30, 20, 300, 200, client, nullptr, 0);
+        ASSERT_TRUE(child) << r.what;
+        run_pending_messages();
+        EXPECT_EQ(g_plan.outer_seen.right - g_plan.outer_seen.left, 300) << r.what;
+        EXPECT_EQ(g_plan.outer_seen.bottom - g_plan.outer_seen.top, 200) << r.what;
+        EXPECT_GE(g_plan.sizes_seen, 1) << r.what;
+        RECT outer{}, inner{};
+        GetWindowRect(child, &outer);
+        GetClientRect(child, &inner);
+        POINT corner{outer.left, outer.top};
+        ScreenToClient(client, &corner);
+        EXPECT_EQ(corner.x, r.want.left) << r.what;
+        EXPECT_EQ(corner.y, r.want.top) << r.what;
+        EXPECT_EQ(outer.right - outer.left, r.want.right) << r.what;
+        EXPECT_EQ(outer.bottom - outer.top, r.want.bottom) << r.what;
+        if (r.message == 0) {
+            // The frame measured in WM_CREATE is the frame the shown child has.
+            EXPECT_EQ(g_plan.client_seen.right, inner.right) << r.what;
+            EXPECT_EQ(g_plan.client_seen.bottom, inner.bottom) << r.what;
+            POINT seen{g_plan.outer_seen.left, g_plan.outer_seen.top};
+            ScreenToClient(client, &seen);
+            EXPECT_EQ(seen.x, 30) << r.what;
+            EXPECT_EQ(seen.y, 20) << r.what;
+        }
+        SendMessage(client, WM_MDIDESTROY, WPARAM(child), 0);
+    }
+}
+
+// Children made without a place still cascade, and one made maximised fills the client.
+TEST_F(MdiTest, ChildrenWithoutAPlaceCascadeAndAMaximisedOneFillsTheClient)
+{
+    HWND a = open("A");
+    HWND b = open("B");
+    RECT ra{}, rb{};
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    EXPECT_GT(rb.left, ra.left);
+    EXPECT_EQ(rb.left - ra.left, rb.top - ra.top);
+    EXPECT_EQ(ra.right - ra.left, 300);
+    EXPECT_EQ(ra.bottom - ra.top, 200);
+    HWND c = CreateMDIWindow("Test Sheet", "C", WS_MAXIMIZE, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, client,
+                             nullptr, 0);
+    run_pending_messages();
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(IsZoomed(c));
+    RECT area{}, rc{};
+    GetClientRect(client, &area);
+    GetWindowRect(c, &rc);
+    EXPECT_EQ(rc.right - rc.left, area.right);
+    EXPECT_EQ(rc.bottom - rc.top, area.bottom);
 }

@@ -60,7 +60,11 @@ LRESULT edit_watch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 class MenuTest : public ::testing::Test {
 protected:
-    void TearDown() override { reset_after_test(); }
+    void TearDown() override
+    {
+        DestroyWindow(frame);
+        reset_after_test();
+    }
     void SetUp() override
     {
         g_seen.clear();

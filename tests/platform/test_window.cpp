@@ -78,11 +78,15 @@ void register_test_class(const char* name, UINT style = 0, WNDPROC proc = loggin
     RegisterClass(&wc);
 }
 
+// Top-level windows a test made; the fixture destroys those still open when the test ends.
+std::vector<HWND> g_tops;
+
 HWND make_top(const char* cls = "Test Top")
 {
     register_test_class(cls);
     HWND top = CreateWindowEx(0, cls, "Top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
                               nullptr, nullptr, nullptr, nullptr);
+    g_tops.push_back(top);
     return top;
 }
 
@@ -96,7 +100,14 @@ HWND make_child(HWND parent, int id, const char* cls = "Test Child", UINT style 
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
-    void TearDown() override { reset_after_test(); }
+    void TearDown() override
+    {
+        for (HWND top : g_tops)
+            if (IsWindow(top))
+                DestroyWindow(top);
+        g_tops.clear();
+        reset_after_test();
+    }
     ModalScript script;
 };
 
@@ -328,6 +339,7 @@ TEST_F(WindowTest, PeekMessageFromInsideALongHandlerDeliversPostedMessagesAndTim
     HWND w = CreateWindowEx(0, "Pumping", "", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     SendMessage(w, WM_APP + 10, 0, 0);
     EXPECT_EQ(g_nested_seen, 2);
+    DestroyWindow(w);
 }
 
 TEST_F(WindowTest, KeysTravelTheLoopAsKeyDownCharAndKeepTheirModifiers)
@@ -581,6 +593,7 @@ TEST_F(WindowTest, TheCloseBoxSendsWmCloseWhoseDefaultDestroysTheWindow)
     window_widget(kept)->window()->close();
     EXPECT_TRUE(IsWindow(kept));
     EXPECT_TRUE(IsWindowVisible(kept));
+    DestroyWindow(kept);
 }
 
 namespace {

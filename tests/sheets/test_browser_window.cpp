@@ -125,9 +125,8 @@ TEST_F(BrowserWindowTest, OpenFromResultsMenuAndPaint)
     EXPECT_FALSE(IsWindow(last));
 }
 
-// Waits for the window layer to give an MDI child its place and size before WM_CREATE (today
-// they are applied afterwards, over the height the browser chose).
-TEST_F(BrowserWindowTest, DISABLED_TheWindowIsNoTallerThanItsRowsNeed)
+// The browser fits its height to its rows while it is made, and that height holds once it shows.
+TEST_F(BrowserWindowTest, TheWindowIsNoTallerThanItsRowsNeed)
 {
     HWND browser = solved_browser(720);
     ASSERT_NE(browser, nullptr);

@@ -68,6 +68,30 @@ ModalAnswer click_and_ok(std::vector<int> buttons)
     };
 }
 
+// Characters typed straight onto the sheet (its editor closed) reach it like letters and digits:
+// on an empty sheet they add the first line, on a sheet with rows they open the editor with them.
+TEST_F(GridWindow, CharactersOfKeysWithoutTheirOwnCodeReachTheSheet)
+{
+    for (const char* typed : {"%", ".", ","}) {
+        start("");
+        pump();
+        HWND sheet = open_sheet(550);
+        ASSERT_NE(sheet, nullptr);
+        SetFocus(sheet);
+        type(typed);
+        ASSERT_EQ(joint_count, 1) << typed << " on the empty sheet";
+        key(VK_TAB);
+        SetFocus(sheet);
+        ASSERT_EQ(GetFocus(), sheet);
+        type(typed);
+        EXPECT_EQ(editor_text(sheet), typed) << typed << " on a sheet with rows";
+        EXPECT_EQ(GetFocus(), GetDlgItem(sheet, cell_editor_id)) << typed;
+        type(typed);
+        EXPECT_EQ(editor_text(sheet), std::string(typed) + typed) << typed << " in the editor";
+        stop();
+    }
+}
+
 TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
 {
     start("");
@@ -540,9 +564,8 @@ TEST_F(GridWindowLayout, AScrollBarAppearsWhenTheRowsPassThePage)
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), d->top_row);
 }
 
-// Waits for the window layer to give an MDI child its place and size before WM_CREATE (today
-// they are applied afterwards, over the height the sheet chose).
-TEST_F(GridWindowLayout, DISABLED_TheWindowIsNoTallerThanItsRowsNeed)
+// The sheet fits its height to its rows while it is made, and that height holds once it shows.
+TEST_F(GridWindowLayout, TheWindowIsNoTallerThanItsRowsNeed)
 {
     start_with_portal();
     open_grid_window(580, 10, 10, 600, 500);
@@ -771,9 +794,8 @@ TEST_F(GridWindowLayout, PageKeysAndTheWheelMoveByTheirRules)
     ASSERT_LT(page, 45);
     key(VK_NEXT);
     EXPECT_EQ(d->top_row, std::min(page - 1, 45 - page));
-    key(VK_NEXT);
-    key(VK_NEXT);
-    key(VK_NEXT);
+    for (int k = 0; k < 45; ++k)
+        key(VK_NEXT);
     EXPECT_EQ(d->top_row, 45 - page) << "the last page stays full";
     EXPECT_EQ(d->cur_row, page - 1);
     key(VK_PRIOR);

@@ -1,6 +1,7 @@
 // The shared pens, brushes and fonts: their colours and sizes, the table fonts made from the row
 // heights, and their release.
 
+#include "platform/testing.h"
 #include "platform/win.h"
 
 #include "shell/draw_resources.h"
@@ -99,6 +100,17 @@ TEST_F(SharedResources, PensAndBrushesHaveTheirColours)
     EXPECT_EQ(draw_rubber_pen, red_pen);
     EXPECT_EQ(zoom_rubber_pen, magenta_pen);
     EXPECT_EQ(select_rubber_pen, blue_pen);
+}
+
+TEST_F(SharedResources, MakingTheFontsAgainReplacesTheOldOnes)
+{
+    const int objects = live_gdi_object_count();
+    create_fonts();
+    EXPECT_EQ(live_gdi_object_count(), objects);
+    recreate_table_fonts();
+    EXPECT_EQ(live_gdi_object_count(), objects);
+    delete_fonts();
+    EXPECT_LT(live_gdi_object_count(), objects);
 }
 
 TEST_F(SharedResources, DeletingReleasesEveryHandle)

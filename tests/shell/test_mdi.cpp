@@ -328,11 +328,22 @@ TEST_F(Mdi, ABrowserWiderThanItsColumnsOpensNarrowed)
     RECT r{};
     GetWindowRect(browser, &r);
     EXPECT_EQ(r.right - r.left, desc->column_edge[desc->column_count] + scroll_bar_width + 10);
-    EXPECT_EQ(r.bottom - r.top, 300);
+    EXPECT_LT(r.bottom - r.top, 300) << "no taller than its rows need";
     POINT top_left{r.left, r.top};
     ScreenToClient(mdi_client_hwnd, &top_left);
-    EXPECT_EQ(top_left.x, 10);
+    EXPECT_EQ(top_left.x, 10) << "fitted in its place";
     EXPECT_EQ(top_left.y, 20);
+    // Closed and opened again in the same run, it comes back where it was.
+    SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(browser), 0);
+    pump();
+    open_browser_window(720, -1, -1, -1, -1);
+    browser = active_mdi_child();
+    ASSERT_NE(browser, nullptr);
+    RECT again{};
+    GetWindowRect(browser, &again);
+    EXPECT_EQ(again.left, r.left);
+    EXPECT_EQ(again.top, r.top);
+    EXPECT_EQ(again.bottom - again.top, r.bottom - r.top);
     results_present = 0;
 }
 

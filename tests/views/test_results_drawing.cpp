@@ -36,9 +36,8 @@ protected:
     }
     void TearDown() override
     {
-        react_results = kept_reactions;
-        react_count = kept_react_count;
         free_results();
+        react_count = 0;
         results_present = 0;
         DeleteDC(dc);
         DeleteObject(bitmap);
@@ -74,8 +73,6 @@ protected:
         results_present = 1; // as the Solve window does after a clean solution
         fit_view_extents(1, 1.0);
     }
-    react_rec* kept_reactions = react_results;
-    int kept_react_count = react_count;
 };
 
 } // namespace
@@ -87,7 +84,10 @@ TEST_F(ResultsDrawingTest, ReactionsAreScaledToTheLargestWithAThirdAsFloor)
     joint(200, 0);
     joint(300, 0);
     fit_view_extents(1, 1.0);
-    react_rec rows[5] = {};
+    // A table of the engine's kind, which free_results releases.
+    free_results();
+    react_results = new react_rec[5]{};
+    react_rec* rows = react_results;
     const double y[4] = {10, 1, -5, locked_value};
     for (int i = 0; i < 4; ++i) {
         rows[i].joint = i + 1;
@@ -96,7 +96,6 @@ TEST_F(ResultsDrawingTest, ReactionsAreScaledToTheLargestWithAThirdAsFloor)
     }
     rows[4].joint = totals_row_joint;
     rows[4].fy = 1000; // the totals row is never drawn
-    react_results = rows;
     react_count = 5;
     results_present = 1;
     pGP->reaction_px = 80;

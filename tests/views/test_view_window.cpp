@@ -152,6 +152,7 @@ TEST_F(ModelViewTest, TwoResizesByThreePixelsMoveThePictureByThree)
     pump();
     MoveWindow(view, 0, 0, 500, 400, TRUE);
     pump();
+    record().scroll_frac_x = 0;    // from whole pixels, whatever sizes the view had before
     const int before = record().bitmap_off_x;
     const int joint_x = joint_client_point(0).x;
     MoveWindow(view, 0, 0, 503, 400, TRUE);
