@@ -4,13 +4,7 @@
 // member loads, and the selection bytes of every open model view. The operations neither save
 // an undo snapshot nor clear results; callers do both first. Errors go to pending_error.
 
-// Sheet ids, which are also the ids of the sheet windows.
-constexpr int sheet_joints = 550;
-constexpr int sheet_boundaries = 570;
-constexpr int sheet_members = 580;
-constexpr int sheet_joint_loads = 610;
-constexpr int sheet_point_loads = 620;
-constexpr int sheet_dist_loads = 635;
+#include "model/sheet_ids.h"
 
 constexpr int error_table_full = 1004;
 

@@ -2,6 +2,8 @@
 // Command ids of the menus, accelerators and toolbars. The sheet and browser ids are also the
 // ids of those windows, their help contexts and the keys of their saved column widths.
 
+#include "model/sheet_ids.h"
+
 // File.
 constexpr int cmd_file_new = 100;
 constexpr int cmd_file_open = 101;
@@ -61,13 +63,7 @@ constexpr int cmd_results_panel = 4205;
 constexpr int cmd_exclude_results = 5033;
 constexpr int cmd_print_data = 5501;
 
-// Sheets.
-constexpr int sheet_joints = 550;
-constexpr int sheet_boundaries = 570;
-constexpr int sheet_members = 580;
-constexpr int sheet_joint_loads = 610;
-constexpr int sheet_point_loads = 620;
-constexpr int sheet_dist_loads = 635;
+// Sheets: sheet_joints ... sheet_dist_loads, shared with the model.
 
 // Commands of the sheets and browsers.
 constexpr int cmd_code_dialog = 321;

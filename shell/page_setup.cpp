@@ -16,6 +16,7 @@ namespace {
 
 constexpr int paper_list = 14201;
 constexpr int printer_text = 14202;
+constexpr int printer_button = 14203;
 constexpr int portrait_button = 14204;
 constexpr int landscape_button = 14205;
 constexpr int first_margin = 14206; // left, top, right, bottom
@@ -105,6 +106,10 @@ INT_PTR page_setup_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             EndDialog(dialog, IDCANCEL);
             return TRUE;
         }
+        // Page Setup changes only the orientation and the margins: the printer is chosen in
+        // the print dialogs, so the greyed Printer button takes its command and changes nothing.
+        if (LOWORD(wParam) == printer_button)
+            return TRUE;
         return FALSE;
     default:
         if (is_ctlcolor_message(message))

@@ -3,8 +3,10 @@
 #include "sheets/grid_desc.h"
 
 #include "model/defaults.h"
+#include "model/edit.h"
 #include "platform/testing.h"
 #include "platform/win.h"
+#include "resources/command_ids.h"
 #include "tests/sheets/sheet_model_fixture.h"
 
 #include <string>
@@ -113,6 +115,30 @@ TEST_F(GridDesc, DraggedWidthsGoBackIntoTheSavedTable)
     init(570);
     EXPECT_EQ(grid_desc_for_id(570)->column_width[2], 133);
     EXPECT_EQ(grid_desc_for_id(570)->column_width[0], 100);
+}
+
+// The model's sheet ids and the window side's command ids are one set of names: the same
+// number names the sheet, its window and its menu command.
+TEST_F(GridDesc, SheetIdsNameTheirSheets)
+{
+    struct row { int id; int number; const char* title; };
+    const row rows[] = {
+        {sheet_joints, 550, "Joint Coordinates"},
+        {sheet_boundaries, 570, "Boundary Conditions"},
+        {sheet_members, 580, "Members"},
+        {sheet_joint_loads, 610, "Joint Loads"},
+        {sheet_point_loads, 620, "Member Point Loads"},
+        {sheet_dist_loads, 635, "Member Distributed Loads"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.title);
+        EXPECT_EQ(r.id, r.number);
+        grid_desc* d = init(r.id);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(std::string(d->title).rfind(r.title, 0), 0u) << d->title;
+        EXPECT_GE(sheet_record_count(r.id), 0);
+    }
+    EXPECT_EQ(sheet_record_count(cmd_global), -1);
 }
 
 } // namespace

@@ -217,6 +217,48 @@ TEST_F(Printing, PageSetupChangesOrientationAndMarginsThatTheNextPrintUses)
     EXPECT_EQ(print_margins[0], 1000);
 }
 
+// The printer is chosen in the print dialogs only: the Printer button of Page Setup, pressed or
+// reached by its letter, chooses nothing, opens nothing and leaves the dialog as it was.
+TEST_F(Printing, PageSetupPrinterButtonChoosesNothing)
+{
+    start("");
+    pump();
+    const size_t shown_before = modal_log().size();
+    ModalScript script;
+    script.answer("DialogBox", [this](ModalShown& shown) -> INT_PTR {
+        HWND dialog = shown.hwnd;
+        char printer[200] = "";
+        GetDlgItemText(dialog, 14202, printer, sizeof printer);
+        SendDlgItemMessage(dialog, 14205, BM_CLICK, 0, 0);
+        SetFocus(GetDlgItem(dialog, 14206));
+        struct press { const char* how; void (*send)(HWND); };
+        const press presses[] = {
+            {"click", [](HWND d) { SendMessage(d, WM_COMMAND, MAKEWPARAM(14203, BN_CLICKED),
+                                               LPARAM(GetDlgItem(d, 14203))); }},
+            {"letter", [](HWND) { send_key(GetFocus(), 'P', KEY_ALT); }},
+        };
+        for (const press& p : presses) {
+            SCOPED_TRACE(p.how);
+            p.send(dialog);
+            pump();
+            EXPECT_TRUE(IsWindow(dialog));
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 14206));
+            char now[200] = "";
+            GetDlgItemText(dialog, 14202, now, sizeof now);
+            EXPECT_STREQ(now, printer);
+            EXPECT_EQ(IsDlgButtonChecked(dialog, 14205), BST_CHECKED);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 14203)));
+        }
+        SendDlgItemMessage(dialog, IDCANCEL, BM_CLICK, 0, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    SendMessage(frame_hwnd, WM_COMMAND, 106, 0);
+    pump();
+    ASSERT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(modal_log().size(), shown_before + 1) << "no other window was shown";
+    EXPECT_EQ(print_landscape, 0);
+}
+
 TEST_F(Printing, ThePrintDialogStartsFromTheSavedSetUpWhileItsPrinterExists)
 {
     start("");
