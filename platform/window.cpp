@@ -810,7 +810,10 @@ protected:
     void showEvent(QShowEvent* e) override
     {
         QDialog::showEvent(e);
-        QTimer::singleShot(0, this, [this]() { refit_outer_rect(this); });
+        // A window the window manager shows again after a minimise keeps its rectangle: only
+        // a window the program shows is fitted to the frame it came out with.
+        if (!e->spontaneous())
+            QTimer::singleShot(0, this, [this]() { refit_outer_rect(this); });
     }
 
 private:
