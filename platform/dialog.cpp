@@ -181,7 +181,7 @@ HWND build_dialog(const DialogTemplate* tpl, HWND owner, DLGPROC proc, LPARAM in
     base_units(font, &data->base_x, &data->base_y);
     QRect r = dialog_rect(data.get(), tpl->x, tpl->y, tpl->cx, tpl->cy);
     w->data = std::move(data);
-    w->outer->resize(r.size());
+    resize_top_level(w->outer, r.size());
     // The dialog's place: centred over its owner, or at its template's place in the owner.
     if (Window* o = live_window(owner_top); o && o->outer) {
         QRect og = o->outer->frameGeometry();
