@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -125,11 +126,30 @@ bool palette_surface(HDC dc)
     return dc && dc->kind == DeviceContext::Memory && dc->bitmap && !dc->bitmap->palette.empty();
 }
 
+// The palette entry nearest a colour, remembered per surface: a drawing asks for the same few
+// colours thousands of times.
+QRgb cached_nearest_colour(GdiObject* bitmap, QRgb colour)
+{
+    if (!bitmap->nearest_cache)
+        bitmap->nearest_cache = std::make_unique<std::array<std::pair<QRgb, QRgb>, 64>>();
+    auto& cache = *bitmap->nearest_cache;
+    auto& entry = cache[(colour ^ (colour >> 7) ^ (colour >> 15)) % cache.size()];
+    if (entry.first != colour)
+        entry = {colour, nearest_palette_colour(bitmap->palette, colour)};
+    return entry.second;
+}
+
 QColor dc_colour(HDC dc, COLORREF c)
 {
     if (!palette_surface(dc))
         return to_qcolor(c);
-    return QColor(nearest_palette_colour(dc->bitmap->palette, to_qcolor(c).rgb()));
+    return QColor(cached_nearest_colour(dc->bitmap, to_qcolor(c).rgb()));
+}
+
+// Which colours a pen or brush was turned into: none, or a surface's palette.
+int colour_space_of(HDC dc)
+{
+    return palette_surface(dc) ? dc->bitmap->palette_serial : 0;
 }
 
 QVector<qreal> dash_pattern(int style)
@@ -143,7 +163,7 @@ QVector<qreal> dash_pattern(int style)
     }
 }
 
-QPen qt_pen(HDC dc, const GdiObject* pen)
+QPen make_qt_pen(HDC dc, const GdiObject* pen)
 {
     if (!pen || pen->style == PS_NULL)
         return QPen(Qt::NoPen);
@@ -172,7 +192,7 @@ Qt::BrushStyle hatch_style(int hatch)
     }
 }
 
-QBrush qt_brush(HDC dc, const GdiObject* brush)
+QBrush make_qt_brush(HDC dc, const GdiObject* brush)
 {
     if (!brush || brush->style == int(BS_NULL))
         return QBrush(Qt::NoBrush);
@@ -180,6 +200,49 @@ QBrush qt_brush(HDC dc, const GdiObject* brush)
     if (brush->style == int(BS_HATCHED))
         return QBrush(c, hatch_style(brush->hatch));
     return QBrush(c);
+}
+
+// Pens and brushes come and go by the thousand in a drawing, but with few distinct looks: the
+// Qt pen or brush of each look is made once and handed out as the same shared value, which the
+// painter recognises without setting it up again.
+struct tool_look {
+    int kind = -1; // GdiObject::Kind; -1 for an unused entry
+    int style = 0, width = 0, hatch = 0;
+    COLORREF color = 0;
+    int space = 0; // colour space: 0, or the palette_serial of the surface
+    bool operator==(const tool_look&) const = default;
+};
+
+template <typename Tool, typename Make>
+const Tool& looked_up(HDC dc, const GdiObject* object, Make make)
+{
+    struct entry {
+        tool_look look;
+        Tool tool;
+    };
+    static std::array<entry, 128> table;
+    const tool_look look{int(object->kind), object->style, object->width, object->hatch,
+                         object->color, colour_space_of(dc)};
+    const size_t slot = (size_t(look.color) * 31u + size_t(look.style) * 7u + size_t(look.width) * 3u +
+                         size_t(look.hatch + 1) + size_t(look.space) * 131u) % table.size();
+    entry& e = table[slot];
+    if (!(e.look == look)) {
+        e.tool = make(dc, object);
+        e.look = look;
+    }
+    return e.tool;
+}
+
+const QPen& qt_pen(HDC dc, const GdiObject* pen)
+{
+    static const QPen no_pen(Qt::NoPen);
+    return pen ? looked_up<QPen>(dc, pen, make_qt_pen) : no_pen;
+}
+
+const QBrush& qt_brush(HDC dc, const GdiObject* brush)
+{
+    static const QBrush no_brush(Qt::NoBrush);
+    return brush ? looked_up<QBrush>(dc, brush, make_qt_brush) : no_brush;
 }
 
 QPainter::CompositionMode rop2_mode(int rop)
@@ -212,17 +275,20 @@ bool apply_shape_state(HDC dc, QPainter* p)
 {
     if (dc->rop2 == R2_NOP)
         return false;
-    QPen pen = qt_pen(dc, dc->pen);
-    QBrush brush = qt_brush(dc, dc->brush);
     if (dc->rop2 == R2_BLACK || dc->rop2 == R2_WHITE) {
+        QPen pen = qt_pen(dc, dc->pen);
+        QBrush brush = qt_brush(dc, dc->brush);
         QColor c = dc->rop2 == R2_BLACK ? Qt::black : Qt::white;
         if (pen.style() != Qt::NoPen)
             pen.setColor(c);
         if (brush.style() != Qt::NoBrush)
             brush.setColor(c);
+        p->setPen(pen);
+        p->setBrush(brush);
+    } else {
+        p->setPen(qt_pen(dc, dc->pen));
+        p->setBrush(qt_brush(dc, dc->brush));
     }
-    p->setPen(pen);
-    p->setBrush(brush);
     if (raster_device(dc))
         p->setCompositionMode(rop2_mode(dc->rop2));
     return true;
@@ -285,6 +351,34 @@ bool dc_alive(HDC hdc)
     return hdc && live_dcs().count(hdc);
 }
 
+namespace {
+
+// The state dc_begin last gave a painter for a DC. A run of drawing calls on one DC then finds
+// its background, transform and clip in place and does not set them again for every call; code
+// that changes the painter's state itself calls forget_painter_config.
+struct painter_config {
+    const QPainter* painter = nullptr;
+    const DeviceContext* dc = nullptr;
+    QColor background;
+    bool opaque = false;
+    QTransform transform;
+    bool has_clip = false;
+    bool has_paint_clip = false;
+    QRegion clip;
+    QRegion paint_clip;
+    // the font last set on a painter through set_painter_font
+    const QPainter* font_painter = nullptr;
+    QFont font;
+};
+
+painter_config& last_painter_config()
+{
+    static painter_config config;
+    return config;
+}
+
+} // namespace
+
 QRgb nearest_palette_colour(const std::vector<QRgb>& palette, QRgb colour)
 {
     QRgb best = colour;
@@ -338,6 +432,8 @@ void dc_end(HDC dc)
 {
     if (!dc_alive(dc))
         return;
+    if (dc->painter && last_painter_config().painter == dc->painter)
+        forget_painter_config();
     if (dc->surface_user) {
         dc->surface_user = false;
         dc->painter = nullptr;
@@ -386,12 +482,27 @@ QPainter* dc_begin(HDC dc)
     QPainter* p = dc->painter;
     if (!p->isActive())
         return nullptr;
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->setRenderHint(QPainter::TextAntialiasing, !palette_surface(dc));
-    p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const bool text_antialiasing = !palette_surface(dc);
+    const QPainter::RenderHints hints =
+        text_antialiasing ? QPainter::RenderHints(QPainter::TextAntialiasing) : QPainter::RenderHints();
+    const QPainter::RenderHints handled =
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+    if ((p->renderHints() & handled) != hints) {
+        p->setRenderHints(handled, false);
+        p->setRenderHints(hints, true);
+    }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->setBackground(dc_colour(dc, dc->bk_color));
-    p->setBackgroundMode(dc->bk_mode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    const QColor background = dc_colour(dc, dc->bk_color);
+    const bool opaque = dc->bk_mode == OPAQUE;
+    const QTransform transform = dc_transform(dc);
+    painter_config& last = last_painter_config();
+    if (last.painter == p && last.dc == dc && last.background == background &&
+        last.opaque == opaque && last.transform == transform && last.has_clip == dc->has_clip &&
+        last.has_paint_clip == dc->has_paint_clip && (!dc->has_clip || last.clip == dc->clip) &&
+        (!dc->has_paint_clip || last.paint_clip == dc->paint_clip))
+        return p;
+    p->setBackground(background);
+    p->setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     p->setWorldTransform(QTransform());
     if (dc->has_clip && dc->has_paint_clip)
         p->setClipRegion(dc->clip & dc->paint_clip);
@@ -399,8 +510,35 @@ QPainter* dc_begin(HDC dc)
         p->setClipRegion(dc->has_clip ? dc->clip : dc->paint_clip);
     else
         p->setClipping(false);
-    p->setWorldTransform(dc_transform(dc));
+    p->setWorldTransform(transform);
+    last.painter = p;
+    last.dc = dc;
+    last.background = background;
+    last.opaque = opaque;
+    last.transform = transform;
+    last.has_clip = dc->has_clip;
+    last.has_paint_clip = dc->has_paint_clip;
+    last.clip = dc->clip;
+    last.paint_clip = dc->paint_clip;
     return p;
+}
+
+void forget_painter_config()
+{
+    last_painter_config().painter = nullptr;
+    last_painter_config().font_painter = nullptr;
+}
+
+void set_painter_font(QPainter* p, const QFont& font)
+{
+    // Setting a font makes the painter resolve it for its device again, which costs more than
+    // drawing a short text; the same font object is set only once.
+    painter_config& last = last_painter_config();
+    if (last.font_painter == p && last.font.isCopyOf(font))
+        return;
+    p->setFont(font);
+    last.font_painter = p;
+    last.font = font;
 }
 
 HBITMAP bitmap_from_image(const QImage& image)
@@ -417,6 +555,41 @@ const QImage* bitmap_image(HBITMAP bitmap)
     if (!gdi_object_alive(bitmap) || bitmap->kind != GdiObject::Bitmap)
         return nullptr;
     return &bitmap->image;
+}
+
+double FontData::width(const QString& text)
+{
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd())
+        return *it;
+    if (widths.size() >= 4096)
+        widths.clear();
+    const double w = metrics.horizontalAdvance(text);
+    widths.insert(text, w);
+    return w;
+}
+
+const QList<QGlyphRun>& FontData::glyph_runs(const QString& text)
+{
+    auto it = glyphs.find(text);
+    if (it != glyphs.end())
+        return *it;
+    if (glyphs.size() >= 4096)
+        glyphs.clear();
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    // The layout puts the baseline at the line's ascent; the runs are kept on y = 0.
+    for (QGlyphRun& run : runs) {
+        QList<QPointF> at = run.positions();
+        for (QPointF& p : at)
+            p.ry() -= line.ascent();
+        run.setPositions(at);
+    }
+    return *glyphs.insert(text, runs);
 }
 
 // ---- device contexts
@@ -643,6 +816,9 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    static int palette_serials = 0;
+    if (!palette.empty())
+        o->palette_serial = ++palette_serials;
     o->palette = std::move(palette);
     if (bits)
         *bits = o->image.bits();
@@ -1172,17 +1348,15 @@ const LOGFONT& dc_logfont(HDC hdc)
     return hdc->font->font;
 }
 
-const QFont& dc_font(HDC hdc)
+} // namespace
+
+FontData& dc_font_data(HDC hdc)
 {
     GdiObject* f = hdc->font;
-    if (!f->qfont_made) {
-        f->qfont = qt_font(f->font);
-        f->qfont_made = true;
-    }
-    return f->qfont;
+    if (!f->qfont)
+        f->qfont = std::make_unique<FontData>(qt_font(f->font));
+    return *f->qfont;
 }
-
-} // namespace
 
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
 {
@@ -1191,24 +1365,36 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
         return FALSE;
     QString s = dc_text(text, length);
     const LOGFONT& lf = dc_logfont(hdc);
-    const QFont& font = dc_font(hdc);
-    QFontMetricsF fm(font);
-    double w = fm.horizontalAdvance(s), h = fm.height(), ascent = fm.ascent();
+    FontData& fd = dc_font_data(hdc);
+    const QFont& font = fd.font;
+    const QFontMetricsF& fm = fd.metrics;
     bool update_cp = hdc->text_align & TA_UPDATECP;
-    QPointF ref = update_cp ? QPointF(hdc->pos.x, hdc->pos.y) : QPointF(x, y);
     UINT horizontal = hdc->text_align & TA_CENTER;
     UINT vertical = hdc->text_align & TA_BASELINE;
+    double w = fd.width(s), h = fm.height(), ascent = fm.ascent();
+    QPointF ref = update_cp ? QPointF(hdc->pos.x, hdc->pos.y) : QPointF(x, y);
     double x0 = horizontal == TA_CENTER ? -w / 2 : horizontal == TA_RIGHT ? -w : 0;
     double y0 = vertical == TA_BASELINE ? -ascent : vertical == TA_BOTTOM ? -h : 0;
+    // The DC's transform and background mode are put back afterwards, as dc_begin left them.
+    const QTransform transform = p->worldTransform();
+    const Qt::BGMode background_mode = p->backgroundMode();
     p->translate(ref);
     if (lf.lfEscapement)
         p->rotate(-lf.lfEscapement / 10.0);
-    p->setFont(font);
+    set_painter_font(p, font);
     p->setBackgroundMode(Qt::TransparentMode);
     if (hdc->bk_mode == OPAQUE)
         p->fillRect(QRectF(x0, y0, w, h), dc_colour(hdc, hdc->bk_color));
     p->setPen(dc_colour(hdc, hdc->text_color));
-    p->drawText(QPointF(x0, y0 + ascent), s);
+    if (hdc->kind != DeviceContext::Printer && !lf.lfEscapement && !s.isEmpty()) {
+        // A drawing shows the same labels again and again: their glyphs are shaped once.
+        for (const QGlyphRun& run : fd.glyph_runs(s))
+            p->drawGlyphRun(QPointF(x0, y0 + ascent), run);
+    } else {
+        p->drawText(QPointF(x0, y0 + ascent), s);
+    }
+    p->setWorldTransform(transform);
+    p->setBackgroundMode(background_mode);
     if (update_cp && horizontal == TA_LEFT) {
         double a = -lf.lfEscapement / 10.0 * M_PI / 180;
         hdc->pos.x += LONG(std::lround(w * std::cos(a)));
@@ -1221,9 +1407,9 @@ BOOL GetTextExtentPoint32(HDC hdc, const char* text, int length, SIZE* size)
 {
     if (!dc_alive(hdc) || !size)
         return FALSE;
-    QFontMetricsF fm(dc_font(hdc));
-    size->cx = LONG(std::lround(fm.horizontalAdvance(dc_text(text, length))));
-    size->cy = LONG(std::lround(fm.height()));
+    FontData& fd = dc_font_data(hdc);
+    size->cx = LONG(std::lround(fd.width(dc_text(text, length))));
+    size->cy = LONG(std::lround(fd.metrics.height()));
     return TRUE;
 }
 
@@ -1232,8 +1418,9 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm)
     if (!dc_alive(hdc) || !tm)
         return FALSE;
     const LOGFONT& lf = dc_logfont(hdc);
-    const QFont& font = dc_font(hdc);
-    QFontMetricsF fm(font);
+    const FontData& fd = dc_font_data(hdc);
+    const QFont& font = fd.font;
+    const QFontMetricsF& fm = fd.metrics;
     *tm = TEXTMETRIC{};
     // The sum is rounded, not its parts, so that a 12-unit Arial gives a 13-unit cell.
     tm->tmHeight = LONG(std::lround(fm.ascent() + fm.descent()));
@@ -1262,8 +1449,9 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format)
     if (!dc_alive(hdc) || !rect)
         return 0;
     QString s = dc_text(text, length);
-    const QFont& font = dc_font(hdc);
-    QFontMetricsF fm(font);
+    const FontData& fd = dc_font_data(hdc);
+    const QFont& font = fd.font;
+    const QFontMetricsF& fm = fd.metrics;
     QRect r = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
     int flags = 0;
     flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
@@ -1289,14 +1477,18 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format)
     QPainter* p = dc_begin(hdc);
     if (!p)
         return 0;
-    p->setFont(font);
+    set_painter_font(p, font);
+    const Qt::BGMode background_mode = p->backgroundMode();
     p->setBackgroundMode(Qt::TransparentMode);
     if (hdc->bk_mode == OPAQUE)
         p->fillRect(bound, dc_colour(hdc, hdc->bk_color));
     p->setPen(dc_colour(hdc, hdc->text_color));
-    if (!(format & DT_NOCLIP))
+    if (!(format & DT_NOCLIP)) {
         p->setClipRect(r, Qt::IntersectClip);
+        forget_painter_config();
+    }
     p->drawText(QRectF(r), flags, s);
+    p->setBackgroundMode(background_mode);
     return height;
 }
 
@@ -1450,6 +1642,7 @@ BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRG
             return FALSE;
         p->setCompositionMode(QPainter::CompositionMode_Source);
         p->setClipRect(limit, Qt::IntersectClip);
+        forget_painter_config();
         p->drawImage(area.topLeft() + QPoint(dx, dy), pixels);
     } else if (hdc->widget) {
         hdc->widget->scroll(dx, dy, area);

@@ -5,6 +5,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QList>
+#include <QHash>
+#include <QString>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -12,10 +17,26 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPrinter;
+
+// What a font object is in Qt terms, made on its first use: the font, its metrics and the widths
+// of the texts measured in it (a font object never changes, so neither do they).
+struct FontData {
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+    QHash<QString, QList<QGlyphRun>> glyphs;
+    explicit FontData(const QFont& f) : font(f), metrics(f) {}
+    // The advance of a text, measured once.
+    double width(const QString& text);
+    // The shaped glyphs of a text on one line, the baseline at y = 0; shaped once.
+    const QList<QGlyphRun>& glyph_runs(const QString& text);
+};
 
 struct GdiObject {
     enum Kind { Pen, Brush, Font, Bitmap, Region, Palette };
@@ -28,12 +49,14 @@ struct GdiObject {
     COLORREF color = 0;
     // font, with its Qt font made on first use
     LOGFONT font{};
-    QFont qfont;
-    bool qfont_made = false;
+    std::unique_ptr<FontData> qfont;
     // bitmap: painted in 32 bits; a palette DIB keeps its colour table so that
     // everything drawn into it is held to the palette's colours
     QImage image;
     std::vector<QRgb> palette;
+    int palette_serial = 0; // tells one palette surface's colours from another's, never 0
+    // colours asked of a palette surface and the entries given, made on first use
+    std::unique_ptr<std::array<std::pair<QRgb, QRgb>, 64>> nearest_cache;
     int selected = 0; // number of DCs that have it selected
     // region, in device units
     QRegion region;
@@ -91,6 +114,13 @@ QImage* dc_image(HDC hdc);
 // A painter ready to draw on the DC with its current state applied, or null when the DC
 // has nothing to draw on.
 QPainter* dc_begin(HDC hdc);
+// Code that changes a painter's clip, transform or background itself, or begins or ends a
+// painter, calls this so that the next dc_begin applies the DC's state in full.
+void forget_painter_config();
+// The Qt font, metrics and text caches of the font selected into a DC.
+FontData& dc_font_data(HDC hdc);
+// Sets the font on a painter unless it is the one set there last.
+void set_painter_font(QPainter* p, const QFont& font);
 // Ends the DC's own painter, so that its image can be read or copied safely.
 void dc_end(HDC hdc);
 // The logical-to-device transform of the DC.

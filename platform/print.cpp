@@ -194,6 +194,7 @@ bool keep_printing(HDC hdc, PrintJob* job)
         return true;
     abandon(job);
     hdc->painter = nullptr;
+    forget_painter_config();
     return false;
 }
 
@@ -508,6 +509,7 @@ void end_print_job(HDC hdc)
         return;
     abandon(job);
     hdc->painter = nullptr;
+    forget_painter_config();
     delete job;
     hdc->job = nullptr;
 }
@@ -569,6 +571,7 @@ int StartDoc(HDC hdc, const DOCINFO* info)
     if (!job->painter.begin(job->printer.get()))
         return SP_ERROR;
     hdc->painter = &job->painter;
+    forget_painter_config();
     job->doc_open = true;
     job->abandoned = false;
     job->page_open = false;
@@ -586,6 +589,7 @@ int StartPage(HDC hdc)
     // The painter opened the first page already.
     if (job->pages > 0 && !job->printer->newPage())
         return SP_ERROR;
+    forget_painter_config();
     job->page_open = true;
     job->pages++;
     return 1;
@@ -610,6 +614,7 @@ int EndDoc(HDC hdc)
     job->page_open = false;
     job->doc_open = false;
     hdc->painter = nullptr;
+    forget_painter_config();
     return job->painter.end() ? 1 : SP_ERROR;
 }
 
@@ -622,5 +627,6 @@ int AbortDoc(HDC hdc)
         return SP_ERROR;
     abandon(job);
     hdc->painter = nullptr;
+    forget_painter_config();
     return 1;
 }

@@ -171,6 +171,8 @@ void draw_force_diagrams(HDC dc, int which)
     const double sd = largest != 0 ? lmax / (largest * pGP->scale) : 1.0;
     const int fill = opt(diagram_fill);
     std::vector<POINT> base(static_cast<size_t>(n)), ord(static_cast<size_t>(n));
+    std::vector<POINT> outline;
+    outline.reserve(2 * static_cast<size_t>(n));
     for (int m = 0; m < member_count; ++m) {
         if (!drawable_member(m, which) || order[m] < 0)
             continue;
@@ -202,11 +204,14 @@ void draw_force_diagrams(HDC dc, int which)
                                      : CreateSolidBrush(col_diagram);
             HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
             HGDIOBJ old_brush = SelectObject(dc, brush);
-            for (int i = 0; i + 1 < n; ++i) {
-                const POINT quad[4] = {ord[size_t(i)], ord[size_t(i) + 1], base[size_t(i) + 1],
-                                       base[size_t(i)]};
-                Polygon(dc, quad, 4);
-            }
+            // The quadrilaterals between the ordinates and the member, filled as one outline (the
+            // ordinates out, the member back) with the winding rule: the same pixels, one call.
+            outline.clear();
+            outline.insert(outline.end(), ord.begin(), ord.end());
+            outline.insert(outline.end(), base.rbegin(), base.rend());
+            const int old_mode = SetPolyFillMode(dc, WINDING);
+            Polygon(dc, outline.data(), int(outline.size()));
+            SetPolyFillMode(dc, old_mode);
             SelectObject(dc, old_brush);
             SelectObject(dc, old_pen);
             DeleteObject(brush);
