@@ -176,16 +176,12 @@ HWND build_dialog(const DialogTemplate* tpl, HWND owner, DLGPROC proc, LPARAM in
     auto data = std::make_unique<DialogData>();
     data->modal = modal;
     data->name = tpl->name ? tpl->name : "";
-    QFont font = dialog_font();
-    if (tpl->font_name && *tpl->font_name)
-        font.setFamily(QString::fromLatin1(tpl->font_name));
-    if (tpl->font_points > 0)
-        font.setPointSize(tpl->font_points);
+    QFont font = dialog_face(tpl->font_points);
     w->widget->setFont(font);
     base_units(font, &data->base_x, &data->base_y);
     QRect r = dialog_rect(data.get(), tpl->x, tpl->y, tpl->cx, tpl->cy);
     w->data = std::move(data);
-    w->outer->resize(r.size());
+    resize_top_level(w->outer, r.size());
     // The dialog's place: centred over its owner, or at its template's place in the owner.
     if (Window* o = live_window(owner_top); o && o->outer) {
         QRect og = o->outer->frameGeometry();
@@ -822,6 +818,7 @@ int run_message_box(HWND owner, const ModalShown& shown, const std::vector<BoxBu
     box.setWindowFlags((box.windowFlags() & Qt::WindowType_Mask) | title_bar_flags(WS_CAPTION | WS_SYSMENU));
     box.setText(to_qstring(shown.text.c_str()));
     box.setTextFormat(Qt::PlainText);
+    box.setFont(dialog_font());
     switch (type & MB_ICONMASK) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;

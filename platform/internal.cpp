@@ -4,7 +4,9 @@
 #include "platform/internal.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <cstdio>
 
 #define VELM_WEAK __attribute__((weak))
 
@@ -31,9 +33,29 @@ VELM_WEAK int LoadString(HINSTANCE, UINT, LPSTR buffer, int size)
     return 0;
 }
 
+// Every dialog is drawn in one face at one pixel size, whatever the machine's own default face
+// is, so that a template's texts fit their rectangles the same way on every machine: 12 pixels
+// of DejaVu Sans give base units of 7 x 14. scripts/setup installs it (fonts-dejavu-core).
+const char* const dialog_font_family = "DejaVu Sans";
+const int dialog_font_pixels = 12;
+
+QFont dialog_face(int points)
+{
+    QFont f(QString::fromLatin1(dialog_font_family));
+    f.setPixelSize(points > 0 ? (points * 96 + 36) / 72 : dialog_font_pixels);
+    static bool checked = false;
+    if (!checked) {
+        checked = true;
+        const QString found = QFontInfo(f).family();
+        if (found != QString::fromLatin1(dialog_font_family))
+            std::fprintf(stderr, "The dialog font \"%s\" is not installed; dialogs are drawn in \"%s\" and "
+                                 "their texts may not fit.\n",
+                         dialog_font_family, qPrintable(found));
+    }
+    return f;
+}
+
 QFont dialog_font()
 {
-    QFont f = QApplication::font();
-    f.setPointSize(9);
-    return f;
+    return dialog_face(0);
 }

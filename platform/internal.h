@@ -75,7 +75,15 @@ int dc_bk_mode(HDC dc);                     // TRANSPARENT or OPAQUE as the draw
 bool dc_colors_set(HDC dc);                 // whether SetTextColor or SetBkColor was called
 
 // The layer's dialog font and its base units (pixels for 4 horizontal and 8 vertical units).
+extern const char* const dialog_font_family;
 QFont dialog_font();
+// Gives a top-level window's inside a new size (and place); one without a sizing border keeps
+// that size against the user (its least and largest sizes follow).
+void resize_top_level(QWidget* outer, const QSize& size, const QPoint* place = nullptr);
+// The dialog font at a template's own size in points (0: the dialog font's size). A template's
+// face name is not looked up: the machine's face of that name, or its stand-in for it, would
+// differ from machine to machine.
+QFont dialog_face(int points);
 
 // ---- The window half's own records ---------------------------------------------------------
 #include <QImage>

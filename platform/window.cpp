@@ -680,10 +680,35 @@ static QSize inside_size(const QRect& r, const QMargins& m)
                  std::max(r.height() - m.top() - m.bottom(), 1));
 }
 
+// A top-level window without a sizing border keeps the size the program gives it: the window
+// manager is told that its least and its largest size are that size, so it offers the user
+// neither resizing nor maximising.
+static bool keeps_its_size(QWidget* o)
+{
+    Window* w = widget_window(o);
+    return w && o->isWindow() && !w->mdi_child && !(w->style & WS_THICKFRAME);
+}
+
+void resize_top_level(QWidget* o, const QSize& size, const QPoint* place)
+{
+    const bool fixed = keeps_its_size(o);
+    if (fixed) {
+        o->setMinimumSize(0, 0);
+        o->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (place)
+        o->setGeometry(QRect(*place, size));
+    else
+        o->resize(size);
+    if (fixed)
+        o->setFixedSize(o->size());
+}
+
 static void set_outer_rect(QWidget* o, const QRect& r)
 {
     QMargins m = native_frame_margins(o);
-    o->setGeometry(QRect(r.topLeft() + QPoint(m.left(), m.top()), inside_size(r, m)));
+    const QPoint inside_place = r.topLeft() + QPoint(m.left(), m.top());
+    resize_top_level(o, inside_size(r, m), &inside_place);
     note_outer_rect(o, r, m);
 }
 
@@ -693,7 +718,7 @@ static void set_first_outer_rect(QWidget* o, const QRect& r, bool placed)
     QMargins m = expected_frame_margins(o);
     if (placed)
         o->move(r.topLeft());
-    o->resize(inside_size(r, m));
+    resize_top_level(o, inside_size(r, m));
     note_outer_rect(o, r, m);
 }
 
@@ -814,7 +839,10 @@ protected:
     void showEvent(QShowEvent* e) override
     {
         QDialog::showEvent(e);
-        QTimer::singleShot(0, this, [this]() { refit_outer_rect(this); });
+        // A window the window manager shows again after a minimise keeps its rectangle: only
+        // a window the program shows is fitted to the frame it came out with.
+        if (!e->spontaneous())
+            QTimer::singleShot(0, this, [this]() { refit_outer_rect(this); });
     }
 
 private:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QTimer>
 
 #include <cstdlib>
@@ -471,4 +473,38 @@ TEST_F(StaticsTest, AStaticBreaksItsTextAtWordsAndCutsItAtItsRectangle)
     const RECT one = static_text_extent(GetDlgItem(dlg, 202));
     EXPECT_LE(one.bottom, one_room.bottom) << "one line fits";
     EXPECT_LT(one.right, one_room.right);
+}
+
+// The machine's own default face never reaches a dialog: every dialog, its controls and the
+// message boxes are drawn in the one dialog face, with the same base units everywhere.
+TEST_F(DialogTest, TheDialogFontIsTheSameWhateverTheMachinesDefaultFace)
+{
+    const QFont machine_font = QApplication::font();
+    const DialogTemplate sized{"SIZEDDLG", 0, "Sized", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                               0, 0, 0, 140, 75, "Helv", 9, kItems, int(std::size(kItems))};
+    const struct {
+        const char* machine_face;
+        int machine_points;
+    } cases[] = {{"Liberation Mono", 9}, {"Liberation Serif", 12}, {"DejaVu Sans", 9}, {"Courier", 7}};
+    for (const auto& c : cases) {
+        QApplication::setFont(QFont(QString::fromLatin1(c.machine_face), c.machine_points));
+        const LONG units = GetDialogBaseUnits();
+        EXPECT_EQ(LOWORD(units), 7) << c.machine_face;
+        EXPECT_EQ(HIWORD(units), 14) << c.machine_face;
+        for (const DialogTemplate* tpl : {&kTemplate, &sized}) {
+            HWND dlg = CreateDialogIndirectParam(nullptr, tpl, owner, test_dialog_proc, 0);
+            ASSERT_TRUE(dlg);
+            RECT unit{0, 0, 4, 8};
+            MapDialogRect(dlg, &unit);
+            EXPECT_EQ(unit.right, 7) << c.machine_face << " " << tpl->name;
+            EXPECT_EQ(unit.bottom, 14) << c.machine_face << " " << tpl->name;
+            for (HWND h : {dlg, GetDlgItem(dlg, ID_NAME), GetDlgItem(dlg, IDOK)}) {
+                const QFontInfo info(window_widget(h)->font());
+                EXPECT_EQ(info.family().toStdString(), "DejaVu Sans") << c.machine_face << " " << tpl->name;
+                EXPECT_EQ(info.pixelSize(), 12) << c.machine_face << " " << tpl->name;
+            }
+            DestroyWindow(dlg);
+        }
+    }
+    QApplication::setFont(machine_font);
 }

@@ -662,13 +662,15 @@ TEST_F(WindowTest, TheTitleBarHasOnlyWhatTheStyleAsksFor)
         DWORD style;
         DWORD ex_style;
         bool owned;
-        bool close, minimise, maximise, tool;
+        bool close, minimise, maximise, tool, fixed;
     };
     const row rows[] = {
-        {"frame", WS_OVERLAPPEDWINDOW, 0, false, true, true, true, false},
-        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, true, true, false, false, false},
-        {"tool window", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW, true, true, false, false, true},
-        {"caption only", WS_POPUP | WS_CAPTION, 0, true, false, false, false, false},
+        {"frame", WS_OVERLAPPEDWINDOW, 0, false, true, true, true, false, false},
+        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, true, true, false, false, false, true},
+        {"tool window", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW, true, true, false, false, true, true},
+        {"sizable tool window", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW, true, true,
+         false, false, true, false},
+        {"caption only", WS_POPUP | WS_CAPTION, 0, true, false, false, false, false, true},
     };
     HWND owner = make_top("Title Owner");
     register_test_class("Title Bar");
@@ -676,14 +678,26 @@ TEST_F(WindowTest, TheTitleBarHasOnlyWhatTheStyleAsksFor)
         HWND hwnd = CreateWindowEx(r.ex_style, "Title Bar", "", r.style, 0, 0, 200, 100,
                                    r.owned ? owner : nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(hwnd) << r.name;
-        const Qt::WindowFlags f = window_widget(hwnd)->window()->windowFlags();
+        QWidget* outer = window_widget(hwnd)->window();
+        const Qt::WindowFlags f = outer->windowFlags();
         EXPECT_TRUE(f & Qt::CustomizeWindowHint) << r.name;
         EXPECT_TRUE(f & Qt::WindowTitleHint) << r.name;
         EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), r.close) << r.name;
         EXPECT_EQ(bool(f & Qt::WindowMinimizeButtonHint), r.minimise) << r.name;
         EXPECT_EQ(bool(f & Qt::WindowMaximizeButtonHint), r.maximise) << r.name;
         EXPECT_EQ((f & Qt::WindowType_Mask) == Qt::Tool, r.tool) << r.name;
-        EXPECT_FALSE(window_widget(hwnd)->window()->windowTitle().trimmed().size()) << r.name;
+        EXPECT_FALSE(outer->windowTitle().trimmed().size()) << r.name;
+        // Without a sizing border the window manager is given one size only, and the program
+        // still sizes the window as it likes.
+        for (const SIZE asked : {SIZE{200, 100}, SIZE{260, 140}, SIZE{150, 90}}) {
+            MoveWindow(hwnd, 10, 10, asked.cx, asked.cy, TRUE);
+            RECT rect{};
+            GetWindowRect(hwnd, &rect);
+            EXPECT_EQ(rect.right - rect.left, asked.cx) << r.name;
+            EXPECT_EQ(rect.bottom - rect.top, asked.cy) << r.name;
+            EXPECT_EQ(outer->minimumSize() == outer->size() && outer->maximumSize() == outer->size(), r.fixed)
+                << r.name << " at " << asked.cx << " x " << asked.cy;
+        }
         DestroyWindow(hwnd);
     }
     DestroyWindow(owner);

@@ -45,6 +45,20 @@ void register_class(const char* name, WNDPROC proc, HICON icon = nullptr)
     RegisterClass(&wc);
 }
 
+struct SizeSeen {
+    WPARAM type = 0;
+    int width = -1;
+    int height = -1;
+};
+SizeSeen g_last_size;
+
+LRESULT size_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SIZE)
+        g_last_size = {wParam, LOWORD(lParam), HIWORD(lParam)};
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 RECT window_rect(HWND hwnd)
 {
     RECT r{};
@@ -118,6 +132,8 @@ protected:
         register_class("Frames Frame", frame_proc);
         register_class("Frames Sheet", sheet_proc);
         register_class("Frames Plain", plain_proc);
+        register_class("Frames Sized", size_proc);
+        g_last_size = {};
     }
     void TearDown() override
     {
@@ -157,7 +173,6 @@ struct RectCase {
 
 class TopLevelRects : public WindowFrames, public ::testing::WithParamInterface<RectCase> {};
 
-} // namespace
 
 // MoveWindow, SetWindowPos and CreateWindow give the window rectangle, frame included, before
 // the window is shown and after; the client area is what is left inside.
@@ -289,3 +304,46 @@ TEST_F(WindowFrames, MdiChildrenWithoutAClassIconShowTheFramesIcon)
     run_pending_messages();
     EXPECT_GT(title_icon_pixels(child, frame_colour), 0);
 }
+
+// However the window manager frames and sizes a main window shown maximised, the last WM_SIZE
+// its procedure gets carries its final client size: what it lays out follows the window.
+TEST_F(WindowFrames, TheLastSizeMessageCarriesTheFinalClientSize)
+{
+    const struct {
+        const char* name;
+        bool framed_late;
+        bool minimise_and_restore;
+        bool shown_first;
+    } cases[] = {{"maximised at once", false, false, false},
+                 {"maximised at once, framed late", true, false, false},
+                 {"shown, then maximised, framed late", true, false, true},
+                 {"maximised, minimised and restored, framed late", true, true, false}};
+    for (const auto& c : cases) {
+        emulate_window_manager_frame(c.framed_late ? 1 : 0, c.framed_late ? 20 : 0, c.framed_late ? 1 : 0,
+                                     c.framed_late ? 5 : 0);
+        HWND frame = top_level("Frames Sized", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400);
+        if (c.shown_first) {
+            ShowWindow(frame, SW_SHOW);
+            run_pending_messages();
+        }
+        ShowWindow(frame, SW_SHOWMAXIMIZED);
+        run_pending_messages();
+        if (c.minimise_and_restore) {
+            ShowWindow(frame, SW_MINIMIZE);
+            run_pending_messages();
+            ShowWindow(frame, SW_RESTORE);
+        }
+        for (int turn = 0; turn < 3; ++turn)
+            run_pending_messages();
+        RECT client{};
+        GetClientRect(frame, &client);
+        EXPECT_GT(client.right, 500) << c.name;
+        EXPECT_EQ(g_last_size.type, WPARAM(SIZE_MAXIMIZED)) << c.name;
+        EXPECT_EQ(g_last_size.width, client.right) << c.name;
+        EXPECT_EQ(g_last_size.height, client.bottom) << c.name;
+        DestroyWindow(frame);
+        emulate_window_manager_frame(0, 0, 0, 0);
+    }
+}
+
+} // namespace

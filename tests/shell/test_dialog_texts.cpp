@@ -1,7 +1,11 @@
 // Every dialog template of the program, rendered in the fonts used here: no static's text
-// runs outside its rectangle, so nothing is cut off or hidden under the next control.
+// runs outside its rectangle, so nothing is cut off or hidden under the next control. The
+// machine's own default face (a wide monospaced one on a machine with few fonts) changes nothing.
 
 #include "tests/shell/shell_fixture.h"
+
+#include <QApplication>
+#include <QFont>
 
 #include <string>
 #include <vector>
@@ -14,12 +18,13 @@ INT_PTR plain_dialog_proc(HWND, UINT message, WPARAM, LPARAM)
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
-using DialogTexts = ProgramTest;
+class DialogTexts : public ProgramTest {
+protected:
+    void every_static_holds_its_text();
+};
 
-TEST_F(DialogTexts, EveryStaticOfEveryTemplateHoldsItsText)
+void DialogTexts::every_static_holds_its_text()
 {
-    start("");
-    pump();
     const std::vector<const DialogTemplate*> templates = registered_dialog_templates();
     ASSERT_GT(templates.size(), 10u);
     int statics = 0;
@@ -50,6 +55,20 @@ TEST_F(DialogTexts, EveryStaticOfEveryTemplateHoldsItsText)
         DestroyWindow(dialog);
     }
     EXPECT_GE(statics, 19) << "the templates' text statics";
+}
+
+TEST_F(DialogTexts, EveryStaticOfEveryTemplateHoldsItsText)
+{
+    start("");
+    pump();
+    const QFont machine_font = QApplication::font();
+    for (const char* machine_face : {"", "Liberation Mono"}) {
+        if (*machine_face)
+            QApplication::setFont(QFont(QString::fromLatin1(machine_face), 10));
+        SCOPED_TRACE(*machine_face ? machine_face : "the machine's default face");
+        every_static_holds_its_text();
+    }
+    QApplication::setFont(machine_font);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shell/solve_dialog.h"
 
 #include <map>
+#include <vector>
 
 namespace shell_test {
 namespace {
@@ -45,6 +46,17 @@ protected:
         RECT r{};
         GetClientRect(hwnd, &r);
         return r.bottom;
+    }
+
+    // A solved portal under a window manager with the given frame, both panels open.
+    void start_with_both_panels_framed(int left, int top, int right, int bottom)
+    {
+        emulate_window_manager_frame(left, top, right, bottom);
+        start_with_portal();
+        solve();
+        SendMessage(frame_hwnd, WM_COMMAND, 4205, 0); // off
+        SendMessage(frame_hwnd, WM_COMMAND, 4205, 0); // and on: the panel opens at once
+        pump();
     }
 
     // The title of the MDI child whose id (GWL_USERDATA) is given, or "".
@@ -142,12 +154,7 @@ TEST_F(Panels, ClosedByItsCloseBoxAndBroughtBackWhereItWas)
 // the user left it, however often it is hidden and shown again.
 TEST_F(Panels, BothPanelsKeepTheirPlaceThroughHideAndShowUnderAWindowManager)
 {
-    emulate_window_manager_frame(1, 20, 1, 1);
-    start_with_portal();
-    solve();
-    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0); // off
-    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0); // and on: the panel opens at once
-    pump();
+    start_with_both_panels_framed(1, 20, 1, 1);
     struct row { const char* name; HWND* hwnd; int command; };
     const row rows[] = {{"Data Entry", &data_entry_panel_hwnd, 4204}, {"Results", &results_panel_hwnd, 4205}};
     for (const row& r : rows) {
@@ -165,6 +172,38 @@ TEST_F(Panels, BothPanelsKeepTheirPlaceThroughHideAndShowUnderAWindowManager)
             EXPECT_EQ(now.left, first.left) << r.name << " cycle " << cycle;
             EXPECT_EQ(now.top, first.top) << r.name << " cycle " << cycle;
             EXPECT_EQ(client_height(*r.hwnd), first_client) << r.name << " cycle " << cycle;
+        }
+    }
+}
+
+// The window manager hides the panels with the frame when the frame is minimised and shows them
+// again when it is restored: each comes back where it was, as large as it was.
+TEST_F(Panels, BothPanelsKeepTheirRectanglesWhenTheFrameIsMinimisedAndRestored)
+{
+    start_with_both_panels_framed(1, 20, 1, 5);
+    struct row { const char* name; HWND hwnd; RECT rect; int client; };
+    std::vector<row> rows = {{"Data Entry", data_entry_panel_hwnd, {}, 0}, {"Results", results_panel_hwnd, {}, 0}};
+    for (row& r : rows) {
+        ASSERT_NE(r.hwnd, nullptr) << r.name;
+        r.rect = window_rect(r.hwnd);
+        r.client = client_height(r.hwnd);
+    }
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        ShowWindow(frame_hwnd, SW_MINIMIZE);
+        for (row& r : rows)
+            ShowWindow(r.hwnd, SW_MINIMIZE);
+        pump();
+        ShowWindow(frame_hwnd, SW_RESTORE);
+        for (row& r : rows)
+            ShowWindow(r.hwnd, SW_RESTORE);
+        pump();
+        pump();
+        for (const row& r : rows) {
+            const RECT now = window_rect(r.hwnd);
+            EXPECT_EQ(now.left, r.rect.left) << r.name << " cycle " << cycle;
+            EXPECT_EQ(now.top, r.rect.top) << r.name << " cycle " << cycle;
+            EXPECT_EQ(now.bottom - now.top, r.rect.bottom - r.rect.top) << r.name << " cycle " << cycle;
+            EXPECT_EQ(client_height(r.hwnd), r.client) << r.name << " cycle " << cycle;
         }
     }
 }
