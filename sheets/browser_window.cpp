@@ -19,6 +19,7 @@
 #include "sheets/grid_view.h"
 #include "sheets/grid_window.h"
 #include "sheets/results_sort.h"
+#include "sheets/table_moves.h"
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
 #include "shell/mdi.h"
@@ -32,16 +33,9 @@
 
 namespace {
 
-constexpr int drag_scroll_pause_ms = 100;
-
 int row_height() { return table_row_height<browser_desc>(); }
 
-int rows_of(const browser_desc* d)
-{
-    int rows = 0;
-    get_browser_row_count(d->sheet_id, &rows);
-    return rows;
-}
+int rows_of(const browser_desc* d) { return table_row_count(d); }
 
 int absolute_row(const browser_desc* d) { return d->top_row + d->cur_row; }
 
@@ -79,30 +73,6 @@ void set_unmark_lines_button(const browser_desc* d)
 
 // ---- Movement ------------------------------------------------------------------------------
 
-void row_down(HWND window, browser_desc* d)
-{
-    if (absolute_row(d) + 1 >= rows_of(d))
-        return;
-    if (d->cur_row + 1 >= d->page_rows) {
-        ++d->top_row;
-        scroll_rows_up(window, d);
-    } else {
-        ++d->cur_row;
-    }
-}
-
-void row_up(HWND window, browser_desc* d)
-{
-    if (absolute_row(d) == 0)
-        return;
-    if (d->cur_row == 0) {
-        --d->top_row;
-        scroll_rows_down(window, d);
-    } else {
-        --d->cur_row;
-    }
-}
-
 // The movement of one key; true when the column may have changed.
 bool move_for_key(HWND window, browser_desc* d, int key, bool shift)
 {
@@ -116,7 +86,7 @@ bool move_for_key(HWND window, browser_desc* d, int key, bool shift)
             ++d->cur_col;
         } else if (absolute_row(d) + 1 < rows) {
             d->cur_col = 0;
-            row_down(window, d);
+            table_row_down(window, d);
         } else {
             d->cur_col = 0;
         }
@@ -126,31 +96,21 @@ bool move_for_key(HWND window, browser_desc* d, int key, bool shift)
             --d->cur_col;
         } else {
             d->cur_col = last_col;
-            row_up(window, d);
+            table_row_up(window, d);
         }
         return true;
     case VK_RETURN:
         d->cur_col = 0;
-        row_down(window, d);
+        table_row_down(window, d);
         return true;
-    case VK_DOWN: row_down(window, d); return false;
-    case VK_UP: row_up(window, d); return false;
+    case VK_DOWN: table_row_down(window, d); return false;
+    case VK_UP: table_row_up(window, d); return false;
     case VK_NEXT:
-        d->top_row += d->page_rows - 1;
-        if (rows - d->top_row < d->page_rows) {
-            d->top_row = rows - d->page_rows;
-            d->cur_row = d->page_rows - 1;
-        }
-        if (d->top_row < 0) {
-            d->top_row = 0;
-            d->cur_row = rows - 1;
-        }
+        table_page_down(d, rows);
         repaint_rows(window, d);
         return false;
     case VK_PRIOR:
-        d->top_row -= d->page_rows - 1;
-        if (d->top_row < 0)
-            d->top_row = d->cur_row = 0;
+        table_page_up(d);
         repaint_rows(window, d);
         return false;
     case VK_HOME:
@@ -159,13 +119,7 @@ bool move_for_key(HWND window, browser_desc* d, int key, bool shift)
         repaint_rows(window, d);
         return true;
     case VK_END:
-        if (rows <= d->page_rows) {
-            d->top_row = 0;
-            d->cur_row = rows - 1;
-        } else {
-            d->top_row = rows - d->page_rows;
-            d->cur_row = d->page_rows - 1;
-        }
+        table_last_row(d, rows);
         d->cur_col = 0;
         repaint_rows(window, d);
         return true;
@@ -335,17 +289,7 @@ void browser_size(HWND window, browser_desc* d)
         return;
     browser_unmark_block(window, d, 0);
     const int rows = rows_of(d);
-    if (d->cur_row >= page) {
-        d->top_row += d->cur_row - page + 1;
-        d->cur_row = page - 1;
-    } else if (page > d->page_rows) {
-        const int shortfall = std::min(d->top_row, d->top_row + page - rows);
-        if (shortfall > 0) {
-            d->top_row -= shortfall;
-            d->cur_row += shortfall;
-        }
-    }
-    d->page_rows = page;
+    table_fit_page(d, page, rows);
     int changed = 0;
     hscroll_columns(window, d, rows, &changed);
     if (!changed)
@@ -614,16 +558,6 @@ void browser_paint(HWND window, browser_desc* d)
 
 // ---- Mouse ---------------------------------------------------------------------------------
 
-bool scroll_partly_visible_row(HWND window, browser_desc* d, int* row)
-{
-    if (*row != d->page_rows)
-        return false;
-    ++d->top_row;
-    scroll_rows_up(window, d);
-    *row = d->page_rows - 1;
-    return true;
-}
-
 void button_down(HWND window, browser_desc* d, int x, int y)
 {
     SetFocus(window);
@@ -664,29 +598,20 @@ void button_down(HWND window, browser_desc* d, int x, int y)
     show_current(window, d, true);
 }
 
-bool drag_scroll_step(browser_desc* d, int row)
+// A drag's scroll step; the cursor stays on the rows of the page.
+bool browser_drag_step(browser_desc* d, int row)
 {
     const int rows = rows_of(d);
-    const int last_top = std::max(rows - d->page_rows, 0);
-    const int old_top = d->top_row;
-    if (row == -2)
-        d->top_row = std::max(0, d->top_row - (d->page_rows - 1));
-    else if (row == -1)
-        d->top_row = std::max(0, d->top_row - 1);
-    else if (row == d->page_rows + 1)
-        d->top_row = std::min(last_top, d->top_row + d->page_rows - 1);
-    else if (row == d->page_rows)
-        d->top_row = std::min(last_top, d->top_row + 1);
-    if (d->top_row != old_top)
-        d->cur_row = std::clamp(d->cur_row, 0, std::max(std::min(d->page_rows, rows - d->top_row) - 1, 0));
-    return d->top_row != old_top;
+    if (!drag_scroll_step(d, row, rows))
+        return false;
+    d->cur_row = std::clamp(d->cur_row, 0, std::max(std::min(d->page_rows, rows - d->top_row) - 1, 0));
+    return true;
 }
 
 void drag_marking(HWND window, browser_desc* d, int row, int col)
 {
-    const int rows = rows_of(d);
-    const int abs_row = std::min(d->top_row + std::clamp(row, 0, std::max(d->page_rows - 1, 0)), rows - 1);
-    const int abs_col = std::clamp(col, d->first_col, d->column_count - 1);
+    int abs_row = 0, abs_col = 0;
+    drag_cell_under(d, row, col, &abs_row, &abs_col);
     if (line_drag) {
         line_drag = 2;
         if (d->marked_end != abs_row) {
@@ -714,37 +639,10 @@ void drag_marking(HWND window, browser_desc* d, int row, int col)
     }
 }
 
-bool mouse_message_waiting(HWND window)
-{
-    MSG msg{};
-    return PeekMessage(&msg, window, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) ||
-           PeekMessage(&msg, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE);
-}
-
 void mouse_move(HWND window, browser_desc* d, WPARAM keys, int x, int y)
 {
-    if (!(keys & MK_LBUTTON)) {
-        if (block_drag || line_drag)
-            ReleaseCapture();
-        block_drag = line_drag = 0;
-        return;
-    }
-    if (block_drag == 0 && line_drag == 0)
-        return;
-    if (block_drag == 1 || line_drag == 1)
-        SetCapture(window);
-    for (;;) {
-        int row = 0, col = 0;
-        grid_hit_test(window, x, y, &row, &col, d);
-        const bool scrolled = drag_scroll_step(d, row);
-        if (scrolled) {
-            repaint_rows(window, d);
-            Sleep(drag_scroll_pause_ms);
-        }
-        drag_marking(window, d, row, col);
-        if (!scrolled || mouse_message_waiting(window))
-            return;
-    }
+    table_drag_move(window, d, keys, x, y, [d](int row) { return browser_drag_step(d, row); },
+                    [window, d](int row, int col) { drag_marking(window, d, row, col); });
 }
 
 void button_up(HWND window, browser_desc* d)

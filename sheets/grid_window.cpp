@@ -13,6 +13,7 @@
 #include "sheets/block_ops.h"
 #include "sheets/cell_text.h"
 #include "sheets/grid_view.h"
+#include "sheets/table_moves.h"
 #include "sheets/windows.h"
 #include "shell/draw_resources.h"
 #include "shell/error_dialog.h"
@@ -43,7 +44,7 @@ char editor_made_text[cell_text_size] = "";
 
 int row_height() { return table_row_height<grid_desc>(); }
 
-int rows_of(const grid_desc* d) { return get_grid_row_count(d); }
+int rows_of(const grid_desc* d) { return table_row_count(d); }
 
 int absolute_row(const grid_desc* d) { return d->top_row + d->cur_row; }
 
@@ -126,41 +127,6 @@ int next_entry_column(const grid_desc* d, int col, int step)
     return -1;
 }
 
-void row_down(HWND window, grid_desc* d)
-{
-    if (absolute_row(d) + 1 >= rows_of(d))
-        return;
-    if (d->cur_row + 1 >= d->page_rows) {
-        ++d->top_row;
-        scroll_rows_up(window, d);
-    } else {
-        ++d->cur_row;
-    }
-}
-
-void row_up(HWND window, grid_desc* d)
-{
-    if (absolute_row(d) == 0)
-        return;
-    if (d->cur_row == 0) {
-        --d->top_row;
-        scroll_rows_down(window, d);
-    } else {
-        --d->cur_row;
-    }
-}
-
-void go_to_last_row(grid_desc* d, int rows)
-{
-    if (rows <= d->page_rows) {
-        d->top_row = 0;
-        d->cur_row = rows - 1;
-    } else {
-        d->top_row = rows - d->page_rows;
-        d->cur_row = d->page_rows - 1;
-    }
-}
-
 // The movement of one key; true when the column may have changed.
 bool move_for_key(HWND window, grid_desc* d, int key, bool shift)
 {
@@ -174,7 +140,7 @@ bool move_for_key(HWND window, grid_desc* d, int key, bool shift)
             d->cur_col = c;
         } else {
             d->cur_col = first_entry_column(d);
-            row_down(window, d);
+            table_row_down(window, d);
         }
         return true;
     case VK_LEFT:
@@ -182,29 +148,17 @@ bool move_for_key(HWND window, grid_desc* d, int key, bool shift)
             d->cur_col = c;
         } else {
             d->cur_col = next_entry_column(d, d->column_count, -1);
-            row_up(window, d);
+            table_row_up(window, d);
         }
         return true;
-    case VK_DOWN: row_down(window, d); return false;
-    case VK_UP: row_up(window, d); return false;
+    case VK_DOWN: table_row_down(window, d); return false;
+    case VK_UP: table_row_up(window, d); return false;
     case VK_NEXT:
-        d->top_row += d->page_rows - 1;
-        if (rows - d->top_row < d->page_rows) {
-            d->top_row = rows - d->page_rows;
-            d->cur_row = d->page_rows - 1;
-        }
-        if (d->top_row < 0) {
-            d->top_row = 0;
-            d->cur_row = rows - 1;
-        }
+        table_page_down(d, rows);
         repaint_cells(window, d);
         return false;
     case VK_PRIOR:
-        d->top_row -= d->page_rows - 1;
-        if (d->top_row < 0) {
-            d->top_row = 0;
-            d->cur_row = 0;
-        }
+        table_page_up(d);
         repaint_cells(window, d);
         return false;
     case VK_HOME:
@@ -213,7 +167,7 @@ bool move_for_key(HWND window, grid_desc* d, int key, bool shift)
         repaint_cells(window, d);
         return true;
     case VK_END:
-        go_to_last_row(d, rows);
+        table_last_row(d, rows);
         d->cur_col = first_entry_column(d);
         repaint_cells(window, d);
         return true;
@@ -266,7 +220,7 @@ void movement_key(HWND window, grid_desc* d, int key)
             create_cell_editor(window);
             return;
         }
-        row_down(window, d);
+        table_row_down(window, d);
     } else {
         column_moved = move_for_key(window, d, key, shift);
     }
@@ -447,17 +401,7 @@ void sheet_size(HWND window, grid_desc* d)
         return;
     grid_unmark_block(window, d);
     const int rows = rows_of(d);
-    if (d->cur_row >= page) {
-        d->top_row += d->cur_row - page + 1;
-        d->cur_row = page - 1;
-    } else if (page > d->page_rows) {
-        const int shortfall = std::min(d->top_row, d->top_row + page - rows);
-        if (shortfall > 0) {
-            d->top_row -= shortfall;
-            d->cur_row += shortfall;
-        }
-    }
-    d->page_rows = page;
+    table_fit_page(d, page, rows);
     int changed = 0;
     hscroll_columns(window, d, rows, &changed);
     if (!changed)
