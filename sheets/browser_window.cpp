@@ -20,6 +20,7 @@
 #include "sheets/grid_window.h"
 #include "sheets/results_sort.h"
 #include "sheets/table_moves.h"
+#include "sheets/table_window.h"
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
 #include "shell/mdi.h"
@@ -239,20 +240,9 @@ void browser_create(HWND window, const CREATESTRUCT* cs)
     d->vscroll_on = 0;
     d->paint_mode = 1;
     d->cells_top = d->header_top + table_header_height<browser_desc>();
-    d->column_edge[0] = d->row_head_width;
-    for (int i = 1; i <= d->column_count; ++i)
-        d->column_edge[i] = d->column_edge[i - 1] + d->column_width[i - 1];
+    lay_out_column_edges(d);
     create_grid_header(window, d, rows);
-    const int x = (d->row_head_width - 32) / 3;
-    const int y = (row_height() - 16) / 2;
-    const int ids[2] = {grid_left_button_id, grid_right_button_id};
-    const HBITMAP pictures[2] = {bitmap_left_button, bitmap_right_button};
-    for (int k = 0; k < 2; ++k) {
-        HWND button = CreateWindowEx(0, WC_BUTTON, nullptr, WS_CHILD | WS_VISIBLE | BS_BITMAP,
-                                     k == 0 ? x : 2 * x + 16, y, 16, 16, window,
-                                     reinterpret_cast<HMENU>(ids[k]), app_instance, nullptr);
-        SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(pictures[k]));
-    }
+    create_arrow_buttons(window, d, (row_height() - 16) / 2);
     if (rows == 0)
         InvalidateRect(window, nullptr, FALSE);
     browser_status_text(id, d->cur_col);
@@ -268,16 +258,6 @@ void browser_create(HWND window, const CREATESTRUCT* cs)
         ScreenToClient(GetParent(window), &corner);
         MoveWindow(window, corner.x - 2, corner.y - 2, outer.right - outer.left, wanted, TRUE);
     }
-}
-
-void browser_destroy(HWND window, browser_desc* d)
-{
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    POINT origin{0, 0};
-    ClientToScreen(GetParent(window), &origin);
-    d->window_rect = grid_rect{int(outer.left - origin.x) - 2, int(outer.top - origin.y) - 2,
-                               int(outer.right - outer.left), int(outer.bottom - outer.top)};
 }
 
 void browser_size(HWND window, browser_desc* d)
@@ -417,9 +397,7 @@ void find_command(HWND window, browser_desc* d)
     int row = 0;
     if (!grid_find(window, d->sheet_id, &row))
         return;
-    const int rows = rows_of(d);
-    d->top_row = std::max(0, std::min(row, rows - d->page_rows));
-    d->cur_row = row - d->top_row;
+    table_show_row(d, row, rows_of(d));
     repaint_rows(window, d);
     browser_invalidate_cell(window);
 }
@@ -443,10 +421,7 @@ void browser_command(HWND window, browser_desc* d, int id)
     switch (id) {
     case cmd_file_print:
     case cmd_print_data:
-        print_first_row = d->marked_start;
-        print_last_row = d->marked_end;
-        print_table_id = d->sheet_id;
-        DialogBoxParam(app_instance, "PRINTDATA_DIALOG", window, print_data_dlg_proc, 0);
+        open_print_data(window, d);
         return;
     case cmd_copy: copy_block(window, d); return;
     case cmd_detail_report:
@@ -506,41 +481,13 @@ void header_click(HWND window, browser_desc* d, int col)
 
 LRESULT browser_notify(HWND window, browser_desc* d, const NMHDR* nm, LPARAM lParam)
 {
-    if (nm->code == TTN_NEEDTEXT) {
-        auto* info = reinterpret_cast<TOOLTIPTEXT*>(lParam);
-        info->hinst = app_instance;
-        info->lpszText = reinterpret_cast<LPSTR>(info->hdr.idFrom);
-        return 0;
-    }
-    if (nm->idFrom != UINT_PTR(grid_header_id))
-        return 0;
-    const auto* header = reinterpret_cast<const NMHEADER*>(lParam);
-    if (nm->code == HDN_ITEMCLICK) {
-        header_click(window, d, header->iItem + d->first_col);
-        return 0;
-    }
-    return header_notify(window, header, d, rows_of(d));
+    return table_notify(window, d, nm, lParam, rows_of(d), header_click);
 }
 
 void browser_context_menu(HWND window, browser_desc* d, LPARAM lParam)
 {
-    if (window != active_mdi_child())
-        return;
-    HMENU menu = LoadMenu(app_instance, d->popup_menu);
-    HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
-    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (lParam == -1) {
-        at = POINT{d->column_edge[d->cur_col], d->cells_top + d->cur_row * row_height()};
-        ClientToScreen(window, &at);
-    }
-    const int command = popup ? TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
-                                               0, window, nullptr)
-                              : 0;
-    if (menu)
-        DestroyMenu(menu);
-    set_status_text(0, "");
-    if (command)
-        SendMessage(window, WM_COMMAND, WPARAM(command), 0);
+    if (window == active_mdi_child())
+        track_table_menu(window, d, lParam);
 }
 
 void browser_paint(HWND window, browser_desc* d)
@@ -550,10 +497,7 @@ void browser_paint(HWND window, browser_desc* d)
     const int mode = window == active_mdi_child() ? d->paint_mode : 2;
     paint_grid(dc, &ps.rcPaint, d, mode, rows_of(d));
     EndPaint(window, &ps);
-    if (ps.rcPaint.top < d->cells_top)
-        for (int id : {grid_header_id, grid_left_button_id, grid_right_button_id})
-            if (HWND child = GetDlgItem(window, id))
-                InvalidateRect(child, nullptr, TRUE);
+    repaint_table_controls(window, d, ps.rcPaint);
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------
@@ -696,7 +640,7 @@ LRESULT browser_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (d == nullptr)
         return DefMDIChildProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_DESTROY: browser_destroy(hwnd, d); break;
+    case WM_DESTROY: keep_window_place(hwnd, d); break;
     case WM_SIZE: browser_size(hwnd, d); break;
     case WM_SETFOCUS: clear_flags(); break;
     case WM_PAINT: browser_paint(hwnd, d); return 0;

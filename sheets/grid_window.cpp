@@ -14,6 +14,7 @@
 #include "sheets/cell_text.h"
 #include "sheets/grid_view.h"
 #include "sheets/table_moves.h"
+#include "sheets/table_window.h"
 #include "sheets/windows.h"
 #include "shell/draw_resources.h"
 #include "shell/error_dialog.h"
@@ -419,9 +420,7 @@ void reset_view(grid_desc* d)
     d->drag_row = d->drag_col = -1;
     d->marked_start = d->marked_end = -1;
     d->vscroll_on = 0;
-    d->column_edge[0] = d->row_head_width;
-    for (int i = 1; i <= d->column_count; ++i)
-        d->column_edge[i] = d->column_edge[i - 1] + d->column_width[i - 1];
+    lay_out_column_edges(d);
 }
 
 void sheet_create(HWND window, const CREATESTRUCT* cs)
@@ -441,16 +440,7 @@ void sheet_create(HWND window, const CREATESTRUCT* cs)
     reset_view(d);
     const int rows = rows_of(d);
     create_grid_header(window, d, rows);
-    const int x = (d->row_head_width - 32) / 3;
-    const int y = d->header_top + (row_height() - 16) / 2;
-    const int ids[2] = {grid_left_button_id, grid_right_button_id};
-    const HBITMAP pictures[2] = {bitmap_left_button, bitmap_right_button};
-    for (int k = 0; k < 2; ++k) {
-        HWND button = CreateWindowEx(0, WC_BUTTON, nullptr, WS_CHILD | WS_VISIBLE | BS_BITMAP,
-                                     k == 0 ? x : 2 * x + 16, y, 16, 16, window,
-                                     reinterpret_cast<HMENU>(ids[k]), app_instance, nullptr);
-        SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(pictures[k]));
-    }
+    create_arrow_buttons(window, d, d->header_top + (row_height() - 16) / 2);
     if (rows == 0)
         InvalidateRect(window, nullptr, FALSE);
     create_cell_editor(window);
@@ -470,12 +460,7 @@ void sheet_create(HWND window, const CREATESTRUCT* cs)
 
 void sheet_destroy(HWND window, grid_desc* d)
 {
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    POINT origin{0, 0};
-    ClientToScreen(GetParent(window), &origin);
-    d->window_rect = grid_rect{int(outer.left - origin.x) - 2, int(outer.top - origin.y) - 2,
-                               int(outer.right - outer.left), int(outer.bottom - outer.top)};
+    keep_window_place(window, d);
     d->editor_open = 0;
 }
 
@@ -516,20 +501,7 @@ void sheet_context_menu(HWND window, grid_desc* d, LPARAM lParam)
         SendMessage(mdi_client_hwnd, WM_MDIACTIVATE, WPARAM(window), 0);
         return;
     }
-    HMENU menu = LoadMenu(app_instance, d->popup_menu);
-    HMENU popup = GetSubMenu(menu, 0);
-    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (lParam == -1) {
-        at = POINT{d->column_edge[d->cur_col], d->cells_top + d->cur_row * row_height()};
-        ClientToScreen(window, &at);
-    }
-    const int command = popup ? TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
-                                               0, window, nullptr)
-                              : 0;
-    DestroyMenu(menu);
-    set_status_text(0, "");
-    if (command)
-        SendMessage(window, WM_COMMAND, WPARAM(command), 0);
+    track_table_menu(window, d, lParam);
 }
 
 void sheet_command(HWND window, grid_desc* d, int id, WPARAM wParam, LPARAM lParam)
@@ -537,10 +509,7 @@ void sheet_command(HWND window, grid_desc* d, int id, WPARAM wParam, LPARAM lPar
     switch (id) {
     case cmd_file_print:
     case cmd_print_data:
-        print_first_row = d->marked_start;
-        print_last_row = d->marked_end;
-        print_table_id = d->sheet_id;
-        DialogBoxParam(app_instance, "PRINTDATA_DIALOG", window, print_data_dlg_proc, 0);
+        open_print_data(window, d);
         return;
     case cmd_solve:
     case cmd_relabel_joints:
@@ -576,20 +545,7 @@ void sheet_command(HWND window, grid_desc* d, int id, WPARAM wParam, LPARAM lPar
 
 LRESULT sheet_notify(HWND window, grid_desc* d, const NMHDR* nm, LPARAM lParam)
 {
-    if (nm->code == TTN_NEEDTEXT) {
-        auto* info = reinterpret_cast<TOOLTIPTEXT*>(lParam);
-        info->hinst = app_instance;
-        info->lpszText = reinterpret_cast<LPSTR>(info->hdr.idFrom);
-        return 0;
-    }
-    if (nm->idFrom != UINT_PTR(grid_header_id))
-        return 0;
-    const auto* header = reinterpret_cast<const NMHEADER*>(lParam);
-    if (nm->code == HDN_ITEMCLICK) {
-        grid_header_click(window, d, header->iItem + d->first_col);
-        return 0;
-    }
-    return header_notify(window, header, d, rows_of(d));
+    return table_notify(window, d, nm, lParam, rows_of(d), grid_header_click);
 }
 
 void sheet_paint(HWND window, grid_desc* d)
@@ -598,10 +554,7 @@ void sheet_paint(HWND window, grid_desc* d)
     HDC dc = BeginPaint(window, &ps);
     paint_grid(dc, &ps.rcPaint, d, 0, rows_of(d));
     EndPaint(window, &ps);
-    if (ps.rcPaint.top < d->cells_top)
-        for (int id : {grid_header_id, grid_left_button_id, grid_right_button_id})
-            if (HWND child = GetDlgItem(window, id))
-                InvalidateRect(child, nullptr, TRUE);
+    repaint_table_controls(window, d, ps.rcPaint);
 }
 
 LRESULT sheet_ctlcolor(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -903,9 +856,7 @@ void refresh_sheet_view(HWND window, grid_desc* d)
 
 void show_row(HWND window, grid_desc* d, int row)
 {
-    const int rows = rows_of(d);
-    d->top_row = std::max(0, std::min(row, rows - d->page_rows));
-    d->cur_row = row - d->top_row;
+    table_show_row(d, row, rows_of(d));
     repaint_cells(window, d);
 }
 

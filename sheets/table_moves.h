@@ -83,6 +83,13 @@ template <class D> void table_last_row(D* d, int rows)
     }
 }
 
+// The current cell on an absolute row, with the page as low as the rows allow.
+template <class D> void table_show_row(D* d, int row, int rows)
+{
+    d->top_row = std::max(0, std::min(row, rows - d->page_rows));
+    d->cur_row = row - d->top_row;
+}
+
 // A new page height after sizing: the cursor stays on the page, and a taller page shows
 // earlier rows rather than empty ones below the last.
 template <class D> void table_fit_page(D* d, int page, int rows)
