@@ -178,35 +178,13 @@ void movement_key(HWND window, browser_desc* d, int key)
 
 // ---- Refresh road --------------------------------------------------------------------------
 
-void limit_browser_marks(browser_desc* d, int rows)
-{
-    auto limit = [rows](int& start, int& end) {
-        if (start < 0)
-            return;
-        if (start > end)
-            std::swap(start, end);
-        end = std::min(end, rows - 1);
-        if (start > rows - 1)
-            start = end = -1;
-    };
-    limit(d->marked_start, d->marked_end);
-    if (d->block_start_row >= 0) {
-        if (d->block_start_col > d->block_end_col)
-            std::swap(d->block_start_col, d->block_end_col);
-        const int start_col = d->block_start_col, end_col = d->block_end_col;
-        limit(d->block_start_row, d->block_end_row);
-        d->block_start_col = d->block_start_row < 0 ? -1 : start_col;
-        d->block_end_col = d->block_start_row < 0 ? -1 : end_col;
-    }
-}
-
 void refresh_browser(HWND window, browser_desc* d)
 {
     clear_flags();
     const int rows = rows_of(d);
     if (absolute_row(d) >= rows)
         d->top_row = d->cur_row = 0;
-    limit_browser_marks(d, rows);
+    limit_marks(d, rows);
     set_child_toolbar(d->toolbar_kind);
     set_copy_button(d);
     set_unmark_lines_button(d);

@@ -793,29 +793,6 @@ LRESULT cell_editor_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return CallWindowProc(original, hwnd, message, wParam, lParam);
 }
 
-void limit_marks(grid_desc* d, int rows)
-{
-    auto limit = [rows](int& start, int& end) {
-        if (start < 0)
-            return;
-        if (start > end)
-            std::swap(start, end);
-        end = std::min(end, rows - 1);
-        if (start > rows - 1)
-            start = end = -1;
-    };
-    limit(d->marked_start, d->marked_end);
-    if (d->block_start_row >= 0) {
-        if (d->block_start_row > d->block_end_row)
-            std::swap(d->block_start_row, d->block_end_row);
-        if (d->block_start_col > d->block_end_col)
-            std::swap(d->block_start_col, d->block_end_col);
-        d->block_end_row = std::min(d->block_end_row, rows - 1);
-        if (d->block_start_row > rows - 1)
-            d->block_start_row = d->block_end_row = d->block_start_col = d->block_end_col = -1;
-    }
-}
-
 void set_marked_line_buttons(const grid_desc* d)
 {
     if (context_toolbar_hwnd == nullptr)

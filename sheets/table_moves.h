@@ -10,6 +10,7 @@
 #include "sheets/grid_window.h"
 
 #include <algorithm>
+#include <utility>
 
 // The rows a table shows now.
 inline int table_row_count(const grid_desc* d) { return get_grid_row_count(d); }
@@ -117,6 +118,28 @@ template <class D> bool scroll_partly_visible_row(HWND window, D* d, int* row)
     scroll_rows_up(window, d);
     *row = d->page_rows - 1;
     return true;
+}
+
+// Marked lines and block ordered, limited to the last row, and cleared when they start past it.
+template <class D> void limit_marks(D* d, int rows)
+{
+    auto limit = [rows](int& start, int& end) {
+        if (start < 0)
+            return;
+        if (start > end)
+            std::swap(start, end);
+        end = std::min(end, rows - 1);
+        if (start > rows - 1)
+            start = end = -1;
+    };
+    limit(d->marked_start, d->marked_end);
+    if (d->block_start_row >= 0) {
+        if (d->block_start_col > d->block_end_col)
+            std::swap(d->block_start_col, d->block_end_col);
+        limit(d->block_start_row, d->block_end_row);
+        if (d->block_start_row < 0)
+            d->block_start_col = d->block_end_col = -1;
+    }
 }
 
 // A scroll step while a drag is outside the cells (the hit-test row: -2 above the header,
