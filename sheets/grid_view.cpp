@@ -681,35 +681,24 @@ void paint_grid(HDC dc, const RECT* paint, const D* d, int mode, int row_count)
         paint_row_heads(dc, d, row_count);
 }
 
-template int table_row_height<grid_desc>();
-template int table_header_height<grid_desc>();
-template void create_grid_header<grid_desc>(HWND, grid_desc*, int);
-template void create_vscroll<grid_desc>(HWND, grid_desc*, int);
-template void remake_vscroll<grid_desc>(HWND, grid_desc*, int);
-template int grid_hit_test<grid_desc>(HWND, int, int, int*, int*, const grid_desc*);
-template void invalidate_cell<grid_desc>(HWND, int, int, const grid_desc*);
-template void invalidate_row_head<grid_desc>(HWND, int, const grid_desc*);
-template void invalidate_rows_from<grid_desc>(HWND, int, const grid_desc*);
-template void scroll_rows_up<grid_desc>(HWND, const grid_desc*);
-template void scroll_rows_down<grid_desc>(HWND, const grid_desc*);
-template void hscroll_columns<grid_desc>(HWND, grid_desc*, int, int*);
-template LRESULT header_notify<grid_desc>(HWND, const NMHEADER*, grid_desc*, int);
+#define VELM_TABLE_VIEW(D)                                                                       \
+    template int table_row_height<D>();                                                         \
+    template int table_header_height<D>();                                                      \
+    template void create_grid_header<D>(HWND, D*, int);                                         \
+    template void create_vscroll<D>(HWND, D*, int);                                             \
+    template void remake_vscroll<D>(HWND, D*, int);                                             \
+    template int grid_hit_test<D>(HWND, int, int, int*, int*, const D*);                        \
+    template void invalidate_cell<D>(HWND, int, int, const D*);                                 \
+    template void invalidate_row_head<D>(HWND, int, const D*);                                  \
+    template void invalidate_rows_from<D>(HWND, int, const D*);                                 \
+    template void scroll_rows_up<D>(HWND, const D*);                                            \
+    template void scroll_rows_down<D>(HWND, const D*);                                          \
+    template void hscroll_columns<D>(HWND, D*, int, int*);                                      \
+    template LRESULT header_notify<D>(HWND, const NMHEADER*, D*, int);                          \
+    template void paint_grid<D>(HDC, const RECT*, const D*, int, int);
+VELM_TABLE_VIEW(grid_desc)
+VELM_TABLE_VIEW(browser_desc)
 template int destroy_cell_editor<grid_desc>(HWND, grid_desc*);
-template void paint_grid<grid_desc>(HDC, const RECT*, const grid_desc*, int, int);
-template int table_row_height<browser_desc>();
-template int table_header_height<browser_desc>();
-template void create_grid_header<browser_desc>(HWND, browser_desc*, int);
-template void create_vscroll<browser_desc>(HWND, browser_desc*, int);
-template void remake_vscroll<browser_desc>(HWND, browser_desc*, int);
-template int grid_hit_test<browser_desc>(HWND, int, int, int*, int*, const browser_desc*);
-template void invalidate_cell<browser_desc>(HWND, int, int, const browser_desc*);
-template void invalidate_row_head<browser_desc>(HWND, int, const browser_desc*);
-template void invalidate_rows_from<browser_desc>(HWND, int, const browser_desc*);
-template void scroll_rows_up<browser_desc>(HWND, const browser_desc*);
-template void scroll_rows_down<browser_desc>(HWND, const browser_desc*);
-template void hscroll_columns<browser_desc>(HWND, browser_desc*, int, int*);
-template LRESULT header_notify<browser_desc>(HWND, const NMHEADER*, browser_desc*, int);
-template void paint_grid<browser_desc>(HDC, const RECT*, const browser_desc*, int, int);
 
 // ---- Find ----------------------------------------------------------------------------------
 
