@@ -549,6 +549,23 @@ template <class D> int destroy_cell_editor(HWND window, D* d)
     return 1;
 }
 
+namespace {
+
+// Repaints at once the visible part of a block of rows r and columns c (absolute, ordered).
+template <class D> void repaint_block_area(HWND window, const D* d, ordered r, ordered c)
+{
+    const int h = table_row_height<D>();
+    const int first = std::max(r.lo, d->top_row), last = std::min(r.hi, d->top_row + d->page_rows);
+    if (first <= last && c.lo >= 0 && c.hi < d->column_count) {
+        const RECT area{d->column_edge[c.lo], d->cells_top + (first - d->top_row) * h,
+                        d->column_edge[c.hi + 1], d->cells_top + (last - d->top_row + 1) * h};
+        InvalidateRect(window, &area, FALSE);
+        UpdateWindow(window);
+    }
+}
+
+} // namespace
+
 void grid_unmark_block(HWND window, grid_desc* d)
 {
     if (d->block_start_row < 0)
@@ -557,14 +574,7 @@ void grid_unmark_block(HWND window, grid_desc* d)
     const ordered c = order(d->block_start_col, d->block_end_col);
     d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
     shift_marking = 0;
-    const int h = table_row_height<grid_desc>();
-    const int first = std::max(r.lo, d->top_row), last = std::min(r.hi, d->top_row + d->page_rows);
-    if (first <= last && c.lo >= 0 && c.hi < d->column_count) {
-        const RECT area{d->column_edge[c.lo], d->cells_top + (first - d->top_row) * h,
-                        d->column_edge[c.hi + 1], d->cells_top + (last - d->top_row + 1) * h};
-        InvalidateRect(window, &area, FALSE);
-        UpdateWindow(window);
-    }
+    repaint_block_area(window, d, r, c);
     if (context_toolbar_hwnd)
         SendMessage(context_toolbar_hwnd, TB_SETSTATE, cmd_unmark_block, MAKELONG(TBSTATE_INDETERMINATE, 0));
 }
@@ -575,18 +585,8 @@ void browser_unmark_block(HWND window, browser_desc* d, int repaint)
     const int start_col = d->block_start_col, end_col = d->block_end_col;
     d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
     shift_marking = 0;
-    if (start_row >= 0 && repaint) {
-        const ordered r = order(start_row, end_row);
-        const ordered c = order(start_col, end_col);
-        const int h = table_row_height<browser_desc>();
-        const int first = std::max(r.lo, d->top_row), last = std::min(r.hi, d->top_row + d->page_rows);
-        if (first <= last && c.lo >= 0 && c.hi < d->column_count) {
-            const RECT area{d->column_edge[c.lo], d->cells_top + (first - d->top_row) * h,
-                            d->column_edge[c.hi + 1], d->cells_top + (last - d->top_row + 1) * h};
-            InvalidateRect(window, &area, FALSE);
-            UpdateWindow(window);
-        }
-    }
+    if (start_row >= 0 && repaint)
+        repaint_block_area(window, d, order(start_row, end_row), order(start_col, end_col));
     if (main_toolbar_hwnd)
         SendMessage(main_toolbar_hwnd, TB_SETSTATE, cmd_copy, MAKELONG(TBSTATE_INDETERMINATE, 0));
 }
