@@ -297,6 +297,75 @@ void detail_activated()
     set_status_text(0, "");
 }
 
+// WM_MDIACTIVATE of a detail or expanded window (lParam the window gaining activation).
+void detail_window_activation(HWND window, LPARAM lParam)
+{
+    if (reinterpret_cast<HWND>(lParam) == window)
+        detail_activated();
+    else if (lParam == 0)
+        set_child_toolbar(toolbar_none); // the last child is going
+}
+
+// WM_COMMAND of a detail or expanded window: a Close that comes as a notification of the
+// button other than its click is passed over.
+void detail_window_command(HWND window, WPARAM wParam, void (*command)(HWND, int))
+{
+    const int id = LOWORD(wParam);
+    if (id == cmd_close && HIWORD(wParam) != 0)
+        return;
+    command(window, id);
+}
+
+// The page of a detail or expanded window as Print and Copy take it.
+struct detail_page {
+    void (*print)(HWND window);
+    int help_context;
+    HDC mem_dc;
+    int copy_w, copy_h;
+};
+
+// The commands both kinds of detail window answer alike: Close, Print, Page Setup, Help and
+// Copy. False for any other command.
+bool page_command(HWND window, int id, const detail_page& page)
+{
+    switch (id) {
+    case cmd_close: SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(window), 0); return true;
+    case cmd_file_print:
+    case cmd_print_button: page.print(window); return true;
+    case cmd_detail_page_setup: page_setup_command(); return true;
+    case cmd_field_help:
+    case cmd_detail_help:
+        WinHelp(window, help_path, HELP_CONTEXT, DWORD(page.help_context));
+        return true;
+    case cmd_copy: copy_page_picture(window, page.mem_dc, page.copy_w, page.copy_h); return true;
+    default: return false;
+    }
+}
+
+// A new record bound to the window (its user data) and made the current one; a failed
+// allocation goes to the out-of-memory handling, named by what.
+template <class Rec> Rec* attach_new_record(HWND window, Rec*& current, const char* what)
+{
+    auto* r = new (std::nothrow) Rec{};
+    if (!r)
+        alloc_failure(what);
+    SetWindowLongPtr(window, GWL_USERDATA, LONG_PTR(r));
+    current = r;
+    return r;
+}
+
+// The record of a window of the class named; nullptr for another window.
+template <class Rec> Rec* record_of_class(HWND window, const char* class_name)
+{
+    if (!window)
+        return nullptr;
+    char name[32] = "";
+    GetClassName(window, name, sizeof name);
+    if (std::strcmp(name, class_name) != 0)
+        return nullptr;
+    return reinterpret_cast<Rec*>(GetWindowLongPtr(window, GWL_USERDATA));
+}
+
 void make_detail_button(HWND window, const char* text, int id, int x, int y, int w, int h)
 {
     HWND button = CreateWindowEx(0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y, w,
@@ -642,13 +711,7 @@ void draw_beam_detail(HDC dc, int* page_height, int x0, int y0)
 
 detail_rec* detail_record(HWND window)
 {
-    if (!window)
-        return nullptr;
-    char name[32] = "";
-    GetClassName(window, name, sizeof name);
-    if (std::strcmp(name, "Beam Detail") != 0)
-        return nullptr;
-    return reinterpret_cast<detail_rec*>(GetWindowLongPtr(window, GWL_USERDATA));
+    return record_of_class<detail_rec>(window, "Beam Detail");
 }
 
 namespace {
@@ -665,29 +728,15 @@ void print_detail_page(HWND window)
 void beam_detail_command(HWND window, int id)
 {
     detail_rec* d = current_detail;
-    switch (id) {
-    case cmd_close: SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(window), 0); return;
-    case cmd_next: step_detail(window, d, 1); return;
-    case cmd_prev: step_detail(window, d, -1); return;
-    case cmd_file_print:
-    case cmd_print_button: print_detail_page(window); return;
-    case cmd_detail_page_setup: page_setup_command(); return;
-    case cmd_field_help:
-    case cmd_detail_help:
-        WinHelp(window, help_path, HELP_CONTEXT, detail_help_context);
+    if (page_command(window, id, {print_detail_page, detail_help_context, d->mem_dc, page_print_w, d->content_h}))
         return;
-    case cmd_copy: copy_page_picture(window, d->mem_dc, page_print_w, d->content_h); return;
-    default: return;
-    }
+    if (id == cmd_next || id == cmd_prev)
+        step_detail(window, d, id == cmd_next ? 1 : -1);
 }
 
 void create_beam_detail(HWND window)
 {
-    auto* d = new (std::nothrow) detail_rec{};
-    if (!d)
-        alloc_failure("detail parameters");
-    SetWindowLongPtr(window, GWL_USERDATA, LONG_PTR(d));
-    current_detail = d;
+    detail_rec* d = attach_new_record(window, current_detail, "detail parameters");
     d->member = detail_member;
     set_detail_caption(window, d->member);
     RECT client{};
@@ -744,6 +793,18 @@ template <class Rec> void free_page_bitmap(Rec* d)
     d->bitmap = nullptr;
 }
 
+// The window's record freed with its page bitmap, and unbound.
+template <class Rec> void release_record(HWND window, Rec* r, Rec*& current)
+{
+    if (!r)
+        return;
+    free_page_bitmap(r);
+    SetWindowLongPtr(window, GWL_USERDATA, 0);
+    if (current == r)
+        current = nullptr;
+    delete r;
+}
+
 void create_detail_surface(HWND surface, detail_rec* d)
 {
     RECT client{};
@@ -756,17 +817,6 @@ void create_detail_surface(HWND surface, detail_rec* d)
     if (!make_page_bitmap(surface, d))
         return;
     redraw_detail_page(d);
-}
-
-void destroy_detail_record(HWND window, detail_rec* d)
-{
-    if (!d)
-        return;
-    free_page_bitmap(d);
-    SetWindowLongPtr(window, GWL_USERDATA, 0);
-    if (current_detail == d)
-        current_detail = nullptr;
-    delete d;
 }
 
 void paint_from_bitmap(HWND surface, HDC mem_dc, int dx, int dy)
@@ -819,26 +869,15 @@ LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return DefMDIChildProc(hwnd, message, wParam, lParam);
     current_detail = d;
     switch (message) {
-    case WM_DESTROY: destroy_detail_record(hwnd, d); break;
+    case WM_DESTROY: release_record(hwnd, d, current_detail); break;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED)
             if (HWND surface = detail_surface(hwnd))
                 MoveWindow(surface, 4, 36, std::max(0, int(LOWORD(lParam)) - 8),
                            std::max(0, int(HIWORD(lParam)) - 40), TRUE);
         break;
-    case WM_MDIACTIVATE:
-        if (reinterpret_cast<HWND>(lParam) == hwnd)
-            detail_activated();
-        else if (lParam == 0)
-            set_child_toolbar(toolbar_none); // the last child is going
-        break;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        if (id == cmd_close && HIWORD(wParam) != 0)
-            return 0;
-        beam_detail_command(hwnd, id);
-        return 0;
-    }
+    case WM_MDIACTIVATE: detail_window_activation(hwnd, lParam); break;
+    case WM_COMMAND: detail_window_command(hwnd, wParam, beam_detail_command); return 0;
     case WM_MODEL_CHANGED:
         set_detail_caption(hwnd, d->member);
         redraw_detail_page(d);
@@ -1005,21 +1044,14 @@ void print_expand_page(HWND window)
 void expand_command(HWND window, int id)
 {
     expand_rec* e = current_expand;
+    if (page_command(window, id, {print_expand_page, expand_help_context, e->mem_dc, expand_print_w, expand_print_h}))
+        return;
     switch (id) {
-    case cmd_close: SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(window), 0); return;
     case cmd_next:
     case cmd_prev:
         reload_expand(window, e, next_detail_member(e->member, id == cmd_next ? 1 : -1), e->kind,
                       false);
         return;
-    case cmd_file_print:
-    case cmd_print_button: print_expand_page(window); return;
-    case cmd_detail_page_setup: page_setup_command(); return;
-    case cmd_field_help:
-    case cmd_detail_help:
-        WinHelp(window, help_path, HELP_CONTEXT, expand_help_context);
-        return;
-    case cmd_copy: copy_page_picture(window, e->mem_dc, expand_print_w, expand_print_h); return;
     case id_kind_combo: {
         const int selection = int(SendDlgItemMessage(window, id_kind_combo, CB_GETCURSEL, 0, 0));
         if (selection < 0 || selection > 3 || selection + 1 == e->kind)
@@ -1064,11 +1096,7 @@ HWND make_expand_control(HWND window, DWORD ex_style, const char* cls, const cha
 
 void create_expand_window(HWND window)
 {
-    auto* e = new (std::nothrow) expand_rec{};
-    if (!e)
-        alloc_failure("expand detail parameters");
-    SetWindowLongPtr(window, GWL_USERDATA, LONG_PTR(e));
-    current_expand = e;
+    attach_new_record(window, current_expand, "expand detail parameters");
     create_expand_controls(window);
     load_expand_diagram(window);
     RECT client{};
@@ -1076,15 +1104,6 @@ void create_expand_window(HWND window)
     CreateWindowEx(WS_EX_CLIENTEDGE, "Detail Expand Client", nullptr, WS_CHILD | WS_VISIBLE, 6, 80,
                    std::max(0, int(client.right) - 12), 300, window,
                    reinterpret_cast<HMENU>(INT_PTR(detail_surface_id)), app_instance, nullptr);
-}
-
-void destroy_expand_record(HWND window, expand_rec* e)
-{
-    free_page_bitmap(e);
-    SetWindowLongPtr(window, GWL_USERDATA, 0);
-    if (current_expand == e)
-        current_expand = nullptr;
-    delete e;
 }
 
 void focus_close_button(HWND window)
@@ -1317,13 +1336,7 @@ void draw_expand_diagram(HDC dc, int x0, int y0)
 
 expand_rec* expand_record(HWND window)
 {
-    if (!window)
-        return nullptr;
-    char name[32] = "";
-    GetClassName(window, name, sizeof name);
-    if (std::strcmp(name, "Detail Expand") != 0)
-        return nullptr;
-    return reinterpret_cast<expand_rec*>(GetWindowLongPtr(window, GWL_USERDATA));
+    return record_of_class<expand_rec>(window, "Detail Expand");
 }
 
 LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -1337,7 +1350,7 @@ LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         return DefMDIChildProc(hwnd, message, wParam, lParam);
     current_expand = e;
     switch (message) {
-    case WM_DESTROY: destroy_expand_record(hwnd, e); break;
+    case WM_DESTROY: release_record(hwnd, e, current_expand); break;
     case WM_SIZE:
         // The surface takes the client width the window has once it is placed; nothing moves
         // on later sizes.
@@ -1347,19 +1360,8 @@ LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                 e->surface_placed = 1;
             }
         break;
-    case WM_MDIACTIVATE:
-        if (reinterpret_cast<HWND>(lParam) == hwnd)
-            detail_activated();
-        else if (lParam == 0)
-            set_child_toolbar(toolbar_none); // the last child is going
-        break;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        if (id == cmd_close && HIWORD(wParam) != 0)
-            return 0;
-        expand_command(hwnd, id);
-        return 0;
-    }
+    case WM_MDIACTIVATE: detail_window_activation(hwnd, lParam); break;
+    case WM_COMMAND: detail_window_command(hwnd, wParam, expand_command); return 0;
     case WM_HSCROLL:
         if (reinterpret_cast<HWND>(lParam) == GetDlgItem(hwnd, id_trackbar))
             trackbar_moved(hwnd, e, wParam);

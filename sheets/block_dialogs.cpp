@@ -3,6 +3,7 @@
 #include "platform/win.h"
 
 #include "model/sort.h"
+#include "sheets/dialog_answers.h"
 #include "sheets/find_dialog.h"
 #include "shell/dialog_place.h"
 
@@ -17,27 +18,6 @@ namespace {
 constexpr COLORREF navy = 0x800000;
 constexpr COLORREF black = 0x000000;
 
-bool is_colour_message(UINT message)
-{
-    return message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN;
-}
-
-// OK (after taking the dialog's values) ends with 1, Cancel with 0.
-template <typename TakeValues>
-INT_PTR ok_or_cancel(HWND dialog, WPARAM wParam, TakeValues take)
-{
-    if (LOWORD(wParam) == IDOK) {
-        take();
-        EndDialog(dialog, 1);
-        return TRUE;
-    }
-    if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 } // namespace
 
 INT_PTR block_fill_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
@@ -51,7 +31,7 @@ INT_PTR block_fill_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             GetDlgItemText(dialog, fill_field_id, fill_text, sizeof fill_text);
         });
     default:
-        return is_colour_message(message) ? grey_dialog_colours(wParam, navy) : FALSE;
+        return grey_colours_answer(message, wParam, navy);
     }
 }
 
@@ -72,7 +52,7 @@ INT_PTR block_math_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
                     math_operation = op;
         });
     default:
-        return is_colour_message(message) ? grey_dialog_colours(wParam, navy) : FALSE;
+        return grey_colours_answer(message, wParam, navy);
     }
 }
 
@@ -98,6 +78,6 @@ INT_PTR sort_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
                                  : sort_high_to_low;
         });
     default:
-        return is_colour_message(message) ? grey_dialog_colours(wParam, black) : FALSE;
+        return grey_colours_answer(message, wParam, black);
     }
 }

@@ -6,38 +6,9 @@
 
 constexpr int browser_ids[4] = {710, 720, 760, 780};
 
-struct browser_desc {
-    int sheet_id;
-    int toolbar_kind;
-    char popup_menu[100];
+struct browser_desc : table_desc {
     int paint_mode; // 1 paints the current cell, 2 does not (inactive, or moving the cursor)
     int row_count;  // listed rows, set by count_browser_rows
-    grid_rect window_rect;
-    int column_count;
-    int column_edge[grid_max_columns];
-    int column_width[grid_max_columns];
-    int column_type[grid_max_columns];
-    const char* heading_format[grid_max_columns];
-    int heading_stride;
-    char heading_text[grid_max_columns][heading_slot];
-    char title[200];
-    char window_title[400];
-    int cells_top;
-    int header_top;
-    int row_head_width;
-    int cur_col;
-    int cur_row;
-    int top_row;
-    int page_rows;
-    int block_start_row, block_start_col;
-    int block_end_row, block_end_col;
-    int marked_start, marked_end;
-    int editor_open;
-    int first_col;
-    int drag_row, drag_col;
-    int vscroll_on;
-    int vscroll_x;
-    SCROLLINFO scroll_info;
 };
 
 // Kinds of browser columns (column_type).

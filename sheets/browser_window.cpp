@@ -19,6 +19,8 @@
 #include "sheets/grid_view.h"
 #include "sheets/grid_window.h"
 #include "sheets/results_sort.h"
+#include "sheets/table_moves.h"
+#include "sheets/table_window.h"
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
 #include "shell/mdi.h"
@@ -32,16 +34,9 @@
 
 namespace {
 
-constexpr int drag_scroll_pause_ms = 100;
-
 int row_height() { return table_row_height<browser_desc>(); }
 
-int rows_of(const browser_desc* d)
-{
-    int rows = 0;
-    get_browser_row_count(d->sheet_id, &rows);
-    return rows;
-}
+int rows_of(const browser_desc* d) { return table_row_count(d); }
 
 int absolute_row(const browser_desc* d) { return d->top_row + d->cur_row; }
 
@@ -79,30 +74,6 @@ void set_unmark_lines_button(const browser_desc* d)
 
 // ---- Movement ------------------------------------------------------------------------------
 
-void row_down(HWND window, browser_desc* d)
-{
-    if (absolute_row(d) + 1 >= rows_of(d))
-        return;
-    if (d->cur_row + 1 >= d->page_rows) {
-        ++d->top_row;
-        scroll_rows_up(window, d);
-    } else {
-        ++d->cur_row;
-    }
-}
-
-void row_up(HWND window, browser_desc* d)
-{
-    if (absolute_row(d) == 0)
-        return;
-    if (d->cur_row == 0) {
-        --d->top_row;
-        scroll_rows_down(window, d);
-    } else {
-        --d->cur_row;
-    }
-}
-
 // The movement of one key; true when the column may have changed.
 bool move_for_key(HWND window, browser_desc* d, int key, bool shift)
 {
@@ -116,7 +87,7 @@ bool move_for_key(HWND window, browser_desc* d, int key, bool shift)
             ++d->cur_col;
         } else if (absolute_row(d) + 1 < rows) {
             d->cur_col = 0;
-            row_down(window, d);
+            table_row_down(window, d);
         } else {
             d->cur_col = 0;
         }
@@ -126,31 +97,21 @@ bool move_for_key(HWND window, browser_desc* d, int key, bool shift)
             --d->cur_col;
         } else {
             d->cur_col = last_col;
-            row_up(window, d);
+            table_row_up(window, d);
         }
         return true;
     case VK_RETURN:
         d->cur_col = 0;
-        row_down(window, d);
+        table_row_down(window, d);
         return true;
-    case VK_DOWN: row_down(window, d); return false;
-    case VK_UP: row_up(window, d); return false;
+    case VK_DOWN: table_row_down(window, d); return false;
+    case VK_UP: table_row_up(window, d); return false;
     case VK_NEXT:
-        d->top_row += d->page_rows - 1;
-        if (rows - d->top_row < d->page_rows) {
-            d->top_row = rows - d->page_rows;
-            d->cur_row = d->page_rows - 1;
-        }
-        if (d->top_row < 0) {
-            d->top_row = 0;
-            d->cur_row = rows - 1;
-        }
+        table_page_down(d, rows);
         repaint_rows(window, d);
         return false;
     case VK_PRIOR:
-        d->top_row -= d->page_rows - 1;
-        if (d->top_row < 0)
-            d->top_row = d->cur_row = 0;
+        table_page_up(d);
         repaint_rows(window, d);
         return false;
     case VK_HOME:
@@ -159,13 +120,7 @@ bool move_for_key(HWND window, browser_desc* d, int key, bool shift)
         repaint_rows(window, d);
         return true;
     case VK_END:
-        if (rows <= d->page_rows) {
-            d->top_row = 0;
-            d->cur_row = rows - 1;
-        } else {
-            d->top_row = rows - d->page_rows;
-            d->cur_row = d->page_rows - 1;
-        }
+        table_last_row(d, rows);
         d->cur_col = 0;
         repaint_rows(window, d);
         return true;
@@ -223,35 +178,13 @@ void movement_key(HWND window, browser_desc* d, int key)
 
 // ---- Refresh road --------------------------------------------------------------------------
 
-void limit_browser_marks(browser_desc* d, int rows)
-{
-    auto limit = [rows](int& start, int& end) {
-        if (start < 0)
-            return;
-        if (start > end)
-            std::swap(start, end);
-        end = std::min(end, rows - 1);
-        if (start > rows - 1)
-            start = end = -1;
-    };
-    limit(d->marked_start, d->marked_end);
-    if (d->block_start_row >= 0) {
-        if (d->block_start_col > d->block_end_col)
-            std::swap(d->block_start_col, d->block_end_col);
-        const int start_col = d->block_start_col, end_col = d->block_end_col;
-        limit(d->block_start_row, d->block_end_row);
-        d->block_start_col = d->block_start_row < 0 ? -1 : start_col;
-        d->block_end_col = d->block_start_row < 0 ? -1 : end_col;
-    }
-}
-
 void refresh_browser(HWND window, browser_desc* d)
 {
     clear_flags();
     const int rows = rows_of(d);
     if (absolute_row(d) >= rows)
         d->top_row = d->cur_row = 0;
-    limit_browser_marks(d, rows);
+    limit_marks(d, rows);
     set_child_toolbar(d->toolbar_kind);
     set_copy_button(d);
     set_unmark_lines_button(d);
@@ -285,20 +218,9 @@ void browser_create(HWND window, const CREATESTRUCT* cs)
     d->vscroll_on = 0;
     d->paint_mode = 1;
     d->cells_top = d->header_top + table_header_height<browser_desc>();
-    d->column_edge[0] = d->row_head_width;
-    for (int i = 1; i <= d->column_count; ++i)
-        d->column_edge[i] = d->column_edge[i - 1] + d->column_width[i - 1];
+    lay_out_column_edges(d);
     create_grid_header(window, d, rows);
-    const int x = (d->row_head_width - 32) / 3;
-    const int y = (row_height() - 16) / 2;
-    const int ids[2] = {grid_left_button_id, grid_right_button_id};
-    const HBITMAP pictures[2] = {bitmap_left_button, bitmap_right_button};
-    for (int k = 0; k < 2; ++k) {
-        HWND button = CreateWindowEx(0, WC_BUTTON, nullptr, WS_CHILD | WS_VISIBLE | BS_BITMAP,
-                                     k == 0 ? x : 2 * x + 16, y, 16, 16, window,
-                                     reinterpret_cast<HMENU>(ids[k]), app_instance, nullptr);
-        SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(pictures[k]));
-    }
+    create_arrow_buttons(window, d, (row_height() - 16) / 2);
     if (rows == 0)
         InvalidateRect(window, nullptr, FALSE);
     browser_status_text(id, d->cur_col);
@@ -315,12 +237,6 @@ void browser_create(HWND window, const CREATESTRUCT* cs)
     }
 }
 
-void browser_destroy(HWND window, browser_desc* d)
-{
-    const grid_rect place = table_window_rect(window);
-    d->window_rect = place;
-}
-
 void browser_size(HWND window, browser_desc* d)
 {
     RECT client{};
@@ -330,17 +246,7 @@ void browser_size(HWND window, browser_desc* d)
         return;
     browser_unmark_block(window, d, 0);
     const int rows = rows_of(d);
-    if (d->cur_row >= page) {
-        d->top_row += d->cur_row - page + 1;
-        d->cur_row = page - 1;
-    } else if (page > d->page_rows) {
-        const int shortfall = std::min(d->top_row, d->top_row + page - rows);
-        if (shortfall > 0) {
-            d->top_row -= shortfall;
-            d->cur_row += shortfall;
-        }
-    }
-    d->page_rows = page;
+    table_fit_page(d, page, rows);
     int changed = 0;
     hscroll_columns(window, d, rows, &changed);
     if (!changed)
@@ -468,9 +374,7 @@ void find_command(HWND window, browser_desc* d)
     int row = 0;
     if (!grid_find(window, d->sheet_id, &row))
         return;
-    const int rows = rows_of(d);
-    d->top_row = std::max(0, std::min(row, rows - d->page_rows));
-    d->cur_row = row - d->top_row;
+    table_show_row(d, row, rows_of(d));
     repaint_rows(window, d);
     browser_invalidate_cell(window);
 }
@@ -494,10 +398,7 @@ void browser_command(HWND window, browser_desc* d, int id)
     switch (id) {
     case cmd_file_print:
     case cmd_print_data:
-        print_first_row = d->marked_start;
-        print_last_row = d->marked_end;
-        print_table_id = d->sheet_id;
-        DialogBoxParam(app_instance, "PRINTDATA_DIALOG", window, print_data_dlg_proc, 0);
+        open_print_data(window, d);
         return;
     case cmd_copy: copy_block(window, d); return;
     case cmd_detail_report:
@@ -557,41 +458,13 @@ void header_click(HWND window, browser_desc* d, int col)
 
 LRESULT browser_notify(HWND window, browser_desc* d, const NMHDR* nm, LPARAM lParam)
 {
-    if (nm->code == TTN_NEEDTEXT) {
-        auto* info = reinterpret_cast<TOOLTIPTEXT*>(lParam);
-        info->hinst = app_instance;
-        info->lpszText = reinterpret_cast<LPSTR>(info->hdr.idFrom);
-        return 0;
-    }
-    if (nm->idFrom != UINT_PTR(grid_header_id))
-        return 0;
-    const auto* header = reinterpret_cast<const NMHEADER*>(lParam);
-    if (nm->code == HDN_ITEMCLICK) {
-        header_click(window, d, header->iItem + d->first_col);
-        return 0;
-    }
-    return header_notify(window, header, d, rows_of(d));
+    return table_notify(window, d, nm, lParam, rows_of(d), header_click);
 }
 
 void browser_context_menu(HWND window, browser_desc* d, LPARAM lParam)
 {
-    if (window != active_mdi_child())
-        return;
-    HMENU menu = LoadMenu(app_instance, d->popup_menu);
-    HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
-    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (lParam == -1) {
-        at = POINT{d->column_edge[d->cur_col], d->cells_top + d->cur_row * row_height()};
-        ClientToScreen(window, &at);
-    }
-    const int command = popup ? TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
-                                               0, window, nullptr)
-                              : 0;
-    if (menu)
-        DestroyMenu(menu);
-    set_status_text(0, "");
-    if (command)
-        SendMessage(window, WM_COMMAND, WPARAM(command), 0);
+    if (window == active_mdi_child())
+        track_table_menu(window, d, lParam);
 }
 
 void browser_paint(HWND window, browser_desc* d)
@@ -601,23 +474,10 @@ void browser_paint(HWND window, browser_desc* d)
     const int mode = window == active_mdi_child() ? d->paint_mode : 2;
     paint_grid(dc, &ps.rcPaint, d, mode, rows_of(d));
     EndPaint(window, &ps);
-    if (ps.rcPaint.top < d->cells_top)
-        for (int id : {grid_header_id, grid_left_button_id, grid_right_button_id})
-            if (HWND child = GetDlgItem(window, id))
-                InvalidateRect(child, nullptr, TRUE);
+    repaint_table_controls(window, d, ps.rcPaint);
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------
-
-bool scroll_partly_visible_row(HWND window, browser_desc* d, int* row)
-{
-    if (*row != d->page_rows)
-        return false;
-    ++d->top_row;
-    scroll_rows_up(window, d);
-    *row = d->page_rows - 1;
-    return true;
-}
 
 void button_down(HWND window, browser_desc* d, int x, int y)
 {
@@ -659,29 +519,20 @@ void button_down(HWND window, browser_desc* d, int x, int y)
     show_current(window, d, true);
 }
 
-bool drag_scroll_step(browser_desc* d, int row)
+// A drag's scroll step; the cursor stays on the rows of the page.
+bool browser_drag_step(browser_desc* d, int row)
 {
     const int rows = rows_of(d);
-    const int last_top = std::max(rows - d->page_rows, 0);
-    const int old_top = d->top_row;
-    if (row == -2)
-        d->top_row = std::max(0, d->top_row - (d->page_rows - 1));
-    else if (row == -1)
-        d->top_row = std::max(0, d->top_row - 1);
-    else if (row == d->page_rows + 1)
-        d->top_row = std::min(last_top, d->top_row + d->page_rows - 1);
-    else if (row == d->page_rows)
-        d->top_row = std::min(last_top, d->top_row + 1);
-    if (d->top_row != old_top)
-        d->cur_row = std::clamp(d->cur_row, 0, std::max(std::min(d->page_rows, rows - d->top_row) - 1, 0));
-    return d->top_row != old_top;
+    if (!drag_scroll_step(d, row, rows))
+        return false;
+    d->cur_row = std::clamp(d->cur_row, 0, std::max(std::min(d->page_rows, rows - d->top_row) - 1, 0));
+    return true;
 }
 
 void drag_marking(HWND window, browser_desc* d, int row, int col)
 {
-    const int rows = rows_of(d);
-    const int abs_row = std::min(d->top_row + std::clamp(row, 0, std::max(d->page_rows - 1, 0)), rows - 1);
-    const int abs_col = std::clamp(col, d->first_col, d->column_count - 1);
+    int abs_row = 0, abs_col = 0;
+    drag_cell_under(d, row, col, &abs_row, &abs_col);
     if (line_drag) {
         line_drag = 2;
         if (d->marked_end != abs_row) {
@@ -709,37 +560,10 @@ void drag_marking(HWND window, browser_desc* d, int row, int col)
     }
 }
 
-bool mouse_message_waiting(HWND window)
-{
-    MSG msg{};
-    return PeekMessage(&msg, window, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) ||
-           PeekMessage(&msg, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE);
-}
-
 void mouse_move(HWND window, browser_desc* d, WPARAM keys, int x, int y)
 {
-    if (!(keys & MK_LBUTTON)) {
-        if (block_drag || line_drag)
-            ReleaseCapture();
-        block_drag = line_drag = 0;
-        return;
-    }
-    if (block_drag == 0 && line_drag == 0)
-        return;
-    if (block_drag == 1 || line_drag == 1)
-        SetCapture(window);
-    for (;;) {
-        int row = 0, col = 0;
-        grid_hit_test(window, x, y, &row, &col, d);
-        const bool scrolled = drag_scroll_step(d, row);
-        if (scrolled) {
-            repaint_rows(window, d);
-            Sleep(drag_scroll_pause_ms);
-        }
-        drag_marking(window, d, row, col);
-        if (!scrolled || mouse_message_waiting(window))
-            return;
-    }
+    table_drag_move(window, d, keys, x, y, [d](int row) { return browser_drag_step(d, row); },
+                    [window, d](int row, int col) { drag_marking(window, d, row, col); });
 }
 
 void button_up(HWND window, browser_desc* d)
@@ -793,7 +617,7 @@ LRESULT browser_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (d == nullptr)
         return DefMDIChildProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_DESTROY: browser_destroy(hwnd, d); break;
+    case WM_DESTROY: keep_window_place(hwnd, d); break;
     case WM_SIZE: browser_size(hwnd, d); break;
     case WM_SETFOCUS: clear_flags(); break;
     case WM_PAINT: browser_paint(hwnd, d); return 0;

@@ -5,6 +5,7 @@
 #include "model/format.h"
 #include "model/records.h"
 #include "model/units.h"
+#include "sheets/dialog_answers.h"
 #include "shell/dialog_place.h"
 #include "shell/frame.h"
 #include "shell/startup.h"
@@ -50,10 +51,7 @@ INT_PTR common_message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, 
             return TRUE;
         }
         return FALSE;
-    default:
-        if (message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN)
-            return grey_dialog_colours(wParam, 0x000000);
-        return FALSE;
+    default: return grey_colours_answer(message, wParam, 0x000000);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/win.h"
 
+#include "sheets/dialog_answers.h"
 #include "sheets/grid_view.h"
 #include "shell/dialog_place.h"
 
@@ -35,19 +36,9 @@ INT_PTR find_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         SetFocus(GetDlgItem(dialog, find_field_id));
         return FALSE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
+        return ok_or_cancel(dialog, wParam, [dialog] {
             GetDlgItemText(dialog, find_field_id, find_text, sizeof find_text);
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        if (message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN)
-            return grey_dialog_colours(wParam, navy);
-        return FALSE;
+        });
+    default: return grey_colours_answer(message, wParam, navy);
     }
 }

@@ -11,6 +11,7 @@
 #include "sheets/cell_text.h"
 #include "sheets/code_dialogs.h"
 #include "sheets/grid_view.h"
+#include "sheets/table_moves.h"
 #include "shell/error_dialog.h"
 #include "shell/mdi.h"
 #include "model/preferences.h"

@@ -25,7 +25,8 @@ struct grid_rect {
     int x, y, cx, cy;
 };
 
-struct grid_desc {
+// The descriptor fields and view state that sheets and browsers both have.
+struct table_desc {
     int sheet_id;
     int toolbar_kind;
     char popup_menu[100];
@@ -56,6 +57,8 @@ struct grid_desc {
     int vscroll_x;
     SCROLLINFO scroll_info;
 };
+
+struct grid_desc : table_desc {};
 
 // The six sheet ids in the order of start-up.
 constexpr int sheet_ids_in_start_order[6] = {550, 580, 570, 610, 620, 635};

@@ -8,30 +8,18 @@
 
 #include "sheets/cell_text.h"
 #include "sheets/grid_view.h"
+#include "sheets/table_moves.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int drag_scroll_pause_ms = 100;
-
-int rows_of(const grid_desc* d) { return get_grid_row_count(d); }
+int rows_of(const grid_desc* d) { return table_row_count(d); }
 
 void repaint_cells(HWND window, const grid_desc* d)
 {
     invalidate_rows_from(window, d->cells_top, d);
     UpdateWindow(window);
-}
-
-// One row down when the clicked row is only partly visible.
-bool scroll_partly_visible_row(HWND window, grid_desc* d, int* row)
-{
-    if (*row != d->page_rows)
-        return false;
-    ++d->top_row;
-    scroll_rows_up(window, d);
-    *row = d->page_rows - 1;
-    return true;
 }
 
 void mark_line_click(HWND window, grid_desc* d, int row)
@@ -73,36 +61,10 @@ void cell_click(HWND window, grid_desc* d, int row, int col)
     show_cell_prompt(d->sheet_id, d->cur_col, 1);
 }
 
-// The absolute row and column under the mouse, limited to the page, the rows and the columns.
-void cell_under(const grid_desc* d, int row, int col, int* abs_row, int* abs_col)
-{
-    const int rows = rows_of(d);
-    row = std::clamp(row, 0, std::max(d->page_rows - 1, 0));
-    *abs_row = std::min(d->top_row + row, rows - 1);
-    *abs_col = std::clamp(col, d->first_col, d->column_count - 1);
-}
-
-// A scroll step while the mouse is outside the cells; true when the table moved.
-bool drag_scroll_step(grid_desc* d, int row)
-{
-    const int rows = rows_of(d);
-    const int last_top = std::max(rows - d->page_rows, 0);
-    const int old_top = d->top_row;
-    if (row == -2)
-        d->top_row = std::max(0, d->top_row - (d->page_rows - 1));
-    else if (row == -1)
-        d->top_row = std::max(0, d->top_row - 1);
-    else if (row == d->page_rows + 1)
-        d->top_row = std::min(last_top, d->top_row + d->page_rows - 1);
-    else if (row == d->page_rows)
-        d->top_row = std::min(last_top, d->top_row + 1);
-    return d->top_row != old_top;
-}
-
 void drag_marking(HWND window, grid_desc* d, int row, int col)
 {
     int abs_row = 0, abs_col = 0;
-    cell_under(d, row, col, &abs_row, &abs_col);
+    drag_cell_under(d, row, col, &abs_row, &abs_col);
     if (line_drag) {
         if (d->marked_end != abs_row) {
             d->marked_end = abs_row;
@@ -130,13 +92,6 @@ void drag_marking(HWND window, grid_desc* d, int row, int col)
         d->block_end_col = abs_col;
         repaint_cells(window, d);
     }
-}
-
-bool mouse_message_waiting(HWND window)
-{
-    MSG msg{};
-    return PeekMessage(&msg, window, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) ||
-           PeekMessage(&msg, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE);
 }
 
 } // namespace
@@ -168,28 +123,8 @@ void grid_button_down(HWND window, grid_desc* d, int x, int y)
 
 void grid_mouse_move(HWND window, grid_desc* d, WPARAM keys, int x, int y)
 {
-    if (!(keys & MK_LBUTTON)) {
-        if (block_drag || line_drag)
-            ReleaseCapture();
-        block_drag = line_drag = 0;
-        return;
-    }
-    if (block_drag == 0 && line_drag == 0)
-        return;
-    if (block_drag == 1 || line_drag == 1)
-        SetCapture(window);
-    for (;;) {
-        int row = 0, col = 0;
-        grid_hit_test(window, x, y, &row, &col, d);
-        const bool scrolled = drag_scroll_step(d, row);
-        if (scrolled) {
-            repaint_cells(window, d);
-            Sleep(drag_scroll_pause_ms);
-        }
-        drag_marking(window, d, row, col);
-        if (!scrolled || mouse_message_waiting(window))
-            return;
-    }
+    table_drag_move(window, d, keys, x, y, [d](int row) { return drag_scroll_step(d, row, rows_of(d)); },
+                    [window, d](int row, int col) { drag_marking(window, d, row, col); });
 }
 
 void grid_button_up(HWND window, grid_desc* d)

@@ -549,6 +549,23 @@ template <class D> int destroy_cell_editor(HWND window, D* d)
     return 1;
 }
 
+namespace {
+
+// Repaints at once the visible part of a block of rows r and columns c (absolute, ordered).
+template <class D> void repaint_block_area(HWND window, const D* d, ordered r, ordered c)
+{
+    const int h = table_row_height<D>();
+    const int first = std::max(r.lo, d->top_row), last = std::min(r.hi, d->top_row + d->page_rows);
+    if (first <= last && c.lo >= 0 && c.hi < d->column_count) {
+        const RECT area{d->column_edge[c.lo], d->cells_top + (first - d->top_row) * h,
+                        d->column_edge[c.hi + 1], d->cells_top + (last - d->top_row + 1) * h};
+        InvalidateRect(window, &area, FALSE);
+        UpdateWindow(window);
+    }
+}
+
+} // namespace
+
 void grid_unmark_block(HWND window, grid_desc* d)
 {
     if (d->block_start_row < 0)
@@ -557,14 +574,7 @@ void grid_unmark_block(HWND window, grid_desc* d)
     const ordered c = order(d->block_start_col, d->block_end_col);
     d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
     shift_marking = 0;
-    const int h = table_row_height<grid_desc>();
-    const int first = std::max(r.lo, d->top_row), last = std::min(r.hi, d->top_row + d->page_rows);
-    if (first <= last && c.lo >= 0 && c.hi < d->column_count) {
-        const RECT area{d->column_edge[c.lo], d->cells_top + (first - d->top_row) * h,
-                        d->column_edge[c.hi + 1], d->cells_top + (last - d->top_row + 1) * h};
-        InvalidateRect(window, &area, FALSE);
-        UpdateWindow(window);
-    }
+    repaint_block_area(window, d, r, c);
     if (context_toolbar_hwnd)
         SendMessage(context_toolbar_hwnd, TB_SETSTATE, cmd_unmark_block, MAKELONG(TBSTATE_INDETERMINATE, 0));
 }
@@ -575,18 +585,8 @@ void browser_unmark_block(HWND window, browser_desc* d, int repaint)
     const int start_col = d->block_start_col, end_col = d->block_end_col;
     d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
     shift_marking = 0;
-    if (start_row >= 0 && repaint) {
-        const ordered r = order(start_row, end_row);
-        const ordered c = order(start_col, end_col);
-        const int h = table_row_height<browser_desc>();
-        const int first = std::max(r.lo, d->top_row), last = std::min(r.hi, d->top_row + d->page_rows);
-        if (first <= last && c.lo >= 0 && c.hi < d->column_count) {
-            const RECT area{d->column_edge[c.lo], d->cells_top + (first - d->top_row) * h,
-                            d->column_edge[c.hi + 1], d->cells_top + (last - d->top_row + 1) * h};
-            InvalidateRect(window, &area, FALSE);
-            UpdateWindow(window);
-        }
-    }
+    if (start_row >= 0 && repaint)
+        repaint_block_area(window, d, order(start_row, end_row), order(start_col, end_col));
     if (main_toolbar_hwnd)
         SendMessage(main_toolbar_hwnd, TB_SETSTATE, cmd_copy, MAKELONG(TBSTATE_INDETERMINATE, 0));
 }
@@ -681,35 +681,24 @@ void paint_grid(HDC dc, const RECT* paint, const D* d, int mode, int row_count)
         paint_row_heads(dc, d, row_count);
 }
 
-template int table_row_height<grid_desc>();
-template int table_header_height<grid_desc>();
-template void create_grid_header<grid_desc>(HWND, grid_desc*, int);
-template void create_vscroll<grid_desc>(HWND, grid_desc*, int);
-template void remake_vscroll<grid_desc>(HWND, grid_desc*, int);
-template int grid_hit_test<grid_desc>(HWND, int, int, int*, int*, const grid_desc*);
-template void invalidate_cell<grid_desc>(HWND, int, int, const grid_desc*);
-template void invalidate_row_head<grid_desc>(HWND, int, const grid_desc*);
-template void invalidate_rows_from<grid_desc>(HWND, int, const grid_desc*);
-template void scroll_rows_up<grid_desc>(HWND, const grid_desc*);
-template void scroll_rows_down<grid_desc>(HWND, const grid_desc*);
-template void hscroll_columns<grid_desc>(HWND, grid_desc*, int, int*);
-template LRESULT header_notify<grid_desc>(HWND, const NMHEADER*, grid_desc*, int);
+#define VELM_TABLE_VIEW(D)                                                                       \
+    template int table_row_height<D>();                                                         \
+    template int table_header_height<D>();                                                      \
+    template void create_grid_header<D>(HWND, D*, int);                                         \
+    template void create_vscroll<D>(HWND, D*, int);                                             \
+    template void remake_vscroll<D>(HWND, D*, int);                                             \
+    template int grid_hit_test<D>(HWND, int, int, int*, int*, const D*);                        \
+    template void invalidate_cell<D>(HWND, int, int, const D*);                                 \
+    template void invalidate_row_head<D>(HWND, int, const D*);                                  \
+    template void invalidate_rows_from<D>(HWND, int, const D*);                                 \
+    template void scroll_rows_up<D>(HWND, const D*);                                            \
+    template void scroll_rows_down<D>(HWND, const D*);                                          \
+    template void hscroll_columns<D>(HWND, D*, int, int*);                                      \
+    template LRESULT header_notify<D>(HWND, const NMHEADER*, D*, int);                          \
+    template void paint_grid<D>(HDC, const RECT*, const D*, int, int);
+VELM_TABLE_VIEW(grid_desc)
+VELM_TABLE_VIEW(browser_desc)
 template int destroy_cell_editor<grid_desc>(HWND, grid_desc*);
-template void paint_grid<grid_desc>(HDC, const RECT*, const grid_desc*, int, int);
-template int table_row_height<browser_desc>();
-template int table_header_height<browser_desc>();
-template void create_grid_header<browser_desc>(HWND, browser_desc*, int);
-template void create_vscroll<browser_desc>(HWND, browser_desc*, int);
-template void remake_vscroll<browser_desc>(HWND, browser_desc*, int);
-template int grid_hit_test<browser_desc>(HWND, int, int, int*, int*, const browser_desc*);
-template void invalidate_cell<browser_desc>(HWND, int, int, const browser_desc*);
-template void invalidate_row_head<browser_desc>(HWND, int, const browser_desc*);
-template void invalidate_rows_from<browser_desc>(HWND, int, const browser_desc*);
-template void scroll_rows_up<browser_desc>(HWND, const browser_desc*);
-template void scroll_rows_down<browser_desc>(HWND, const browser_desc*);
-template void hscroll_columns<browser_desc>(HWND, browser_desc*, int, int*);
-template LRESULT header_notify<browser_desc>(HWND, const NMHEADER*, browser_desc*, int);
-template void paint_grid<browser_desc>(HDC, const RECT*, const browser_desc*, int, int);
 
 // ---- Find ----------------------------------------------------------------------------------
 

@@ -13,6 +13,8 @@
 #include "sheets/block_ops.h"
 #include "sheets/cell_text.h"
 #include "sheets/grid_view.h"
+#include "sheets/table_moves.h"
+#include "sheets/table_window.h"
 #include "sheets/windows.h"
 #include "shell/draw_resources.h"
 #include "shell/error_dialog.h"
@@ -43,7 +45,7 @@ char editor_made_text[cell_text_size] = "";
 
 int row_height() { return table_row_height<grid_desc>(); }
 
-int rows_of(const grid_desc* d) { return get_grid_row_count(d); }
+int rows_of(const grid_desc* d) { return table_row_count(d); }
 
 int absolute_row(const grid_desc* d) { return d->top_row + d->cur_row; }
 
@@ -126,41 +128,6 @@ int next_entry_column(const grid_desc* d, int col, int step)
     return -1;
 }
 
-void row_down(HWND window, grid_desc* d)
-{
-    if (absolute_row(d) + 1 >= rows_of(d))
-        return;
-    if (d->cur_row + 1 >= d->page_rows) {
-        ++d->top_row;
-        scroll_rows_up(window, d);
-    } else {
-        ++d->cur_row;
-    }
-}
-
-void row_up(HWND window, grid_desc* d)
-{
-    if (absolute_row(d) == 0)
-        return;
-    if (d->cur_row == 0) {
-        --d->top_row;
-        scroll_rows_down(window, d);
-    } else {
-        --d->cur_row;
-    }
-}
-
-void go_to_last_row(grid_desc* d, int rows)
-{
-    if (rows <= d->page_rows) {
-        d->top_row = 0;
-        d->cur_row = rows - 1;
-    } else {
-        d->top_row = rows - d->page_rows;
-        d->cur_row = d->page_rows - 1;
-    }
-}
-
 // The movement of one key; true when the column may have changed.
 bool move_for_key(HWND window, grid_desc* d, int key, bool shift)
 {
@@ -174,7 +141,7 @@ bool move_for_key(HWND window, grid_desc* d, int key, bool shift)
             d->cur_col = c;
         } else {
             d->cur_col = first_entry_column(d);
-            row_down(window, d);
+            table_row_down(window, d);
         }
         return true;
     case VK_LEFT:
@@ -182,29 +149,17 @@ bool move_for_key(HWND window, grid_desc* d, int key, bool shift)
             d->cur_col = c;
         } else {
             d->cur_col = next_entry_column(d, d->column_count, -1);
-            row_up(window, d);
+            table_row_up(window, d);
         }
         return true;
-    case VK_DOWN: row_down(window, d); return false;
-    case VK_UP: row_up(window, d); return false;
+    case VK_DOWN: table_row_down(window, d); return false;
+    case VK_UP: table_row_up(window, d); return false;
     case VK_NEXT:
-        d->top_row += d->page_rows - 1;
-        if (rows - d->top_row < d->page_rows) {
-            d->top_row = rows - d->page_rows;
-            d->cur_row = d->page_rows - 1;
-        }
-        if (d->top_row < 0) {
-            d->top_row = 0;
-            d->cur_row = rows - 1;
-        }
+        table_page_down(d, rows);
         repaint_cells(window, d);
         return false;
     case VK_PRIOR:
-        d->top_row -= d->page_rows - 1;
-        if (d->top_row < 0) {
-            d->top_row = 0;
-            d->cur_row = 0;
-        }
+        table_page_up(d);
         repaint_cells(window, d);
         return false;
     case VK_HOME:
@@ -213,7 +168,7 @@ bool move_for_key(HWND window, grid_desc* d, int key, bool shift)
         repaint_cells(window, d);
         return true;
     case VK_END:
-        go_to_last_row(d, rows);
+        table_last_row(d, rows);
         d->cur_col = first_entry_column(d);
         repaint_cells(window, d);
         return true;
@@ -266,7 +221,7 @@ void movement_key(HWND window, grid_desc* d, int key)
             create_cell_editor(window);
             return;
         }
-        row_down(window, d);
+        table_row_down(window, d);
     } else {
         column_moved = move_for_key(window, d, key, shift);
     }
@@ -447,17 +402,7 @@ void sheet_size(HWND window, grid_desc* d)
         return;
     grid_unmark_block(window, d);
     const int rows = rows_of(d);
-    if (d->cur_row >= page) {
-        d->top_row += d->cur_row - page + 1;
-        d->cur_row = page - 1;
-    } else if (page > d->page_rows) {
-        const int shortfall = std::min(d->top_row, d->top_row + page - rows);
-        if (shortfall > 0) {
-            d->top_row -= shortfall;
-            d->cur_row += shortfall;
-        }
-    }
-    d->page_rows = page;
+    table_fit_page(d, page, rows);
     int changed = 0;
     hscroll_columns(window, d, rows, &changed);
     if (!changed)
@@ -475,9 +420,7 @@ void reset_view(grid_desc* d)
     d->drag_row = d->drag_col = -1;
     d->marked_start = d->marked_end = -1;
     d->vscroll_on = 0;
-    d->column_edge[0] = d->row_head_width;
-    for (int i = 1; i <= d->column_count; ++i)
-        d->column_edge[i] = d->column_edge[i - 1] + d->column_width[i - 1];
+    lay_out_column_edges(d);
 }
 
 void sheet_create(HWND window, const CREATESTRUCT* cs)
@@ -497,16 +440,7 @@ void sheet_create(HWND window, const CREATESTRUCT* cs)
     reset_view(d);
     const int rows = rows_of(d);
     create_grid_header(window, d, rows);
-    const int x = (d->row_head_width - 32) / 3;
-    const int y = d->header_top + (row_height() - 16) / 2;
-    const int ids[2] = {grid_left_button_id, grid_right_button_id};
-    const HBITMAP pictures[2] = {bitmap_left_button, bitmap_right_button};
-    for (int k = 0; k < 2; ++k) {
-        HWND button = CreateWindowEx(0, WC_BUTTON, nullptr, WS_CHILD | WS_VISIBLE | BS_BITMAP,
-                                     k == 0 ? x : 2 * x + 16, y, 16, 16, window,
-                                     reinterpret_cast<HMENU>(ids[k]), app_instance, nullptr);
-        SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(pictures[k]));
-    }
+    create_arrow_buttons(window, d, d->header_top + (row_height() - 16) / 2);
     if (rows == 0)
         InvalidateRect(window, nullptr, FALSE);
     create_cell_editor(window);
@@ -525,7 +459,7 @@ void sheet_create(HWND window, const CREATESTRUCT* cs)
 
 void sheet_destroy(HWND window, grid_desc* d)
 {
-    d->window_rect = table_window_rect(window);
+    keep_window_place(window, d);
     d->editor_open = 0;
 }
 
@@ -566,20 +500,7 @@ void sheet_context_menu(HWND window, grid_desc* d, LPARAM lParam)
         SendMessage(mdi_client_hwnd, WM_MDIACTIVATE, WPARAM(window), 0);
         return;
     }
-    HMENU menu = LoadMenu(app_instance, d->popup_menu);
-    HMENU popup = GetSubMenu(menu, 0);
-    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (lParam == -1) {
-        at = POINT{d->column_edge[d->cur_col], d->cells_top + d->cur_row * row_height()};
-        ClientToScreen(window, &at);
-    }
-    const int command = popup ? TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y,
-                                               0, window, nullptr)
-                              : 0;
-    DestroyMenu(menu);
-    set_status_text(0, "");
-    if (command)
-        SendMessage(window, WM_COMMAND, WPARAM(command), 0);
+    track_table_menu(window, d, lParam);
 }
 
 void sheet_command(HWND window, grid_desc* d, int id, WPARAM wParam, LPARAM lParam)
@@ -587,10 +508,7 @@ void sheet_command(HWND window, grid_desc* d, int id, WPARAM wParam, LPARAM lPar
     switch (id) {
     case cmd_file_print:
     case cmd_print_data:
-        print_first_row = d->marked_start;
-        print_last_row = d->marked_end;
-        print_table_id = d->sheet_id;
-        DialogBoxParam(app_instance, "PRINTDATA_DIALOG", window, print_data_dlg_proc, 0);
+        open_print_data(window, d);
         return;
     case cmd_solve:
     case cmd_relabel_joints:
@@ -626,20 +544,7 @@ void sheet_command(HWND window, grid_desc* d, int id, WPARAM wParam, LPARAM lPar
 
 LRESULT sheet_notify(HWND window, grid_desc* d, const NMHDR* nm, LPARAM lParam)
 {
-    if (nm->code == TTN_NEEDTEXT) {
-        auto* info = reinterpret_cast<TOOLTIPTEXT*>(lParam);
-        info->hinst = app_instance;
-        info->lpszText = reinterpret_cast<LPSTR>(info->hdr.idFrom);
-        return 0;
-    }
-    if (nm->idFrom != UINT_PTR(grid_header_id))
-        return 0;
-    const auto* header = reinterpret_cast<const NMHEADER*>(lParam);
-    if (nm->code == HDN_ITEMCLICK) {
-        grid_header_click(window, d, header->iItem + d->first_col);
-        return 0;
-    }
-    return header_notify(window, header, d, rows_of(d));
+    return table_notify(window, d, nm, lParam, rows_of(d), grid_header_click);
 }
 
 void sheet_paint(HWND window, grid_desc* d)
@@ -648,10 +553,7 @@ void sheet_paint(HWND window, grid_desc* d)
     HDC dc = BeginPaint(window, &ps);
     paint_grid(dc, &ps.rcPaint, d, 0, rows_of(d));
     EndPaint(window, &ps);
-    if (ps.rcPaint.top < d->cells_top)
-        for (int id : {grid_header_id, grid_left_button_id, grid_right_button_id})
-            if (HWND child = GetDlgItem(window, id))
-                InvalidateRect(child, nullptr, TRUE);
+    repaint_table_controls(window, d, ps.rcPaint);
 }
 
 LRESULT sheet_ctlcolor(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -890,29 +792,6 @@ LRESULT cell_editor_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return CallWindowProc(original, hwnd, message, wParam, lParam);
 }
 
-void limit_marks(grid_desc* d, int rows)
-{
-    auto limit = [rows](int& start, int& end) {
-        if (start < 0)
-            return;
-        if (start > end)
-            std::swap(start, end);
-        end = std::min(end, rows - 1);
-        if (start > rows - 1)
-            start = end = -1;
-    };
-    limit(d->marked_start, d->marked_end);
-    if (d->block_start_row >= 0) {
-        if (d->block_start_row > d->block_end_row)
-            std::swap(d->block_start_row, d->block_end_row);
-        if (d->block_start_col > d->block_end_col)
-            std::swap(d->block_start_col, d->block_end_col);
-        d->block_end_row = std::min(d->block_end_row, rows - 1);
-        if (d->block_start_row > rows - 1)
-            d->block_start_row = d->block_end_row = d->block_start_col = d->block_end_col = -1;
-    }
-}
-
 void set_marked_line_buttons(const grid_desc* d)
 {
     if (context_toolbar_hwnd == nullptr)
@@ -953,9 +832,7 @@ void refresh_sheet_view(HWND window, grid_desc* d)
 
 void show_row(HWND window, grid_desc* d, int row)
 {
-    const int rows = rows_of(d);
-    d->top_row = std::max(0, std::min(row, rows - d->page_rows));
-    d->cur_row = row - d->top_row;
+    table_show_row(d, row, rows_of(d));
     repaint_cells(window, d);
 }
 

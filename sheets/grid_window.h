@@ -45,8 +45,6 @@ void activation_refresh(HWND window, grid_desc* desc);
 void refresh_sheet_view(HWND window, grid_desc* desc);
 // The current cell moved to an absolute row (top_row limited so that the last page is full).
 void show_row(HWND window, grid_desc* desc, int row);
-// Marked lines and block ordered, limited to the last row, and cleared when they start past it.
-void limit_marks(grid_desc* desc, int row_count);
 // The context toolbar's Unmark All Lines and Delete Marked Lines follow the marked lines.
 void set_marked_line_buttons(const grid_desc* desc);
 // The first or last column that is not computed.

@@ -7,6 +7,7 @@
 #include "model/sort.h"
 #include "model/undo.h"
 #include "sheets/browser_desc.h"
+#include "sheets/dialog_answers.h"
 #include "sheets/grid_view.h"
 #include "sheets/grid_window.h"
 #include "shell/dialog_place.h"
@@ -213,23 +214,13 @@ INT_PTR results_sort_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         return FALSE;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
+        return ok_or_cancel(dialog, wParam, [dialog] {
             results_sort_mode = 1;
             for (const sort_button& b : sort_buttons)
                 if (b.mode > 1 && IsDlgButtonChecked(dialog, b.id) == BST_CHECKED)
                     results_sort_mode = b.mode;
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        if (message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN)
-            return grey_dialog_colours(wParam, 0x000000);
-        return FALSE;
+        });
+    default: return grey_colours_answer(message, wParam, 0x000000);
     }
 }
 
