@@ -476,19 +476,7 @@ void print_detail_picture(HWND window, int page_w, int page_h, const char* doc_s
     delete_pens_brushes();
     create_pens_brushes();
     printing = 0;
-    if (started) {
-        if (print_error && !print_abort) {
-            MessageBox(window, " Printer Error ", "", MB_OK);
-            AbortDoc(dc);
-        } else if (print_abort) {
-            AbortDoc(dc);
-        } else {
-            EndDoc(dc);
-        }
-    }
-    close_printing_dialog();
-    EnableWindow(window, TRUE);
-    DeleteDC(dc);
+    finish_printed_document(window, dc, started);
 }
 
 int next_detail_member(int member, int step)

@@ -99,6 +99,23 @@ void close_printing_dialog()
     print_monitor_hwnd = nullptr;
 }
 
+void finish_printed_document(HWND owner, HDC dc, bool started)
+{
+    if (started) {
+        if (print_error && !print_abort) {
+            MessageBox(owner, " Printer Error ", "", MB_OK);
+            AbortDoc(dc);
+        } else if (print_abort) {
+            AbortDoc(dc);
+        } else {
+            EndDoc(dc);
+        }
+    }
+    close_printing_dialog();
+    EnableWindow(owner, TRUE);
+    DeleteDC(dc);
+}
+
 RECT print_margin_pixels(HDC dc)
 {
     const int dpi_x = GetDeviceCaps(dc, LOGPIXELSX);

@@ -23,6 +23,10 @@ BOOL print_abort_proc(HDC dc, int code);
 HWND open_printing_dialog(HWND owner);
 // Destroys the progress window and gives the other windows their input back.
 void close_printing_dialog();
+// The end of a picture's print road: a document that was started is ended, or abandoned after
+// Cancel or a failed page (the failure told by " Printer Error " over owner); then the progress
+// window goes, owner takes input again and the printer DC is deleted.
+void finish_printed_document(HWND owner, HDC dc, bool started);
 // For a print road with a progress window of its own: the frame, its children and the panels
 // take no input until release_print_input.
 void hold_print_input();

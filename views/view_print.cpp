@@ -247,19 +247,7 @@ void print_page(HWND view, HDC dc)
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     delete_pens_brushes();
     create_pens_brushes();
-    if (started) {
-        if (print_error && !print_abort) {
-            MessageBox(view, " Printer Error ", "", MB_OK);
-            AbortDoc(dc);
-        } else if (print_abort) {
-            AbortDoc(dc);
-        } else {
-            EndDoc(dc);
-        }
-    }
-    close_printing_dialog();
-    EnableWindow(view, TRUE);
-    DeleteDC(dc);
+    finish_printed_document(view, dc, started);
     if (HWND surface = view_surface(view))
         full_redraw(surface);
 }
