@@ -122,6 +122,33 @@ std::vector<double> member_end_loads;
 std::vector<char> loaded; // the member has a point or distributed load that takes part
 bool prepared_valid = false;
 
+// The records of each member's loads in record order (a counting sort by member).
+struct load_lists {
+    std::vector<int> first, records;
+    void build(int count, int (*member_of)(int))
+    {
+        first.assign(std::size_t(member_count) + 1, 0);
+        for (int r = 0; r < count; ++r) {
+            const unsigned m = unsigned(member_of(r) - 1);
+            if (m < unsigned(member_count))
+                ++first[m + 1];
+        }
+        for (int m = 1; m <= member_count; ++m)
+            first[m] += first[m - 1];
+        records.resize(std::size_t(first[member_count]));
+        std::vector<int>& fill = scratch;
+        fill.assign(first.begin(), first.end() - 1);
+        for (int r = 0; r < count; ++r) {
+            const unsigned m = unsigned(member_of(r) - 1);
+            if (m < unsigned(member_count))
+                records[std::size_t(fill[m]++)] = r;
+        }
+    }
+    member_load_lists view() const { return {first.data(), records.data()}; }
+    std::vector<int> scratch;
+};
+load_lists point_lists, dist_lists;
+
 template <int (*prepare)(int, const member_base&, member_load*)>
 void loads_to_vector(int count, int (*member_of)(int), std::vector<prepared_load>& kept)
 {
@@ -161,6 +188,16 @@ const prepared_load* prepared_point_loads()
 const prepared_load* prepared_dist_loads()
 {
     return prepared_valid ? dist_prepared.data() : nullptr;
+}
+
+member_load_lists prepared_point_lists()
+{
+    return prepared_valid ? point_lists.view() : member_load_lists{};
+}
+
+member_load_lists prepared_dist_lists()
+{
+    return prepared_valid ? dist_lists.view() : member_load_lists{};
 }
 
 const double* prepared_end_loads(int member_index)
@@ -419,5 +456,9 @@ void assemble_load_vector()
     for (int m = 0; m < member_count; ++m)
         if (loaded[m])
             add_to_vector(m, member_end_loads.data() + std::size_t(m) * 12, b[m]);
+    if (bases_held) {
+        point_lists.build(point_load_count, point_member);
+        dist_lists.build(dist_load_count, dist_member);
+    }
     prepared_valid = bases_held;
 }

@@ -422,7 +422,7 @@ int load_of(int record, const prepared_load* kept,
 }
 
 // Gathers the member's loads; false when a load error is pending.
-bool gather_loads(int i, const member_base& b, const load_index& pi, const load_index& di,
+bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load_lists di,
                   member_work& work)
 {
     work.loads.clear();
@@ -906,8 +906,17 @@ void calc_member_results()
     static member_work work;
     const member_base* const bases = member_bases();
     member_summary = {disp_results, 0, true};
-    point_index.build(point_load_count, point_member);
-    dist_index.build(dist_load_count, dist_member);
+    // The load vector of this solve grouped the loads already, unless it was formed without
+    // the member bases held.
+    member_load_lists points = prepared_point_lists(), dists = prepared_dist_lists();
+    if (!points.first) {
+        point_index.build(point_load_count, point_member);
+        points = {point_index.first.data(), point_index.records.data()};
+    }
+    if (!dists.first) {
+        dist_index.build(dist_load_count, dist_member);
+        dists = {dist_index.first.data(), dist_index.records.data()};
+    }
     for (int i = 0; i < member_count; ++i) {
         if (progress_tick(i))
             return drop_tables();
@@ -918,7 +927,7 @@ void calc_member_results()
             write_empty(i, n);
             continue;
         }
-        if (!gather_loads(i, b, point_index, dist_index, work))
+        if (!gather_loads(i, b, points, dists, work))
             return drop_tables();
         member_points(i, b, work);
     }

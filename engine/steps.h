@@ -164,6 +164,15 @@ const prepared_load* prepared_dist_loads();
 // The sum of the local end loads of all the member's point loads, then of its distributed
 // loads, each in record order, from the same load vector (the 12 member slots); else null.
 const double* prepared_end_loads(int member_index);
+// The load records of each member in record order, as the last load vector grouped them:
+// member index i has records[first[i]] to records[first[i + 1] - 1]. Both null whenever
+// prepared_point_loads() (or prepared_dist_loads()) is.
+struct member_load_lists {
+    const int* first = nullptr;
+    const int* records = nullptr;
+};
+member_load_lists prepared_point_lists();
+member_load_lists prepared_dist_lists();
 // member_stiffness for a member whose base values are known.
 void member_stiffness_of(int member_index, const member_base& b, double k[144]);
 // 0: the load takes no part; 1: filled in; -1: an error is pending.
