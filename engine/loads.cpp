@@ -13,25 +13,6 @@
 
 namespace {
 
-// Hermite shape functions of the cubic beam element and their slopes, t = x / L.
-void hermite(double x, double l, double n[4])
-{
-    const double t = x / l, t2 = t * t, t3 = t2 * t;
-    n[0] = 1 - 3 * t2 + 2 * t3;
-    n[1] = l * (t - 2 * t2 + t3);
-    n[2] = 3 * t2 - 2 * t3;
-    n[3] = l * (t3 - t2);
-}
-
-void hermite_slope(double x, double l, double n[4])
-{
-    const double t = x / l;
-    n[0] = 6 * (t * t - t) / l;
-    n[1] = 1 - 4 * t + 3 * t * t;
-    n[2] = 6 * (t - t * t) / l;
-    n[3] = 3 * t * t - 2 * t;
-}
-
 // Condenses the released bending directions (shear I, moment I, shear J, moment J) out of the
 // consistent end loads q through the element's bending stiffness.
 void condense_end_loads(double q[4], int releases, double l)
@@ -65,7 +46,7 @@ void condense_end_loads(double q[4], int releases, double l)
     }
 }
 
-void add_axial(double f[12], int state, double l, double at_i, double total)
+void add_axial(double f[12], int state, double at_i, double total)
 {
     switch (state) {
     case 0: f[0] += at_i, f[6] += total - at_i; break;
@@ -100,11 +81,6 @@ void add_to_vector(int member_index, const double local[12], const member_base& 
     }
 }
 
-bool unstable_releases(const member_base& b)
-{
-    return b.axial_state == 3 || b.in_plane_case == -99 || b.out_of_plane_case == -99;
-}
-
 std::vector<member_base> bases;
 bool bases_held = false;
 
@@ -115,68 +91,89 @@ void fill_member_bases()
         member_base_values(m, &bases[m]);
 }
 
-// The member loads of the last load vector, for the member results of the same solve, and
-// the sums of each member's local end loads (12 slots a member).
-std::vector<prepared_load> point_prepared, dist_prepared;
-std::vector<double> member_end_loads;
-std::vector<char> loaded; // the member has a point or distributed load that takes part
-bool prepared_valid = false;
-
-// The records of each member's loads in record order (a counting sort by member).
+// The records of each member's loads in record order (a counting sort by member): the counts
+// first, then each record put in its place while the loads are prepared.
 struct load_lists {
-    std::vector<int> first, records;
-    void build(int count, int (*member_of)(int))
+    std::vector<int> first, records, fill;
+    template <typename Rec>
+    void build(const Rec* recs, int n)
     {
         first.assign(std::size_t(member_count) + 1, 0);
-        for (int r = 0; r < count; ++r) {
-            const unsigned m = unsigned(member_of(r) - 1);
+        for (int r = 0; r < n; ++r) {
+            const unsigned m = unsigned(recs[r].member - 1);
             if (m < unsigned(member_count))
                 ++first[m + 1];
         }
         for (int m = 1; m <= member_count; ++m)
             first[m] += first[m - 1];
         records.resize(std::size_t(first[member_count]));
-        std::vector<int>& fill = scratch;
         fill.assign(first.begin(), first.end() - 1);
-        for (int r = 0; r < count; ++r) {
-            const unsigned m = unsigned(member_of(r) - 1);
+        for (int r = 0; r < n; ++r) {
+            const unsigned m = unsigned(recs[r].member - 1);
             if (m < unsigned(member_count))
                 records[std::size_t(fill[m]++)] = r;
         }
     }
     member_load_lists view() const { return {first.data(), records.data()}; }
-    std::vector<int> scratch;
 };
 load_lists point_lists, dist_lists;
 
-template <int (*prepare)(int, const member_base&, member_load*)>
-void loads_to_vector(int count, int (*member_of)(int), std::vector<prepared_load>& kept)
+// The member loads of the last load vector, for the member results of the same solve, and
+// the end loads of each member (12 slots a member).
+std::vector<prepared_load> point_prepared, dist_prepared;
+std::vector<raw_end_loads> member_sums;
+std::vector<double> member_end_loads;
+std::vector<char> loaded; // the member has a point or distributed load that takes part
+bool prepared_valid = false;
+
+// A member load of a member that is active and not refused, prepared: 1 when it takes part
+// (into out, its end loads added to sum), 0 when it takes none, else the error it raises.
+// Defined with the loads below.
+int take_point_load(const point_load_rec& p, const member_base& b, member_load* out,
+                    raw_end_loads& sum);
+int take_dist_load(const dist_load_rec& d, const member_base& b, member_load* out,
+                   raw_end_loads& sum);
+
+// Prepares the member loads of one kind and sums their end loads per member (the releases
+// are applied to each member's sum once all are in), member by member: what depends on the
+// member alone is looked at once. The prepared loads and each member's list of records are
+// kept for the member results. When a load raises an error, the loads are gone through again
+// in record order for the first one that does (prepare), as the error names it.
+template <typename Rec, int (*take)(const Rec&, const member_base&, member_load*, raw_end_loads&),
+          int (*prepare)(const Rec&, const member_base&, member_load*)>
+void loads_to_vector(const Rec* recs, int count, std::vector<prepared_load>& kept,
+                     load_lists& lists)
 {
     const member_base* const bases = member_bases();
-    const bool keep = bases_held;
-    if (keep)
-        kept.resize(count);
-    for (int r = 0; r < count; ++r) {
-        const int mi = member_of(r) - 1;
-        if (mi < 0 || mi >= member_count)
+    kept.resize(count);
+    lists.build(recs, count);
+    const int* const first = lists.first.data();
+    const int* const records = lists.records.data();
+    for (int m = 0; m < member_count; ++m) {
+        if (first[m] == first[m + 1])
             continue;
-        const member_base& b = bases[mi];
-        prepared_load one;
-        prepared_load& p = keep ? kept[r] : one;
-        p.got = prepare(r, b, &p.load);
-        if (p.got < 0)
-            return;
-        if (p.got == 0)
-            continue;
-        // Each load adds to each slot at most once: the sums are those of the loads' own end
-        // loads, taken to the load vector member by member once all are in.
-        member_load_end_forces(p.load, b, member_end_loads.data() + std::size_t(mi) * 12);
-        loaded[mi] = 1;
+        const bool active = bm_data[m].flags & bmf_active;
+        const member_base& b = bases[m];
+        raw_end_loads sum = member_sums[m];
+        bool any = false;
+        for (int i = first[m]; i < first[m + 1]; ++i) {
+            prepared_load& p = kept[std::size_t(records[i])];
+            p.got = active ? take(recs[records[i]], b, &p.load, sum) : 0;
+            if (p.got > 1) {
+                for (int r = 0; r < count; ++r) {
+                    const unsigned mi = unsigned(recs[r].member - 1);
+                    member_load unused;
+                    if (mi < unsigned(member_count) && prepare(recs[r], bases[mi], &unused) < 0)
+                        return;
+                }
+                return; // not reached: the same load raises the error in record order
+            }
+            any = any || p.got == 1;
+        }
+        member_sums[m] = sum;
+        loaded[m] = loaded[m] || any;
     }
 }
-
-int point_member(int r) { return all_point_loads[r].member; }
-int dist_member(int r) { return all_direct_dist_loads[r].member; }
 
 } // namespace
 
@@ -281,11 +278,22 @@ void member_base_values(int member_index, member_base* b)
     b->releases = m.releases;
     release_cases(m.releases, &b->in_plane_case, &b->out_of_plane_case);
     b->axial_state = (m.releases & 1) | ((m.releases >> 6) & 1) << 1;
+    b->unstable = b->axial_state == 3 || b->in_plane_case == -99 || b->out_of_plane_case == -99;
+    // resolve_load_direction's parts for a unit load, in load_dir_index order.
+    const double c = b->x[0], s = b->x[1];
+    const double axial[7] = {0, c, s, 1, 0, std::fabs(s) * c, std::fabs(c) * s};
+    const double shear[7] = {0, -s, c, 0, 1, -std::fabs(s) * s, std::fabs(c) * c};
+    for (int d = 0; d < 7; ++d) {
+        b->dir_axial[d] = axial[d];
+        b->dir_shear[d] = shear[d];
+    }
 }
 
-int prepare_point_load(int record, const member_base& b, member_load* out)
+namespace {
+
+// prepare_point_load and prepare_dist_load, made to be inlined into the load vector's loops.
+inline int point_load_of(const point_load_rec& p, const member_base& b, member_load* out)
 {
-    const point_load_rec& p = all_point_loads[record];
     const int mi = p.member - 1;
     if (!(bm_data[mi].flags & bmf_active) || p.value == 0)
         return 0;
@@ -303,26 +311,22 @@ int prepare_point_load(int record, const member_base& b, member_load* out)
         x = 0.99999 * l;
     else if (x <= 0)
         x = 1e-05 * l;
-    double a = 0, v = 0, unused1, unused2;
-    if (p.dir <= 'z')
-        resolve_load_direction(value, 0, p.dir, b.x, b.y, b.z, &a, &unused1, &v, &unused2);
-    if (unstable_releases(b)) {
+    // value times the unit load's parts: what resolve_load_direction gives.
+    const int d = load_dir_index(p.dir);
+    if (b.unstable) {
         copy_label_arg(beam_label[mi].text);
         pending_error = 2018;
         return -1;
     }
-    *out = {};
-    out->kind = moment ? 2 : 1;
-    out->a = x;
-    out->axial = a;
-    out->shear = v;
-    out->moment = moment ? value : 0;
+    if (moment)
+        *out = {2, x, 0, 0, value, 0, 0, 0, 0, 0, 0};
+    else
+        *out = {1, x, value * b.dir_axial[d], value * b.dir_shear[d], 0, 0, 0, 0, 0, 0, 0};
     return 1;
 }
 
-int prepare_dist_load(int record, const member_base& b, member_load* out)
+inline int dist_load_of(const dist_load_rec& d, const member_base& b, member_load* out)
 {
-    const dist_load_rec& d = all_direct_dist_loads[record];
     const int mi = d.member - 1;
     if (!(bm_data[mi].flags & bmf_active))
         return 0;
@@ -338,67 +342,161 @@ int prepare_dist_load(int record, const member_base& b, member_load* out)
         pending_error = 2016;
         return -1;
     }
-    *out = {};
-    out->kind = 3;
-    out->x1 = x1;
-    out->x2 = x2;
-    resolve_load_direction(w1, w2, d.dir, b.x, b.y, b.z, &out->a1, &out->a2, &out->v1, &out->v2);
-    if (unstable_releases(b)) {
+    if (b.unstable) {
         copy_label_arg(beam_label[mi].text);
         pending_error = 2018;
         return -1;
     }
+    const int k = load_dir_index(d.dir);
+    const double ca = b.dir_axial[k], cv = b.dir_shear[k];
+    *out = {3, 0, 0, 0, 0, x1, x2, w1 * ca, w2 * ca, w1 * cv, w2 * cv};
     return 1;
 }
 
-void member_load_end_forces(const member_load& load, const member_base& b, double f[12])
+// add_raw_end_loads for each kind of load.
+inline void add_raw_point_force(const member_load& load, double l, raw_end_loads& sum)
+{
+    sum.axial_i += load.axial * (l - load.a) / l;
+    sum.axial_total += load.axial;
+    if (load.shear != 0) {
+        const double t = load.a / l, p = load.shear;
+        sum.force[0] += p;
+        sum.force[1] += p * t;
+        sum.force[2] += p * (t * t);
+        sum.force[3] += p * (t * t * t);
+    }
+}
+
+inline void add_raw_point_moment(const member_load& load, double l, raw_end_loads& sum)
+{
+    const double t = load.a / l, mo = load.moment;
+    sum.moment[0] += mo;
+    sum.moment[1] += mo * t;
+    sum.moment[2] += mo * (t * t);
+}
+
+inline void add_raw_dist_load(const member_load& load, double l, raw_end_loads& sum)
+{
+    // The moments of a linear load over [x1, x2] about end I, in t = x / L about the
+    // load's middle tm (half extent d in t; intensity w = wm + wd u, -1 <= u <= 1):
+    // integral of w t^k dx = E (wm M_k + wd N_k), E the extent, with
+    // M = 1, tm, tm^2 + d^2/3, tm^3 + tm d^2 and N = 0, d/3, 2 tm d/3, tm^2 d + d^3/5.
+    const double extent = load.x2 - load.x1, inv_l = 1 / l;
+    const double tm = (load.x1 + load.x2) * 0.5 * inv_l, d = extent * 0.5 * inv_l;
+    const double am = (load.a1 + load.a2) * 0.5, ad = (load.a2 - load.a1) * 0.5;
+    const double vm = (load.v1 + load.v2) * 0.5 * extent, vd = (load.v2 - load.v1) * 0.5 * extent;
+    const double d3 = d * (1.0 / 3), d2_3 = d * d3, tm2 = tm * tm;
+    const double axial_i = extent * (am * (1 - tm) - ad * d3);
+    const double s0 = vm, s1 = vm * tm + vd * d3, s2 = vm * (tm2 + d2_3) + vd * (2 * tm * d3),
+                 s3 = vm * (tm2 * tm + tm * (3 * d2_3)) + vd * (tm2 * d + d * d * d * 0.2);
+    if (l > 1e-06) {
+        sum.axial_i += axial_i;
+        sum.axial_total += (load.a1 + load.a2) * extent / 2;
+    }
+    if (l > 1e-07) {
+        sum.force[0] += s0;
+        sum.force[1] += s1;
+        sum.force[2] += s2;
+        sum.force[3] += s3;
+    }
+}
+
+int take_point_load(const point_load_rec& p, const member_base& b, member_load* out,
+                    raw_end_loads& sum)
+{
+    if (p.value == 0)
+        return 0;
+    const double l = b.length;
+    if (!(l > 0))
+        return 2016;
+    if (b.unstable)
+        return 2018;
+    const bool moment = p.dir == point_moment_dir;
+    const double value = p.value * units_factors[moment ? 8 : 6];
+    double x = place(p.location, l);
+    x = x > l ? l : x < 0 ? 0 : x;
+    if (x >= l)
+        x = 0.99999 * l;
+    else if (x <= 0)
+        x = 1e-05 * l;
+    if (moment) {
+        *out = {2, x, 0, 0, value, 0, 0, 0, 0, 0, 0};
+        add_raw_point_moment(*out, l, sum);
+    } else {
+        *out = {1, x, value * b.dir_axial[load_dir_index(p.dir)],
+                value * b.dir_shear[load_dir_index(p.dir)], 0, 0, 0, 0, 0, 0, 0};
+        add_raw_point_force(*out, l, sum);
+    }
+    return 1;
+}
+
+int take_dist_load(const dist_load_rec& d, const member_base& b, member_load* out,
+                   raw_end_loads& sum)
 {
     const double l = b.length;
-    double q[4] = {};
-    bool bending = false;
-    if (load.kind == 1) {
-        add_axial(f, b.axial_state, l, load.axial * (l - load.a) / l, load.axial);
-        if (load.shear != 0) {
-            double n[4];
-            hermite(load.a, l, n);
-            for (int i = 0; i < 4; ++i)
-                q[i] = load.shear * n[i];
-            bending = true;
-        }
-    } else if (load.kind == 2) {
-        double n[4];
-        hermite_slope(load.a, l, n);
-        for (int i = 0; i < 4; ++i)
-            q[i] = load.moment * n[i];
-        bending = true;
-    } else {
-        // Three-point Gauss rule: exact for the linear load times a cubic shape function.
-        static constexpr double gx[3] = {-0.7745966692414834, 0, 0.7745966692414834};
-        static constexpr double gw[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
-        const double half = (load.x2 - load.x1) / 2, mid = (load.x1 + load.x2) / 2;
-        double axial_i = 0;
-        for (int g = 0; g < 3; ++g) {
-            const double s = mid + half * gx[g];
-            const double t = (s - load.x1) / (load.x2 - load.x1);
-            const double wa = load.a1 + (load.a2 - load.a1) * t;
-            const double wv = load.v1 + (load.v2 - load.v1) * t;
-            axial_i += gw[g] * half * wa * (1 - s / l);
-            double n[4];
-            hermite(s, l, n);
-            for (int i = 0; i < 4; ++i)
-                q[i] += gw[g] * half * wv * n[i];
-        }
-        if (l > 1e-06)
-            add_axial(f, b.axial_state, l, axial_i, (load.a1 + load.a2) * (load.x2 - load.x1) / 2);
-        bending = l > 1e-07;
-    }
-    if (!bending)
-        return;
+    double x1 = place(d.x_start, l), x2 = place(d.x_end, l);
+    if (x2 == 0 || x2 > l)
+        x2 = l;
+    if (x1 <= 0)
+        x1 = 0;
+    if (!(x2 > x1))
+        return 2016;
+    if (b.unstable)
+        return 2018;
+    const double w1 = d.w_start * units_factors[7], w2 = d.w_end * units_factors[7];
+    const int k = load_dir_index(d.dir);
+    const double ca = b.dir_axial[k], cv = b.dir_shear[k];
+    *out = {3, 0, 0, 0, 0, x1, x2, w1 * ca, w2 * ca, w1 * cv, w2 * cv};
+    add_raw_dist_load(*out, l, sum);
+    return 1;
+}
+
+} // namespace
+
+int prepare_point_load(int record, const member_base& b, member_load* out)
+{
+    return point_load_of(all_point_loads[record], b, out);
+}
+
+int prepare_dist_load(int record, const member_base& b, member_load* out)
+{
+    return dist_load_of(all_direct_dist_loads[record], b, out);
+}
+
+void add_raw_end_loads(const member_load& load, double l, raw_end_loads& sum)
+{
+    if (load.kind == 1)
+        add_raw_point_force(load, l, sum);
+    else if (load.kind == 2)
+        add_raw_point_moment(load, l, sum);
+    else
+        add_raw_dist_load(load, l, sum);
+}
+
+void add_end_loads(const raw_end_loads& sum, const member_base& b, double f[12])
+{
+    add_axial(f, b.axial_state, sum.axial_i, sum.axial_total);
+    const double l = b.length;
+    const double* p = sum.force;
+    const double* m = sum.moment;
+    // The shape functions 1 - 3t^2 + 2t^3, L (t - 2t^2 + t^3), 3t^2 - 2t^3 and L (t^3 - t^2)
+    // over the forces' moments, and their slopes d/dx over the point moments'.
+    double q[4] = {(p[0] - 3 * p[2] + 2 * p[3]) + 6 * (m[2] - m[1]) / l,
+                   l * (p[1] - 2 * p[2] + p[3]) + (m[0] - 4 * m[1] + 3 * m[2]),
+                   (3 * p[2] - 2 * p[3]) + 6 * (m[1] - m[2]) / l,
+                   l * (p[3] - p[2]) + (3 * m[2] - 2 * m[1])};
     condense_end_loads(q, b.releases, l);
     f[1] += q[0];
     f[5] += q[1];
     f[7] += q[2];
     f[11] += q[3];
+}
+
+void member_load_end_forces(const member_load& load, const member_base& b, double f[12])
+{
+    raw_end_loads sum;
+    add_raw_end_loads(load, b.length, sum);
+    add_end_loads(sum, b, f);
 }
 
 void joint_loads_to_vector()
@@ -429,12 +527,14 @@ void joint_loads_to_vector()
 
 void point_load_fef()
 {
-    loads_to_vector<prepare_point_load>(point_load_count, point_member, point_prepared);
+    loads_to_vector<point_load_rec, take_point_load, point_load_of>(all_point_loads, point_load_count,
+                                                        point_prepared, point_lists);
 }
 
 void dist_load_fef()
 {
-    loads_to_vector<prepare_dist_load>(dist_load_count, dist_member, dist_prepared);
+    loads_to_vector<dist_load_rec, take_dist_load, dist_load_of>(all_direct_dist_loads, dist_load_count,
+                                                      dist_prepared, dist_lists);
 }
 
 void assemble_load_vector()
@@ -442,8 +542,7 @@ void assemble_load_vector()
     static kept_block<double> kept;
     reuse_records(vector, kept, std::size_t(equation_count) + 100, "vector");
     prepared_valid = false;
-    member_end_loads.resize(std::size_t(member_count) * 12);
-    clear_terms(member_end_loads.data(), member_end_loads.size());
+    member_sums.assign(member_count, raw_end_loads{});
     loaded.assign(member_count, 0);
     joint_loads_to_vector();
     if (!pending_error)
@@ -452,13 +551,15 @@ void assemble_load_vector()
         dist_load_fef();
     if (pending_error)
         return;
+    member_end_loads.resize(std::size_t(member_count) * 12);
+    clear_terms(member_end_loads.data(), member_end_loads.size());
     const member_base* const b = member_bases();
-    for (int m = 0; m < member_count; ++m)
-        if (loaded[m])
-            add_to_vector(m, member_end_loads.data() + std::size_t(m) * 12, b[m]);
-    if (bases_held) {
-        point_lists.build(point_load_count, point_member);
-        dist_lists.build(dist_load_count, dist_member);
+    for (int m = 0; m < member_count; ++m) {
+        if (!loaded[m])
+            continue;
+        double* const f = member_end_loads.data() + std::size_t(m) * 12;
+        add_end_loads(member_sums[m], b[m], f);
+        add_to_vector(m, f, b[m]);
     }
     prepared_valid = bases_held;
 }

@@ -479,15 +479,17 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
         d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
         d[plane[end + 2]] = u[end + 2];
     }
-    // Each load adds to each slot at most once, and a sum here is never -0, so the load
-    // vector's sum of the loads' own end loads is the same as adding their terms into q.
+    // The loads' end loads as the load vector forms them: summed in the same order (point
+    // loads, then distributed loads, each in record order), the releases applied to the sum.
     double q[12] = {};
     if (work.end_loads) {
         for (int s = 0; s < 12; ++s)
             q[s] = work.end_loads[s];
     } else {
+        raw_end_loads sum;
         for (const member_load* l : work.loads)
-            member_load_end_forces(*l, b, q);
+            add_raw_end_loads(*l, b.length, sum);
+        add_end_loads(sum, b, q);
     }
     for (int r = 0; r < 12; ++r)
         f[r] = 0 - q[r];

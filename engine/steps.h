@@ -143,7 +143,24 @@ struct member_base {
     double x[3], y[3], z[3];
     int releases;
     int in_plane_case, out_of_plane_case, axial_state;
+    bool unstable; // releases that leave the member free to move: its loads are refused
+    // The axial and transverse parts of a unit member load in each load direction, by
+    // load_dir_index (index 0: a direction that resolves to nothing).
+    double dir_axial[7], dir_shear[7];
 };
+// The member base's index of a member-load direction code ('X', 'Y', 'x', 'y', 'L', 'V').
+inline int load_dir_index(int code)
+{
+    switch (code) {
+    case 'X': return 1;
+    case 'Y': return 2;
+    case 'x': return 3;
+    case 'y': return 4;
+    case 'L': return 5;
+    case 'V': return 6;
+    default: return 0;
+    }
+}
 void member_base_values(int member_index, member_base* b);
 // The base values of every member: while held (for the length of one solve, when the members
 // cannot change), one table built when the hold began; else a table filled at this call.
@@ -161,8 +178,8 @@ struct prepared_load {
 // the member bases are held and that load vector was formed without error; else null.
 const prepared_load* prepared_point_loads();
 const prepared_load* prepared_dist_loads();
-// The sum of the local end loads of all the member's point loads, then of its distributed
-// loads, each in record order, from the same load vector (the 12 member slots); else null.
+// The local end loads of all the member's point and distributed loads from the same load
+// vector (the 12 member slots, add_end_loads of their sum); else null.
 const double* prepared_end_loads(int member_index);
 // The load records of each member in record order, as the last load vector grouped them:
 // member index i has records[first[i]] to records[first[i + 1] - 1]. Both null whenever
@@ -180,6 +197,19 @@ int prepare_point_load(int record, const member_base& b, member_load* out);
 int prepare_dist_load(int record, const member_base& b, member_load* out);
 // Adds the local equivalent end loads of the load (12 slots) for the member's releases.
 void member_load_end_forces(const member_load& load, const member_base& b, double f[12]);
+// Loads' consistent end loads on the member taken as unreleased, summed: the axial part at end
+// I and the whole axial force, and what the bending end loads (shear I, moment I, shear J,
+// moment J: the cubic shape functions weighted by the loads) are made of: the transverse
+// forces' moments force x t^k and the point moments' moment x t^k about end I, t = x / L.
+// The shape functions and the releases act on a sum as on each of its loads, so they are
+// applied once per member (add_end_loads).
+struct raw_end_loads {
+    double axial_i = 0, axial_total = 0;
+    double force[4] = {}, moment[3] = {};
+};
+void add_raw_end_loads(const member_load& load, double l, raw_end_loads& sum);
+// Adds the end loads of the sum to f (12 slots) as the member's releases leave them.
+void add_end_loads(const raw_end_loads& sum, const member_base& b, double f[12]);
 
 // factor.cpp
 void check_stiff_diagonal();
