@@ -400,6 +400,24 @@ INSTANTIATE_TEST_SUITE_P(
                        m.dist_load(2, 'Y', -1, -1);
                    },
                    2016, "M2"},
+        // The loads are refused in record order: the first refused record names its member,
+        // also when a member listed earlier has a refused load further on.
+        error_case{"FirstRefusedDistributedLoadNamesItsMember",
+                   [](model& m) {
+                       stable_beam(m);
+                       m.member(2, 2, 10, 50, 1000);
+                       m.dist_load(2, 'Y', -1, -1);
+                       m.dist_load(1, 'Y', -1, -1, 6, 4);
+                   },
+                   2016, "M2"},
+        error_case{"FirstRefusedPointLoadNamesItsMember",
+                   [](model& m) {
+                       stable_beam(m, (1 << 1) | (1 << 7));
+                       m.member(2, 2, 10, 50, 1000);
+                       m.point_load(2, 'Y', -1, 0);
+                       m.point_load(1, 'Y', -1, 50);
+                   },
+                   2016, "M2"},
         error_case{"ShearReleasedAtBothEnds",
                    [](model& m) {
                        stable_beam(m, (1 << 1) | (1 << 7));
