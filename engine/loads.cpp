@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "model/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -121,9 +122,11 @@ load_lists point_lists, dist_lists;
 // The member loads of the last load vector, for the member results of the same solve, and
 // the end loads of each member (12 slots a member).
 std::vector<prepared_load> point_prepared, dist_prepared;
-std::vector<raw_end_loads> member_sums;
-std::vector<double> member_end_loads;
-std::vector<char> loaded; // the member has a point or distributed load that takes part
+std::vector<raw_end_loads> member_sums; // of the members that have loads of a kind done
+std::vector<double> member_end_loads;   // of the loaded members
+// 1: the member has loads (its sum is written); 2: one of them takes part.
+std::vector<char> loaded;
+constexpr double no_end_loads[12] = {};
 bool prepared_valid = false;
 
 // A member load of a member that is active and not refused, prepared: 1 when it takes part
@@ -147,6 +150,8 @@ void loads_to_vector(const Rec* recs, int count, std::vector<prepared_load>& kep
     const member_base* const bases = member_bases();
     kept.resize(count);
     lists.build(recs, count);
+    if (count == 0)
+        return;
     const int* const first = lists.first.data();
     const int* const records = lists.records.data();
     for (int m = 0; m < member_count; ++m) {
@@ -154,7 +159,7 @@ void loads_to_vector(const Rec* recs, int count, std::vector<prepared_load>& kep
             continue;
         const bool active = bm_data[m].flags & bmf_active;
         const member_base& b = bases[m];
-        raw_end_loads sum = member_sums[m];
+        raw_end_loads sum = loaded[m] ? member_sums[m] : raw_end_loads{};
         bool any = false;
         for (int i = first[m]; i < first[m + 1]; ++i) {
             prepared_load& p = kept[std::size_t(records[i])];
@@ -171,7 +176,7 @@ void loads_to_vector(const Rec* recs, int count, std::vector<prepared_load>& kep
             any = any || p.got == 1;
         }
         member_sums[m] = sum;
-        loaded[m] = loaded[m] || any;
+        loaded[m] = std::max<char>(loaded[m], any ? 2 : 1);
     }
 }
 
@@ -199,7 +204,10 @@ member_load_lists prepared_dist_lists()
 
 const double* prepared_end_loads(int member_index)
 {
-    return prepared_valid ? member_end_loads.data() + std::size_t(member_index) * 12 : nullptr;
+    if (!prepared_valid)
+        return nullptr;
+    return loaded[member_index] == 2 ? member_end_loads.data() + std::size_t(member_index) * 12
+                                     : no_end_loads;
 }
 
 void hold_member_bases(bool hold, bool members_unchanged)
@@ -542,7 +550,7 @@ void assemble_load_vector()
     static kept_block<double> kept;
     reuse_records(vector, kept, std::size_t(equation_count) + 100, "vector");
     prepared_valid = false;
-    member_sums.assign(member_count, raw_end_loads{});
+    member_sums.resize(member_count);
     loaded.assign(member_count, 0);
     joint_loads_to_vector();
     if (!pending_error)
@@ -552,12 +560,12 @@ void assemble_load_vector()
     if (pending_error)
         return;
     member_end_loads.resize(std::size_t(member_count) * 12);
-    clear_terms(member_end_loads.data(), member_end_loads.size());
     const member_base* const b = member_bases();
     for (int m = 0; m < member_count; ++m) {
-        if (!loaded[m])
+        if (loaded[m] != 2)
             continue;
         double* const f = member_end_loads.data() + std::size_t(m) * 12;
+        clear_terms(f, 12);
         add_end_loads(member_sums[m], b[m], f);
         add_to_vector(m, f, b[m]);
     }
