@@ -15,27 +15,43 @@ struct virt_member {
     uint8_t flags;
 };
 
-const int* codes_of_joint(int j, const int* all_codes)
-{
-    int own = -1;
-    find_boundary(j, &own);
-    return own >= 0 ? boundary_codes[own].code : all_codes;
-}
-
-// A settlement on a Fixed direction of a joint in use keeps an equation, so that the penalty
-// can hold the joint at the settled value.
-bool settled(int joint_index, int slot)
-{
-    for (int i = 0; i < node_load_count; ++i) {
-        const node_load_rec& l = all_node_loads[i];
-        if (l.kind == load_kind_displacement && l.joint == joint_index + 1 &&
-            load_dir_slot(l.dir) == slot)
-            return true;
+// Whether a settlement names each direction slot of each joint (slot index = joint index x 6
+// + slot), filled at the first question of a numbering.
+struct settlements {
+    std::vector<char> named;
+    bool filled = false;
+    // A settlement on a Fixed direction of a joint in use keeps an equation, so that the
+    // penalty can hold the joint at the settled value.
+    bool settled(int joint_index, int slot)
+    {
+        if (!filled) {
+            named.assign(std::size_t(joint_count) * 6, 0);
+            for (int i = 0; i < node_load_count; ++i) {
+                const node_load_rec& l = all_node_loads[i];
+                const int s = load_dir_slot(l.dir);
+                if (l.kind == load_kind_displacement && l.joint >= 1 && l.joint <= joint_count &&
+                    s >= 0)
+                    named[std::size_t(l.joint - 1) * 6 + s] = 1;
+            }
+            filled = true;
+        }
+        return named[std::size_t(joint_index) * 6 + slot] != 0;
     }
-    return false;
-}
+};
 
 } // namespace
+
+const int* boundary_entries_of_joints()
+{
+    static std::vector<int> own;
+    own.assign(std::size_t(joint_count) + 1, -1);
+    for (int i = boundary_count - 1; boundary_codes && i >= 0; --i) {
+        const int joint = boundary_codes[i].joint;
+        if (joint >= 1 && joint <= joint_count)
+            own[joint - 1] = i;
+    }
+    return own.data();
+}
 
 namespace {
 // Filled by hold_joint_use for the length of one solve, when the members cannot change.
@@ -86,38 +102,40 @@ void add_to_wave(int joint, int* list, int* count, int* added)
 
 namespace {
 
-// The active members at each joint, in member order, and which joints the wave holds.
+// The joints at the far ends of the active members at each joint, in member order (as the
+// scan over all members meets them), and which joints the wave holds.
 struct joint_index {
-    std::vector<int> first, members, fill;
+    std::vector<int> first, far_joints, fill;
     std::vector<char> in_wave;
     // False when a member names a joint out of range, which only the plain scans handle.
-    bool build(const std::vector<virt_member>& virt)
+    bool build()
     {
-        first.assign(joint_count + 2, 0);
+        first.assign(std::size_t(joint_count) + 2, 0);
+        const auto in_range = [](int j) { return unsigned(j - 1) < unsigned(joint_count); };
         for (int m = 0; m < member_count; ++m) {
-            const virt_member& v = virt[m];
-            if (!(v.flags & bmf_active))
+            const bm_rec& b = bm_data[m];
+            if (!(b.flags & bmf_active))
                 continue;
-            const auto in_range = [](int j) { return j >= 1 && j <= joint_count; };
-            if (!in_range(v.i_joint) || !in_range(v.j_joint))
+            if (!in_range(b.i_joint) || !in_range(b.j_joint))
                 return false;
-            ++first[v.i_joint + 1];
-            if (v.j_joint != v.i_joint)
-                ++first[v.j_joint + 1];
+            // A member from a joint to itself leads nowhere new.
+            if (b.j_joint != b.i_joint) {
+                ++first[b.i_joint + 1];
+                ++first[b.j_joint + 1];
+            }
         }
         for (int j = 1; j <= joint_count + 1; ++j)
             first[j] += first[j - 1];
-        members.assign(first[joint_count + 1], 0);
+        far_joints.resize(std::size_t(first[joint_count + 1]));
         fill.assign(first.begin(), first.end());
         for (int m = 0; m < member_count; ++m) {
-            const virt_member& v = virt[m];
-            if (!(v.flags & bmf_active))
+            const bm_rec& b = bm_data[m];
+            if (!(b.flags & bmf_active) || b.j_joint == b.i_joint)
                 continue;
-            members[fill[v.i_joint]++] = m;
-            if (v.j_joint != v.i_joint)
-                members[fill[v.j_joint]++] = m;
+            far_joints[fill[b.i_joint]++] = b.j_joint;
+            far_joints[fill[b.j_joint]++] = b.i_joint;
         }
-        in_wave.assign(joint_count + 1, 0);
+        in_wave.assign(std::size_t(joint_count) + 1, 0);
         return true;
     }
 };
@@ -127,14 +145,8 @@ joint_index wave_index;
 
 void band_min()
 {
-    static std::vector<virt_member> virt;
-    virt.assign(member_count + 10, {});
-    for (int m = 0; m < member_count; ++m)
-        virt[m] = {bm_data[m].i_joint, bm_data[m].j_joint, 0, bm_data[m].flags};
     delete[] pwave;
     pwave = allocate_records<int>(joint_count + 10, "pwave");
-    static std::vector<int> pslave;
-    pslave.assign(std::size_t(joint_count + 10) * 6, 0);
     auto fail = [] {
         delete[] pwave;
         pwave = nullptr;
@@ -154,24 +166,40 @@ void band_min()
         }
 
     bool any_slave = false;
-    for (int k = 0; k < boundary_count; ++k) {
+    for (int k = 0; k < boundary_count && !any_slave; ++k) {
         const boundary_rec& e = boundary_codes[k];
         if (e.joint < 1 || e.joint > joint_count)
             continue;
         for (int s = 0; s < 6; ++s)
-            if (e.code[s] < 0 && -e.code[s] <= joint_count) {
-                pslave[(e.joint - 1) * 6 + s] = -e.code[s];
-                any_slave = true;
-            }
+            any_slave = any_slave || (e.code[s] < 0 && -e.code[s] <= joint_count);
+    }
+    static std::vector<int> pslave;
+    if (any_slave) {
+        pslave.assign(std::size_t(joint_count + 10) * 6, 0);
+        for (int k = 0; k < boundary_count; ++k) {
+            const boundary_rec& e = boundary_codes[k];
+            if (e.joint < 1 || e.joint > joint_count)
+                continue;
+            for (int s = 0; s < 6; ++s)
+                if (e.code[s] < 0 && -e.code[s] <= joint_count)
+                    pslave[(e.joint - 1) * 6 + s] = -e.code[s];
+        }
     }
 
     pwave[0] = start_joint;
     int count = 1;
     int added = 0;
-    // With every joint number in range, the members at a joint come from a list built once
-    // (in member order, as the scan over all members meets them) and membership in the
-    // wave from a flag per joint; the ordering is the same as that of the plain scans below.
-    const bool indexed = wave_index.build(virt) && start_joint >= 1 && start_joint <= joint_count;
+    // With every joint number in range, the joints reached from a joint come from a list
+    // built once and membership in the wave from a flag per joint; the ordering is the same
+    // as that of the plain scans below. (A member met again from its other end would add
+    // a joint the wave already holds, so the lists need no visited marks.)
+    const bool indexed = start_joint >= 1 && start_joint <= joint_count && wave_index.build();
+    static std::vector<virt_member> virt;
+    if (!indexed) {
+        virt.assign(member_count + 10, {});
+        for (int m = 0; m < member_count; ++m)
+            virt[m] = {bm_data[m].i_joint, bm_data[m].j_joint, 0, bm_data[m].flags};
+    }
     auto add = [&added, &count, indexed](int joint) {
         if (!indexed)
             return add_to_wave(joint, pwave, &count, &added);
@@ -189,25 +217,30 @@ void band_min()
         if (progress_tick(i))
             return fail();
         const int b = i < count ? pwave[i] : 0;
-        auto visit = [&add, b](int m) {
-            virt_member& v = virt[m];
-            if (v.visited || !(v.flags & bmf_active))
-                return;
-            if (v.i_joint == b)
-                add(v.j_joint);
-            else if (v.j_joint == b)
-                add(v.i_joint);
-            else
-                return;
-            v.visited = 1;
-        };
         if (indexed) {
-            const int end = b >= 1 ? wave_index.first[b + 1] : 0;
-            for (int p = b >= 1 ? wave_index.first[b] : 0; p < end && count < joint_count; ++p)
-                visit(wave_index.members[p]);
+            if (b < 1)
+                continue;
+            const int end = wave_index.first[b + 1];
+            for (int p = wave_index.first[b]; p < end && count < joint_count; ++p) {
+                const int far = wave_index.far_joints[p];
+                if (!wave_index.in_wave[far]) {
+                    wave_index.in_wave[far] = 1;
+                    pwave[count++] = far;
+                }
+            }
         } else {
-            for (int m = 0; m < member_count && count < joint_count; ++m)
-                visit(m);
+            for (int m = 0; m < member_count && count < joint_count; ++m) {
+                virt_member& v = virt[m];
+                if (v.visited || !(v.flags & bmf_active))
+                    continue;
+                if (v.i_joint == b)
+                    add(v.j_joint);
+                else if (v.j_joint == b)
+                    add(v.i_joint);
+                else
+                    continue;
+                v.visited = 1;
+            }
         }
         if (!any_slave || b <= 0 || b > joint_count)
             continue;
@@ -238,19 +271,25 @@ void number_dofs()
     int all_codes[6];
     double all_values[6];
     get_all_boundary(all_codes, all_values);
+    const int* const own_entry = boundary_entries_of_joints();
+    settlements settlement;
 
-    static constexpr int plane_slots[3] = {0, 1, 5};
     for (int p = 0; p < joint_count; ++p) {
         const int j = pwave[p] - 1;
         if (!joint_in_use(j))
             continue;
-        const int* codes = codes_of_joint(j, all_codes);
-        for (int s : plane_slots) {
+        const int own = own_entry[j];
+        const int* codes = own >= 0 ? boundary_codes[own].code : all_codes;
+        int* dof = nodedof + j * 6;
+        // X, Y and rotation about Z in turn.
+        const auto number = [&](int s) {
             const int code = codes[s];
-            const bool numbered = code >= 0 && (code != bc_fixed || settled(j, s));
-            if (numbered)
-                nodedof[j * 6 + s] = ++equation_count;
-        }
+            if (code >= 0 && (code != bc_fixed || settlement.settled(j, s)))
+                dof[s] = ++equation_count;
+        };
+        number(0);
+        number(1);
+        number(5);
     }
     delete[] pwave;
     pwave = nullptr;
@@ -278,22 +317,38 @@ void calc_col_heights()
     colhts.assign(equation_count + 5, 0);
     static kept_block<int> kept;
     reuse_records(sumhts, kept, std::size_t(equation_count) + 5, "sumhts");
-    for (int m = 0; m < member_count && !pending_error; ++m) {
-        const bm_rec& b = bm_data[m];
-        if (!(b.flags & bmf_active))
-            continue;
-        // Only the plane slots (X, Y and rotation about Z) are ever numbered.
-        static constexpr int plane_slots[3] = {0, 1, 5};
-        int eq[6];
-        for (int s = 0; s < 3; ++s) {
-            eq[s] = nodedof[(b.i_joint - 1) * 6 + plane_slots[s]];
-            eq[3 + s] = nodedof[(b.j_joint - 1) * 6 + plane_slots[s]];
-        }
-        int e = equation_count;
-        for (int g : eq)
+    // A column's height reaches up to the lowest equation of any member at its joint: every
+    // member at a joint has all of the joint's equations, and a member's lowest equation is
+    // the lowest first equation of its two joints (a joint numbers X, Y, rotation in turn).
+    // Only the plane slots (X, Y and rotation about Z) are ever numbered.
+    static std::vector<int> first_eq, lowest;
+    constexpr int none = 1 << 30;
+    first_eq.resize(std::size_t(joint_count));
+    lowest.assign(std::size_t(joint_count), none);
+    for (int j = 0; j < joint_count; ++j) {
+        const int* dof = nodedof + j * 6;
+        int e = none;
+        for (int g : {dof[0], dof[1], dof[5]})
             if (g > 0)
                 e = std::min(e, g);
-        for (int g : eq)
+        first_eq[j] = e;
+    }
+    for (int m = 0; m < member_count && !pending_error; ++m) {
+        const bm_rec& b = bm_data[m];
+        const int i = b.i_joint - 1, j = b.j_joint - 1;
+        if (!(b.flags & bmf_active) || unsigned(i) >= unsigned(joint_count) ||
+            unsigned(j) >= unsigned(joint_count))
+            continue;
+        const int e = std::min(first_eq[i], first_eq[j]);
+        lowest[i] = std::min(lowest[i], e);
+        lowest[j] = std::min(lowest[j], e);
+    }
+    for (int j = 0; j < joint_count; ++j) {
+        const int e = lowest[j];
+        if (e == none)
+            continue;
+        const int* dof = nodedof + j * 6;
+        for (int g : {dof[0], dof[1], dof[5]})
             if (g > 0)
                 colhts[g - 1] = std::max(colhts[g - 1], g - e + 1);
     }

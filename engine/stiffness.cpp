@@ -10,6 +10,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -233,8 +234,59 @@ void transform_12(double a[12], double b[12], const double x[3], const double y[
     }
 }
 
+namespace {
+
+// The exchanges of the selection sort below, found without its quadratic scans: the
+// positions not yet sorted are kept in lists by key, each in ascending order, so that the
+// first position of the smallest key left is the one the scan would pick. keys lie in
+// lo .. lo + span - 1.
+void selection_sort_by_lists(int count, int keys[], int companion[], int lo, int span)
+{
+    static std::vector<int> start, head, positions;
+    start.assign(std::size_t(span) + 1, 0);
+    for (int i = 0; i < count; ++i)
+        ++start[keys[i] - lo + 1];
+    for (int k = 1; k <= span; ++k)
+        start[k] += start[k - 1];
+    head.assign(start.begin(), start.end() - 1);
+    positions.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        positions[head[keys[i] - lo]++] = i;
+    head.assign(start.begin(), start.end() - 1);
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        while (head[k] == start[k + 1])
+            ++k;
+        const int best = positions[head[k]++];
+        if (best == i)
+            continue;
+        // The key at i moves to best: i, the first of its list, gives way to best, which
+        // goes where its order puts it.
+        const int other = keys[i] - lo;
+        int h = head[other];
+        const int end = start[other + 1];
+        for (; h + 1 < end && positions[h + 1] < best; ++h)
+            positions[h] = positions[h + 1];
+        positions[h] = best;
+        std::swap(keys[i], keys[best]);
+        std::swap(companion[i], companion[best]);
+    }
+}
+
+} // namespace
+
 void selection_sort_ints(int count, int keys[], int companion[])
 {
+    if (count > 8) {
+        int lo = keys[0], hi = keys[0];
+        for (int i = 1; i < count; ++i) {
+            lo = std::min(lo, keys[i]);
+            hi = std::max(hi, keys[i]);
+        }
+        const long long span = static_cast<long long>(hi) - lo + 1;
+        if (span <= 4LL * count + 64)
+            return selection_sort_by_lists(count, keys, companion, lo, int(span));
+    }
     for (int i = 0; i < count; ++i) {
         int best = i;
         for (int j = i + 1; j < count; ++j)
@@ -274,13 +326,11 @@ void add_support_stiffness()
         all_entry = boundary_codes[k].joint == all_joints_entry;
 
     static constexpr int joint_slots[3] = {0, 1, 5};
+    const int* const own_entry = boundary_entries_of_joints();
     // Each joint touches only its own diagonals, so the order of the joints is immaterial.
     for (int j = 0; j < joint_count && !pending_error; ++j) {
-        if (!joint_in_use(j))
-            continue;
-        int own = -1;
-        find_boundary(j, &own);
-        if (own < 0 && !all_entry)
+        const int own = own_entry[j];
+        if ((own < 0 && !all_entry) || !joint_in_use(j))
             continue;
         const int* codes = own >= 0 ? boundary_codes[own].code : all_codes;
         const double* values = own >= 0 ? boundary_codes[own].value : all_values;
@@ -288,6 +338,79 @@ void add_support_stiffness()
             add_bc_stiffness(codes[s], values[s], j * 6 + s, s == 5 ? 1 : 0);
     }
 }
+
+namespace {
+
+// Adds a member's global plane matrix into the profile: for each pair of its slots with
+// equations, row o not below column m, k[r][q] of m = eq[r], o = eq[q] goes to entry (o, m).
+void add_member_terms(const double k[36], const int eq[6])
+{
+    const auto column_of = [](int m) { return stiff_matrix + sumhts[m - 1] - 1 - m; };
+    // Both joints free in all three directions: each joint's equations are three in a row,
+    // so the terms a column takes from a joint lie side by side in it and in k's row.
+    const bool i_free = eq[0] > 0 && eq[1] == eq[0] + 1 && eq[2] == eq[0] + 2;
+    const bool j_free = eq[3] > 0 && eq[4] == eq[3] + 1 && eq[5] == eq[3] + 2;
+    if (i_free && j_free && std::abs(eq[0] - eq[3]) >= 3) {
+        const int low = eq[3] < eq[0] ? 3 : 0, high = 3 - low;
+        const int gl = eq[low], gh = eq[high];
+        for (int c = 0; c < 3; ++c) {
+            double* column = column_of(gl + c) + gl;
+            const double* kr = k + (low + c) * 6 + low;
+            for (int r = 0; r <= c; ++r)
+                column[r] += kr[r];
+        }
+        for (int c = 0; c < 3; ++c) {
+            double* column = column_of(gh + c);
+            const double* kr = k + (high + c) * 6;
+            for (int r = 0; r < 3; ++r)
+                column[gl + r] += kr[low + r];
+            for (int r = 0; r <= c; ++r)
+                column[gh + r] += kr[high + r];
+        }
+        return;
+    }
+    // The slots with equations in ascending equation order: within a joint the numbering
+    // runs X, Y, rotation, and one joint's equations all come before the other's.
+    int slot[6], row[6], n = 0;
+    const bool j_first = eq[3] + eq[4] + eq[5] > 0 &&
+                         (eq[0] + eq[1] + eq[2] == 0 ||
+                          std::max({eq[3], eq[4], eq[5]}) < std::max({eq[0], eq[1], eq[2]}));
+    for (int h = 0; h < 2; ++h) {
+        const int first = (h == 0) == j_first ? 3 : 0;
+        for (int s = first; s < first + 3; ++s)
+            if (eq[s] > 0) {
+                slot[n] = s;
+                row[n++] = eq[s];
+            }
+    }
+    bool ascending = true;
+    for (int a = 1; a < n; ++a)
+        ascending = ascending && row[a - 1] < row[a];
+    if (!ascending) {
+        // Not a numbering of distinct equations (a member from a joint to itself).
+        for (int r = 0; r < 6; ++r) {
+            const int m = eq[r];
+            if (m <= 0)
+                continue;
+            double* column = stiff_matrix + sumhts[m - 1] - 1 - m; // column[o] is entry (o, m)
+            for (int q = 0; q < 6; ++q) {
+                const int o = eq[q];
+                if (o > 0 && o <= m)
+                    column[o] += k[r * 6 + q];
+            }
+        }
+        return;
+    }
+    for (int a = 0; a < n; ++a) {
+        const int m = row[a];
+        double* column = stiff_matrix + sumhts[m - 1] - 1 - m; // column[o] is entry (o, m)
+        const double* kr = k + slot[a] * 6;
+        for (int b = 0; b <= a; ++b)
+            column[row[b]] += kr[slot[b]];
+    }
+}
+
+} // namespace
 
 void calc_stiff()
 {
@@ -311,8 +434,8 @@ void calc_stiff()
 
     const member_base* const bases = member_bases();
     static std::vector<int> order, keys;
-    order.assign(member_count + 10, 0);
-    keys.assign(member_count + 10, 0);
+    order.resize(std::size_t(member_count) + 10);
+    keys.resize(std::size_t(member_count) + 10);
     for (int m = 0; m < member_count; ++m) {
         order[m] = m;
         keys[m] = nodedof[(bm_data[m].i_joint - 1) * 6];
@@ -331,7 +454,9 @@ void calc_stiff()
         const member_base& mb = bases[mi];
         double k[36];
         plane_stiffness_terms terms;
-        if (b.releases <= 0 && plane_terms(mi, mb.length, &terms)) {
+        if (!plane_terms(mi, mb.length, &terms))
+            continue; // no length, no stiffness: its terms would all add 0
+        if (b.releases <= 0) {
             unreleased_global_stiffness(terms, mb.x[0], mb.x[1], k);
         } else {
             double local[36];
@@ -339,22 +464,10 @@ void calc_stiff()
             global_plane_stiffness(local, mb.x[0], mb.x[1], k);
         }
         // Only the plane slots (X, Y and rotation about Z) ever have equations.
-        int eq[6];
-        for (int s = 0; s < 3; ++s) {
-            eq[s] = nodedof[(b.i_joint - 1) * 6 + plane_slots[s]];
-            eq[3 + s] = nodedof[(b.j_joint - 1) * 6 + plane_slots[s]];
-        }
-        for (int r = 0; r < 6; ++r) {
-            const int m = eq[r];
-            if (m <= 0)
-                continue;
-            double* column = stiff_matrix + sumhts[m - 1] - 1 - m; // column[o] is entry (o, m)
-            for (int q = 0; q < 6; ++q) {
-                const int o = eq[q];
-                if (o > 0 && o <= m)
-                    column[o] += k[r * 6 + q];
-            }
-        }
+        const int* di = nodedof + (b.i_joint - 1) * 6;
+        const int* dj = nodedof + (b.j_joint - 1) * 6;
+        const int eq[6] = {di[0], di[1], di[5], dj[0], dj[1], dj[5]};
+        add_member_terms(k, eq);
     }
     add_support_stiffness();
     if (pending_error)
