@@ -70,7 +70,7 @@ void hold_joint_use(bool hold)
         if (!(b.flags & bmf_active))
             continue;
         for (int j : {b.i_joint, b.j_joint})
-            if (j >= 1 && j <= joint_count)
+            if (unsigned(j) - 1u < unsigned(joint_count))
                 joint_use[j - 1] = 1;
     }
     joint_use_held = true;
@@ -111,7 +111,7 @@ struct joint_index {
     bool build()
     {
         first.assign(std::size_t(joint_count) + 2, 0);
-        const auto in_range = [](int j) { return unsigned(j - 1) < unsigned(joint_count); };
+        const auto in_range = [](int j) { return unsigned(j) - 1u < unsigned(joint_count); };
         for (int m = 0; m < member_count; ++m) {
             const bm_rec& b = bm_data[m];
             if (!(b.flags & bmf_active))

@@ -71,9 +71,11 @@ void clear_terms(double* p, std::size_t n)
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128d zero = _mm_setzero_pd();
-    for (; i + 4 <= n; i += 4) {
+    for (; i + 8 <= n; i += 8) {
         _mm_storeu_pd(p + i, zero);
         _mm_storeu_pd(p + i + 2, zero);
+        _mm_storeu_pd(p + i + 4, zero);
+        _mm_storeu_pd(p + i + 6, zero);
     }
 #endif
     for (; i < n; ++i)
@@ -353,19 +355,24 @@ void add_member_terms(const double k[36], const int eq[6])
     if (i_free && j_free && std::abs(eq[0] - eq[3]) >= 3) {
         const int low = eq[3] < eq[0] ? 3 : 0, high = 3 - low;
         const int gl = eq[low], gh = eq[high];
-        for (int c = 0; c < 3; ++c) {
-            double* column = column_of(gl + c) + gl;
-            const double* kr = k + (low + c) * 6 + low;
-            for (int r = 0; r <= c; ++r)
-                column[r] += kr[r];
-        }
+        // a[0..n) += b[0..n) for n of 1 to 3, two terms at a time where it can.
+        const auto add_run = [](double* a, const double* b, int n) {
+#if defined(__SSE2__)
+            if (n >= 2) {
+                _mm_storeu_pd(a, _mm_add_pd(_mm_loadu_pd(a), _mm_loadu_pd(b)));
+                a += 2, b += 2, n -= 2;
+            }
+#endif
+            for (int r = 0; r < n; ++r)
+                a[r] += b[r];
+        };
+        for (int c = 0; c < 3; ++c)
+            add_run(column_of(gl + c) + gl, k + (low + c) * 6 + low, c + 1);
         for (int c = 0; c < 3; ++c) {
             double* column = column_of(gh + c);
             const double* kr = k + (high + c) * 6;
-            for (int r = 0; r < 3; ++r)
-                column[gl + r] += kr[low + r];
-            for (int r = 0; r <= c; ++r)
-                column[gh + r] += kr[high + r];
+            add_run(column + gl, kr + low, 3);
+            add_run(column + gh, kr + high, c + 1);
         }
         return;
     }
