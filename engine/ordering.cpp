@@ -103,37 +103,31 @@ void add_to_wave(int joint, int* list, int* count, int* added)
 namespace {
 
 // The joints at the far ends of the active members at each joint, in member order (as the
-// scan over all members meets them), and which joints the wave holds.
+// scan over all members meets them): lists through next from head[joint], an entry for each
+// end of each member; and which joints the wave holds.
 struct joint_index {
-    std::vector<int> first, far_joints, fill;
+    std::vector<int> head, next, far_joint;
     std::vector<char> in_wave;
     // False when a member names a joint out of range, which only the plain scans handle.
     bool build()
     {
-        first.assign(std::size_t(joint_count) + 2, 0);
+        head.assign(std::size_t(joint_count) + 1, -1);
+        next.resize(std::size_t(member_count) * 2);
+        far_joint.resize(std::size_t(member_count) * 2);
         const auto in_range = [](int j) { return unsigned(j) - 1u < unsigned(joint_count); };
-        for (int m = 0; m < member_count; ++m) {
+        // Taken from the last member back, each list ends up in member order.
+        for (int m = member_count - 1; m >= 0; --m) {
             const bm_rec& b = bm_data[m];
             if (!(b.flags & bmf_active))
                 continue;
-            if (!in_range(b.i_joint) || !in_range(b.j_joint))
+            const int i = b.i_joint, j = b.j_joint;
+            if (!in_range(i) || !in_range(j))
                 return false;
             // A member from a joint to itself leads nowhere new.
-            if (b.j_joint != b.i_joint) {
-                ++first[b.i_joint + 1];
-                ++first[b.j_joint + 1];
-            }
-        }
-        for (int j = 1; j <= joint_count + 1; ++j)
-            first[j] += first[j - 1];
-        far_joints.resize(std::size_t(first[joint_count + 1]));
-        fill.assign(first.begin(), first.end());
-        for (int m = 0; m < member_count; ++m) {
-            const bm_rec& b = bm_data[m];
-            if (!(b.flags & bmf_active) || b.j_joint == b.i_joint)
+            if (i == j)
                 continue;
-            far_joints[fill[b.i_joint]++] = b.j_joint;
-            far_joints[fill[b.j_joint]++] = b.i_joint;
+            next[2 * m] = head[i], far_joint[2 * m] = j, head[i] = 2 * m;
+            next[2 * m + 1] = head[j], far_joint[2 * m + 1] = i, head[j] = 2 * m + 1;
         }
         in_wave.assign(std::size_t(joint_count) + 1, 0);
         return true;
@@ -220,9 +214,9 @@ void band_min()
         if (indexed) {
             if (b < 1)
                 continue;
-            const int end = wave_index.first[b + 1];
-            for (int p = wave_index.first[b]; p < end && count < joint_count; ++p) {
-                const int far = wave_index.far_joints[p];
+            for (int p = wave_index.head[b]; p >= 0 && count < joint_count;
+                 p = wave_index.next[p]) {
+                const int far = wave_index.far_joint[p];
                 if (!wave_index.in_wave[far]) {
                     wave_index.in_wave[far] = 1;
                     pwave[count++] = far;
@@ -274,6 +268,7 @@ void number_dofs()
     const int* const own_entry = boundary_entries_of_joints();
     settlements settlement;
 
+    int count = 0; // equation_count, kept apart from the stores into nodedof
     for (int p = 0; p < joint_count; ++p) {
         const int j = pwave[p] - 1;
         if (!joint_in_use(j))
@@ -285,12 +280,13 @@ void number_dofs()
         const auto number = [&](int s) {
             const int code = codes[s];
             if (code >= 0 && (code != bc_fixed || settlement.settled(j, s)))
-                dof[s] = ++equation_count;
+                dof[s] = ++count;
         };
         number(0);
         number(1);
         number(5);
     }
+    equation_count = count;
     delete[] pwave;
     pwave = nullptr;
 
@@ -313,25 +309,22 @@ void number_dofs()
 
 void calc_col_heights()
 {
-    static std::vector<int> colhts;
-    colhts.assign(equation_count + 5, 0);
+    // The heights are gathered in sumhts (zeroed), which then becomes their running sums.
     static kept_block<int> kept;
     reuse_records(sumhts, kept, std::size_t(equation_count) + 5, "sumhts");
+    int* const colhts = sumhts;
     // A column's height reaches up to the lowest equation of any member at its joint: every
     // member at a joint has all of the joint's equations, and a member's lowest equation is
-    // the lowest first equation of its two joints (a joint numbers X, Y, rotation in turn).
+    // the lowest first equation of its two joints.
     // Only the plane slots (X, Y and rotation about Z) are ever numbered.
     static std::vector<int> first_eq, lowest;
     constexpr int none = 1 << 30;
+    const auto numbered = [](int g) { return g > 0 ? g : none; };
     first_eq.resize(std::size_t(joint_count));
     lowest.assign(std::size_t(joint_count), none);
     for (int j = 0; j < joint_count; ++j) {
         const int* dof = nodedof + j * 6;
-        int e = none;
-        for (int g : {dof[0], dof[1], dof[5]})
-            if (g > 0)
-                e = std::min(e, g);
-        first_eq[j] = e;
+        first_eq[j] = std::min(numbered(dof[0]), std::min(numbered(dof[1]), numbered(dof[5])));
     }
     for (int m = 0; m < member_count && !pending_error; ++m) {
         const bm_rec& b = bm_data[m];
@@ -348,15 +341,21 @@ void calc_col_heights()
         if (e == none)
             continue;
         const int* dof = nodedof + j * 6;
-        for (int g : {dof[0], dof[1], dof[5]})
+        const auto raise = [colhts, e](int g) {
             if (g > 0)
                 colhts[g - 1] = std::max(colhts[g - 1], g - e + 1);
+        };
+        raise(dof[0]);
+        raise(dof[1]);
+        raise(dof[5]);
     }
-    max_column_height = 0;
-    profile_terms = 0;
+    // Sums kept apart from the stores into sumhts.
+    int highest = 0, terms = 0;
     for (int c = 1; c <= equation_count; ++c) {
-        max_column_height = std::max(max_column_height, colhts[c - 1]);
-        profile_terms += colhts[c - 1];
-        sumhts[c - 1] = profile_terms;
+        highest = std::max(highest, colhts[c - 1]);
+        terms += colhts[c - 1];
+        sumhts[c - 1] = terms;
     }
+    max_column_height = highest;
+    profile_terms = terms;
 }
