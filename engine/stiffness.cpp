@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #include <algorithm>
@@ -66,8 +68,34 @@ void expand_plane(const double p[36], double k[144])
 
 } // namespace
 
+#if defined(__x86_64__)
+namespace {
+
+// clear_terms with four doubles a store.
+__attribute__((target("avx"))) void clear_terms_avx(double* p, std::size_t n)
+{
+    const __m256d zero = _mm256_setzero_pd();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        _mm256_storeu_pd(p + i, zero);
+        _mm256_storeu_pd(p + i + 4, zero);
+        _mm256_storeu_pd(p + i + 8, zero);
+        _mm256_storeu_pd(p + i + 12, zero);
+    }
+    for (; i < n; ++i)
+        p[i] = 0;
+}
+
+} // namespace
+#endif
+
 void clear_terms(double* p, std::size_t n)
 {
+#if defined(__x86_64__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        return clear_terms_avx(p, n);
+#endif
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128d zero = _mm_setzero_pd();
@@ -160,15 +188,17 @@ void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, doubl
     k[0] = c * eac + s * k12s;
     k[1] = c * eas - s * k12c;
     k[2] = -(s * p.k6);
-    k[3] = -(c * eac) - s * k12s;
-    k[4] = -(c * eas) + s * k12c;
-    k[5] = -(s * p.k6);
+    // (-a) - b and (-a) + b are -(a + b) and -(a - b) exactly: the J end's translation
+    // columns are the I end's negated.
+    k[3] = -k[0];
+    k[4] = -k[1];
+    k[5] = k[2];
     k[6] = s * eac - c * k12s;
     k[7] = s * eas + c * k12c;
     k[8] = c * p.k6;
-    k[9] = -(s * eac) + c * k12s;
-    k[10] = -(s * eas) - c * k12c;
-    k[11] = c * p.k6;
+    k[9] = -k[6];
+    k[10] = -k[7];
+    k[11] = k[8];
     k[12] = -k6s;
     k[13] = k6c;
     k[14] = p.k4;
@@ -181,7 +211,6 @@ void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, doubl
     k[33] = k6s;
     k[34] = -k6c;
     k[35] = p.k4;
-    // The translations' rows at end J balance those at end I: -(a + b) is (-a) - b exactly.
     for (int q = 0; q < 12; ++q)
         k[18 + q] = -k[q];
 }

@@ -67,6 +67,18 @@ TEST_F(Assembly, SelectionSortMovesEqualKeysLikeThePlainScan)
     }
 }
 
+TEST_F(Assembly, ClearTermsZeroesExactlyTheTermsAsked)
+{
+    for (std::size_t n : {0, 1, 3, 7, 8, 15, 16, 17, 31, 33, 100}) {
+        std::vector<double> block(n + 8, 7.5);
+        clear_terms(block.data() + 4, n);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            const bool cleared = i >= 4 && i < 4 + n;
+            EXPECT_EQ(block[i], cleared ? 0.0 : 7.5) << n << " " << i;
+        }
+    }
+}
+
 // A random frame: joints on a coarse grid (so that some members have no length), members with
 // releases, some inactive, and supports of every kind, sometimes with an ALL entry and a
 // settlement on a Fixed direction.
