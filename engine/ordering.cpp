@@ -313,6 +313,8 @@ void calc_col_heights()
     static kept_block<int> kept;
     reuse_records(sumhts, kept, std::size_t(equation_count) + 5, "sumhts");
     int* const colhts = sumhts;
+    // The counts in locals: the stores into the int arrays could otherwise change them.
+    const int joints = joint_count, members = member_count, equations = equation_count;
     // A column's height reaches up to the lowest equation of any member at its joint: every
     // member at a joint has all of the joint's equations, and a member's lowest equation is
     // the lowest first equation of its two joints.
@@ -320,24 +322,26 @@ void calc_col_heights()
     static std::vector<int> first_eq, lowest;
     constexpr int none = 1 << 30;
     const auto numbered = [](int g) { return g > 0 ? g : none; };
-    first_eq.resize(std::size_t(joint_count));
-    lowest.assign(std::size_t(joint_count), none);
-    for (int j = 0; j < joint_count; ++j) {
+    first_eq.resize(std::size_t(joints));
+    lowest.assign(std::size_t(joints), none);
+    int* const first = first_eq.data();
+    int* const low = lowest.data();
+    for (int j = 0; j < joints; ++j) {
         const int* dof = nodedof + j * 6;
-        first_eq[j] = std::min(numbered(dof[0]), std::min(numbered(dof[1]), numbered(dof[5])));
+        first[j] = std::min(numbered(dof[0]), std::min(numbered(dof[1]), numbered(dof[5])));
     }
-    for (int m = 0; m < member_count && !pending_error; ++m) {
+    for (int m = 0; m < members && !pending_error; ++m) {
         const bm_rec& b = bm_data[m];
         const int i = b.i_joint - 1, j = b.j_joint - 1;
-        if (!(b.flags & bmf_active) || unsigned(i) >= unsigned(joint_count) ||
-            unsigned(j) >= unsigned(joint_count))
+        if (!(b.flags & bmf_active) || unsigned(i) >= unsigned(joints) ||
+            unsigned(j) >= unsigned(joints))
             continue;
-        const int e = std::min(first_eq[i], first_eq[j]);
-        lowest[i] = std::min(lowest[i], e);
-        lowest[j] = std::min(lowest[j], e);
+        const int e = std::min(first[i], first[j]);
+        low[i] = std::min(low[i], e);
+        low[j] = std::min(low[j], e);
     }
-    for (int j = 0; j < joint_count; ++j) {
-        const int e = lowest[j];
+    for (int j = 0; j < joints; ++j) {
+        const int e = low[j];
         if (e == none)
             continue;
         const int* dof = nodedof + j * 6;
@@ -351,7 +355,7 @@ void calc_col_heights()
     }
     // Sums kept apart from the stores into sumhts.
     int highest = 0, terms = 0;
-    for (int c = 1; c <= equation_count; ++c) {
+    for (int c = 1; c <= equations; ++c) {
         highest = std::max(highest, colhts[c - 1]);
         terms += colhts[c - 1];
         sumhts[c - 1] = terms;
