@@ -64,14 +64,18 @@ void hold_joint_use(bool hold)
     joint_use_held = false;
     if (!hold)
         return;
-    joint_use.assign(joint_count, 0);
+    const unsigned joints = unsigned(std::max(joint_count, 0));
+    joint_use.assign(joints, 0);
+    char* const use = joint_use.data();
     for (int m = 0; m < member_count; ++m) {
         const bm_rec& b = bm_data[m];
         if (!(b.flags & bmf_active))
             continue;
-        for (int j : {b.i_joint, b.j_joint})
-            if (unsigned(j) - 1u < unsigned(joint_count))
-                joint_use[j - 1] = 1;
+        const unsigned i = unsigned(b.i_joint) - 1u, j = unsigned(b.j_joint) - 1u;
+        if (i < joints)
+            use[i] = 1;
+        if (j < joints)
+            use[j] = 1;
     }
     joint_use_held = true;
 }

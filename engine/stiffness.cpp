@@ -376,6 +376,7 @@ namespace {
 // equations, row o not below column m, k[r][q] of m = eq[r], o = eq[q] goes to entry (o, m).
 void add_member_terms(const double k[36], const int eq[6])
 {
+    // column_of(m)[o] is entry (o, m) of the profile.
     const auto column_of = [](int m) { return stiff_matrix + sumhts[m - 1] - 1 - m; };
     // Both joints free in all three directions: each joint's equations are three in a row,
     // so the terms a column takes from a joint lie side by side in it and in k's row.
@@ -428,7 +429,7 @@ void add_member_terms(const double k[36], const int eq[6])
             const int m = eq[r];
             if (m <= 0)
                 continue;
-            double* column = stiff_matrix + sumhts[m - 1] - 1 - m; // column[o] is entry (o, m)
+            double* column = column_of(m);
             for (int q = 0; q < 6; ++q) {
                 const int o = eq[q];
                 if (o > 0 && o <= m)
@@ -439,7 +440,7 @@ void add_member_terms(const double k[36], const int eq[6])
     }
     for (int a = 0; a < n; ++a) {
         const int m = row[a];
-        double* column = stiff_matrix + sumhts[m - 1] - 1 - m; // column[o] is entry (o, m)
+        double* column = column_of(m);
         const double* kr = k + slot[a] * 6;
         for (int b = 0; b <= a; ++b)
             column[row[b]] += kr[slot[b]];
