@@ -268,33 +268,31 @@ void transform_12(double a[12], double b[12], const double x[3], const double y[
 namespace {
 
 // The exchanges of the selection sort below, found without its quadratic scans: the
-// positions not yet sorted are kept in lists by key, each in ascending order, so that the
-// first position of the smallest key left is the one the scan would pick. keys lie in
-// lo .. lo + span - 1.
+// positions not yet sorted are kept in lists by key, each in ascending order and the lists
+// one after another in key order, so that the first position of the smallest key left is the
+// next entry of all the lists, and the scan would pick it. keys lie in lo .. lo + span - 1.
 void selection_sort_by_lists(int count, int keys[], int companion[], int lo, int span)
 {
-    static std::vector<int> start, head, positions;
+    // The list of key lo + k is positions[start[k]] to positions[start[k + 1] - 1].
+    static std::vector<int> start, fill, positions;
     start.assign(std::size_t(span) + 1, 0);
     for (int i = 0; i < count; ++i)
         ++start[keys[i] - lo + 1];
     for (int k = 1; k <= span; ++k)
         start[k] += start[k - 1];
-    head.assign(start.begin(), start.end() - 1);
+    fill.assign(start.begin(), start.end() - 1);
     positions.resize(std::size_t(count));
     for (int i = 0; i < count; ++i)
-        positions[head[keys[i] - lo]++] = i;
-    head.assign(start.begin(), start.end() - 1);
-    int k = 0;
+        positions[fill[keys[i] - lo]++] = i;
     for (int i = 0; i < count; ++i) {
-        while (head[k] == start[k + 1])
-            ++k;
-        const int best = positions[head[k]++];
+        const int best = positions[i];
         if (best == i)
             continue;
-        // The key at i moves to best: i, the first of its list, gives way to best, which
-        // goes where its order puts it.
+        // The key at i, larger than the smallest left, moves to best: i, the first of its
+        // list, gives way to best, which goes where its order puts it. (A list reached by
+        // i has not given up an entry, so its first entry is still at its start.)
         const int other = keys[i] - lo;
-        int h = head[other];
+        int h = start[other];
         const int end = start[other + 1];
         for (; h + 1 < end && positions[h + 1] < best; ++h)
             positions[h] = positions[h + 1];
