@@ -218,12 +218,17 @@ void band_min()
         if (indexed) {
             if (b < 1)
                 continue;
-            for (int p = wave_index.head[b]; p >= 0 && count < joint_count;
-                 p = wave_index.next[p]) {
-                const int far = wave_index.far_joint[p];
-                if (!wave_index.in_wave[far]) {
-                    wave_index.in_wave[far] = 1;
-                    pwave[count++] = far;
+            // Locals, which the stores into the flags cannot change.
+            const int joints = joint_count;
+            const int* const next = wave_index.next.data();
+            const int* const far_joint = wave_index.far_joint.data();
+            char* const in_wave = wave_index.in_wave.data();
+            int* const wave = pwave;
+            for (int p = wave_index.head[b]; p >= 0 && count < joints; p = next[p]) {
+                const int far = far_joint[p];
+                if (!in_wave[far]) {
+                    in_wave[far] = 1;
+                    wave[count++] = far;
                 }
             }
         } else {
@@ -334,7 +339,8 @@ void calc_col_heights()
         const int* dof = nodedof + j * 6;
         first[j] = std::min(numbered(dof[0]), std::min(numbered(dof[1]), numbered(dof[5])));
     }
-    for (int m = 0; m < members && !pending_error; ++m) {
+    // (Nothing in the loop sets an error: an error pending at the start skips it.)
+    for (int m = 0, end = pending_error ? 0 : members; m < end; ++m) {
         const bm_rec& b = bm_data[m];
         const int i = b.i_joint - 1, j = b.j_joint - 1;
         if (!(b.flags & bmf_active) || unsigned(i) >= unsigned(joints) ||
