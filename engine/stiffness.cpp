@@ -51,9 +51,19 @@ void condense_releases(double k[36], int releases)
     // so that the diagonal check finds a direction that nothing holds any more.
     for (int r = 0; r < 6; ++r) {
         const double floor = 1e-10 * original[r];
+#if defined(__SSE2__)
+        // Two terms at a time: |v| <= floor (false for a NaN) clears all the bits of v.
+        const __m128d limit = _mm_set1_pd(floor), sign = _mm_set1_pd(-0.0);
+        for (int c = 0; c < 6; c += 2) {
+            const __m128d v = _mm_loadu_pd(k + r * 6 + c);
+            const __m128d small = _mm_cmple_pd(_mm_andnot_pd(sign, v), limit);
+            _mm_storeu_pd(k + r * 6 + c, _mm_andnot_pd(small, v));
+        }
+#else
         for (int c = 0; c < 6; ++c)
             if (std::fabs(k[r * 6 + c]) <= floor)
                 k[r * 6 + c] = 0;
+#endif
     }
 }
 
@@ -151,13 +161,27 @@ namespace {
 // The second half of T' k T: rows of T' applied to t = k T.
 void turn_rows(const double t[36], double c, double s, double k[36])
 {
-    for (int end = 0; end < 6; end += 3)
-        for (int q = 0; q < 6; ++q) {
+    for (int end = 0; end < 6; end += 3) {
+        int q = 0;
+#if defined(__SSE2__)
+        // Two columns at a time, the same products and sums.
+        const __m128d cc = _mm_set1_pd(c), ss = _mm_set1_pd(s);
+        for (; q < 6; q += 2) {
+            const __m128d t0 = _mm_loadu_pd(t + end * 6 + q);
+            const __m128d t1 = _mm_loadu_pd(t + (end + 1) * 6 + q);
+            _mm_storeu_pd(k + end * 6 + q, _mm_sub_pd(_mm_mul_pd(cc, t0), _mm_mul_pd(ss, t1)));
+            _mm_storeu_pd(k + (end + 1) * 6 + q,
+                          _mm_add_pd(_mm_mul_pd(ss, t0), _mm_mul_pd(cc, t1)));
+            _mm_storeu_pd(k + (end + 2) * 6 + q, _mm_loadu_pd(t + (end + 2) * 6 + q));
+        }
+#endif
+        for (; q < 6; ++q) {
             const double t0 = t[end * 6 + q], t1 = t[(end + 1) * 6 + q];
             k[end * 6 + q] = c * t0 - s * t1;
             k[(end + 1) * 6 + q] = s * t0 + c * t1;
             k[(end + 2) * 6 + q] = t[(end + 2) * 6 + q];
         }
+    }
 }
 
 } // namespace
@@ -167,12 +191,21 @@ void global_plane_stiffness(const double local[36], double c, double s, double k
     // T' k T for each 3 x 3 block, T turning global (X, Y, rotation) into local (axial,
     // transverse, rotation): axial = c X + s Y, transverse = -s X + c Y.
     double t[36]; // k T
+#if defined(__SSE2__)
+    // (t0, t1) = k0 (c, s) + k1 (-s, c): k0 c - k1 s and k0 s + k1 c, as below.
+    const __m128d cs = _mm_set_pd(s, c), sc = _mm_set_pd(c, -s);
+#endif
     for (int r = 0; r < 6; ++r)
         for (int end = 0; end < 6; end += 3) {
             const double* kr = local + r * 6 + end;
             double* tr = t + r * 6 + end;
+#if defined(__SSE2__)
+            _mm_storeu_pd(tr, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(kr[0]), cs),
+                                         _mm_mul_pd(_mm_set1_pd(kr[1]), sc)));
+#else
             tr[0] = kr[0] * c - kr[1] * s;
             tr[1] = kr[0] * s + kr[1] * c;
+#endif
             tr[2] = kr[2];
         }
     turn_rows(t, c, s, k);
