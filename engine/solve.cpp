@@ -8,6 +8,7 @@
 #include "model/results.h"
 #include "model/ui_calls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -16,7 +17,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <algorithm>
 
 solve_progress* solve_progress_sink = nullptr;
 void (*solve_headline_sink)(const char* text) = nullptr;
@@ -162,11 +162,12 @@ bool all_finite(std::initializer_list<double> values)
     return true;
 }
 
+static_assert(offsetof(deflect_rec, rz) == offsetof(deflect_rec, dx) + 5 * sizeof(double));
+static_assert(offsetof(react_rec, mz) == offsetof(react_rec, fx) + 5 * sizeof(double));
+
 // Whether the six doubles that start at offset first of each of count records of the given
 // size are finite: v - v is 0 for a finite v and NaN for an infinity or a NaN, and a NaN
 // stays in the sums.
-static_assert(offsetof(deflect_rec, rz) == offsetof(deflect_rec, dx) + 5 * sizeof(double));
-static_assert(offsetof(react_rec, mz) == offsetof(react_rec, fx) + 5 * sizeof(double));
 bool six_values_finite(const void* records, std::size_t size, std::size_t first, int count)
 {
     const char* p = static_cast<const char*>(records) + first;
