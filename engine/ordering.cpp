@@ -219,12 +219,12 @@ void band_min()
             if (b < 1)
                 continue;
             // Locals, which the stores into the flags cannot change.
-            const int joints = joint_count;
             const int* const next = wave_index.next.data();
             const int* const far_joint = wave_index.far_joint.data();
             char* const in_wave = wave_index.in_wave.data();
             int* const wave = pwave;
-            for (int p = wave_index.head[b]; p >= 0 && count < joints; p = next[p]) {
+            // (Once the wave holds every joint, nothing more is added: no count test here.)
+            for (int p = wave_index.head[b]; p >= 0; p = next[p]) {
                 const int far = far_joint[p];
                 if (!in_wave[far]) {
                     in_wave[far] = 1;
