@@ -15,27 +15,43 @@ struct virt_member {
     uint8_t flags;
 };
 
-const int* codes_of_joint(int j, const int* all_codes)
-{
-    int own = -1;
-    find_boundary(j, &own);
-    return own >= 0 ? boundary_codes[own].code : all_codes;
-}
-
-// A settlement on a Fixed direction of a joint in use keeps an equation, so that the penalty
-// can hold the joint at the settled value.
-bool settled(int joint_index, int slot)
-{
-    for (int i = 0; i < node_load_count; ++i) {
-        const node_load_rec& l = all_node_loads[i];
-        if (l.kind == load_kind_displacement && l.joint == joint_index + 1 &&
-            load_dir_slot(l.dir) == slot)
-            return true;
+// Whether a settlement names each direction slot of each joint (slot index = joint index x 6
+// + slot), filled at the first question of a numbering.
+struct settlements {
+    std::vector<char> named;
+    bool filled = false;
+    // A settlement on a Fixed direction of a joint in use keeps an equation, so that the
+    // penalty can hold the joint at the settled value.
+    bool settled(int joint_index, int slot)
+    {
+        if (!filled) {
+            named.assign(std::size_t(joint_count) * 6, 0);
+            for (int i = 0; i < node_load_count; ++i) {
+                const node_load_rec& l = all_node_loads[i];
+                const int s = load_dir_slot(l.dir);
+                if (l.kind == load_kind_displacement && l.joint >= 1 && l.joint <= joint_count &&
+                    s >= 0)
+                    named[std::size_t(l.joint - 1) * 6 + s] = 1;
+            }
+            filled = true;
+        }
+        return named[std::size_t(joint_index) * 6 + slot] != 0;
     }
-    return false;
-}
+};
 
 } // namespace
+
+const int* boundary_entries_of_joints()
+{
+    static std::vector<int> own;
+    own.assign(std::size_t(joint_count) + 1, -1);
+    for (int i = boundary_count - 1; boundary_codes && i >= 0; --i) {
+        const int joint = boundary_codes[i].joint;
+        if (joint >= 1 && joint <= joint_count)
+            own[joint - 1] = i;
+    }
+    return own.data();
+}
 
 namespace {
 // Filled by hold_joint_use for the length of one solve, when the members cannot change.
@@ -48,14 +64,18 @@ void hold_joint_use(bool hold)
     joint_use_held = false;
     if (!hold)
         return;
-    joint_use.assign(joint_count, 0);
+    const unsigned joints = unsigned(std::max(joint_count, 0));
+    joint_use.assign(joints, 0);
+    char* const use = joint_use.data();
     for (int m = 0; m < member_count; ++m) {
         const bm_rec& b = bm_data[m];
         if (!(b.flags & bmf_active))
             continue;
-        for (int j : {b.i_joint, b.j_joint})
-            if (j >= 1 && j <= joint_count)
-                joint_use[j - 1] = 1;
+        const unsigned i = unsigned(b.i_joint) - 1u, j = unsigned(b.j_joint) - 1u;
+        if (i < joints)
+            use[i] = 1;
+        if (j < joints)
+            use[j] = 1;
     }
     joint_use_held = true;
 }
@@ -86,38 +106,34 @@ void add_to_wave(int joint, int* list, int* count, int* added)
 
 namespace {
 
-// The active members at each joint, in member order, and which joints the wave holds.
+// The joints at the far ends of the active members at each joint, in member order (as the
+// scan over all members meets them): lists through next from head[joint], an entry for each
+// end of each member; and which joints the wave holds.
 struct joint_index {
-    std::vector<int> first, members, fill;
+    std::vector<int> head, next, far_joint;
     std::vector<char> in_wave;
     // False when a member names a joint out of range, which only the plain scans handle.
-    bool build(const std::vector<virt_member>& virt)
+    bool build()
     {
-        first.assign(joint_count + 2, 0);
-        for (int m = 0; m < member_count; ++m) {
-            const virt_member& v = virt[m];
-            if (!(v.flags & bmf_active))
+        head.assign(std::size_t(joint_count) + 1, -1);
+        next.resize(std::size_t(member_count) * 2);
+        far_joint.resize(std::size_t(member_count) * 2);
+        const auto in_range = [](int j) { return unsigned(j) - 1u < unsigned(joint_count); };
+        // Taken from the last member back, each list ends up in member order.
+        for (int m = member_count - 1; m >= 0; --m) {
+            const bm_rec& b = bm_data[m];
+            if (!(b.flags & bmf_active))
                 continue;
-            const auto in_range = [](int j) { return j >= 1 && j <= joint_count; };
-            if (!in_range(v.i_joint) || !in_range(v.j_joint))
+            const int i = b.i_joint, j = b.j_joint;
+            if (!in_range(i) || !in_range(j))
                 return false;
-            ++first[v.i_joint + 1];
-            if (v.j_joint != v.i_joint)
-                ++first[v.j_joint + 1];
-        }
-        for (int j = 1; j <= joint_count + 1; ++j)
-            first[j] += first[j - 1];
-        members.assign(first[joint_count + 1], 0);
-        fill.assign(first.begin(), first.end());
-        for (int m = 0; m < member_count; ++m) {
-            const virt_member& v = virt[m];
-            if (!(v.flags & bmf_active))
+            // A member from a joint to itself leads nowhere new.
+            if (i == j)
                 continue;
-            members[fill[v.i_joint]++] = m;
-            if (v.j_joint != v.i_joint)
-                members[fill[v.j_joint]++] = m;
+            next[2 * m] = head[i], far_joint[2 * m] = j, head[i] = 2 * m;
+            next[2 * m + 1] = head[j], far_joint[2 * m + 1] = i, head[j] = 2 * m + 1;
         }
-        in_wave.assign(joint_count + 1, 0);
+        in_wave.assign(std::size_t(joint_count) + 1, 0);
         return true;
     }
 };
@@ -127,14 +143,8 @@ joint_index wave_index;
 
 void band_min()
 {
-    static std::vector<virt_member> virt;
-    virt.assign(member_count + 10, {});
-    for (int m = 0; m < member_count; ++m)
-        virt[m] = {bm_data[m].i_joint, bm_data[m].j_joint, 0, bm_data[m].flags};
     delete[] pwave;
     pwave = allocate_records<int>(joint_count + 10, "pwave");
-    static std::vector<int> pslave;
-    pslave.assign(std::size_t(joint_count + 10) * 6, 0);
     auto fail = [] {
         delete[] pwave;
         pwave = nullptr;
@@ -154,24 +164,40 @@ void band_min()
         }
 
     bool any_slave = false;
-    for (int k = 0; k < boundary_count; ++k) {
+    for (int k = 0; k < boundary_count && !any_slave; ++k) {
         const boundary_rec& e = boundary_codes[k];
         if (e.joint < 1 || e.joint > joint_count)
             continue;
         for (int s = 0; s < 6; ++s)
-            if (e.code[s] < 0 && -e.code[s] <= joint_count) {
-                pslave[(e.joint - 1) * 6 + s] = -e.code[s];
-                any_slave = true;
-            }
+            any_slave = any_slave || (e.code[s] < 0 && -e.code[s] <= joint_count);
+    }
+    static std::vector<int> pslave;
+    if (any_slave) {
+        pslave.assign(std::size_t(joint_count + 10) * 6, 0);
+        for (int k = 0; k < boundary_count; ++k) {
+            const boundary_rec& e = boundary_codes[k];
+            if (e.joint < 1 || e.joint > joint_count)
+                continue;
+            for (int s = 0; s < 6; ++s)
+                if (e.code[s] < 0 && -e.code[s] <= joint_count)
+                    pslave[(e.joint - 1) * 6 + s] = -e.code[s];
+        }
     }
 
     pwave[0] = start_joint;
     int count = 1;
     int added = 0;
-    // With every joint number in range, the members at a joint come from a list built once
-    // (in member order, as the scan over all members meets them) and membership in the
-    // wave from a flag per joint; the ordering is the same as that of the plain scans below.
-    const bool indexed = wave_index.build(virt) && start_joint >= 1 && start_joint <= joint_count;
+    // With every joint number in range, the joints reached from a joint come from a list
+    // built once and membership in the wave from a flag per joint; the ordering is the same
+    // as that of the plain scans below. (A member met again from its other end would add
+    // a joint the wave already holds, so the lists need no visited marks.)
+    const bool indexed = start_joint >= 1 && start_joint <= joint_count && wave_index.build();
+    static std::vector<virt_member> virt;
+    if (!indexed) {
+        virt.assign(member_count + 10, {});
+        for (int m = 0; m < member_count; ++m)
+            virt[m] = {bm_data[m].i_joint, bm_data[m].j_joint, 0, bm_data[m].flags};
+    }
     auto add = [&added, &count, indexed](int joint) {
         if (!indexed)
             return add_to_wave(joint, pwave, &count, &added);
@@ -189,25 +215,35 @@ void band_min()
         if (progress_tick(i))
             return fail();
         const int b = i < count ? pwave[i] : 0;
-        auto visit = [&add, b](int m) {
-            virt_member& v = virt[m];
-            if (v.visited || !(v.flags & bmf_active))
-                return;
-            if (v.i_joint == b)
-                add(v.j_joint);
-            else if (v.j_joint == b)
-                add(v.i_joint);
-            else
-                return;
-            v.visited = 1;
-        };
         if (indexed) {
-            const int end = b >= 1 ? wave_index.first[b + 1] : 0;
-            for (int p = b >= 1 ? wave_index.first[b] : 0; p < end && count < joint_count; ++p)
-                visit(wave_index.members[p]);
+            if (b < 1)
+                continue;
+            // Locals, which the stores into the flags cannot change.
+            const int* const next = wave_index.next.data();
+            const int* const far_joint = wave_index.far_joint.data();
+            char* const in_wave = wave_index.in_wave.data();
+            int* const wave = pwave;
+            // (Once the wave holds every joint, nothing more is added: no count test here.)
+            for (int p = wave_index.head[b]; p >= 0; p = next[p]) {
+                const int far = far_joint[p];
+                if (!in_wave[far]) {
+                    in_wave[far] = 1;
+                    wave[count++] = far;
+                }
+            }
         } else {
-            for (int m = 0; m < member_count && count < joint_count; ++m)
-                visit(m);
+            for (int m = 0; m < member_count && count < joint_count; ++m) {
+                virt_member& v = virt[m];
+                if (v.visited || !(v.flags & bmf_active))
+                    continue;
+                if (v.i_joint == b)
+                    add(v.j_joint);
+                else if (v.j_joint == b)
+                    add(v.i_joint);
+                else
+                    continue;
+                v.visited = 1;
+            }
         }
         if (!any_slave || b <= 0 || b > joint_count)
             continue;
@@ -238,20 +274,28 @@ void number_dofs()
     int all_codes[6];
     double all_values[6];
     get_all_boundary(all_codes, all_values);
+    const int* const own_entry = boundary_entries_of_joints();
+    settlements settlement;
 
-    static constexpr int plane_slots[3] = {0, 1, 5};
+    int count = 0; // equation_count, kept apart from the stores into nodedof
     for (int p = 0; p < joint_count; ++p) {
         const int j = pwave[p] - 1;
         if (!joint_in_use(j))
             continue;
-        const int* codes = codes_of_joint(j, all_codes);
-        for (int s : plane_slots) {
+        const int own = own_entry[j];
+        const int* codes = own >= 0 ? boundary_codes[own].code : all_codes;
+        int* dof = nodedof + j * 6;
+        // X, Y and rotation about Z in turn.
+        const auto number = [&](int s) {
             const int code = codes[s];
-            const bool numbered = code >= 0 && (code != bc_fixed || settled(j, s));
-            if (numbered)
-                nodedof[j * 6 + s] = ++equation_count;
-        }
+            if (code >= 0 && (code != bc_fixed || settlement.settled(j, s)))
+                dof[s] = ++count;
+        };
+        number(0);
+        number(1);
+        number(5);
     }
+    equation_count = count;
     delete[] pwave;
     pwave = nullptr;
 
@@ -274,34 +318,58 @@ void number_dofs()
 
 void calc_col_heights()
 {
-    static std::vector<int> colhts;
-    colhts.assign(equation_count + 5, 0);
+    // The heights are gathered in sumhts (zeroed), which then becomes their running sums.
     static kept_block<int> kept;
     reuse_records(sumhts, kept, std::size_t(equation_count) + 5, "sumhts");
-    for (int m = 0; m < member_count && !pending_error; ++m) {
+    int* const colhts = sumhts;
+    // The counts in locals: the stores into the int arrays could otherwise change them.
+    const int joints = joint_count, members = member_count, equations = equation_count;
+    // A column's height reaches up to the lowest equation of any member at its joint: every
+    // member at a joint has all of the joint's equations, and a member's lowest equation is
+    // the lowest first equation of its two joints.
+    // Only the plane slots (X, Y and rotation about Z) are ever numbered.
+    static std::vector<int> first_eq, lowest;
+    constexpr int none = 1 << 30;
+    const auto numbered = [](int g) { return g > 0 ? g : none; };
+    first_eq.resize(std::size_t(joints));
+    lowest.assign(std::size_t(joints), none);
+    int* const first = first_eq.data();
+    int* const low = lowest.data();
+    for (int j = 0; j < joints; ++j) {
+        const int* dof = nodedof + j * 6;
+        first[j] = std::min(numbered(dof[0]), std::min(numbered(dof[1]), numbered(dof[5])));
+    }
+    // (Nothing in the loop sets an error: an error pending at the start skips it.)
+    for (int m = 0, end = pending_error ? 0 : members; m < end; ++m) {
         const bm_rec& b = bm_data[m];
-        if (!(b.flags & bmf_active))
+        const int i = b.i_joint - 1, j = b.j_joint - 1;
+        if (!(b.flags & bmf_active) || unsigned(i) >= unsigned(joints) ||
+            unsigned(j) >= unsigned(joints))
             continue;
-        // Only the plane slots (X, Y and rotation about Z) are ever numbered.
-        static constexpr int plane_slots[3] = {0, 1, 5};
-        int eq[6];
-        for (int s = 0; s < 3; ++s) {
-            eq[s] = nodedof[(b.i_joint - 1) * 6 + plane_slots[s]];
-            eq[3 + s] = nodedof[(b.j_joint - 1) * 6 + plane_slots[s]];
-        }
-        int e = equation_count;
-        for (int g : eq)
-            if (g > 0)
-                e = std::min(e, g);
-        for (int g : eq)
+        const int e = std::min(first[i], first[j]);
+        low[i] = std::min(low[i], e);
+        low[j] = std::min(low[j], e);
+    }
+    for (int j = 0; j < joints; ++j) {
+        const int e = low[j];
+        if (e == none)
+            continue;
+        const int* dof = nodedof + j * 6;
+        const auto raise = [colhts, e](int g) {
             if (g > 0)
                 colhts[g - 1] = std::max(colhts[g - 1], g - e + 1);
+        };
+        raise(dof[0]);
+        raise(dof[1]);
+        raise(dof[5]);
     }
-    max_column_height = 0;
-    profile_terms = 0;
-    for (int c = 1; c <= equation_count; ++c) {
-        max_column_height = std::max(max_column_height, colhts[c - 1]);
-        profile_terms += colhts[c - 1];
-        sumhts[c - 1] = profile_terms;
+    // Sums kept apart from the stores into sumhts.
+    int highest = 0, terms = 0;
+    for (int c = 1; c <= equations; ++c) {
+        highest = std::max(highest, colhts[c - 1]);
+        terms += colhts[c - 1];
+        sumhts[c - 1] = terms;
     }
+    max_column_height = highest;
+    profile_terms = terms;
 }

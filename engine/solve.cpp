@@ -8,11 +8,15 @@
 #include "model/results.h"
 #include "model/ui_calls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 solve_progress* solve_progress_sink = nullptr;
 void (*solve_headline_sink)(const char* text) = nullptr;
@@ -62,7 +66,17 @@ void copy_label_arg(const char* label)
 
 void lock_list_path(char* out, int size)
 {
-    std::snprintf(out, size, "%szero2d.log", scratch_folder);
+    // "%szero2d.log" of the scratch folder, cut to size - 1 characters.
+    if (size <= 0)
+        return;
+    std::size_t used = 0;
+    const std::size_t room = std::size_t(size) - 1;
+    for (const char* part : {static_cast<const char*>(scratch_folder), "zero2d.log"}) {
+        const std::size_t n = std::min(std::strlen(part), room - used);
+        std::memcpy(out + used, part, n);
+        used += n;
+    }
+    out[used] = '\0';
 }
 
 void check_members()
@@ -71,7 +85,9 @@ void check_members()
     // else the last one's.
     for (int i = 0; i < member_count; ++i) {
         const bm_rec& m = bm_data[i];
-        if (m.i_joint < 1 || m.i_joint > joint_count || m.j_joint < 1 || m.j_joint > joint_count) {
+        // A joint number in 1 .. joint_count: one unsigned comparison each.
+        if (unsigned(m.i_joint) - 1u >= unsigned(joint_count) ||
+            unsigned(m.j_joint) - 1u >= unsigned(joint_count)) {
             copy_label_arg(beam_label[i].text);
             pending_error = 2084;
             return;
@@ -146,20 +162,45 @@ bool all_finite(std::initializer_list<double> values)
     return true;
 }
 
+static_assert(offsetof(deflect_rec, rz) == offsetof(deflect_rec, dx) + 5 * sizeof(double));
+static_assert(offsetof(react_rec, mz) == offsetof(react_rec, fx) + 5 * sizeof(double));
+
+// Whether the six doubles that start at offset first of each of count records of the given
+// size are finite: v - v is 0 for a finite v and NaN for an infinity or a NaN, and a NaN
+// stays in the sums.
+bool six_values_finite(const void* records, std::size_t size, std::size_t first, int count)
+{
+    const char* p = static_cast<const char*>(records) + first;
+#if defined(__SSE2__)
+    __m128d sum = _mm_setzero_pd();
+    for (int i = 0; i < count; ++i, p += size) {
+        const double* v = reinterpret_cast<const double*>(p);
+        const __m128d a = _mm_loadu_pd(v), b = _mm_loadu_pd(v + 2), c = _mm_loadu_pd(v + 4);
+        sum = _mm_add_pd(sum, _mm_add_pd(_mm_sub_pd(a, a),
+                                         _mm_add_pd(_mm_sub_pd(b, b), _mm_sub_pd(c, c))));
+    }
+    return _mm_movemask_pd(_mm_cmpunord_pd(sum, sum)) == 0;
+#else
+    for (int i = 0; i < count; ++i, p += size) {
+        const double* v = reinterpret_cast<const double*>(p);
+        if (!all_finite({v[0], v[1], v[2], v[3], v[4], v[5]}))
+            return false;
+    }
+    return true;
+#endif
+}
+
 } // namespace
 
 bool results_are_finite()
 {
-    for (int i = 0; deflect_results && i < joint_count; ++i) {
-        const deflect_rec& d = deflect_results[i];
-        if (!all_finite({d.dx, d.dy, d.dz, d.rx, d.ry, d.rz}))
-            return false;
-    }
-    for (int i = 0; react_results && i < react_count; ++i) {
-        const react_rec& r = react_results[i];
-        if (!all_finite({r.fx, r.fy, r.fz, r.mx, r.my, r.mz}))
-            return false;
-    }
+    if (deflect_results &&
+        !six_values_finite(deflect_results, sizeof(deflect_rec), offsetof(deflect_rec, dx),
+                           joint_count))
+        return false;
+    if (react_results &&
+        !six_values_finite(react_results, sizeof(react_rec), offsetof(react_rec, fx), react_count))
+        return false;
     // The member results knew while they wrote their tables.
     if (disp_results && force_results && member_summary.table == disp_results)
         return member_summary.finite;

@@ -83,6 +83,9 @@ void add_to_wave(int joint, int* list, int* count, int* added);
 void band_min();
 void number_dofs();
 void calc_col_heights();
+// The index in boundary_codes of each 0-based joint's own entry (what find_boundary finds),
+// -1 for none; joint_count entries, built at this call.
+const int* boundary_entries_of_joints();
 
 // stiffness.cpp
 void member_stiffness(int member_index, double k[144], double* length);

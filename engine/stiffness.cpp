@@ -7,9 +7,12 @@
 
 #include <cmath>
 #include <cstdio>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -48,9 +51,19 @@ void condense_releases(double k[36], int releases)
     // so that the diagonal check finds a direction that nothing holds any more.
     for (int r = 0; r < 6; ++r) {
         const double floor = 1e-10 * original[r];
+#if defined(__SSE2__)
+        // Two terms at a time: |v| <= floor (false for a NaN) clears all the bits of v.
+        const __m128d limit = _mm_set1_pd(floor), sign = _mm_set1_pd(-0.0);
+        for (int c = 0; c < 6; c += 2) {
+            const __m128d v = _mm_loadu_pd(k + r * 6 + c);
+            const __m128d small = _mm_cmple_pd(_mm_andnot_pd(sign, v), limit);
+            _mm_storeu_pd(k + r * 6 + c, _mm_andnot_pd(small, v));
+        }
+#else
         for (int c = 0; c < 6; ++c)
             if (std::fabs(k[r * 6 + c]) <= floor)
                 k[r * 6 + c] = 0;
+#endif
     }
 }
 
@@ -65,14 +78,42 @@ void expand_plane(const double p[36], double k[144])
 
 } // namespace
 
+#if defined(__x86_64__)
+namespace {
+
+// clear_terms with four doubles a store.
+__attribute__((target("avx"))) void clear_terms_avx(double* p, std::size_t n)
+{
+    const __m256d zero = _mm256_setzero_pd();
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        _mm256_storeu_pd(p + i, zero);
+        _mm256_storeu_pd(p + i + 4, zero);
+        _mm256_storeu_pd(p + i + 8, zero);
+        _mm256_storeu_pd(p + i + 12, zero);
+    }
+    for (; i < n; ++i)
+        p[i] = 0;
+}
+
+} // namespace
+#endif
+
 void clear_terms(double* p, std::size_t n)
 {
+#if defined(__x86_64__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        return clear_terms_avx(p, n);
+#endif
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128d zero = _mm_setzero_pd();
-    for (; i + 4 <= n; i += 4) {
+    for (; i + 8 <= n; i += 8) {
         _mm_storeu_pd(p + i, zero);
         _mm_storeu_pd(p + i + 2, zero);
+        _mm_storeu_pd(p + i + 4, zero);
+        _mm_storeu_pd(p + i + 6, zero);
     }
 #endif
     for (; i < n; ++i)
@@ -120,13 +161,27 @@ namespace {
 // The second half of T' k T: rows of T' applied to t = k T.
 void turn_rows(const double t[36], double c, double s, double k[36])
 {
-    for (int end = 0; end < 6; end += 3)
-        for (int q = 0; q < 6; ++q) {
+    for (int end = 0; end < 6; end += 3) {
+        int q = 0;
+#if defined(__SSE2__)
+        // Two columns at a time, the same products and sums.
+        const __m128d cc = _mm_set1_pd(c), ss = _mm_set1_pd(s);
+        for (; q < 6; q += 2) {
+            const __m128d t0 = _mm_loadu_pd(t + end * 6 + q);
+            const __m128d t1 = _mm_loadu_pd(t + (end + 1) * 6 + q);
+            _mm_storeu_pd(k + end * 6 + q, _mm_sub_pd(_mm_mul_pd(cc, t0), _mm_mul_pd(ss, t1)));
+            _mm_storeu_pd(k + (end + 1) * 6 + q,
+                          _mm_add_pd(_mm_mul_pd(ss, t0), _mm_mul_pd(cc, t1)));
+            _mm_storeu_pd(k + (end + 2) * 6 + q, _mm_loadu_pd(t + (end + 2) * 6 + q));
+        }
+#endif
+        for (; q < 6; ++q) {
             const double t0 = t[end * 6 + q], t1 = t[(end + 1) * 6 + q];
             k[end * 6 + q] = c * t0 - s * t1;
             k[(end + 1) * 6 + q] = s * t0 + c * t1;
             k[(end + 2) * 6 + q] = t[(end + 2) * 6 + q];
         }
+    }
 }
 
 } // namespace
@@ -136,12 +191,21 @@ void global_plane_stiffness(const double local[36], double c, double s, double k
     // T' k T for each 3 x 3 block, T turning global (X, Y, rotation) into local (axial,
     // transverse, rotation): axial = c X + s Y, transverse = -s X + c Y.
     double t[36]; // k T
+#if defined(__SSE2__)
+    // (t0, t1) = k0 (c, s) + k1 (-s, c): k0 c - k1 s and k0 s + k1 c, as below.
+    const __m128d cs = _mm_set_pd(s, c), sc = _mm_set_pd(c, -s);
+#endif
     for (int r = 0; r < 6; ++r)
         for (int end = 0; end < 6; end += 3) {
             const double* kr = local + r * 6 + end;
             double* tr = t + r * 6 + end;
+#if defined(__SSE2__)
+            _mm_storeu_pd(tr, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(kr[0]), cs),
+                                         _mm_mul_pd(_mm_set1_pd(kr[1]), sc)));
+#else
             tr[0] = kr[0] * c - kr[1] * s;
             tr[1] = kr[0] * s + kr[1] * c;
+#endif
             tr[2] = kr[2];
         }
     turn_rows(t, c, s, k);
@@ -157,15 +221,17 @@ void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, doubl
     k[0] = c * eac + s * k12s;
     k[1] = c * eas - s * k12c;
     k[2] = -(s * p.k6);
-    k[3] = -(c * eac) - s * k12s;
-    k[4] = -(c * eas) + s * k12c;
-    k[5] = -(s * p.k6);
+    // (-a) - b and (-a) + b are -(a + b) and -(a - b) exactly: the J end's translation
+    // columns are the I end's negated.
+    k[3] = -k[0];
+    k[4] = -k[1];
+    k[5] = k[2];
     k[6] = s * eac - c * k12s;
     k[7] = s * eas + c * k12c;
     k[8] = c * p.k6;
-    k[9] = -(s * eac) + c * k12s;
-    k[10] = -(s * eas) - c * k12c;
-    k[11] = c * p.k6;
+    k[9] = -k[6];
+    k[10] = -k[7];
+    k[11] = k[8];
     k[12] = -k6s;
     k[13] = k6c;
     k[14] = p.k4;
@@ -178,7 +244,6 @@ void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, doubl
     k[33] = k6s;
     k[34] = -k6c;
     k[35] = p.k4;
-    // The translations' rows at end J balance those at end I: -(a + b) is (-a) - b exactly.
     for (int q = 0; q < 12; ++q)
         k[18 + q] = -k[q];
 }
@@ -233,8 +298,57 @@ void transform_12(double a[12], double b[12], const double x[3], const double y[
     }
 }
 
+namespace {
+
+// The exchanges of the selection sort below, found without its quadratic scans: the
+// positions not yet sorted are kept in lists by key, each in ascending order and the lists
+// one after another in key order, so that the first position of the smallest key left is the
+// next entry of all the lists, and the scan would pick it. keys lie in lo .. lo + span - 1.
+void selection_sort_by_lists(int count, int keys[], int companion[], int lo, int span)
+{
+    // The list of key lo + k is positions[start[k]] to positions[start[k + 1] - 1].
+    static std::vector<int> start, fill, positions;
+    start.assign(std::size_t(span) + 1, 0);
+    for (int i = 0; i < count; ++i)
+        ++start[keys[i] - lo + 1];
+    for (int k = 1; k <= span; ++k)
+        start[k] += start[k - 1];
+    fill.assign(start.begin(), start.end() - 1);
+    positions.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        positions[fill[keys[i] - lo]++] = i;
+    for (int i = 0; i < count; ++i) {
+        const int best = positions[i];
+        if (best == i)
+            continue;
+        // The key at i, larger than the smallest left, moves to best: i, the first of its
+        // list, gives way to best, which goes where its order puts it. (A list reached by
+        // i has not given up an entry, so its first entry is still at its start.)
+        const int other = keys[i] - lo;
+        int h = start[other];
+        const int end = start[other + 1];
+        for (; h + 1 < end && positions[h + 1] < best; ++h)
+            positions[h] = positions[h + 1];
+        positions[h] = best;
+        std::swap(keys[i], keys[best]);
+        std::swap(companion[i], companion[best]);
+    }
+}
+
+} // namespace
+
 void selection_sort_ints(int count, int keys[], int companion[])
 {
+    if (count > 8) {
+        int lo = keys[0], hi = keys[0];
+        for (int i = 1; i < count; ++i) {
+            lo = std::min(lo, keys[i]);
+            hi = std::max(hi, keys[i]);
+        }
+        const long long span = static_cast<long long>(hi) - lo + 1;
+        if (span <= 4LL * count + 64)
+            return selection_sort_by_lists(count, keys, companion, lo, int(span));
+    }
     for (int i = 0; i < count; ++i) {
         int best = i;
         for (int j = i + 1; j < count; ++j)
@@ -274,13 +388,11 @@ void add_support_stiffness()
         all_entry = boundary_codes[k].joint == all_joints_entry;
 
     static constexpr int joint_slots[3] = {0, 1, 5};
+    const int* const own_entry = boundary_entries_of_joints();
     // Each joint touches only its own diagonals, so the order of the joints is immaterial.
     for (int j = 0; j < joint_count && !pending_error; ++j) {
-        if (!joint_in_use(j))
-            continue;
-        int own = -1;
-        find_boundary(j, &own);
-        if (own < 0 && !all_entry)
+        const int own = own_entry[j];
+        if ((own < 0 && !all_entry) || !joint_in_use(j))
             continue;
         const int* codes = own >= 0 ? boundary_codes[own].code : all_codes;
         const double* values = own >= 0 ? boundary_codes[own].value : all_values;
@@ -288,6 +400,85 @@ void add_support_stiffness()
             add_bc_stiffness(codes[s], values[s], j * 6 + s, s == 5 ? 1 : 0);
     }
 }
+
+namespace {
+
+// Adds a member's global plane matrix into the profile: for each pair of its slots with
+// equations, row o not below column m, k[r][q] of m = eq[r], o = eq[q] goes to entry (o, m).
+void add_member_terms(const double k[36], const int eq[6])
+{
+    // column_of(m)[o] is entry (o, m) of the profile.
+    const auto column_of = [](int m) { return stiff_matrix + sumhts[m - 1] - 1 - m; };
+    // Both joints free in all three directions: each joint's equations are three in a row,
+    // so the terms a column takes from a joint lie side by side in it and in k's row.
+    const bool i_free = eq[0] > 0 && eq[1] == eq[0] + 1 && eq[2] == eq[0] + 2;
+    const bool j_free = eq[3] > 0 && eq[4] == eq[3] + 1 && eq[5] == eq[3] + 2;
+    if (i_free && j_free && std::abs(eq[0] - eq[3]) >= 3) {
+        const int low = eq[3] < eq[0] ? 3 : 0, high = 3 - low;
+        const int gl = eq[low], gh = eq[high];
+        // a[0..n) += b[0..n) for n of 1 to 3, two terms at a time where it can.
+        const auto add_run = [](double* a, const double* b, int n) {
+#if defined(__SSE2__)
+            if (n >= 2) {
+                _mm_storeu_pd(a, _mm_add_pd(_mm_loadu_pd(a), _mm_loadu_pd(b)));
+                a += 2, b += 2, n -= 2;
+            }
+#endif
+            for (int r = 0; r < n; ++r)
+                a[r] += b[r];
+        };
+        for (int c = 0; c < 3; ++c)
+            add_run(column_of(gl + c) + gl, k + (low + c) * 6 + low, c + 1);
+        for (int c = 0; c < 3; ++c) {
+            double* column = column_of(gh + c);
+            const double* kr = k + (high + c) * 6;
+            add_run(column + gl, kr + low, 3);
+            add_run(column + gh, kr + high, c + 1);
+        }
+        return;
+    }
+    // The slots with equations in ascending equation order: within a joint the numbering
+    // runs X, Y, rotation, and one joint's equations all come before the other's.
+    int slot[6], row[6], n = 0;
+    const bool j_first = eq[3] + eq[4] + eq[5] > 0 &&
+                         (eq[0] + eq[1] + eq[2] == 0 ||
+                          std::max({eq[3], eq[4], eq[5]}) < std::max({eq[0], eq[1], eq[2]}));
+    for (int h = 0; h < 2; ++h) {
+        const int first = (h == 0) == j_first ? 3 : 0;
+        for (int s = first; s < first + 3; ++s)
+            if (eq[s] > 0) {
+                slot[n] = s;
+                row[n++] = eq[s];
+            }
+    }
+    bool ascending = true;
+    for (int a = 1; a < n; ++a)
+        ascending = ascending && row[a - 1] < row[a];
+    if (!ascending) {
+        // Not a numbering of distinct equations (a member from a joint to itself).
+        for (int r = 0; r < 6; ++r) {
+            const int m = eq[r];
+            if (m <= 0)
+                continue;
+            double* column = column_of(m);
+            for (int q = 0; q < 6; ++q) {
+                const int o = eq[q];
+                if (o > 0 && o <= m)
+                    column[o] += k[r * 6 + q];
+            }
+        }
+        return;
+    }
+    for (int a = 0; a < n; ++a) {
+        const int m = row[a];
+        double* column = column_of(m);
+        const double* kr = k + slot[a] * 6;
+        for (int b = 0; b <= a; ++b)
+            column[row[b]] += kr[slot[b]];
+    }
+}
+
+} // namespace
 
 void calc_stiff()
 {
@@ -311,8 +502,8 @@ void calc_stiff()
 
     const member_base* const bases = member_bases();
     static std::vector<int> order, keys;
-    order.assign(member_count + 10, 0);
-    keys.assign(member_count + 10, 0);
+    order.resize(std::size_t(member_count) + 10);
+    keys.resize(std::size_t(member_count) + 10);
     for (int m = 0; m < member_count; ++m) {
         order[m] = m;
         keys[m] = nodedof[(bm_data[m].i_joint - 1) * 6];
@@ -331,7 +522,9 @@ void calc_stiff()
         const member_base& mb = bases[mi];
         double k[36];
         plane_stiffness_terms terms;
-        if (b.releases <= 0 && plane_terms(mi, mb.length, &terms)) {
+        if (!plane_terms(mi, mb.length, &terms))
+            continue; // no length, no stiffness: its terms would all add 0
+        if (b.releases <= 0) {
             unreleased_global_stiffness(terms, mb.x[0], mb.x[1], k);
         } else {
             double local[36];
@@ -339,22 +532,10 @@ void calc_stiff()
             global_plane_stiffness(local, mb.x[0], mb.x[1], k);
         }
         // Only the plane slots (X, Y and rotation about Z) ever have equations.
-        int eq[6];
-        for (int s = 0; s < 3; ++s) {
-            eq[s] = nodedof[(b.i_joint - 1) * 6 + plane_slots[s]];
-            eq[3 + s] = nodedof[(b.j_joint - 1) * 6 + plane_slots[s]];
-        }
-        for (int r = 0; r < 6; ++r) {
-            const int m = eq[r];
-            if (m <= 0)
-                continue;
-            double* column = stiff_matrix + sumhts[m - 1] - 1 - m; // column[o] is entry (o, m)
-            for (int q = 0; q < 6; ++q) {
-                const int o = eq[q];
-                if (o > 0 && o <= m)
-                    column[o] += k[r * 6 + q];
-            }
-        }
+        const int* di = nodedof + (b.i_joint - 1) * 6;
+        const int* dj = nodedof + (b.j_joint - 1) * 6;
+        const int eq[6] = {di[0], di[1], di[5], dj[0], dj[1], dj[5]};
+        add_member_terms(k, eq);
     }
     add_support_stiffness();
     if (pending_error)

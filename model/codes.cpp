@@ -52,7 +52,7 @@ bool labels_equal(const char* a, const char* b, int width, int exact)
 
 bool valid_joint_number(int n)
 {
-    return n >= 1 && n <= joint_count && joint_data;
+    return unsigned(n) - 1u < unsigned(joint_count) && joint_data;
 }
 
 // Whether candidate is held by a row other than own_row (-1: any row counts).
@@ -343,25 +343,48 @@ double member_length(int member_index, double* length_out)
     return length;
 }
 
-void member_local_axes(int member_index, double x_out[3], double y_out[3], double z_out[3])
+namespace {
+
+// normalize_vector of (v0, v1, 0): the same operations, the third component staying 0.
+void normalize_plane_vector(double& v0, double& v1)
 {
-    for (int k = 0; k < 3; ++k)
-        x_out[k] = y_out[k] = z_out[k] = 0;
-    const joint_rec *a = nullptr, *b = nullptr;
-    if (!member_joints(member_index, &a, &b))
-        return;
-    x_out[0] = b->x - a->x;
-    x_out[1] = b->y - a->y;
-    normalize_vector(x_out);
-    double d = x_out[0] * x_out[0] + x_out[1] * x_out[1] + x_out[2] * x_out[2];
-    if (d < model_tolerance) {
-        x_out[0] = x_out[1] = x_out[2] = 0;
+    const double d = v0 * v0 + v1 * v1;
+    if (!(d >= model_tolerance)) {
+        v0 = v1 = 0;
         return;
     }
-    z_out[2] = 1;
-    y_out[0] = -x_out[1];
-    y_out[1] = x_out[0];
-    normalize_vector(y_out);
+    const double r = std::sqrt(d);
+    v0 /= r;
+    if (v0 * v0 < 9.999999999999998e-08)
+        v0 = 0;
+    v1 /= r;
+    if (v1 * v1 < 9.999999999999998e-08)
+        v1 = 0;
+}
+
+} // namespace
+
+void member_local_axes(int member_index, double x_out[3], double y_out[3], double z_out[3])
+{
+    // x from joint I to joint J in the plane, z out of it, y = z x x.
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0, z2 = 0;
+    const joint_rec *a = nullptr, *b = nullptr;
+    if (member_joints(member_index, &a, &b)) {
+        x0 = b->x - a->x;
+        x1 = b->y - a->y;
+        normalize_plane_vector(x0, x1);
+        if (x0 * x0 + x1 * x1 < model_tolerance) {
+            x0 = x1 = 0;
+        } else {
+            z2 = 1;
+            y0 = -x1;
+            y1 = x0;
+            normalize_plane_vector(y0, y1);
+        }
+    }
+    x_out[0] = x0, x_out[1] = x1, x_out[2] = 0;
+    y_out[0] = y0, y_out[1] = y1, y_out[2] = 0;
+    z_out[0] = 0, z_out[1] = 0, z_out[2] = z2;
 }
 
 void normalize_vector(double v[3])
