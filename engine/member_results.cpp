@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -89,136 +90,188 @@ struct load_polynomials {
     double n[3], v[3], m[4], w[6];
 };
 
-// p(t + h) in place of the polynomial p(t) of the given degree (Taylor shift by repeated
-// synthetic division).
-void shift_polynomial(double* p, int degree, double h)
-{
-    for (int i = 0; i < degree; ++i)
-        for (int j = degree - 1; j >= i; --j)
-            p[j] += h * p[j + 1];
-}
+// The loads' sums about a station x0, in the few values that fix them all: n(t) and v(t) are
+// quadratics, the moment falls with the shear (m' = -v) and the curve bends with the moment
+// (w'' = -m), so m needs only its value and w its value and slope at x0.
+struct load_sums {
+    double n0, n1, n2; // n(t) = n0 + n1 t + n2 t^2
+    double v0, v1, v2; // v(t) = v0 + v1 t + v2 t^2
+    double m0, w0, w1;
 
-// Adds (plus) or takes off the polynomial p(u) of the given degree, u = t + delta, to the sum
-// (in t). Its coefficients below the first given one are 0: the first pass of the shift sets
-// them instead of adding to them.
-template <bool plus>
-inline void add_polynomial(double* sum, double* p, int degree, int first_given, double delta)
-{
-    for (int j = degree - 1; j >= 0; --j)
-        p[j] = j >= first_given ? p[j] + delta * p[j + 1] : delta * p[j + 1];
-    for (int i = 1; i < degree; ++i)
-        for (int j = degree - 1; j >= i; --j)
-            p[j] += delta * p[j + 1];
-    for (int j = 0; j <= degree; ++j)
-        sum[j] = plus ? sum[j] + p[j] : sum[j] - p[j];
-}
+    // The same sums about x0 + tau.
+    void shift(double tau)
+    {
+        w0 += tau * (w1 - tau * (m0 * 0.5 - tau * (v0 * (1.0 / 6) +
+                                                   tau * (v1 * (1.0 / 24) + tau * (v2 * (1.0 / 60))))));
+        w1 -= tau * (m0 - tau * (v0 * 0.5 + tau * (v1 * (1.0 / 6) + tau * (v2 * (1.0 / 12)))));
+        m0 -= tau * (v0 + tau * (v1 * 0.5 + tau * (v2 * (1.0 / 3))));
+        v0 += tau * (v1 + tau * v2);
+        v1 += 2 * tau * v2;
+        n0 += tau * (n1 + tau * n2);
+        n1 += 2 * tau * n2;
+    }
 
-// One change of the loading at a position c: from there on (u = x - c >= 0) a point load adds
-// its force and moment, a distributed load the integrals of its linear intensities (values at
-// c and slopes), and its end takes off the same linear intensities continued beyond it.
-struct load_event {
-    double c;
-    int kind; // 1 point force, 2 point moment, 3 start or end of a distributed load
-    double sign;
-    double axial, shear;     // point force; intensities at c of a distributed load
-    double ga, gv;           // slopes of a distributed load's intensities
-    double moment;
+    load_sums& operator+=(const load_sums& o)
+    {
+        n0 += o.n0, n1 += o.n1, n2 += o.n2;
+        v0 += o.v0, v1 += o.v1, v2 += o.v2;
+        m0 += o.m0, w0 += o.w0, w1 += o.w1;
+        return *this;
+    }
+
+    // All the coefficients of the polynomials.
+    load_polynomials polynomials() const
+    {
+        return {{n0, n1, n2},
+                {v0, v1, v2},
+                {m0, -v0, -v1 * 0.5, -v2 * (1.0 / 3)},
+                {w0, w1, -m0 * 0.5, v0 * (1.0 / 6), v1 * (1.0 / 24), v2 * (1.0 / 60)}};
+    }
 };
 
-template <bool plus>
-void apply_event_signed(const load_event& e, double delta, load_polynomials& s)
-{
-    if (e.kind == 1) {
-        double n[1] = {e.axial}, v[1] = {e.shear}, m[2] = {0, -e.shear},
-               w[4] = {0, 0, 0, e.shear * (1.0 / 6)};
-        add_polynomial<plus>(s.n, n, 0, 0, delta);
-        add_polynomial<plus>(s.v, v, 0, 0, delta);
-        add_polynomial<plus>(s.m, m, 1, 1, delta);
-        add_polynomial<plus>(s.w, w, 3, 3, delta);
-    } else if (e.kind == 2) {
-        double m[1] = {e.moment}, w[3] = {0, 0, -e.moment * 0.5};
-        add_polynomial<plus>(s.m, m, 0, 0, delta);
-        add_polynomial<plus>(s.w, w, 2, 2, delta);
-    } else {
-        // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
-        // w = q u^4 / 24 + gv u^5 / 120.
-        double n[3] = {0, e.axial, e.ga * 0.5}, v[3] = {0, e.shear, e.gv * 0.5},
-               m[4] = {0, 0, -e.shear * 0.5, -e.gv * (1.0 / 6)},
-               w[6] = {0, 0, 0, 0, e.shear * (1.0 / 24), e.gv * (1.0 / 120)};
-        add_polynomial<plus>(s.n, n, 2, 1, delta);
-        add_polynomial<plus>(s.v, v, 2, 1, delta);
-        add_polynomial<plus>(s.m, m, 3, 2, delta);
-        add_polynomial<plus>(s.w, w, 5, 4, delta);
-    }
-}
+// The stations of a member: count of them, station k at k h, the last one at l.
+struct station_grid {
+    int count = 0;
+    double h = 0, l = 0, inverse_h = 0;
 
-// Adds the load polynomials of an event (sign +1) or takes them off again (sign -1, the end
-// of a distributed load).
-void apply_event(const load_event& e, double delta, load_polynomials& s)
-{
-    if (e.sign > 0)
-        apply_event_signed<true>(e, delta, s);
-    else
-        apply_event_signed<false>(e, delta, s);
-}
+    double x(int k) const { return k == count - 1 ? l : k * h; }
+};
 
-// The changes of loading of a member's loads, each with the first station at or beyond it.
-struct load_events {
-    std::vector<load_event> events;
-    std::vector<int> station, first, order; // order: the events by station, as indexes
+// What a member's loads add where the loading changes, summed station by station: each load
+// counts from the first station at or beyond where it starts (u = x - c >= 0), its part given
+// about that station. A point load adds its force and moment, a distributed load the integrals
+// of its linear intensities (values at c and slopes), and its end takes off the same linear
+// intensities continued beyond it.
+struct load_bins {
+    std::vector<load_sums> at_station;
+    std::vector<std::uint64_t> touched; // one bit a station: it has loads
+    station_grid grid;
 
-    void add(const load_event& e) { events.push_back(e); }
+    std::vector<double> xs; // the stations' positions and beyond the last, infinity
+    bool placed = false;    // xs holds this member's stations
 
-    void collect(const std::vector<const member_load*>& loads)
+    // No loads yet, for the count stations of a member of length l.
+    void start(int count, double l)
     {
-        events.clear();
-        for (const member_load* load : loads) {
-            const member_load& l = *load;
-            if (l.kind == 1) {
-                add({l.a, 1, 1, l.axial, l.shear, 0, 0, 0});
-            } else if (l.kind == 2) {
-                add({l.a, 2, 1, 0, 0, 0, 0, l.moment});
-            } else {
-                const double ga = (l.a2 - l.a1) / (l.x2 - l.x1), gv = (l.v2 - l.v1) / (l.x2 - l.x1);
-                add({l.x1, 3, 1, l.a1, l.v1, ga, gv, 0});
-                add({l.x2, 3, -1, l.a2, l.v2, ga, gv, 0});
-            }
-        }
+        grid.count = count;
+        grid.l = l;
+        grid.h = l / (count - 1);
+        grid.inverse_h = 1 / grid.h;
+        placed = false;
     }
 
-    // Orders the events by the station where they start to count (counting sort, stable).
-    // Station k lies at k h, the last one at l.
-    void by_station(int count, double h, double l)
+    // Room for the loads of the member begun.
+    void place()
     {
-        auto at = [&](int k) { return k == count - 1 ? l : k * h; };
-        station.resize(events.size());
-        first.assign(count + 1, 0);
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            const double c = events[i].c;
-            // A first guess at most one station short (c / h rounded down); the steps below
-            // settle the first station at or beyond c exactly.
-            const double guess = c / h;
-            int k = guess > 0 ? guess < count ? static_cast<int>(guess) : count - 1 : 0;
-            while (k > 0 && at(k - 1) >= c)
-                --k;
-            while (k < count && at(k) < c)
-                ++k;
-            station[i] = k;
-            ++first[k];
+        const station_grid& g = grid;
+        xs.resize(std::size_t(g.count) + 1);
+        for (int k = 0; k < g.count; ++k)
+            xs[std::size_t(k)] = g.x(k);
+        xs[std::size_t(g.count)] = HUGE_VAL;
+        at_station.resize(std::size_t(g.count));
+        touched.assign(std::size_t(g.count + 63) / 64, 0);
+        placed = true;
+    }
+
+    // The first station at or beyond c; count for a position beyond the last station.
+    int first_at_or_beyond(const station_grid& g, double c) const
+    {
+        const double* const x = xs.data();
+        // A first guess near c / h; the steps below settle the station exactly.
+        const double guess = c * g.inverse_h;
+        int k = guess > 0 ? guess < g.count ? static_cast<int>(guess) : g.count - 1 : 0;
+        while (x[k] < c)
+            ++k;
+        while (k > 0 && x[k - 1] >= c)
+            --k;
+        return k;
+    }
+
+    // The sums of the first station at or beyond c (cleared when it had no loads yet) and
+    // the distance d from c to it; null for a position beyond the last station.
+    load_sums* bin(const station_grid& g, double c, double* d)
+    {
+        const int k = first_at_or_beyond(g, c);
+        if (k == g.count)
+            return nullptr;
+        *d = xs[std::size_t(k)] - c;
+        std::uint64_t& word = touched[std::size_t(k) / 64];
+        const std::uint64_t bit = std::uint64_t(1) << (k % 64);
+        load_sums* s = at_station.data() + k;
+        if (!(word & bit)) {
+            word |= bit;
+            *s = {};
         }
-        int total = 0;
-        for (int k = 0; k <= count; ++k) {
-            const int here = first[k];
-            first[k] = total;
-            total += here;
+        return s;
+    }
+
+    // n = axial, v = shear, m = -shear u, w = shear u^3 / 6.
+    static void point_force(load_sums* s, double d, double axial, double shear)
+    {
+        s->n0 += axial;
+        s->v0 += shear;
+        s->m0 -= d * shear;
+        s->w1 += d * d * (shear * 0.5);
+        s->w0 += d * d * d * (shear * (1.0 / 6));
+    }
+
+    // m = moment, w = -moment u^2 / 2.
+    static void point_moment(load_sums* s, double d, double moment)
+    {
+        s->m0 += moment;
+        s->w1 -= d * moment;
+        s->w0 -= d * d * (moment * 0.5);
+    }
+
+    // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
+    // w = q u^4 / 24 + gv u^5 / 120.
+    static void intensities(load_sums* s, double d, double a, double ga, double q, double gv)
+    {
+        s->n0 += d * (a + d * (ga * 0.5));
+        s->n1 += a + d * ga;
+        s->n2 += ga * 0.5;
+        s->v0 += d * (q + d * (gv * 0.5));
+        s->v1 += q + d * gv;
+        s->v2 += gv * 0.5;
+        s->m0 -= d * d * (q * 0.5 + d * (gv * (1.0 / 6)));
+        s->w1 += d * d * d * (q * (1.0 / 6) + d * (gv * (1.0 / 24)));
+        s->w0 += d * d * d * d * (q * (1.0 / 24) + d * (gv * (1.0 / 120)));
+    }
+
+    void add(const member_load& p)
+    {
+        const station_grid g = grid; // held apart from the sums that are stored
+        double d;
+        if (p.kind == 1) {
+            if (load_sums* s = bin(g, p.a, &d))
+                point_force(s, d, p.axial, p.shear);
+        } else if (p.kind == 2) {
+            if (load_sums* s = bin(g, p.a, &d))
+                point_moment(s, d, p.moment);
+        } else {
+            const double ga = (p.a2 - p.a1) / (p.x2 - p.x1), gv = (p.v2 - p.v1) / (p.x2 - p.x1);
+            if (load_sums* s = bin(g, p.x1, &d))
+                intensities(s, d, p.a1, ga, p.v1, gv);
+            // An end at l itself changes nothing but values beyond the member.
+            if (p.x2 < g.l)
+                if (load_sums* s = bin(g, p.x2, &d))
+                    intensities(s, d, -p.a2, -ga, -p.v2, -gv);
         }
-        order.resize(events.size());
-        for (std::size_t i = 0; i < events.size(); ++i)
-            order[first[station[i]]++] = static_cast<int>(i);
-        // first[k] now ends station k's events; step back to where they begin.
-        for (int k = count; k > 0; --k)
-            first[k] = first[k - 1];
-        first[0] = 0;
+    }
+
+    // The first station from k on that has loads; count when none has.
+    int next_loaded(int k) const
+    {
+        const int count = grid.count;
+        if (!placed)
+            return count;
+        for (std::size_t w = std::size_t(k) / 64; k < count; w = std::size_t(k) / 64) {
+            const std::uint64_t bits = touched[w] >> (k % 64);
+            if (bits)
+                return k + __builtin_ctzll(bits);
+            k = int(w + 1) * 64;
+        }
+        return count;
     }
 };
 
@@ -293,43 +346,36 @@ void run_of_stations(const end_force_terms& e, const load_polynomials& s, double
 
 // Section values at every station of a member with loads, from the free body between end I
 // and the station: the end forces' part plus the loads on [0, x], sweeping along the member
-// with the loads in order of position (a point load counts from its own position on). The
+// and taking in at each station what its loads add there (a point load counts from its own
+// position on). The
 // loads' sums are kept about the last station where the loading changed, and moved on to a
 // station only when loading changes there (and at the last station, whose slope is needed).
-void add_loads(const std::vector<const member_load*>& loads, const end_force_terms& e, stations& st)
+void add_loads(const load_bins& bins, const end_force_terms& e, stations& st)
 {
-    static load_events ev;
     const int count = e.n;
-    ev.collect(loads);
-    ev.by_station(count, e.h, e.l);
-    load_polynomials s = {};
+    load_sums s = {};
     double x0 = 0;
     for (int k = 0; k < count; ++k) {
-        int run_end = k;
-        while (run_end < count - 1 && ev.first[run_end] == ev.first[run_end + 1])
-            ++run_end;
+        const int loaded = bins.next_loaded(k);
+        const int run_end = loaded < count ? loaded : count - 1;
         if (run_end > k) {
-            run_of_stations(e, s, x0, st, k, run_end);
+            run_of_stations(e, s.polynomials(), x0, st, k, run_end);
             k = run_end;
         }
         const station_direct d(e, k);
         const double x = d.x;
-        const double step = x - x0;
-        shift_polynomial(s.n, 2, step);
-        shift_polynomial(s.v, 2, step);
-        shift_polynomial(s.m, 3, step);
-        shift_polynomial(s.w, 5, step);
+        s.shift(x - x0);
         x0 = x;
-        for (int i = ev.first[k]; i < ev.first[k + 1]; ++i)
-            apply_event(ev.events[ev.order[i]], x - ev.events[ev.order[i]].c, s);
+        if (k == loaded)
+            s += bins.at_station[std::size_t(k)];
         st.x[k] = x;
-        st.n[k] = d.n + s.n[0];
-        st.v[k] = d.v + s.v[0];
-        st.m[k] = d.m + s.m[0];
-        st.w[k] = d.w + s.w[0];
+        st.n[k] = d.n + s.n0;
+        st.v[k] = d.v + s.v0;
+        st.m[k] = d.m + s.m0;
+        st.w[k] = d.w + s.w0;
     }
     // The slope of w at the last station (x = L): the loads' part of the rotation at end J.
-    st.slope_end += s.w[1];
+    st.slope_end += s.w1;
 }
 
 double cut(double v) { return v * v < 1e-15 ? 0 : v; }
@@ -377,20 +423,22 @@ void write_empty(int i, int n)
 }
 
 struct member_work {
-    std::vector<const member_load*> loads;
+    std::vector<const member_load*> loads; // kept only when there are no end loads
     std::vector<member_load> own; // the loads prepared here, without a load vector's
     // The sum of their local end loads, when the load vector of this solve left it.
     const double* end_loads = nullptr;
+    int load_count = 0; // the loads that take part
+    load_bins bins; // what the loads add, station by station
     stations st;
 };
 
 // A member load along global or local z lies out of the plane of the frame.
 bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
 
-// Keeps a prepared load and marks the member's in-plane and out-of-plane loading; false when
-// the load raised an error.
-bool take_load(int got, bool out_of_plane, const member_load* load, bm_rec& m,
-               member_work& work)
+// Keeps a prepared load and gathers the marks of the member's in-plane and out-of-plane
+// loading; false when the load raised an error.
+inline bool take_load(int got, bool out_of_plane, const member_load* load, std::uint8_t& marks,
+                      member_work& work)
 {
     const member_load& l = *load;
     if (got < 0)
@@ -398,10 +446,14 @@ bool take_load(int got, bool out_of_plane, const member_load* load, bm_rec& m,
     if (got == 0)
         return true;
     if (out_of_plane)
-        m.flags |= bmf_solver_mark4;
-    if (l.shear != 0 || l.kind == 2 || l.v1 != 0 || l.v2 != 0)
-        m.flags |= bmf_solver_mark8;
-    work.loads.push_back(load);
+        marks |= bmf_solver_mark4;
+    if (l.kind == 2 || l.shear != 0 || l.v1 != 0 || l.v2 != 0)
+        marks |= bmf_solver_mark8;
+    // The loads themselves are needed again only for their end loads.
+    if (!work.end_loads)
+        work.loads.push_back(load);
+    ++work.load_count;
+    work.bins.add(l);
     return true;
 }
 
@@ -427,34 +479,45 @@ bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load
 {
     work.loads.clear();
     work.own.clear();
-    work.own.reserve(std::size_t(pi.first[i + 1] - pi.first[i] + di.first[i + 1] - di.first[i]));
+    work.load_count = 0;
+    const int point_first = pi.first[i], point_end = pi.first[i + 1];
+    const int dist_first = di.first[i], dist_end = di.first[i + 1];
+    work.own.reserve(std::size_t(point_end - point_first + dist_end - dist_first));
     work.end_loads = prepared_end_loads(i);
+    work.bins.start(result_points, b.length);
+    if (point_end > point_first || dist_end > dist_first)
+        work.bins.place();
     const prepared_load* const kept_points = prepared_point_loads();
     const prepared_load* const kept_dists = prepared_dist_loads();
+    const point_load_rec* const point_recs = all_point_loads;
+    const dist_load_rec* const dist_recs = all_direct_dist_loads;
     bm_rec& m = bm_data[i];
     const int releases = m.releases;
-    for (int p = pi.first[i]; p < pi.first[i + 1]; ++p) {
-        const point_load_rec& rec = all_point_loads[pi.records[p]];
+    // The marks are set on the member once, also when a load stops the gathering.
+    std::uint8_t marks = 0;
+    bool ok = true;
+    for (int p = point_first; ok && p < point_end; ++p) {
+        const point_load_rec& rec = point_recs[pi.records[p]];
         if (rec.dir == torque_dir && (releases & (1 << 3)) && (releases & (1 << 9))) {
             copy_label_arg(beam_label[i].text);
             pending_error = 2080;
-            return false;
+            ok = false;
+            break;
         }
         const member_load* l = nullptr;
         const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, work, &l);
-        if (!take_load(got, out_of_plane_dir(rec.dir), l, m, work))
-            return false;
+        ok = take_load(got, out_of_plane_dir(rec.dir), l, marks, work);
     }
-    for (int p = di.first[i]; p < di.first[i + 1]; ++p) {
-        const dist_load_rec& rec = all_direct_dist_loads[di.records[p]];
+    for (int p = dist_first; ok && p < dist_end; ++p) {
+        const dist_load_rec& rec = dist_recs[di.records[p]];
         const member_load* l = nullptr;
         const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, work, &l);
         const bool out_of_plane =
             out_of_plane_dir(rec.dir) && (rec.w_start != 0 || rec.w_end != 0);
-        if (!take_load(got, out_of_plane, l, m, work))
-            return false;
+        ok = take_load(got, out_of_plane, l, marks, work);
     }
-    return true;
+    m.flags |= marks;
+    return ok;
 }
 
 // Local end displacements d and the forces f the joints exert on the member ends.
@@ -553,10 +616,10 @@ void station_values(const end_force_terms& e, member_work& work)
     stations& st = work.st;
     st.slope_end = -e.f5 * e.l + e.f1 * e.l * e.l * 0.5;
     // Without loads every value follows from the end forces alone (member_points).
-    if (work.loads.empty())
+    if (work.load_count == 0)
         return;
     st.resize(e.n);
-    add_loads(work.loads, e, st);
+    add_loads(work.bins, e, st);
 }
 
 // What the records of one member's stations are made from, fixed per member; base units,
@@ -804,7 +867,7 @@ void member_points(int i, const member_base& b, member_work& work)
     const stations& st = work.st;
 
     curve c;
-    c.direct = work.loads.empty();
+    c.direct = work.load_count == 0;
     c.member = i;
     c.listed = (m.flags & bmf_results) ? 1 : 0;
     c.l = l;
