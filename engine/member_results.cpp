@@ -148,7 +148,6 @@ struct load_bins {
     station_grid grid;
 
     std::vector<double> xs; // the stations' positions and beyond the last, infinity
-    bool placed = false;    // xs holds this member's stations
 
     // No loads yet, for the count stations of a member of length l.
     void start(int count, double l)
@@ -157,12 +156,6 @@ struct load_bins {
         grid.l = l;
         grid.h = l / (count - 1);
         grid.inverse_h = 1 / grid.h;
-        placed = false;
-    }
-
-    // Room for the loads of the member begun.
-    void place()
-    {
         const station_grid& g = grid;
         xs.resize(std::size_t(g.count) + 1);
         for (int k = 0; k < g.count; ++k)
@@ -170,7 +163,6 @@ struct load_bins {
         xs[std::size_t(g.count)] = HUGE_VAL;
         at_station.resize(std::size_t(g.count));
         touched.assign(std::size_t(g.count + 63) / 64, 0);
-        placed = true;
     }
 
     // The first station at or beyond c; count for a position beyond the last station.
@@ -263,8 +255,6 @@ struct load_bins {
     int next_loaded(int k) const
     {
         const int count = grid.count;
-        if (!placed)
-            return count;
         for (std::size_t w = std::size_t(k) / 64; k < count; w = std::size_t(k) / 64) {
             const std::uint64_t bits = touched[w] >> (k % 64);
             if (bits)
@@ -482,11 +472,13 @@ bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load
     work.load_count = 0;
     const int point_first = pi.first[i], point_end = pi.first[i + 1];
     const int dist_first = di.first[i], dist_end = di.first[i + 1];
+    if (point_end == point_first && dist_end == dist_first) {
+        work.end_loads = nullptr; // no loads, no end loads
+        return true;
+    }
     work.own.reserve(std::size_t(point_end - point_first + dist_end - dist_first));
     work.end_loads = prepared_end_loads(i);
     work.bins.start(result_points, b.length);
-    if (point_end > point_first || dist_end > dist_first)
-        work.bins.place();
     const prepared_load* const kept_points = prepared_point_loads();
     const prepared_load* const kept_dists = prepared_dist_loads();
     const point_load_rec* const point_recs = all_point_loads;
@@ -520,12 +512,12 @@ bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load
     return ok;
 }
 
-// Local end displacements d and the forces f the joints exert on the member ends.
+// Local end displacements d and the forces f the joints exert on the member ends; only the
+// plane slots (X, Y, rotation about Z at each end) are set, the others have no equations.
 void end_quantities(int i, const member_base& b, const member_work& work, double d[12],
                     double f[12])
 {
     const bm_rec& m = bm_data[i];
-    // Only the plane slots (X, Y, rotation about Z) have equations; the others stay 0.
     static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     double u[6];
     for (int p = 0; p < 6; ++p) {
@@ -534,26 +526,25 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
         u[p] = e > 0 ? vector[e - 1] : 0;
     }
     // d = u in local axes (the plane slots of transform_12, mode 2).
-    for (int s = 0; s < 12; ++s)
-        d[s] = 0;
     for (int end = 0; end < 6; end += 3) {
         const double gx = u[end], gy = u[end + 1];
         d[plane[end]] = b.x[0] * gx + b.x[1] * gy;
         d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
         d[plane[end + 2]] = u[end + 2];
     }
-    // Each load adds to each slot at most once, and a sum here is never -0, so the load
-    // vector's sum of the loads' own end loads is the same as adding their terms into q.
-    double q[12] = {};
+    // The loads' end loads in the plane slots. Each load adds to each slot at most once, and
+    // a sum here is never -0, so the load vector's sum of the loads' own end loads is the
+    // same as adding their terms into q.
+    double q[12];
     if (work.end_loads) {
-        for (int s = 0; s < 12; ++s)
-            q[s] = work.end_loads[s];
+        for (int p : plane)
+            q[p] = work.end_loads[p];
     } else {
+        for (int s = 0; s < 12; ++s)
+            q[s] = 0;
         for (const member_load* l : work.loads)
             member_load_end_forces(*l, b, q);
     }
-    for (int r = 0; r < 12; ++r)
-        f[r] = 0 - q[r];
     plane_stiffness_terms t;
     if (b.releases <= 0 && plane_terms(i, b.length, &t)) {
         // The rows of the unreleased plane matrix times d, its zeros left out.
@@ -643,10 +634,12 @@ struct curve {
 
 double station_x(const curve& c, int k, int n) { return k == n - 1 ? c.l : k * c.h; }
 
+// The curve and the straight lines of the records are evaluated with fused multiply-adds, in
+// the plain path as in the vector one, so that both give the same bytes.
 double curve_value(const curve& c, const stations& st, int k, double x)
 {
-    const double v = c.direct ? c.c0 + x * (c.c1 + x * (c.c2 + x * c.c3))
-                              : c.c0 + c.c1 * x + st.w[k] * c.inv_ei;
+    const double v = c.direct ? std::fma(x, std::fma(x, std::fma(x, c.c3, c.c2), c.c1), c.c0)
+                              : std::fma(st.w[k], c.inv_ei, std::fma(c.c1, x, c.c0));
     return cut(v);
 }
 
@@ -658,11 +651,11 @@ void write_station(const curve& c, const stations& st, int k, int n, force_rec* 
 {
     const double x = station_x(c, k, n);
     const double v = curve_value(c, st, k, x);
-    const double r = c.r0 + c.r1 * x;
-    const double dx = cut_scaled(c.u0 + c.u1 * x, c.u_cut);
+    const double r = std::fma(c.r1, x, c.r0);
+    const double dx = cut_scaled(std::fma(c.u1, x, c.u0), c.u_cut);
     double axial = c.axial, shear = c.shear, moment;
     if (c.direct) {
-        moment = cut_scaled(c.m0 + c.m1 * x, c.m_cut);
+        moment = cut_scaled(std::fma(c.m1, x, c.m0), c.m_cut);
     } else {
         axial = cut(st.n[k]) * c.ff;
         shear = cut(st.v[k]) * c.ff;
@@ -688,107 +681,139 @@ __attribute__((target("avx2"), always_inline)) inline __m256d cut4(__m256d v, __
     return _mm256_andnot_pd(_mm256_cmp_pd(_mm256_mul_pd(v, v), threshold, _CMP_LT_OQ), v);
 }
 
-// Four stations k to k + 3 at once, none of them the last, each lane exactly the arithmetic
-// of write_station; the records are written in full 32-byte halves.
+// Four stations k to k + 3 at once, each lane exactly the arithmetic of write_station; the
+// records are written in full 32-byte halves. The constants of a member's records, kept in
+// registers from group to group.
+struct station_constants {
+    __m256d sign, small, tiny, one, limit, zero, h, l;
+    __m256d c0, c1, c2, c3, inv_ei, r0, r1, u0, u1, u_cut, m0, m1, m_cut, ff, df;
+    __m256d plain_head, force_head;
+};
+
 template <bool direct>
-__attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const stations& st,
-                                                         int count, force_rec* forces,
-                                                         disp_rec* disps, double* peak_out,
-                                                         bool* finite)
+__attribute__((target("avx2,fma"), always_inline)) inline void
+station_group(const station_constants& q, const stations& st, int k, __m256d kv, bool last,
+              force_rec* forces, disp_rec* disps, __m256d& peak, __m256d& nonfinite)
 {
-    const __m256d sign = _mm256_set1_pd(-0.0), small = _mm256_set1_pd(1e-15),
-                  tiny = _mm256_set1_pd(1e-8), one = _mm256_set1_pd(1),
-                  limit = _mm256_set1_pd(ly_ratio_limit), zero = _mm256_setzero_pd();
-    const __m256d h = _mm256_set1_pd(c.h), l = _mm256_set1_pd(c.l);
-    const __m256d c0 = _mm256_set1_pd(c.c0), c1 = _mm256_set1_pd(c.c1),
-                  c2 = _mm256_set1_pd(c.c2), c3 = _mm256_set1_pd(c.c3),
-                  inv_ei = _mm256_set1_pd(c.inv_ei);
-    const __m256d r0 = _mm256_set1_pd(c.r0), r1 = _mm256_set1_pd(c.r1);
-    const __m256d u0 = _mm256_set1_pd(c.u0), u1 = _mm256_set1_pd(c.u1),
-                  u_cut = _mm256_set1_pd(c.u_cut);
-    const __m256d m0 = _mm256_set1_pd(c.m0), m1 = _mm256_set1_pd(c.m1),
-                  m_cut = _mm256_set1_pd(c.m_cut);
-    const __m256d ff = _mm256_set1_pd(c.ff), df = _mm256_set1_pd(c.df);
+    __m256d x, v, moment, axial, shear;
+    if (direct) {
+        x = _mm256_mul_pd(kv, q.h);
+        if (last) // the last station sits at x = L exactly
+            x = _mm256_blend_pd(x, q.l, 0b1000);
+        v = _mm256_fmadd_pd(x, _mm256_fmadd_pd(x, _mm256_fmadd_pd(x, q.c3, q.c2), q.c1), q.c0);
+        moment = cut4(_mm256_fmadd_pd(q.m1, x, q.m0), q.m_cut);
+        axial = shear = q.zero;
+    } else {
+        x = _mm256_loadu_pd(&st.x[k]);
+        v = _mm256_fmadd_pd(_mm256_loadu_pd(&st.w[k]), q.inv_ei, _mm256_fmadd_pd(q.c1, x, q.c0));
+        moment = cut4(_mm256_mul_pd(q.m0, _mm256_loadu_pd(&st.m[k])), q.m_cut);
+        axial = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.n[k]), q.small), q.ff);
+        shear = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.v[k]), q.small), q.ff);
+    }
+    v = cut4(v, q.small);
+    const __m256d r = _mm256_fmadd_pd(q.r1, x, q.r0);
+    const __m256d e = _mm256_andnot_pd(q.sign, _mm256_sub_pd(v, r));
+    const __m256d clamped = _mm256_max_pd(q.one, _mm256_min_pd(q.limit, _mm256_div_pd(q.l, e)));
+    const __m256d unmeasured = _mm256_cmp_pd(_mm256_mul_pd(e, e), q.tiny, _CMP_LE_OQ);
+    const __m256d ly = _mm256_blendv_pd(clamped, q.limit, unmeasured);
+    const __m256d dx = cut4(_mm256_fmadd_pd(q.u1, x, q.u0), q.u_cut);
+    const __m256d dy = _mm256_mul_pd(v, q.df);
+    peak = _mm256_max_pd(peak, _mm256_andnot_pd(q.sign, dy));
+    if (!direct) {
+        const __m256d a = _mm256_add_pd(_mm256_sub_pd(axial, axial), _mm256_sub_pd(shear, shear));
+        const __m256d b = _mm256_add_pd(_mm256_sub_pd(moment, moment), _mm256_sub_pd(dx, dx));
+        const __m256d e2 = _mm256_add_pd(_mm256_sub_pd(dy, dy), _mm256_sub_pd(ly, ly));
+        nonfinite = _mm256_add_pd(nonfinite, _mm256_add_pd(_mm256_add_pd(a, b), e2));
+    }
+
+    // Force records: [head | axial shear] [0 0 | 0 moment].
+    force_rec* f = forces + k;
+    const __m256d plain_head = q.plain_head;
+    if (direct) {
+        for (int j = 0; j < 4; ++j)
+            _mm256_storeu_pd(reinterpret_cast<double*>(f + j), q.force_head);
+    } else {
+        const __m256d lo = _mm256_unpacklo_pd(axial, shear), hi = _mm256_unpackhi_pd(axial, shear);
+        _mm256_storeu_pd(reinterpret_cast<double*>(f),
+                         _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
+        _mm256_storeu_pd(reinterpret_cast<double*>(f + 1),
+                         _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
+        _mm256_storeu_pd(reinterpret_cast<double*>(f + 2),
+                         _mm256_permute2f128_pd(plain_head, lo, 0x30));
+        _mm256_storeu_pd(reinterpret_cast<double*>(f + 3),
+                         _mm256_permute2f128_pd(plain_head, hi, 0x30));
+    }
+    for (int j = 0; j < 4; ++j)
+        _mm256_storeu_pd(&f[j].shear_z, q.zero);
+    const __m128d m_lo = _mm256_castpd256_pd128(moment), m_hi = _mm256_extractf128_pd(moment, 1);
+    _mm_store_sd(&f[0].moment_z, m_lo);
+    _mm_storeh_pd(&f[1].moment_z, m_lo);
+    _mm_store_sd(&f[2].moment_z, m_hi);
+    _mm_storeh_pd(&f[3].moment_z, m_hi);
+
+    // Deflection records: [head | dx dy] [0 0 | ly limit].
+    disp_rec* d = disps + k;
+    const __m256d lo = _mm256_unpacklo_pd(dx, dy), hi = _mm256_unpackhi_pd(dx, dy);
+    const __m256d rlo = _mm256_unpacklo_pd(ly, q.limit), rhi = _mm256_unpackhi_pd(ly, q.limit);
+    double* d0 = reinterpret_cast<double*>(d);
+    _mm256_storeu_pd(d0, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
+    _mm256_storeu_pd(d0 + 4, _mm256_permute2f128_pd(q.zero, rlo, 0x20));
+    _mm256_storeu_pd(d0 + 8, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
+    _mm256_storeu_pd(d0 + 12, _mm256_permute2f128_pd(q.zero, rhi, 0x20));
+    _mm256_storeu_pd(d0 + 16, _mm256_permute2f128_pd(plain_head, lo, 0x30));
+    _mm256_storeu_pd(d0 + 20, _mm256_permute2f128_pd(q.zero, rlo, 0x30));
+    _mm256_storeu_pd(d0 + 24, _mm256_permute2f128_pd(plain_head, hi, 0x30));
+    _mm256_storeu_pd(d0 + 28, _mm256_permute2f128_pd(q.zero, rhi, 0x30));
+}
+
+// All the count (4 or more) stations of a member, four at a time; the last group ends at the
+// last station and may repeat stations of the one before, writing the same records again.
+template <bool direct>
+__attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
+                                                             const stations& st, int count,
+                                                             force_rec* forces, disp_rec* disps,
+                                                             double* peak_out, bool* finite)
+{
+    station_constants q;
+    q.sign = _mm256_set1_pd(-0.0);
+    q.small = _mm256_set1_pd(1e-15);
+    q.tiny = _mm256_set1_pd(1e-8);
+    q.one = _mm256_set1_pd(1);
+    q.limit = _mm256_set1_pd(ly_ratio_limit);
+    q.zero = _mm256_setzero_pd();
+    q.h = _mm256_set1_pd(c.h);
+    q.l = _mm256_set1_pd(c.l);
+    q.c0 = _mm256_set1_pd(c.c0);
+    q.c1 = _mm256_set1_pd(c.c1);
+    q.c2 = _mm256_set1_pd(c.c2);
+    q.c3 = _mm256_set1_pd(c.c3);
+    q.inv_ei = _mm256_set1_pd(c.inv_ei);
+    q.r0 = _mm256_set1_pd(c.r0);
+    q.r1 = _mm256_set1_pd(c.r1);
+    q.u0 = _mm256_set1_pd(c.u0);
+    q.u1 = _mm256_set1_pd(c.u1);
+    q.u_cut = _mm256_set1_pd(c.u_cut);
+    q.m0 = _mm256_set1_pd(c.m0);
+    q.m1 = _mm256_set1_pd(c.m1);
+    q.m_cut = _mm256_set1_pd(c.m_cut);
+    q.ff = _mm256_set1_pd(c.ff);
+    q.df = _mm256_set1_pd(c.df);
     const __m128d head = _mm_castsi128_pd(_mm_set_epi32(0, -1, c.listed, c.member));
-    const __m256d plain_head = _mm256_castpd128_pd256(head);
-    const __m256d force_head = _mm256_insertf128_pd(plain_head, _mm_set_pd(c.shear, c.axial), 1);
-    __m256d kv = _mm256_set_pd(3, 2, 1, 0);
-    __m256d peak = zero;
+    q.plain_head = _mm256_castpd128_pd256(head);
+    q.force_head = _mm256_insertf128_pd(q.plain_head, _mm_set_pd(c.shear, c.axial), 1);
+    __m256d peak = q.zero;
     // Without loads the member's bounds show that every value is finite (curve_finite);
     // with loads, the sum of x - x over the values stays 0 exactly while they all are.
-    __m256d nonfinite = zero;
-    for (int k = 0; k + 3 < count; k += 4, kv = _mm256_add_pd(kv, _mm256_set1_pd(4))) {
-        __m256d x, v, moment, axial, shear;
-        if (direct) {
-            x = _mm256_mul_pd(kv, h);
-            v = _mm256_add_pd(_mm256_mul_pd(x, c3), c2);
-            v = _mm256_add_pd(_mm256_mul_pd(x, v), c1);
-            v = _mm256_add_pd(_mm256_mul_pd(x, v), c0);
-            moment = cut4(_mm256_add_pd(m0, _mm256_mul_pd(m1, x)), m_cut);
-            axial = shear = zero;
-        } else {
-            x = _mm256_loadu_pd(&st.x[k]);
-            v = _mm256_add_pd(_mm256_add_pd(c0, _mm256_mul_pd(c1, x)),
-                              _mm256_mul_pd(_mm256_loadu_pd(&st.w[k]), inv_ei));
-            moment = cut4(_mm256_mul_pd(m0, _mm256_loadu_pd(&st.m[k])), m_cut);
-            axial = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.n[k]), small), ff);
-            shear = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.v[k]), small), ff);
-        }
-        v = cut4(v, small);
-        const __m256d r = _mm256_add_pd(r0, _mm256_mul_pd(r1, x));
-        const __m256d e = _mm256_andnot_pd(sign, _mm256_sub_pd(v, r));
-        const __m256d clamped = _mm256_max_pd(one, _mm256_min_pd(limit, _mm256_div_pd(l, e)));
-        const __m256d unmeasured = _mm256_cmp_pd(_mm256_mul_pd(e, e), tiny, _CMP_LE_OQ);
-        const __m256d ly = _mm256_blendv_pd(clamped, limit, unmeasured);
-        const __m256d dx = cut4(_mm256_add_pd(u0, _mm256_mul_pd(u1, x)), u_cut);
-        const __m256d dy = _mm256_mul_pd(v, df);
-        peak = _mm256_max_pd(peak, _mm256_andnot_pd(sign, dy));
-        if (!direct) {
-            const __m256d a = _mm256_add_pd(_mm256_sub_pd(axial, axial), _mm256_sub_pd(shear, shear));
-            const __m256d b = _mm256_add_pd(_mm256_sub_pd(moment, moment), _mm256_sub_pd(dx, dx));
-            const __m256d e2 = _mm256_add_pd(_mm256_sub_pd(dy, dy), _mm256_sub_pd(ly, ly));
-            nonfinite = _mm256_add_pd(nonfinite, _mm256_add_pd(_mm256_add_pd(a, b), e2));
-        }
-
-        // Force records: [head | axial shear] [0 0 | 0 moment].
-        force_rec* f = forces + k;
-        if (direct) {
-            for (int j = 0; j < 4; ++j)
-                _mm256_storeu_pd(reinterpret_cast<double*>(f + j), force_head);
-        } else {
-            const __m256d lo = _mm256_unpacklo_pd(axial, shear), hi = _mm256_unpackhi_pd(axial, shear);
-            _mm256_storeu_pd(reinterpret_cast<double*>(f),
-                             _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
-            _mm256_storeu_pd(reinterpret_cast<double*>(f + 1),
-                             _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
-            _mm256_storeu_pd(reinterpret_cast<double*>(f + 2),
-                             _mm256_permute2f128_pd(plain_head, lo, 0x30));
-            _mm256_storeu_pd(reinterpret_cast<double*>(f + 3),
-                             _mm256_permute2f128_pd(plain_head, hi, 0x30));
-        }
-        for (int j = 0; j < 4; ++j)
-            _mm256_storeu_pd(&f[j].shear_z, zero);
-        const __m128d m_lo = _mm256_castpd256_pd128(moment), m_hi = _mm256_extractf128_pd(moment, 1);
-        _mm_store_sd(&f[0].moment_z, m_lo);
-        _mm_storeh_pd(&f[1].moment_z, m_lo);
-        _mm_store_sd(&f[2].moment_z, m_hi);
-        _mm_storeh_pd(&f[3].moment_z, m_hi);
-
-        // Deflection records: [head | dx dy] [0 0 | ly limit].
-        disp_rec* d = disps + k;
-        const __m256d lo = _mm256_unpacklo_pd(dx, dy), hi = _mm256_unpackhi_pd(dx, dy);
-        const __m256d rlo = _mm256_unpacklo_pd(ly, limit), rhi = _mm256_unpackhi_pd(ly, limit);
-        double* d0 = reinterpret_cast<double*>(d);
-        _mm256_storeu_pd(d0, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
-        _mm256_storeu_pd(d0 + 4, _mm256_permute2f128_pd(zero, rlo, 0x20));
-        _mm256_storeu_pd(d0 + 8, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
-        _mm256_storeu_pd(d0 + 12, _mm256_permute2f128_pd(zero, rhi, 0x20));
-        _mm256_storeu_pd(d0 + 16, _mm256_permute2f128_pd(plain_head, lo, 0x30));
-        _mm256_storeu_pd(d0 + 20, _mm256_permute2f128_pd(zero, rlo, 0x30));
-        _mm256_storeu_pd(d0 + 24, _mm256_permute2f128_pd(plain_head, hi, 0x30));
-        _mm256_storeu_pd(d0 + 28, _mm256_permute2f128_pd(zero, rhi, 0x30));
-    }
-    if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, zero, _CMP_NEQ_UQ)))
+    __m256d nonfinite = q.zero;
+    // The station numbers of a group as doubles, counted on exactly.
+    __m256d kv = _mm256_set_pd(3, 2, 1, 0);
+    const __m256d four = _mm256_set1_pd(4);
+    int k = 0;
+    for (; k + 4 < count; k += 4, kv = _mm256_add_pd(kv, four))
+        station_group<direct>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+    const __m256d last_kv = _mm256_add_pd(_mm256_set1_pd(count - 4), _mm256_set_pd(3, 2, 1, 0));
+    station_group<direct>(q, st, count - 4, last_kv, true, forces, disps, peak, nonfinite);
+    if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, q.zero, _CMP_NEQ_UQ)))
         *finite = false;
     double lanes[4];
     _mm256_storeu_pd(lanes, peak);
@@ -801,6 +826,12 @@ bool have_avx2()
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
+
+bool have_avx2_fma()
+{
+    static const bool fma = have_avx2() && __builtin_cpu_supports("fma");
+    return fma;
+}
 #endif
 
 static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
@@ -809,18 +840,16 @@ static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
 void write_stations(const curve& c, const stations& st, int n, force_rec* forces,
                     disp_rec* disps, double* peak, bool* finite)
 {
-    int k = 0;
 #if defined(VELM_HAVE_AVX2_PATH)
-    if (vector_stations && have_avx2()) {
-        // The last station sits at x = L exactly and is written below.
-        k = (n - 1) / 4 * 4;
+    if (vector_stations && n >= 4 && have_avx2_fma()) {
         if (c.direct)
-            write_stations_avx2<true>(c, st, k, forces, disps, peak, finite);
+            write_stations_avx2<true>(c, st, n, forces, disps, peak, finite);
         else
-            write_stations_avx2<false>(c, st, k, forces, disps, peak, finite);
+            write_stations_avx2<false>(c, st, n, forces, disps, peak, finite);
+        return;
     }
 #endif
-    for (; k < n; ++k)
+    for (int k = 0; k < n; ++k)
         write_station(c, st, k, n, forces, disps, peak, finite);
 }
 
@@ -854,7 +883,21 @@ bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps
     return true;
 }
 
-void member_points(int i, const member_base& b, member_work& work)
+// The display factors every member's records share, found once a solve.
+struct record_factors {
+    double ff, df, mf;   // forces, deflections and moments (with the records' sign)
+    double u_cut, m_cut; // the zeroing thresholds of deflections and moments, display units
+    record_factors()
+    {
+        ff = 1 / units_factors[6];
+        df = 1 / units_factors[11];
+        mf = -1 / units_factors[8];
+        u_cut = 1e-15 * df * df;
+        m_cut = 1e-15 * mf * mf;
+    }
+};
+
+void member_points(int i, const member_base& b, const record_factors& rf, member_work& work)
 {
     const int n = result_points;
     const bm_rec& m = bm_data[i];
@@ -891,16 +934,16 @@ void member_points(int i, const member_base& b, member_work& work)
     c.r0 = end_reference ? (v0 * v0 >= vl * vl ? vl : v0) : v0;
     c.r1 = end_reference ? 0 : (vl - v0) / l;
 
-    c.ff = 1 / units_factors[6];
-    c.df = 1 / units_factors[11];
-    const double mf = -1 / units_factors[8];
+    c.ff = rf.ff;
+    c.df = rf.df;
+    const double mf = rf.mf;
     const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
     const double u_start = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
     const double u_slope = axial_i != axial_j ? 0 : (d[6] - d[0]) / l;
     c.u0 = u_start * c.df;
     c.u1 = u_slope * c.df;
-    c.u_cut = 1e-15 * c.df * c.df;
-    c.m_cut = 1e-15 * mf * mf;
+    c.u_cut = rf.u_cut;
+    c.m_cut = rf.m_cut;
     if (c.direct) {
         c.m0 = f[5] * mf;
         c.m1 = -f[1] * mf;
@@ -980,6 +1023,7 @@ void calc_member_results()
         dist_index.build(dist_load_count, dist_member);
         dists = {dist_index.first.data(), dist_index.records.data()};
     }
+    const record_factors factors;
     for (int i = 0; i < member_count; ++i) {
         if (progress_tick(i))
             return drop_tables();
@@ -992,6 +1036,6 @@ void calc_member_results()
         }
         if (!gather_loads(i, b, points, dists, work))
             return drop_tables();
-        member_points(i, b, work);
+        member_points(i, b, factors, work);
     }
 }
