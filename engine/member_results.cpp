@@ -132,7 +132,7 @@ struct load_sums {
 // The stations of a member: count of them, station k at k h, the last one at l.
 struct station_grid {
     int count = 0;
-    double h = 0, l = 0, inverse_h = 0;
+    double h = 0, l = 0, inverse_h = 0, last = 0; // last: count - 1
 
     double x(int k) const { return k == count - 1 ? l : k * h; }
 };
@@ -156,13 +156,16 @@ struct load_bins {
         grid.l = l;
         grid.h = l / (count - 1);
         grid.inverse_h = 1 / grid.h;
-        const station_grid& g = grid;
-        xs.resize(std::size_t(g.count) + 1);
-        for (int k = 0; k < g.count; ++k)
-            xs[std::size_t(k)] = g.x(k);
-        xs[std::size_t(g.count)] = HUGE_VAL;
-        at_station.resize(std::size_t(g.count));
-        touched.assign(std::size_t(g.count + 63) / 64, 0);
+        grid.last = count - 1;
+        xs.resize(std::size_t(count) + 1);
+        double* const x = xs.data();
+        const double h = grid.h;
+        for (int k = 0; k < count - 1; ++k)
+            x[k] = k * h;
+        x[count - 1] = l;
+        x[count] = HUGE_VAL;
+        at_station.resize(std::size_t(count));
+        touched.assign(std::size_t(count + 63) / 64, 0);
     }
 
     // The first station at or beyond c; count for a position beyond the last station.
@@ -171,7 +174,7 @@ struct load_bins {
         const double* const x = xs.data();
         // A first guess near c / h; the steps below settle the station exactly.
         const double guess = c * g.inverse_h;
-        int k = guess > 0 ? guess < g.count ? static_cast<int>(guess) : g.count - 1 : 0;
+        int k = guess > 0 ? guess < g.last ? static_cast<int>(guess) : g.count - 1 : 0;
         while (x[k] < c)
             ++k;
         while (k > 0 && x[k - 1] >= c)
@@ -230,25 +233,29 @@ struct load_bins {
         s->w0 += d * d * d * d * (q * (1.0 / 24) + d * (gv * (1.0 / 120)));
     }
 
-    void add(const member_load& p)
+    // Adds a load on the member of the grid g (the bins' own, held apart from the sums that
+    // are stored); true when the load has a transverse part.
+    bool add(const member_load& p, const station_grid& g)
     {
-        const station_grid g = grid; // held apart from the sums that are stored
         double d;
         if (p.kind == 1) {
             if (load_sums* s = bin(g, p.a, &d))
                 point_force(s, d, p.axial, p.shear);
-        } else if (p.kind == 2) {
+            return p.shear != 0 || p.v1 != 0 || p.v2 != 0;
+        }
+        if (p.kind == 2) {
             if (load_sums* s = bin(g, p.a, &d))
                 point_moment(s, d, p.moment);
-        } else {
-            const double ga = (p.a2 - p.a1) / (p.x2 - p.x1), gv = (p.v2 - p.v1) / (p.x2 - p.x1);
-            if (load_sums* s = bin(g, p.x1, &d))
-                intensities(s, d, p.a1, ga, p.v1, gv);
-            // An end at l itself changes nothing but values beyond the member.
-            if (p.x2 < g.l)
-                if (load_sums* s = bin(g, p.x2, &d))
-                    intensities(s, d, -p.a2, -ga, -p.v2, -gv);
+            return true;
         }
+        const double ga = (p.a2 - p.a1) / (p.x2 - p.x1), gv = (p.v2 - p.v1) / (p.x2 - p.x1);
+        if (load_sums* s = bin(g, p.x1, &d))
+            intensities(s, d, p.a1, ga, p.v1, gv);
+        // An end at l itself changes nothing but values beyond the member.
+        if (p.x2 < g.l)
+            if (load_sums* s = bin(g, p.x2, &d))
+                intensities(s, d, -p.a2, -ga, -p.v2, -gv);
+        return p.shear != 0 || p.v1 != 0 || p.v2 != 0;
     }
 
     // The first station from k on that has loads; count when none has.
@@ -428,22 +435,20 @@ bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
 // Keeps a prepared load and gathers the marks of the member's in-plane and out-of-plane
 // loading; false when the load raised an error.
 inline bool take_load(int got, bool out_of_plane, const member_load* load, std::uint8_t& marks,
-                      member_work& work)
+                      const station_grid& grid, member_work& work)
 {
-    const member_load& l = *load;
     if (got < 0)
         return false;
     if (got == 0)
         return true;
     if (out_of_plane)
         marks |= bmf_solver_mark4;
-    if (l.kind == 2 || l.shear != 0 || l.v1 != 0 || l.v2 != 0)
-        marks |= bmf_solver_mark8;
     // The loads themselves are needed again only for their end loads.
     if (!work.end_loads)
         work.loads.push_back(load);
     ++work.load_count;
-    work.bins.add(l);
+    if (work.bins.add(*load, grid))
+        marks |= bmf_solver_mark8;
     return true;
 }
 
@@ -479,6 +484,7 @@ bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load
     work.own.reserve(std::size_t(point_end - point_first + dist_end - dist_first));
     work.end_loads = prepared_end_loads(i);
     work.bins.start(result_points, b.length);
+    const station_grid grid = work.bins.grid;
     const prepared_load* const kept_points = prepared_point_loads();
     const prepared_load* const kept_dists = prepared_dist_loads();
     const point_load_rec* const point_recs = all_point_loads;
@@ -498,7 +504,7 @@ bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load
         }
         const member_load* l = nullptr;
         const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, work, &l);
-        ok = take_load(got, out_of_plane_dir(rec.dir), l, marks, work);
+        ok = take_load(got, out_of_plane_dir(rec.dir), l, marks, grid, work);
     }
     for (int p = dist_first; ok && p < dist_end; ++p) {
         const dist_load_rec& rec = dist_recs[di.records[p]];
@@ -506,7 +512,7 @@ bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load
         const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, work, &l);
         const bool out_of_plane =
             out_of_plane_dir(rec.dir) && (rec.w_start != 0 || rec.w_end != 0);
-        ok = take_load(got, out_of_plane, l, marks, work);
+        ok = take_load(got, out_of_plane, l, marks, grid, work);
     }
     m.flags |= marks;
     return ok;
@@ -636,11 +642,31 @@ double station_x(const curve& c, int k, int n) { return k == n - 1 ? c.l : k * c
 
 // The curve and the straight lines of the records are evaluated with fused multiply-adds, in
 // the plain path as in the vector one, so that both give the same bytes.
-double curve_value(const curve& c, const stations& st, int k, double x)
+__attribute__((always_inline)) inline double curve_value_of(const curve& c, const stations& st,
+                                                           int k, double x)
 {
     const double v = c.direct ? std::fma(x, std::fma(x, std::fma(x, c.c3, c.c2), c.c1), c.c0)
                               : std::fma(st.w[k], c.inv_ei, std::fma(c.c1, x, c.c0));
     return cut(v);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+bool have_avx2_fma();
+// The same with the processor's own fused multiply-add instead of the library's.
+__attribute__((target("avx2,fma"))) double curve_value_fma(const curve& c, const stations& st,
+                                                           int k, double x)
+{
+    return curve_value_of(c, st, k, x);
+}
+#endif
+
+double curve_value(const curve& c, const stations& st, int k, double x)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (have_avx2_fma())
+        return curve_value_fma(c, st, k, x);
+#endif
+    return curve_value_of(c, st, k, x);
 }
 
 // A value in display units zeroed as its base value would be: its square below threshold.
