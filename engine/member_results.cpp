@@ -169,7 +169,7 @@ struct load_bins {
     }
 
     // The first station at or beyond c; count for a position beyond the last station.
-    int first_at_or_beyond(const station_grid& g, double c) const
+    __attribute__((always_inline)) int first_at_or_beyond(const station_grid& g, double c) const
     {
         const double* const x = xs.data();
         // A first guess near c / h; the steps below settle the station exactly.
@@ -184,7 +184,7 @@ struct load_bins {
 
     // The sums of the first station at or beyond c (cleared when it had no loads yet) and
     // the distance d from c to it; null for a position beyond the last station.
-    load_sums* bin(const station_grid& g, double c, double* d)
+    __attribute__((always_inline)) load_sums* bin(const station_grid& g, double c, double* d)
     {
         const int k = first_at_or_beyond(g, c);
         if (k == g.count)
@@ -201,7 +201,8 @@ struct load_bins {
     }
 
     // n = axial, v = shear, m = -shear u, w = shear u^3 / 6.
-    static void point_force(load_sums* s, double d, double axial, double shear)
+    __attribute__((always_inline)) static void point_force(load_sums* s, double d, double axial,
+                                                           double shear)
     {
         s->n0 += axial;
         s->v0 += shear;
@@ -211,7 +212,7 @@ struct load_bins {
     }
 
     // m = moment, w = -moment u^2 / 2.
-    static void point_moment(load_sums* s, double d, double moment)
+    __attribute__((always_inline)) static void point_moment(load_sums* s, double d, double moment)
     {
         s->m0 += moment;
         s->w1 -= d * moment;
@@ -220,7 +221,8 @@ struct load_bins {
 
     // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
     // w = q u^4 / 24 + gv u^5 / 120.
-    static void intensities(load_sums* s, double d, double a, double ga, double q, double gv)
+    __attribute__((always_inline)) static void intensities(load_sums* s, double d, double a,
+                                                           double ga, double q, double gv)
     {
         s->n0 += d * (a + d * (ga * 0.5));
         s->n1 += a + d * ga;
@@ -235,7 +237,7 @@ struct load_bins {
 
     // Adds a load on the member of the grid g (the bins' own, held apart from the sums that
     // are stored); true when the load has a transverse part.
-    bool add(const member_load& p, const station_grid& g)
+    __attribute__((always_inline)) bool add(const member_load& p, const station_grid& g)
     {
         double d;
         if (p.kind == 1) {
@@ -347,7 +349,7 @@ void run_of_stations(const end_force_terms& e, const load_polynomials& s, double
 // position on). The
 // loads' sums are kept about the last station where the loading changed, and moved on to a
 // station only when loading changes there (and at the last station, whose slope is needed).
-void add_loads(const load_bins& bins, const end_force_terms& e, stations& st)
+__attribute__((always_inline)) inline void add_loads(const load_bins& bins, const end_force_terms& e, stations& st)
 {
     const int count = e.n;
     load_sums s = {};
@@ -434,8 +436,9 @@ bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
 
 // Keeps a prepared load and gathers the marks of the member's in-plane and out-of-plane
 // loading; false when the load raised an error.
-inline bool take_load(int got, bool out_of_plane, const member_load* load, std::uint8_t& marks,
-                      const station_grid& grid, member_work& work)
+__attribute__((always_inline)) inline bool take_load(int got, bool out_of_plane,
+                                                    const member_load* load, std::uint8_t& marks,
+                                                    const station_grid& grid, member_work& work)
 {
     if (got < 0)
         return false;
@@ -469,18 +472,16 @@ int load_of(int record, const prepared_load* kept,
 }
 
 // Gathers the member's loads; false when a load error is pending.
-bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load_lists di,
-                  member_work& work)
+__attribute__((always_inline)) inline bool gather_loads_of(int i, const member_base& b,
+                                                          member_load_lists pi,
+                                                          member_load_lists di,
+                                                          member_work& work)
 {
     work.loads.clear();
     work.own.clear();
     work.load_count = 0;
     const int point_first = pi.first[i], point_end = pi.first[i + 1];
     const int dist_first = di.first[i], dist_end = di.first[i + 1];
-    if (point_end == point_first && dist_end == dist_first) {
-        work.end_loads = nullptr; // no loads, no end loads
-        return true;
-    }
     work.own.reserve(std::size_t(point_end - point_first + dist_end - dist_first));
     work.end_loads = prepared_end_loads(i);
     work.bins.start(result_points, b.length);
@@ -518,9 +519,37 @@ bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load
     return ok;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+bool have_avx2();
+// The same in the processor's three-operand instructions, which spare the register copies;
+// the operations are those of the plain code, so are the values.
+__attribute__((target("avx2"))) bool gather_loads_avx2(int i, const member_base& b,
+                                                       member_load_lists pi,
+                                                       member_load_lists di, member_work& work)
+{
+    return gather_loads_of(i, b, pi, di, work);
+}
+#endif
+
+bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load_lists di,
+                  member_work& work)
+{
+    if (pi.first[i + 1] == pi.first[i] && di.first[i + 1] == di.first[i]) {
+        work.loads.clear();
+        work.load_count = 0;
+        work.end_loads = nullptr; // no loads, no end loads
+        return true;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    if (vector_stations && have_avx2())
+        return gather_loads_avx2(i, b, pi, di, work);
+#endif
+    return gather_loads_of(i, b, pi, di, work);
+}
+
 // Local end displacements d and the forces f the joints exert on the member ends; only the
 // plane slots (X, Y, rotation about Z at each end) are set, the others have no equations.
-void end_quantities(int i, const member_base& b, const member_work& work, double d[12],
+__attribute__((always_inline)) inline void end_quantities(int i, const member_base& b, const member_work& work, double d[12],
                     double f[12])
 {
     const bm_rec& m = bm_data[i];
@@ -575,7 +604,7 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
 
 // The curve's start value and rotation at end I, from the member's releases: a released end
 // follows what is still connected there.
-void curve_start(int releases, const double d[12], const section& end, double l,
+__attribute__((always_inline)) inline void curve_start(int releases, const double d[12], const section& end, double l,
                  double* start, double* t)
 {
     const bool shear_i = releases & (1 << 1), moment_i = releases & (1 << 5),
@@ -594,7 +623,7 @@ void curve_start(int releases, const double d[12], const section& end, double l,
 }
 
 // 1 / EI of the member in base units; a vanishing E or I stands for a rigid member.
-double inverse_bending_stiffness(const bm_rec& m)
+__attribute__((always_inline)) inline double inverse_bending_stiffness(const bm_rec& m)
 {
     double e_mod = m.modulus * units_factors[2];
     const double sf = units_factors[1];
@@ -608,7 +637,7 @@ double inverse_bending_stiffness(const bm_rec& m)
 
 // Section forces and the load part of the curve (times EI) at every station of a member with
 // loads, from the free body between end I and the station.
-void station_values(const end_force_terms& e, member_work& work)
+__attribute__((always_inline)) inline void station_values(const end_force_terms& e, member_work& work)
 {
     stations& st = work.st;
     st.slope_end = -e.f5 * e.l + e.f1 * e.l * e.l * 0.5;
@@ -882,7 +911,7 @@ void write_stations(const curve& c, const stations& st, int n, force_rec* forces
 // Whether every value the records of a member without loads can take is finite, from bounds
 // of its curve's terms over 0 to L (in display units, with room for rounding); a member whose
 // bounds are not small enough has its written records checked one by one instead.
-bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps, int n)
+__attribute__((always_inline)) inline bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps, int n)
 {
     constexpr double bound = 1e300;
     const double l = c.l;
@@ -923,7 +952,9 @@ struct record_factors {
     }
 };
 
-void member_points(int i, const member_base& b, const record_factors& rf, member_work& work)
+__attribute__((always_inline)) inline void member_points_of(int i, const member_base& b,
+                                                            const record_factors& rf,
+                                                            member_work& work)
 {
     const int n = result_points;
     const bm_rec& m = bm_data[i];
@@ -985,6 +1016,26 @@ void member_points(int i, const member_base& b, const record_factors& rf, member
     write_stations(c, st, n, forces, disps, &member_summary.peak, &finite);
     if (!finite || !curve_finite(c, forces, disps, n))
         member_summary.finite = false;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same in the processor's three-operand instructions (the operations of the plain code,
+// so its values).
+__attribute__((target("avx2"))) void member_points_avx2(int i, const member_base& b,
+                                                        const record_factors& rf,
+                                                        member_work& work)
+{
+    member_points_of(i, b, rf, work);
+}
+#endif
+
+void member_points(int i, const member_base& b, const record_factors& rf, member_work& work)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (vector_stations && have_avx2())
+        return member_points_avx2(i, b, rf, work);
+#endif
+    member_points_of(i, b, rf, work);
 }
 } // namespace
 
