@@ -200,23 +200,27 @@ struct load_bins {
         return s;
     }
 
+    // The parts below are summed with fused multiply-adds, in the plain path as in the one
+    // with the processor's own (gather_loads), which so give the same values.
+
     // n = axial, v = shear, m = -shear u, w = shear u^3 / 6.
     __attribute__((always_inline)) static void point_force(load_sums* s, double d, double axial,
                                                            double shear)
     {
+        const double d2 = d * d;
         s->n0 += axial;
         s->v0 += shear;
-        s->m0 -= d * shear;
-        s->w1 += d * d * (shear * 0.5);
-        s->w0 += d * d * d * (shear * (1.0 / 6));
+        s->m0 = std::fma(-d, shear, s->m0);
+        s->w1 = std::fma(d2, shear * 0.5, s->w1);
+        s->w0 = std::fma(d2 * d, shear * (1.0 / 6), s->w0);
     }
 
     // m = moment, w = -moment u^2 / 2.
     __attribute__((always_inline)) static void point_moment(load_sums* s, double d, double moment)
     {
         s->m0 += moment;
-        s->w1 -= d * moment;
-        s->w0 -= d * d * (moment * 0.5);
+        s->w1 = std::fma(-d, moment, s->w1);
+        s->w0 = std::fma(-(d * d), moment * 0.5, s->w0);
     }
 
     // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
@@ -224,15 +228,16 @@ struct load_bins {
     __attribute__((always_inline)) static void intensities(load_sums* s, double d, double a,
                                                            double ga, double q, double gv)
     {
-        s->n0 += d * (a + d * (ga * 0.5));
-        s->n1 += a + d * ga;
-        s->n2 += ga * 0.5;
-        s->v0 += d * (q + d * (gv * 0.5));
-        s->v1 += q + d * gv;
-        s->v2 += gv * 0.5;
-        s->m0 -= d * d * (q * 0.5 + d * (gv * (1.0 / 6)));
-        s->w1 += d * d * d * (q * (1.0 / 6) + d * (gv * (1.0 / 24)));
-        s->w0 += d * d * d * d * (q * (1.0 / 24) + d * (gv * (1.0 / 120)));
+        const double d2 = d * d, half_ga = ga * 0.5, half_gv = gv * 0.5;
+        s->n0 = std::fma(d, std::fma(d, half_ga, a), s->n0);
+        s->n1 += std::fma(d, ga, a);
+        s->n2 += half_ga;
+        s->v0 = std::fma(d, std::fma(d, half_gv, q), s->v0);
+        s->v1 += std::fma(d, gv, q);
+        s->v2 += half_gv;
+        s->m0 = std::fma(-d2, std::fma(d, gv * (1.0 / 6), q * 0.5), s->m0);
+        s->w1 = std::fma(d2 * d, std::fma(d, gv * (1.0 / 24), q * (1.0 / 6)), s->w1);
+        s->w0 = std::fma(d2 * d2, std::fma(d, gv * (1.0 / 120), q * (1.0 / 24)), s->w0);
     }
 
     // Adds a load on the member of the grid g (the bins' own, held apart from the sums that
@@ -520,10 +525,10 @@ __attribute__((always_inline)) inline bool gather_loads_of(int i, const member_b
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-bool have_avx2();
-// The same in the processor's three-operand instructions, which spare the register copies;
-// the operations are those of the plain code, so are the values.
-__attribute__((target("avx2"))) bool gather_loads_avx2(int i, const member_base& b,
+bool have_avx2_fma();
+// The same with the processor's fused multiply-add and three-operand instructions; every
+// product that is added is fused in the plain code too, so the values are the same.
+__attribute__((target("avx2,fma"))) bool gather_loads_fma(int i, const member_base& b,
                                                        member_load_lists pi,
                                                        member_load_lists di, member_work& work)
 {
@@ -541,8 +546,8 @@ bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load
         return true;
     }
 #if defined(__x86_64__) || defined(__i386__)
-    if (vector_stations && have_avx2())
-        return gather_loads_avx2(i, b, pi, di, work);
+    if (vector_stations && have_avx2_fma())
+        return gather_loads_fma(i, b, pi, di, work);
 #endif
     return gather_loads_of(i, b, pi, di, work);
 }
