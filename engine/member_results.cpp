@@ -175,10 +175,14 @@ struct load_bins {
         // A first guess near c / h; the steps below settle the station exactly.
         const double guess = c * g.inverse_h;
         int k = guess > 0 ? guess < g.last ? static_cast<int>(guess) : g.count - 1 : 0;
-        while (x[k] < c)
-            ++k;
-        while (k > 0 && x[k - 1] >= c)
-            --k;
+        if (x[k] < c) {
+            do
+                ++k;
+            while (x[k] < c);
+        } else {
+            while (k > 0 && x[k - 1] >= c)
+                --k;
+        }
         return k;
     }
 
