@@ -688,23 +688,34 @@ __attribute__((always_inline)) inline double curve_value_of(const curve& c, cons
     return cut(v);
 }
 
+// The curve at the stations k[0] to k[2], at x[0] to x[2].
+__attribute__((always_inline)) inline void curve_values_of(const curve& c, const stations& st,
+                                                          const int k[3], const double x[3],
+                                                          double v[3])
+{
+    for (int i = 0; i < 3; ++i)
+        v[i] = curve_value_of(c, st, k[i], x[i]);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 bool have_avx2_fma();
 // The same with the processor's own fused multiply-add instead of the library's.
-__attribute__((target("avx2,fma"))) double curve_value_fma(const curve& c, const stations& st,
-                                                           int k, double x)
+__attribute__((target("avx2,fma"))) void curve_values_fma(const curve& c, const stations& st,
+                                                          const int k[3], const double x[3],
+                                                          double v[3])
 {
-    return curve_value_of(c, st, k, x);
+    curve_values_of(c, st, k, x, v);
 }
 #endif
 
-double curve_value(const curve& c, const stations& st, int k, double x)
+void curve_values(const curve& c, const stations& st, const int k[3], const double x[3],
+                  double v[3])
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (have_avx2_fma())
-        return curve_value_fma(c, st, k, x);
+        return curve_values_fma(c, st, k, x, v);
 #endif
-    return curve_value_of(c, st, k, x);
+    curve_values_of(c, st, k, x, v);
 }
 
 // A value in display units zeroed as its base value would be: its square below threshold.
@@ -714,7 +725,7 @@ void write_station(const curve& c, const stations& st, int k, int n, force_rec* 
                    disp_rec* disps, double* peak, bool* finite)
 {
     const double x = station_x(c, k, n);
-    const double v = curve_value(c, st, k, x);
+    const double v = curve_value_of(c, st, k, x);
     const double r = std::fma(c.r1, x, c.r0);
     const double dx = cut_scaled(std::fma(c.u1, x, c.u0), c.u_cut);
     double axial = c.axial, shear = c.shear, moment;
@@ -873,8 +884,17 @@ __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
     __m256d kv = _mm256_set_pd(3, 2, 1, 0);
     const __m256d four = _mm256_set1_pd(4);
     int k = 0;
-    for (; k + 4 < count; k += 4, kv = _mm256_add_pd(kv, four))
+    // Two groups a turn, then the one left.
+    for (; k + 8 < count; k += 8) {
         station_group<direct>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        kv = _mm256_add_pd(kv, four);
+        station_group<direct>(q, st, k + 4, kv, false, forces, disps, peak, nonfinite);
+        kv = _mm256_add_pd(kv, four);
+    }
+    if (k + 4 < count) {
+        station_group<direct>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        k += 4;
+    }
     const __m256d last_kv = _mm256_add_pd(_mm256_set1_pd(count - 4), _mm256_set_pd(3, 2, 1, 0));
     station_group<direct>(q, st, count - 4, last_kv, true, forces, disps, peak, nonfinite);
     if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, q.zero, _CMP_NEQ_UQ)))
@@ -992,10 +1012,13 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
     // The end forces' part of w / EI: -f5 x^2 / 2 + f1 x^3 / 6.
     c.c2 = -f[5] * 0.5 * c.inv_ei;
     c.c3 = f[1] * (1.0 / 6) * c.inv_ei;
-    const double v0 = curve_value(c, st, 0, 0), vl = curve_value(c, st, n - 1, l);
     const int mid = n > 2 ? n / 2 : 0;
+    const int at[3] = {0, n - 1, mid};
+    const double x_at[3] = {0, l, station_x(c, mid, n)};
+    double v_at[3];
+    curve_values(c, st, at, x_at, v_at);
+    const double v0 = v_at[0], vl = v_at[1], v_mid = v_at[2];
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const double v_mid = curve_value(c, st, mid, station_x(c, mid, n));
     const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
     c.r0 = end_reference ? (v0 * v0 >= vl * vl ? vl : v0) : v0;
     c.r1 = end_reference ? 0 : (vl - v0) / l;
