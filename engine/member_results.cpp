@@ -583,6 +583,9 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
     if (work.end_loads) {
         for (int p : plane)
             q[p] = work.end_loads[p];
+    } else if (work.loads.empty()) {
+        for (int p : plane)
+            q[p] = 0;
     } else {
         for (int s = 0; s < 12; ++s)
             q[s] = 0;
