@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -89,136 +90,196 @@ struct load_polynomials {
     double n[3], v[3], m[4], w[6];
 };
 
-// p(t + h) in place of the polynomial p(t) of the given degree (Taylor shift by repeated
-// synthetic division).
-void shift_polynomial(double* p, int degree, double h)
-{
-    for (int i = 0; i < degree; ++i)
-        for (int j = degree - 1; j >= i; --j)
-            p[j] += h * p[j + 1];
-}
+// The loads' sums about a station x0, in the few values that fix them all: n(t) and v(t) are
+// quadratics, the moment falls with the shear (m' = -v) and the curve bends with the moment
+// (w'' = -m), so m needs only its value and w its value and slope at x0.
+struct load_sums {
+    double n0, n1, n2; // n(t) = n0 + n1 t + n2 t^2
+    double v0, v1, v2; // v(t) = v0 + v1 t + v2 t^2
+    double m0, w0, w1;
 
-// Adds (plus) or takes off the polynomial p(u) of the given degree, u = t + delta, to the sum
-// (in t). Its coefficients below the first given one are 0: the first pass of the shift sets
-// them instead of adding to them.
-template <bool plus>
-inline void add_polynomial(double* sum, double* p, int degree, int first_given, double delta)
-{
-    for (int j = degree - 1; j >= 0; --j)
-        p[j] = j >= first_given ? p[j] + delta * p[j + 1] : delta * p[j + 1];
-    for (int i = 1; i < degree; ++i)
-        for (int j = degree - 1; j >= i; --j)
-            p[j] += delta * p[j + 1];
-    for (int j = 0; j <= degree; ++j)
-        sum[j] = plus ? sum[j] + p[j] : sum[j] - p[j];
-}
+    // The same sums about x0 + tau.
+    void shift(double tau)
+    {
+        w0 += tau * (w1 - tau * (m0 * 0.5 - tau * (v0 * (1.0 / 6) +
+                                                   tau * (v1 * (1.0 / 24) + tau * (v2 * (1.0 / 60))))));
+        w1 -= tau * (m0 - tau * (v0 * 0.5 + tau * (v1 * (1.0 / 6) + tau * (v2 * (1.0 / 12)))));
+        m0 -= tau * (v0 + tau * (v1 * 0.5 + tau * (v2 * (1.0 / 3))));
+        v0 += tau * (v1 + tau * v2);
+        v1 += 2 * tau * v2;
+        n0 += tau * (n1 + tau * n2);
+        n1 += 2 * tau * n2;
+    }
 
-// One change of the loading at a position c: from there on (u = x - c >= 0) a point load adds
-// its force and moment, a distributed load the integrals of its linear intensities (values at
-// c and slopes), and its end takes off the same linear intensities continued beyond it.
-struct load_event {
-    double c;
-    int kind; // 1 point force, 2 point moment, 3 start or end of a distributed load
-    double sign;
-    double axial, shear;     // point force; intensities at c of a distributed load
-    double ga, gv;           // slopes of a distributed load's intensities
-    double moment;
+    load_sums& operator+=(const load_sums& o)
+    {
+        n0 += o.n0, n1 += o.n1, n2 += o.n2;
+        v0 += o.v0, v1 += o.v1, v2 += o.v2;
+        m0 += o.m0, w0 += o.w0, w1 += o.w1;
+        return *this;
+    }
+
+    // All the coefficients of the polynomials.
+    load_polynomials polynomials() const
+    {
+        return {{n0, n1, n2},
+                {v0, v1, v2},
+                {m0, -v0, -v1 * 0.5, -v2 * (1.0 / 3)},
+                {w0, w1, -m0 * 0.5, v0 * (1.0 / 6), v1 * (1.0 / 24), v2 * (1.0 / 60)}};
+    }
 };
 
-template <bool plus>
-void apply_event_signed(const load_event& e, double delta, load_polynomials& s)
-{
-    if (e.kind == 1) {
-        double n[1] = {e.axial}, v[1] = {e.shear}, m[2] = {0, -e.shear},
-               w[4] = {0, 0, 0, e.shear * (1.0 / 6)};
-        add_polynomial<plus>(s.n, n, 0, 0, delta);
-        add_polynomial<plus>(s.v, v, 0, 0, delta);
-        add_polynomial<plus>(s.m, m, 1, 1, delta);
-        add_polynomial<plus>(s.w, w, 3, 3, delta);
-    } else if (e.kind == 2) {
-        double m[1] = {e.moment}, w[3] = {0, 0, -e.moment * 0.5};
-        add_polynomial<plus>(s.m, m, 0, 0, delta);
-        add_polynomial<plus>(s.w, w, 2, 2, delta);
-    } else {
-        // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
-        // w = q u^4 / 24 + gv u^5 / 120.
-        double n[3] = {0, e.axial, e.ga * 0.5}, v[3] = {0, e.shear, e.gv * 0.5},
-               m[4] = {0, 0, -e.shear * 0.5, -e.gv * (1.0 / 6)},
-               w[6] = {0, 0, 0, 0, e.shear * (1.0 / 24), e.gv * (1.0 / 120)};
-        add_polynomial<plus>(s.n, n, 2, 1, delta);
-        add_polynomial<plus>(s.v, v, 2, 1, delta);
-        add_polynomial<plus>(s.m, m, 3, 2, delta);
-        add_polynomial<plus>(s.w, w, 5, 4, delta);
-    }
-}
+// The stations of a member: count of them, station k at k h, the last one at l.
+struct station_grid {
+    int count = 0;
+    double h = 0, l = 0, inverse_h = 0, last = 0; // last: count - 1
 
-// Adds the load polynomials of an event (sign +1) or takes them off again (sign -1, the end
-// of a distributed load).
-void apply_event(const load_event& e, double delta, load_polynomials& s)
-{
-    if (e.sign > 0)
-        apply_event_signed<true>(e, delta, s);
-    else
-        apply_event_signed<false>(e, delta, s);
-}
+    double x(int k) const { return k == count - 1 ? l : k * h; }
+};
 
-// The changes of loading of a member's loads, each with the first station at or beyond it.
-struct load_events {
-    std::vector<load_event> events;
-    std::vector<int> station, first, order; // order: the events by station, as indexes
+// What a member's loads add where the loading changes, summed station by station: each load
+// counts from the first station at or beyond where it starts (u = x - c >= 0), its part given
+// about that station. A point load adds its force and moment, a distributed load the integrals
+// of its linear intensities (values at c and slopes), and its end takes off the same linear
+// intensities continued beyond it.
+struct load_bins {
+    std::vector<load_sums> at_station;
+    std::vector<std::uint64_t> touched; // one bit a station: it has loads
+    station_grid grid;
 
-    void add(const load_event& e) { events.push_back(e); }
+    std::vector<double> xs; // the stations' positions and beyond the last, infinity
 
-    void collect(const std::vector<const member_load*>& loads)
+    // No loads yet, for the count stations of a member of length l.
+    void start(int count, double l)
     {
-        events.clear();
-        for (const member_load* load : loads) {
-            const member_load& l = *load;
-            if (l.kind == 1) {
-                add({l.a, 1, 1, l.axial, l.shear, 0, 0, 0});
-            } else if (l.kind == 2) {
-                add({l.a, 2, 1, 0, 0, 0, 0, l.moment});
-            } else {
-                const double ga = (l.a2 - l.a1) / (l.x2 - l.x1), gv = (l.v2 - l.v1) / (l.x2 - l.x1);
-                add({l.x1, 3, 1, l.a1, l.v1, ga, gv, 0});
-                add({l.x2, 3, -1, l.a2, l.v2, ga, gv, 0});
-            }
-        }
+        grid.count = count;
+        grid.l = l;
+        grid.h = l / (count - 1);
+        grid.inverse_h = 1 / grid.h;
+        grid.last = count - 1;
+        xs.resize(std::size_t(count) + 1);
+        double* const x = xs.data();
+        const double h = grid.h;
+        for (int k = 0; k < count - 1; ++k)
+            x[k] = k * h;
+        x[count - 1] = l;
+        x[count] = HUGE_VAL;
+        at_station.resize(std::size_t(count));
+        touched.assign(std::size_t(count + 63) / 64, 0);
     }
 
-    // Orders the events by the station where they start to count (counting sort, stable).
-    // Station k lies at k h, the last one at l.
-    void by_station(int count, double h, double l)
+    // The first station at or beyond c; count for a position beyond the last station.
+    __attribute__((always_inline)) int first_at_or_beyond(const station_grid& g, double c) const
     {
-        auto at = [&](int k) { return k == count - 1 ? l : k * h; };
-        station.resize(events.size());
-        first.assign(count + 1, 0);
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            const double c = events[i].c;
-            // A first guess at most one station short (c / h rounded down); the steps below
-            // settle the first station at or beyond c exactly.
-            const double guess = c / h;
-            int k = guess > 0 ? guess < count ? static_cast<int>(guess) : count - 1 : 0;
-            while (k > 0 && at(k - 1) >= c)
-                --k;
-            while (k < count && at(k) < c)
+        const double* const x = xs.data();
+        // A first guess near c / h; the steps below settle the station exactly.
+        const double guess = c * g.inverse_h;
+        int k = guess > 0 ? guess < g.last ? static_cast<int>(guess) : g.count - 1 : 0;
+        if (x[k] < c) {
+            do
                 ++k;
-            station[i] = k;
-            ++first[k];
+            while (x[k] < c);
+        } else {
+            while (k > 0 && x[k - 1] >= c)
+                --k;
         }
-        int total = 0;
-        for (int k = 0; k <= count; ++k) {
-            const int here = first[k];
-            first[k] = total;
-            total += here;
+        return k;
+    }
+
+    // The sums of the first station at or beyond c (cleared when it had no loads yet) and
+    // the distance d from c to it; null for a position beyond the last station.
+    __attribute__((always_inline)) load_sums* bin(const station_grid& g, double c, double* d)
+    {
+        const int k = first_at_or_beyond(g, c);
+        if (k == g.count)
+            return nullptr;
+        *d = xs[std::size_t(k)] - c;
+        std::uint64_t& word = touched[std::size_t(k) / 64];
+        const std::uint64_t bit = std::uint64_t(1) << (k % 64);
+        load_sums* s = at_station.data() + k;
+        if (!(word & bit)) {
+            word |= bit;
+            *s = {};
         }
-        order.resize(events.size());
-        for (std::size_t i = 0; i < events.size(); ++i)
-            order[first[station[i]]++] = static_cast<int>(i);
-        // first[k] now ends station k's events; step back to where they begin.
-        for (int k = count; k > 0; --k)
-            first[k] = first[k - 1];
-        first[0] = 0;
+        return s;
+    }
+
+    // The parts below are summed with fused multiply-adds, in the plain path as in the one
+    // with the processor's own (gather_loads), which so give the same values.
+
+    // n = axial, v = shear, m = -shear u, w = shear u^3 / 6.
+    __attribute__((always_inline)) static void point_force(load_sums* s, double d, double axial,
+                                                           double shear)
+    {
+        const double d2 = d * d;
+        s->n0 += axial;
+        s->v0 += shear;
+        s->m0 = std::fma(-d, shear, s->m0);
+        s->w1 = std::fma(d2, shear * 0.5, s->w1);
+        s->w0 = std::fma(d2 * d, shear * (1.0 / 6), s->w0);
+    }
+
+    // m = moment, w = -moment u^2 / 2.
+    __attribute__((always_inline)) static void point_moment(load_sums* s, double d, double moment)
+    {
+        s->m0 += moment;
+        s->w1 = std::fma(-d, moment, s->w1);
+        s->w0 = std::fma(-(d * d), moment * 0.5, s->w0);
+    }
+
+    // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
+    // w = q u^4 / 24 + gv u^5 / 120.
+    __attribute__((always_inline)) static void intensities(load_sums* s, double d, double a,
+                                                           double ga, double q, double gv)
+    {
+        const double d2 = d * d, half_ga = ga * 0.5, half_gv = gv * 0.5;
+        s->n0 = std::fma(d, std::fma(d, half_ga, a), s->n0);
+        s->n1 += std::fma(d, ga, a);
+        s->n2 += half_ga;
+        s->v0 = std::fma(d, std::fma(d, half_gv, q), s->v0);
+        s->v1 += std::fma(d, gv, q);
+        s->v2 += half_gv;
+        s->m0 = std::fma(-d2, std::fma(d, gv * (1.0 / 6), q * 0.5), s->m0);
+        s->w1 = std::fma(d2 * d, std::fma(d, gv * (1.0 / 24), q * (1.0 / 6)), s->w1);
+        s->w0 = std::fma(d2 * d2, std::fma(d, gv * (1.0 / 120), q * (1.0 / 24)), s->w0);
+    }
+
+    // Adds a load on the member of the grid g (the bins' own, held apart from the sums that
+    // are stored); true when the load has a transverse part.
+    __attribute__((always_inline)) bool add(const member_load& p, const station_grid& g)
+    {
+        double d;
+        if (p.kind == 1) {
+            if (load_sums* s = bin(g, p.a, &d))
+                point_force(s, d, p.axial, p.shear);
+            return p.shear != 0 || p.v1 != 0 || p.v2 != 0;
+        }
+        if (p.kind == 2) {
+            if (load_sums* s = bin(g, p.a, &d))
+                point_moment(s, d, p.moment);
+            return true;
+        }
+        const double ga = (p.a2 - p.a1) / (p.x2 - p.x1), gv = (p.v2 - p.v1) / (p.x2 - p.x1);
+        if (load_sums* s = bin(g, p.x1, &d))
+            intensities(s, d, p.a1, ga, p.v1, gv);
+        // An end at l itself changes nothing but values beyond the member.
+        if (p.x2 < g.l)
+            if (load_sums* s = bin(g, p.x2, &d))
+                intensities(s, d, -p.a2, -ga, -p.v2, -gv);
+        return p.shear != 0 || p.v1 != 0 || p.v2 != 0;
+    }
+
+    // The first station from k on that has loads; count when none has.
+    int next_loaded(int k) const
+    {
+        const int count = grid.count;
+        for (std::size_t w = std::size_t(k) / 64; k < count; w = std::size_t(k) / 64) {
+            const std::uint64_t bits = touched[w] >> (k % 64);
+            if (bits)
+                return k + __builtin_ctzll(bits);
+            k = int(w + 1) * 64;
+        }
+        return count;
     }
 };
 
@@ -293,43 +354,36 @@ void run_of_stations(const end_force_terms& e, const load_polynomials& s, double
 
 // Section values at every station of a member with loads, from the free body between end I
 // and the station: the end forces' part plus the loads on [0, x], sweeping along the member
-// with the loads in order of position (a point load counts from its own position on). The
+// and taking in at each station what its loads add there (a point load counts from its own
+// position on). The
 // loads' sums are kept about the last station where the loading changed, and moved on to a
 // station only when loading changes there (and at the last station, whose slope is needed).
-void add_loads(const std::vector<const member_load*>& loads, const end_force_terms& e, stations& st)
+__attribute__((always_inline)) inline void add_loads(const load_bins& bins, const end_force_terms& e, stations& st)
 {
-    static load_events ev;
     const int count = e.n;
-    ev.collect(loads);
-    ev.by_station(count, e.h, e.l);
-    load_polynomials s = {};
+    load_sums s = {};
     double x0 = 0;
     for (int k = 0; k < count; ++k) {
-        int run_end = k;
-        while (run_end < count - 1 && ev.first[run_end] == ev.first[run_end + 1])
-            ++run_end;
+        const int loaded = bins.next_loaded(k);
+        const int run_end = loaded < count ? loaded : count - 1;
         if (run_end > k) {
-            run_of_stations(e, s, x0, st, k, run_end);
+            run_of_stations(e, s.polynomials(), x0, st, k, run_end);
             k = run_end;
         }
         const station_direct d(e, k);
         const double x = d.x;
-        const double step = x - x0;
-        shift_polynomial(s.n, 2, step);
-        shift_polynomial(s.v, 2, step);
-        shift_polynomial(s.m, 3, step);
-        shift_polynomial(s.w, 5, step);
+        s.shift(x - x0);
         x0 = x;
-        for (int i = ev.first[k]; i < ev.first[k + 1]; ++i)
-            apply_event(ev.events[ev.order[i]], x - ev.events[ev.order[i]].c, s);
+        if (k == loaded)
+            s += bins.at_station[std::size_t(k)];
         st.x[k] = x;
-        st.n[k] = d.n + s.n[0];
-        st.v[k] = d.v + s.v[0];
-        st.m[k] = d.m + s.m[0];
-        st.w[k] = d.w + s.w[0];
+        st.n[k] = d.n + s.n0;
+        st.v[k] = d.v + s.v0;
+        st.m[k] = d.m + s.m0;
+        st.w[k] = d.w + s.w0;
     }
     // The slope of w at the last station (x = L): the loads' part of the rotation at end J.
-    st.slope_end += s.w[1];
+    st.slope_end += s.w1;
 }
 
 double cut(double v) { return v * v < 1e-15 ? 0 : v; }
@@ -377,31 +431,36 @@ void write_empty(int i, int n)
 }
 
 struct member_work {
-    std::vector<const member_load*> loads;
+    std::vector<const member_load*> loads; // kept only when there are no end loads
     std::vector<member_load> own; // the loads prepared here, without a load vector's
     // The sum of their local end loads, when the load vector of this solve left it.
     const double* end_loads = nullptr;
+    int load_count = 0; // the loads that take part
+    load_bins bins; // what the loads add, station by station
     stations st;
 };
 
 // A member load along global or local z lies out of the plane of the frame.
 bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
 
-// Keeps a prepared load and marks the member's in-plane and out-of-plane loading; false when
-// the load raised an error.
-bool take_load(int got, bool out_of_plane, const member_load* load, bm_rec& m,
-               member_work& work)
+// Keeps a prepared load and gathers the marks of the member's in-plane and out-of-plane
+// loading; false when the load raised an error.
+__attribute__((always_inline)) inline bool take_load(int got, bool out_of_plane,
+                                                    const member_load* load, std::uint8_t& marks,
+                                                    const station_grid& grid, member_work& work)
 {
-    const member_load& l = *load;
     if (got < 0)
         return false;
     if (got == 0)
         return true;
     if (out_of_plane)
-        m.flags |= bmf_solver_mark4;
-    if (l.shear != 0 || l.kind == 2 || l.v1 != 0 || l.v2 != 0)
-        m.flags |= bmf_solver_mark8;
-    work.loads.push_back(load);
+        marks |= bmf_solver_mark4;
+    // The loads themselves are needed again only for their end loads.
+    if (!work.end_loads)
+        work.loads.push_back(load);
+    ++work.load_count;
+    if (work.bins.add(*load, grid))
+        marks |= bmf_solver_mark8;
     return true;
 }
 
@@ -422,47 +481,87 @@ int load_of(int record, const prepared_load* kept,
 }
 
 // Gathers the member's loads; false when a load error is pending.
-bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load_lists di,
-                  member_work& work)
+__attribute__((always_inline)) inline bool gather_loads_of(int i, const member_base& b,
+                                                          member_load_lists pi,
+                                                          member_load_lists di,
+                                                          member_work& work)
 {
     work.loads.clear();
     work.own.clear();
-    work.own.reserve(std::size_t(pi.first[i + 1] - pi.first[i] + di.first[i + 1] - di.first[i]));
+    work.load_count = 0;
+    const int point_first = pi.first[i], point_end = pi.first[i + 1];
+    const int dist_first = di.first[i], dist_end = di.first[i + 1];
+    work.own.reserve(std::size_t(point_end - point_first + dist_end - dist_first));
     work.end_loads = prepared_end_loads(i);
+    work.bins.start(result_points, b.length);
+    const station_grid grid = work.bins.grid;
     const prepared_load* const kept_points = prepared_point_loads();
     const prepared_load* const kept_dists = prepared_dist_loads();
+    const point_load_rec* const point_recs = all_point_loads;
+    const dist_load_rec* const dist_recs = all_direct_dist_loads;
     bm_rec& m = bm_data[i];
     const int releases = m.releases;
-    for (int p = pi.first[i]; p < pi.first[i + 1]; ++p) {
-        const point_load_rec& rec = all_point_loads[pi.records[p]];
+    // The marks are set on the member once, also when a load stops the gathering.
+    std::uint8_t marks = 0;
+    bool ok = true;
+    for (int p = point_first; ok && p < point_end; ++p) {
+        const point_load_rec& rec = point_recs[pi.records[p]];
         if (rec.dir == torque_dir && (releases & (1 << 3)) && (releases & (1 << 9))) {
             copy_label_arg(beam_label[i].text);
             pending_error = 2080;
-            return false;
+            ok = false;
+            break;
         }
         const member_load* l = nullptr;
         const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, work, &l);
-        if (!take_load(got, out_of_plane_dir(rec.dir), l, m, work))
-            return false;
+        ok = take_load(got, out_of_plane_dir(rec.dir), l, marks, grid, work);
     }
-    for (int p = di.first[i]; p < di.first[i + 1]; ++p) {
-        const dist_load_rec& rec = all_direct_dist_loads[di.records[p]];
+    for (int p = dist_first; ok && p < dist_end; ++p) {
+        const dist_load_rec& rec = dist_recs[di.records[p]];
         const member_load* l = nullptr;
         const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, work, &l);
         const bool out_of_plane =
             out_of_plane_dir(rec.dir) && (rec.w_start != 0 || rec.w_end != 0);
-        if (!take_load(got, out_of_plane, l, m, work))
-            return false;
+        ok = take_load(got, out_of_plane, l, marks, grid, work);
     }
-    return true;
+    m.flags |= marks;
+    return ok;
 }
 
-// Local end displacements d and the forces f the joints exert on the member ends.
-void end_quantities(int i, const member_base& b, const member_work& work, double d[12],
+#if defined(__x86_64__) || defined(__i386__)
+bool have_avx2_fma();
+// The same with the processor's fused multiply-add and three-operand instructions; every
+// product that is added is fused in the plain code too, so the values are the same.
+__attribute__((target("avx2,fma"))) bool gather_loads_fma(int i, const member_base& b,
+                                                       member_load_lists pi,
+                                                       member_load_lists di, member_work& work)
+{
+    return gather_loads_of(i, b, pi, di, work);
+}
+#endif
+
+bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load_lists di,
+                  member_work& work)
+{
+    if (pi.first[i + 1] == pi.first[i] && di.first[i + 1] == di.first[i]) {
+        work.loads.clear();
+        work.load_count = 0;
+        work.end_loads = nullptr; // no loads, no end loads
+        return true;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    if (vector_stations && have_avx2_fma())
+        return gather_loads_fma(i, b, pi, di, work);
+#endif
+    return gather_loads_of(i, b, pi, di, work);
+}
+
+// Local end displacements d and the forces f the joints exert on the member ends; only the
+// plane slots (X, Y, rotation about Z at each end) are set, the others have no equations.
+__attribute__((always_inline)) inline void end_quantities(int i, const member_base& b, const member_work& work, double d[12],
                     double f[12])
 {
     const bm_rec& m = bm_data[i];
-    // Only the plane slots (X, Y, rotation about Z) have equations; the others stay 0.
     static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     double u[6];
     for (int p = 0; p < 6; ++p) {
@@ -471,28 +570,30 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
         u[p] = e > 0 ? vector[e - 1] : 0;
     }
     // d = u in local axes (the plane slots of transform_12, mode 2).
-    for (int s = 0; s < 12; ++s)
-        d[s] = 0;
     for (int end = 0; end < 6; end += 3) {
         const double gx = u[end], gy = u[end + 1];
         d[plane[end]] = b.x[0] * gx + b.x[1] * gy;
         d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
         d[plane[end + 2]] = u[end + 2];
     }
-    // The loads' end loads as the load vector forms them: summed in the same order (point
-    // loads, then distributed loads, each in record order), the releases applied to the sum.
-    double q[12] = {};
+    // The loads' end loads in the plane slots, as the load vector forms them: summed in the
+    // same order (point loads, then distributed loads, each in record order), the releases
+    // applied to the sum.
+    double q[12];
     if (work.end_loads) {
-        for (int s = 0; s < 12; ++s)
-            q[s] = work.end_loads[s];
+        for (int p : plane)
+            q[p] = work.end_loads[p];
+    } else if (work.loads.empty()) {
+        for (int p : plane)
+            q[p] = 0;
     } else {
+        for (int s = 0; s < 12; ++s)
+            q[s] = 0;
         raw_end_loads sum;
         for (const member_load* l : work.loads)
             add_raw_end_loads(*l, b.length, sum);
         add_end_loads(sum, b, q);
     }
-    for (int r = 0; r < 12; ++r)
-        f[r] = 0 - q[r];
     plane_stiffness_terms t;
     if (b.releases <= 0 && plane_terms(i, b.length, &t)) {
         // The rows of the unreleased plane matrix times d, its zeros left out.
@@ -517,7 +618,7 @@ void end_quantities(int i, const member_base& b, const member_work& work, double
 
 // The curve's start value and rotation at end I, from the member's releases: a released end
 // follows what is still connected there.
-void curve_start(int releases, const double d[12], const section& end, double l,
+__attribute__((always_inline)) inline void curve_start(int releases, const double d[12], const section& end, double l,
                  double* start, double* t)
 {
     const bool shear_i = releases & (1 << 1), moment_i = releases & (1 << 5),
@@ -536,7 +637,7 @@ void curve_start(int releases, const double d[12], const section& end, double l,
 }
 
 // 1 / EI of the member in base units; a vanishing E or I stands for a rigid member.
-double inverse_bending_stiffness(const bm_rec& m)
+__attribute__((always_inline)) inline double inverse_bending_stiffness(const bm_rec& m)
 {
     double e_mod = m.modulus * units_factors[2];
     const double sf = units_factors[1];
@@ -550,15 +651,15 @@ double inverse_bending_stiffness(const bm_rec& m)
 
 // Section forces and the load part of the curve (times EI) at every station of a member with
 // loads, from the free body between end I and the station.
-void station_values(const end_force_terms& e, member_work& work)
+__attribute__((always_inline)) inline void station_values(const end_force_terms& e, member_work& work)
 {
     stations& st = work.st;
     st.slope_end = -e.f5 * e.l + e.f1 * e.l * e.l * 0.5;
     // Without loads every value follows from the end forces alone (member_points).
-    if (work.loads.empty())
+    if (work.load_count == 0)
         return;
     st.resize(e.n);
-    add_loads(work.loads, e, st);
+    add_loads(work.bins, e, st);
 }
 
 // What the records of one member's stations are made from, fixed per member; base units,
@@ -582,11 +683,44 @@ struct curve {
 
 double station_x(const curve& c, int k, int n) { return k == n - 1 ? c.l : k * c.h; }
 
-double curve_value(const curve& c, const stations& st, int k, double x)
+// The curve and the straight lines of the records are evaluated with fused multiply-adds, in
+// the plain path as in the vector one, so that both give the same bytes.
+__attribute__((always_inline)) inline double curve_value_of(const curve& c, const stations& st,
+                                                           int k, double x)
 {
-    const double v = c.direct ? c.c0 + x * (c.c1 + x * (c.c2 + x * c.c3))
-                              : c.c0 + c.c1 * x + st.w[k] * c.inv_ei;
+    const double v = c.direct ? std::fma(x, std::fma(x, std::fma(x, c.c3, c.c2), c.c1), c.c0)
+                              : std::fma(st.w[k], c.inv_ei, std::fma(c.c1, x, c.c0));
     return cut(v);
+}
+
+// The curve at the stations k[0] to k[2], at x[0] to x[2].
+__attribute__((always_inline)) inline void curve_values_of(const curve& c, const stations& st,
+                                                          const int k[3], const double x[3],
+                                                          double v[3])
+{
+    for (int i = 0; i < 3; ++i)
+        v[i] = curve_value_of(c, st, k[i], x[i]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+bool have_avx2_fma();
+// The same with the processor's own fused multiply-add instead of the library's.
+__attribute__((target("avx2,fma"))) void curve_values_fma(const curve& c, const stations& st,
+                                                          const int k[3], const double x[3],
+                                                          double v[3])
+{
+    curve_values_of(c, st, k, x, v);
+}
+#endif
+
+void curve_values(const curve& c, const stations& st, const int k[3], const double x[3],
+                  double v[3])
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (have_avx2_fma())
+        return curve_values_fma(c, st, k, x, v);
+#endif
+    curve_values_of(c, st, k, x, v);
 }
 
 // A value in display units zeroed as its base value would be: its square below threshold.
@@ -596,12 +730,12 @@ void write_station(const curve& c, const stations& st, int k, int n, force_rec* 
                    disp_rec* disps, double* peak, bool* finite)
 {
     const double x = station_x(c, k, n);
-    const double v = curve_value(c, st, k, x);
-    const double r = c.r0 + c.r1 * x;
-    const double dx = cut_scaled(c.u0 + c.u1 * x, c.u_cut);
+    const double v = curve_value_of(c, st, k, x);
+    const double r = std::fma(c.r1, x, c.r0);
+    const double dx = cut_scaled(std::fma(c.u1, x, c.u0), c.u_cut);
     double axial = c.axial, shear = c.shear, moment;
     if (c.direct) {
-        moment = cut_scaled(c.m0 + c.m1 * x, c.m_cut);
+        moment = cut_scaled(std::fma(c.m1, x, c.m0), c.m_cut);
     } else {
         axial = cut(st.n[k]) * c.ff;
         shear = cut(st.v[k]) * c.ff;
@@ -627,107 +761,148 @@ __attribute__((target("avx2"), always_inline)) inline __m256d cut4(__m256d v, __
     return _mm256_andnot_pd(_mm256_cmp_pd(_mm256_mul_pd(v, v), threshold, _CMP_LT_OQ), v);
 }
 
-// Four stations k to k + 3 at once, none of them the last, each lane exactly the arithmetic
-// of write_station; the records are written in full 32-byte halves.
+// Four stations k to k + 3 at once, each lane exactly the arithmetic of write_station; the
+// records are written in full 32-byte halves. The constants of a member's records, kept in
+// registers from group to group.
+struct station_constants {
+    __m256d sign, small, tiny, one, limit, zero, h, l;
+    __m256d c0, c1, c2, c3, inv_ei, r0, r1, u0, u1, u_cut, m0, m1, m_cut, ff, df;
+    __m256d plain_head, force_head;
+};
+
 template <bool direct>
-__attribute__((target("avx2"))) void write_stations_avx2(const curve& c, const stations& st,
-                                                         int count, force_rec* forces,
-                                                         disp_rec* disps, double* peak_out,
-                                                         bool* finite)
+__attribute__((target("avx2,fma"), always_inline)) inline void
+station_group(const station_constants& q, const stations& st, int k, __m256d kv, bool last,
+              force_rec* forces, disp_rec* disps, __m256d& peak, __m256d& nonfinite)
 {
-    const __m256d sign = _mm256_set1_pd(-0.0), small = _mm256_set1_pd(1e-15),
-                  tiny = _mm256_set1_pd(1e-8), one = _mm256_set1_pd(1),
-                  limit = _mm256_set1_pd(ly_ratio_limit), zero = _mm256_setzero_pd();
-    const __m256d h = _mm256_set1_pd(c.h), l = _mm256_set1_pd(c.l);
-    const __m256d c0 = _mm256_set1_pd(c.c0), c1 = _mm256_set1_pd(c.c1),
-                  c2 = _mm256_set1_pd(c.c2), c3 = _mm256_set1_pd(c.c3),
-                  inv_ei = _mm256_set1_pd(c.inv_ei);
-    const __m256d r0 = _mm256_set1_pd(c.r0), r1 = _mm256_set1_pd(c.r1);
-    const __m256d u0 = _mm256_set1_pd(c.u0), u1 = _mm256_set1_pd(c.u1),
-                  u_cut = _mm256_set1_pd(c.u_cut);
-    const __m256d m0 = _mm256_set1_pd(c.m0), m1 = _mm256_set1_pd(c.m1),
-                  m_cut = _mm256_set1_pd(c.m_cut);
-    const __m256d ff = _mm256_set1_pd(c.ff), df = _mm256_set1_pd(c.df);
+    __m256d x, v, moment, axial, shear;
+    if (direct) {
+        x = _mm256_mul_pd(kv, q.h);
+        if (last) // the last station sits at x = L exactly
+            x = _mm256_blend_pd(x, q.l, 0b1000);
+        v = _mm256_fmadd_pd(x, _mm256_fmadd_pd(x, _mm256_fmadd_pd(x, q.c3, q.c2), q.c1), q.c0);
+        moment = cut4(_mm256_fmadd_pd(q.m1, x, q.m0), q.m_cut);
+        axial = shear = q.zero;
+    } else {
+        x = _mm256_loadu_pd(&st.x[k]);
+        v = _mm256_fmadd_pd(_mm256_loadu_pd(&st.w[k]), q.inv_ei, _mm256_fmadd_pd(q.c1, x, q.c0));
+        moment = cut4(_mm256_mul_pd(q.m0, _mm256_loadu_pd(&st.m[k])), q.m_cut);
+        axial = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.n[k]), q.small), q.ff);
+        shear = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.v[k]), q.small), q.ff);
+    }
+    v = cut4(v, q.small);
+    const __m256d r = _mm256_fmadd_pd(q.r1, x, q.r0);
+    const __m256d e = _mm256_andnot_pd(q.sign, _mm256_sub_pd(v, r));
+    const __m256d clamped = _mm256_max_pd(q.one, _mm256_min_pd(q.limit, _mm256_div_pd(q.l, e)));
+    const __m256d unmeasured = _mm256_cmp_pd(_mm256_mul_pd(e, e), q.tiny, _CMP_LE_OQ);
+    const __m256d ly = _mm256_blendv_pd(clamped, q.limit, unmeasured);
+    const __m256d dx = cut4(_mm256_fmadd_pd(q.u1, x, q.u0), q.u_cut);
+    const __m256d dy = _mm256_mul_pd(v, q.df);
+    peak = _mm256_max_pd(peak, _mm256_andnot_pd(q.sign, dy));
+    if (!direct) {
+        const __m256d a = _mm256_add_pd(_mm256_sub_pd(axial, axial), _mm256_sub_pd(shear, shear));
+        const __m256d b = _mm256_add_pd(_mm256_sub_pd(moment, moment), _mm256_sub_pd(dx, dx));
+        const __m256d e2 = _mm256_add_pd(_mm256_sub_pd(dy, dy), _mm256_sub_pd(ly, ly));
+        nonfinite = _mm256_add_pd(nonfinite, _mm256_add_pd(_mm256_add_pd(a, b), e2));
+    }
+
+    // Force records: [head | axial shear] [0 0 | 0 moment].
+    force_rec* f = forces + k;
+    const __m256d plain_head = q.plain_head;
+    if (direct) {
+        for (int j = 0; j < 4; ++j)
+            _mm256_storeu_pd(reinterpret_cast<double*>(f + j), q.force_head);
+    } else {
+        const __m256d lo = _mm256_unpacklo_pd(axial, shear), hi = _mm256_unpackhi_pd(axial, shear);
+        _mm256_storeu_pd(reinterpret_cast<double*>(f),
+                         _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
+        _mm256_storeu_pd(reinterpret_cast<double*>(f + 1),
+                         _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
+        _mm256_storeu_pd(reinterpret_cast<double*>(f + 2),
+                         _mm256_permute2f128_pd(plain_head, lo, 0x30));
+        _mm256_storeu_pd(reinterpret_cast<double*>(f + 3),
+                         _mm256_permute2f128_pd(plain_head, hi, 0x30));
+    }
+    for (int j = 0; j < 4; ++j)
+        _mm256_storeu_pd(&f[j].shear_z, q.zero);
+    const __m128d m_lo = _mm256_castpd256_pd128(moment), m_hi = _mm256_extractf128_pd(moment, 1);
+    _mm_store_sd(&f[0].moment_z, m_lo);
+    _mm_storeh_pd(&f[1].moment_z, m_lo);
+    _mm_store_sd(&f[2].moment_z, m_hi);
+    _mm_storeh_pd(&f[3].moment_z, m_hi);
+
+    // Deflection records: [head | dx dy] [0 0 | ly limit].
+    disp_rec* d = disps + k;
+    const __m256d lo = _mm256_unpacklo_pd(dx, dy), hi = _mm256_unpackhi_pd(dx, dy);
+    const __m256d rlo = _mm256_unpacklo_pd(ly, q.limit), rhi = _mm256_unpackhi_pd(ly, q.limit);
+    double* d0 = reinterpret_cast<double*>(d);
+    _mm256_storeu_pd(d0, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
+    _mm256_storeu_pd(d0 + 4, _mm256_permute2f128_pd(q.zero, rlo, 0x20));
+    _mm256_storeu_pd(d0 + 8, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
+    _mm256_storeu_pd(d0 + 12, _mm256_permute2f128_pd(q.zero, rhi, 0x20));
+    _mm256_storeu_pd(d0 + 16, _mm256_permute2f128_pd(plain_head, lo, 0x30));
+    _mm256_storeu_pd(d0 + 20, _mm256_permute2f128_pd(q.zero, rlo, 0x30));
+    _mm256_storeu_pd(d0 + 24, _mm256_permute2f128_pd(plain_head, hi, 0x30));
+    _mm256_storeu_pd(d0 + 28, _mm256_permute2f128_pd(q.zero, rhi, 0x30));
+}
+
+// All the count (4 or more) stations of a member, four at a time; the last group ends at the
+// last station and may repeat stations of the one before, writing the same records again.
+template <bool direct>
+__attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
+                                                             const stations& st, int count,
+                                                             force_rec* forces, disp_rec* disps,
+                                                             double* peak_out, bool* finite)
+{
+    station_constants q;
+    q.sign = _mm256_set1_pd(-0.0);
+    q.small = _mm256_set1_pd(1e-15);
+    q.tiny = _mm256_set1_pd(1e-8);
+    q.one = _mm256_set1_pd(1);
+    q.limit = _mm256_set1_pd(ly_ratio_limit);
+    q.zero = _mm256_setzero_pd();
+    q.h = _mm256_set1_pd(c.h);
+    q.l = _mm256_set1_pd(c.l);
+    q.c0 = _mm256_set1_pd(c.c0);
+    q.c1 = _mm256_set1_pd(c.c1);
+    q.c2 = _mm256_set1_pd(c.c2);
+    q.c3 = _mm256_set1_pd(c.c3);
+    q.inv_ei = _mm256_set1_pd(c.inv_ei);
+    q.r0 = _mm256_set1_pd(c.r0);
+    q.r1 = _mm256_set1_pd(c.r1);
+    q.u0 = _mm256_set1_pd(c.u0);
+    q.u1 = _mm256_set1_pd(c.u1);
+    q.u_cut = _mm256_set1_pd(c.u_cut);
+    q.m0 = _mm256_set1_pd(c.m0);
+    q.m1 = _mm256_set1_pd(c.m1);
+    q.m_cut = _mm256_set1_pd(c.m_cut);
+    q.ff = _mm256_set1_pd(c.ff);
+    q.df = _mm256_set1_pd(c.df);
     const __m128d head = _mm_castsi128_pd(_mm_set_epi32(0, -1, c.listed, c.member));
-    const __m256d plain_head = _mm256_castpd128_pd256(head);
-    const __m256d force_head = _mm256_insertf128_pd(plain_head, _mm_set_pd(c.shear, c.axial), 1);
-    __m256d kv = _mm256_set_pd(3, 2, 1, 0);
-    __m256d peak = zero;
+    q.plain_head = _mm256_castpd128_pd256(head);
+    q.force_head = _mm256_insertf128_pd(q.plain_head, _mm_set_pd(c.shear, c.axial), 1);
+    __m256d peak = q.zero;
     // Without loads the member's bounds show that every value is finite (curve_finite);
     // with loads, the sum of x - x over the values stays 0 exactly while they all are.
-    __m256d nonfinite = zero;
-    for (int k = 0; k + 3 < count; k += 4, kv = _mm256_add_pd(kv, _mm256_set1_pd(4))) {
-        __m256d x, v, moment, axial, shear;
-        if (direct) {
-            x = _mm256_mul_pd(kv, h);
-            v = _mm256_add_pd(_mm256_mul_pd(x, c3), c2);
-            v = _mm256_add_pd(_mm256_mul_pd(x, v), c1);
-            v = _mm256_add_pd(_mm256_mul_pd(x, v), c0);
-            moment = cut4(_mm256_add_pd(m0, _mm256_mul_pd(m1, x)), m_cut);
-            axial = shear = zero;
-        } else {
-            x = _mm256_loadu_pd(&st.x[k]);
-            v = _mm256_add_pd(_mm256_add_pd(c0, _mm256_mul_pd(c1, x)),
-                              _mm256_mul_pd(_mm256_loadu_pd(&st.w[k]), inv_ei));
-            moment = cut4(_mm256_mul_pd(m0, _mm256_loadu_pd(&st.m[k])), m_cut);
-            axial = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.n[k]), small), ff);
-            shear = _mm256_mul_pd(cut4(_mm256_loadu_pd(&st.v[k]), small), ff);
-        }
-        v = cut4(v, small);
-        const __m256d r = _mm256_add_pd(r0, _mm256_mul_pd(r1, x));
-        const __m256d e = _mm256_andnot_pd(sign, _mm256_sub_pd(v, r));
-        const __m256d clamped = _mm256_max_pd(one, _mm256_min_pd(limit, _mm256_div_pd(l, e)));
-        const __m256d unmeasured = _mm256_cmp_pd(_mm256_mul_pd(e, e), tiny, _CMP_LE_OQ);
-        const __m256d ly = _mm256_blendv_pd(clamped, limit, unmeasured);
-        const __m256d dx = cut4(_mm256_add_pd(u0, _mm256_mul_pd(u1, x)), u_cut);
-        const __m256d dy = _mm256_mul_pd(v, df);
-        peak = _mm256_max_pd(peak, _mm256_andnot_pd(sign, dy));
-        if (!direct) {
-            const __m256d a = _mm256_add_pd(_mm256_sub_pd(axial, axial), _mm256_sub_pd(shear, shear));
-            const __m256d b = _mm256_add_pd(_mm256_sub_pd(moment, moment), _mm256_sub_pd(dx, dx));
-            const __m256d e2 = _mm256_add_pd(_mm256_sub_pd(dy, dy), _mm256_sub_pd(ly, ly));
-            nonfinite = _mm256_add_pd(nonfinite, _mm256_add_pd(_mm256_add_pd(a, b), e2));
-        }
-
-        // Force records: [head | axial shear] [0 0 | 0 moment].
-        force_rec* f = forces + k;
-        if (direct) {
-            for (int j = 0; j < 4; ++j)
-                _mm256_storeu_pd(reinterpret_cast<double*>(f + j), force_head);
-        } else {
-            const __m256d lo = _mm256_unpacklo_pd(axial, shear), hi = _mm256_unpackhi_pd(axial, shear);
-            _mm256_storeu_pd(reinterpret_cast<double*>(f),
-                             _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
-            _mm256_storeu_pd(reinterpret_cast<double*>(f + 1),
-                             _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
-            _mm256_storeu_pd(reinterpret_cast<double*>(f + 2),
-                             _mm256_permute2f128_pd(plain_head, lo, 0x30));
-            _mm256_storeu_pd(reinterpret_cast<double*>(f + 3),
-                             _mm256_permute2f128_pd(plain_head, hi, 0x30));
-        }
-        for (int j = 0; j < 4; ++j)
-            _mm256_storeu_pd(&f[j].shear_z, zero);
-        const __m128d m_lo = _mm256_castpd256_pd128(moment), m_hi = _mm256_extractf128_pd(moment, 1);
-        _mm_store_sd(&f[0].moment_z, m_lo);
-        _mm_storeh_pd(&f[1].moment_z, m_lo);
-        _mm_store_sd(&f[2].moment_z, m_hi);
-        _mm_storeh_pd(&f[3].moment_z, m_hi);
-
-        // Deflection records: [head | dx dy] [0 0 | ly limit].
-        disp_rec* d = disps + k;
-        const __m256d lo = _mm256_unpacklo_pd(dx, dy), hi = _mm256_unpackhi_pd(dx, dy);
-        const __m256d rlo = _mm256_unpacklo_pd(ly, limit), rhi = _mm256_unpackhi_pd(ly, limit);
-        double* d0 = reinterpret_cast<double*>(d);
-        _mm256_storeu_pd(d0, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(lo), 1));
-        _mm256_storeu_pd(d0 + 4, _mm256_permute2f128_pd(zero, rlo, 0x20));
-        _mm256_storeu_pd(d0 + 8, _mm256_insertf128_pd(plain_head, _mm256_castpd256_pd128(hi), 1));
-        _mm256_storeu_pd(d0 + 12, _mm256_permute2f128_pd(zero, rhi, 0x20));
-        _mm256_storeu_pd(d0 + 16, _mm256_permute2f128_pd(plain_head, lo, 0x30));
-        _mm256_storeu_pd(d0 + 20, _mm256_permute2f128_pd(zero, rlo, 0x30));
-        _mm256_storeu_pd(d0 + 24, _mm256_permute2f128_pd(plain_head, hi, 0x30));
-        _mm256_storeu_pd(d0 + 28, _mm256_permute2f128_pd(zero, rhi, 0x30));
+    __m256d nonfinite = q.zero;
+    // The station numbers of a group as doubles, counted on exactly.
+    __m256d kv = _mm256_set_pd(3, 2, 1, 0);
+    const __m256d four = _mm256_set1_pd(4);
+    int k = 0;
+    // Two groups a turn, then the one left.
+    for (; k + 8 < count; k += 8) {
+        station_group<direct>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        kv = _mm256_add_pd(kv, four);
+        station_group<direct>(q, st, k + 4, kv, false, forces, disps, peak, nonfinite);
+        kv = _mm256_add_pd(kv, four);
     }
-    if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, zero, _CMP_NEQ_UQ)))
+    if (k + 4 < count) {
+        station_group<direct>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        k += 4;
+    }
+    const __m256d last_kv = _mm256_add_pd(_mm256_set1_pd(count - 4), _mm256_set_pd(3, 2, 1, 0));
+    station_group<direct>(q, st, count - 4, last_kv, true, forces, disps, peak, nonfinite);
+    if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, q.zero, _CMP_NEQ_UQ)))
         *finite = false;
     double lanes[4];
     _mm256_storeu_pd(lanes, peak);
@@ -740,6 +915,12 @@ bool have_avx2()
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
+
+bool have_avx2_fma()
+{
+    static const bool fma = have_avx2() && __builtin_cpu_supports("fma");
+    return fma;
+}
 #endif
 
 static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
@@ -748,25 +929,23 @@ static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
 void write_stations(const curve& c, const stations& st, int n, force_rec* forces,
                     disp_rec* disps, double* peak, bool* finite)
 {
-    int k = 0;
 #if defined(VELM_HAVE_AVX2_PATH)
-    if (vector_stations && have_avx2()) {
-        // The last station sits at x = L exactly and is written below.
-        k = (n - 1) / 4 * 4;
+    if (vector_stations && n >= 4 && have_avx2_fma()) {
         if (c.direct)
-            write_stations_avx2<true>(c, st, k, forces, disps, peak, finite);
+            write_stations_avx2<true>(c, st, n, forces, disps, peak, finite);
         else
-            write_stations_avx2<false>(c, st, k, forces, disps, peak, finite);
+            write_stations_avx2<false>(c, st, n, forces, disps, peak, finite);
+        return;
     }
 #endif
-    for (; k < n; ++k)
+    for (int k = 0; k < n; ++k)
         write_station(c, st, k, n, forces, disps, peak, finite);
 }
 
 // Whether every value the records of a member without loads can take is finite, from bounds
 // of its curve's terms over 0 to L (in display units, with room for rounding); a member whose
 // bounds are not small enough has its written records checked one by one instead.
-bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps, int n)
+__attribute__((always_inline)) inline bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps, int n)
 {
     constexpr double bound = 1e300;
     const double l = c.l;
@@ -793,7 +972,23 @@ bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps
     return true;
 }
 
-void member_points(int i, const member_base& b, member_work& work)
+// The display factors every member's records share, found once a solve.
+struct record_factors {
+    double ff, df, mf;   // forces, deflections and moments (with the records' sign)
+    double u_cut, m_cut; // the zeroing thresholds of deflections and moments, display units
+    record_factors()
+    {
+        ff = 1 / units_factors[6];
+        df = 1 / units_factors[11];
+        mf = -1 / units_factors[8];
+        u_cut = 1e-15 * df * df;
+        m_cut = 1e-15 * mf * mf;
+    }
+};
+
+__attribute__((always_inline)) inline void member_points_of(int i, const member_base& b,
+                                                            const record_factors& rf,
+                                                            member_work& work)
 {
     const int n = result_points;
     const bm_rec& m = bm_data[i];
@@ -806,7 +1001,7 @@ void member_points(int i, const member_base& b, member_work& work)
     const stations& st = work.st;
 
     curve c;
-    c.direct = work.loads.empty();
+    c.direct = work.load_count == 0;
     c.member = i;
     c.listed = (m.flags & bmf_results) ? 1 : 0;
     c.l = l;
@@ -822,24 +1017,27 @@ void member_points(int i, const member_base& b, member_work& work)
     // The end forces' part of w / EI: -f5 x^2 / 2 + f1 x^3 / 6.
     c.c2 = -f[5] * 0.5 * c.inv_ei;
     c.c3 = f[1] * (1.0 / 6) * c.inv_ei;
-    const double v0 = curve_value(c, st, 0, 0), vl = curve_value(c, st, n - 1, l);
     const int mid = n > 2 ? n / 2 : 0;
+    const int at[3] = {0, n - 1, mid};
+    const double x_at[3] = {0, l, station_x(c, mid, n)};
+    double v_at[3];
+    curve_values(c, st, at, x_at, v_at);
+    const double v0 = v_at[0], vl = v_at[1], v_mid = v_at[2];
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const double v_mid = curve_value(c, st, mid, station_x(c, mid, n));
     const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
     c.r0 = end_reference ? (v0 * v0 >= vl * vl ? vl : v0) : v0;
     c.r1 = end_reference ? 0 : (vl - v0) / l;
 
-    c.ff = 1 / units_factors[6];
-    c.df = 1 / units_factors[11];
-    const double mf = -1 / units_factors[8];
+    c.ff = rf.ff;
+    c.df = rf.df;
+    const double mf = rf.mf;
     const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
     const double u_start = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
     const double u_slope = axial_i != axial_j ? 0 : (d[6] - d[0]) / l;
     c.u0 = u_start * c.df;
     c.u1 = u_slope * c.df;
-    c.u_cut = 1e-15 * c.df * c.df;
-    c.m_cut = 1e-15 * mf * mf;
+    c.u_cut = rf.u_cut;
+    c.m_cut = rf.m_cut;
     if (c.direct) {
         c.m0 = f[5] * mf;
         c.m1 = -f[1] * mf;
@@ -855,6 +1053,26 @@ void member_points(int i, const member_base& b, member_work& work)
     write_stations(c, st, n, forces, disps, &member_summary.peak, &finite);
     if (!finite || !curve_finite(c, forces, disps, n))
         member_summary.finite = false;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same in the processor's three-operand instructions (the operations of the plain code,
+// so its values).
+__attribute__((target("avx2"))) void member_points_avx2(int i, const member_base& b,
+                                                        const record_factors& rf,
+                                                        member_work& work)
+{
+    member_points_of(i, b, rf, work);
+}
+#endif
+
+void member_points(int i, const member_base& b, const record_factors& rf, member_work& work)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (vector_stations && have_avx2())
+        return member_points_avx2(i, b, rf, work);
+#endif
+    member_points_of(i, b, rf, work);
 }
 } // namespace
 
@@ -919,6 +1137,7 @@ void calc_member_results()
         dist_index.build(dist_load_count, dist_member);
         dists = {dist_index.first.data(), dist_index.records.data()};
     }
+    const record_factors factors;
     for (int i = 0; i < member_count; ++i) {
         if (progress_tick(i))
             return drop_tables();
@@ -931,6 +1150,6 @@ void calc_member_results()
         }
         if (!gather_loads(i, b, points, dists, work))
             return drop_tables();
-        member_points(i, b, work);
+        member_points(i, b, factors, work);
     }
 }

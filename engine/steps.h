@@ -239,8 +239,8 @@ struct member_results_summary {
     bool finite = true;
 };
 extern member_results_summary member_summary;
-// The member records are written four stations at a time where the processor can (AVX2); the
-// plain path computes exactly the same values. Cleared only to compare the two.
+// The member records are written four stations at a time where the processor can (AVX2 and
+// FMA); the plain path computes exactly the same values. Cleared only to compare the two.
 extern bool vector_stations;
 void zero_small_value(double* values, int index);
 // 1 in *out when a point load names the 1-based member.
