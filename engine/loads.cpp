@@ -280,9 +280,8 @@ void resolve_load_direction(double w1, double w2, int code, const double x[3],
 void member_base_values(int member_index, member_base* b)
 {
     const bm_rec& m = bm_data[member_index];
-    member_length(member_index, &b->length);
+    member_geometry(member_index, &b->length, b->x, b->y, b->z);
     b->length *= units_factors[0];
-    member_local_axes(member_index, b->x, b->y, b->z);
     b->releases = m.releases;
     release_cases(m.releases, &b->in_plane_case, &b->out_of_plane_case);
     b->axial_state = (m.releases & 1) | ((m.releases >> 6) & 1) << 1;

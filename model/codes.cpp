@@ -328,16 +328,20 @@ bool member_joints(int member_index, const joint_rec** a, const joint_rec** b)
     return true;
 }
 
+double length_between(const joint_rec& a, const joint_rec& b)
+{
+    double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 } // namespace
 
 double member_length(int member_index, double* length_out)
 {
     double length = 0;
     const joint_rec *a = nullptr, *b = nullptr;
-    if (member_joints(member_index, &a, &b)) {
-        double dx = b->x - a->x, dy = b->y - a->y, dz = b->z - a->z;
-        length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    }
+    if (member_joints(member_index, &a, &b))
+        length = length_between(*a, *b);
     if (length_out)
         *length_out = length;
     return length;
@@ -364,12 +368,15 @@ void normalize_plane_vector(double& v0, double& v1)
 
 } // namespace
 
-void member_local_axes(int member_index, double x_out[3], double y_out[3], double z_out[3])
+namespace {
+
+// member_local_axes of the member between joints a and b (null: no such member).
+void local_axes_between(const joint_rec* a, const joint_rec* b, double x_out[3],
+                        double y_out[3], double z_out[3])
 {
     // x from joint I to joint J in the plane, z out of it, y = z x x.
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0, z2 = 0;
-    const joint_rec *a = nullptr, *b = nullptr;
-    if (member_joints(member_index, &a, &b)) {
+    if (a && b) {
         x0 = b->x - a->x;
         x1 = b->y - a->y;
         normalize_plane_vector(x0, x1);
@@ -385,6 +392,26 @@ void member_local_axes(int member_index, double x_out[3], double y_out[3], doubl
     x_out[0] = x0, x_out[1] = x1, x_out[2] = 0;
     y_out[0] = y0, y_out[1] = y1, y_out[2] = 0;
     z_out[0] = 0, z_out[1] = 0, z_out[2] = z2;
+}
+
+} // namespace
+
+void member_local_axes(int member_index, double x_out[3], double y_out[3], double z_out[3])
+{
+    const joint_rec *a = nullptr, *b = nullptr;
+    if (!member_joints(member_index, &a, &b))
+        a = b = nullptr;
+    local_axes_between(a, b, x_out, y_out, z_out);
+}
+
+void member_geometry(int member_index, double* length_out, double x_out[3], double y_out[3],
+                     double z_out[3])
+{
+    const joint_rec *a = nullptr, *b = nullptr;
+    if (!member_joints(member_index, &a, &b))
+        a = b = nullptr;
+    *length_out = a ? length_between(*a, *b) : 0;
+    local_axes_between(a, b, x_out, y_out, z_out);
 }
 
 void normalize_vector(double v[3])

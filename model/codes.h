@@ -58,6 +58,9 @@ double member_length(int member_index, double* length_out);
 // Local axes: x from joint I to joint J, z global Z, y = z cross x; all zero for a member
 // of no length.
 void member_local_axes(int member_index, double x_out[3], double y_out[3], double z_out[3]);
+// member_length and member_local_axes of one member at once.
+void member_geometry(int member_index, double* length_out, double x_out[3], double y_out[3],
+                     double z_out[3]);
 void normalize_vector(double v[3]);
 
 void swap_doubles(double* a, double* b);

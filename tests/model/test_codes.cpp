@@ -412,6 +412,30 @@ TEST_F(ModelFixture, ZeroLengthAndMissingMembers)
     }
 }
 
+// One call gives what the two separate ones give, bit for bit, also for members of no length
+// and indexes outside the members.
+TEST_F(ModelFixture, MemberGeometryIsLengthAndAxesAtOnce)
+{
+    add_joint(0, 0, "A");
+    add_joint(3, 4, "B");
+    add_joint(3, 4, "C");
+    add_joint(-7.25, 1e-9, "D");
+    add_member(1, 2, "M1");
+    add_member(2, 3, "M2");
+    add_member(4, 1, "M3");
+    add_member(1, 9, "M4");
+    for (int index : {0, 1, 2, 3, -1, 4}) {
+        double x[3], y[3], z[3], gx[3], gy[3], gz[3], length = -1, g_length = -2;
+        member_length(index, &length);
+        member_local_axes(index, x, y, z);
+        member_geometry(index, &g_length, gx, gy, gz);
+        EXPECT_EQ(std::memcmp(&length, &g_length, sizeof length), 0) << index;
+        EXPECT_EQ(std::memcmp(x, gx, sizeof x), 0) << index;
+        EXPECT_EQ(std::memcmp(y, gy, sizeof y), 0) << index;
+        EXPECT_EQ(std::memcmp(z, gz, sizeof z), 0) << index;
+    }
+}
+
 TEST(Vectors, NormaliseDropsTinyComponents)
 {
     double v[3] = {3, 4, 0.0001};
