@@ -1,6 +1,7 @@
 // U'DU factorization of the profile matrix with instability locking, the substitutions, and
 // the lock list that marks locked directions in the reactions.
 #include "engine/matrix.h"
+#include "engine/skyline_avx2.h"
 #include "engine/steps.h"
 #include "model/preferences.h"
 #include "model/records.h"
@@ -17,8 +18,6 @@
 namespace {
 
 double lock_value() { return penalty_value * units_factors[4]; }
-
-int first_row(int c) { return c - column_height(c) + 1; }
 
 bool rotational_equation(int e)
 {
@@ -69,9 +68,12 @@ struct column_layout {
     {
         top.resize(equation_count + 1);
         base.resize(equation_count + 1);
+        int end = 0; // sumhts of the column before
         for (int c = 1; c <= equation_count; ++c) {
-            top[c] = first_row(c);
-            base[c] = diag_pos(c) - c;
+            const int next = sumhts[c - 1];
+            top[c] = c - (next - end) + 1;
+            base[c] = next - 1 - c;
+            end = next;
         }
     }
 };
@@ -122,7 +124,53 @@ void subtract_column(double* __restrict v, const double* __restrict d,
         v[i] -= d[i] * u[i] * vc;
 }
 
+// The vector loops serve where the processor has them.
+bool use_vector_factor()
+{
+#if VELM_SKYLINE_AVX2
+    return vector_factor && skyline_avx2_usable();
+#else
+    return false;
+#endif
+}
+
+// Column j of the factorization up to its pivot with the plain loops: returns the sum that
+// the pivot loses.
+double reduce_column_plain(double* k, const column_layout& cl, const double* pivot, int j)
+{
+    const int rj = cl.top[j];
+    double* col_j = k + cl.base[j]; // col_j[i] is entry (i, j)
+    reduce_column(k, cl, col_j, rj, j);
+    return divide_by_pivots(col_j, pivot, rj, j);
+}
+
+// Appends the decimal digits of n at p; returns the end.
+char* put_int(char* p, int n)
+{
+    unsigned u = n < 0 ? 0u - unsigned(n) : unsigned(n);
+    if (n < 0)
+        *p++ = '-';
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    while (count)
+        *p++ = digits[--count];
+    return p;
+}
+
+char* put_text(char* p, const char* text)
+{
+    while (*text)
+        *p++ = *text++;
+    return p;
+}
+
 } // namespace
+
+bool vector_factor = true;
 
 void delete_lock_list()
 {
@@ -193,19 +241,24 @@ void check_stiff_diagonal()
 
 void decompose_stiff()
 {
+    // "DOF %d, Ht %d, Terms %d"
     char headline[80];
-    std::snprintf(headline, sizeof headline, "DOF %d, Ht %d, Terms %d", equation_count,
-                  max_column_height, profile_terms);
+    char* p = put_int(put_text(headline, "DOF "), equation_count);
+    p = put_int(put_text(p, ", Ht "), max_column_height);
+    *put_int(put_text(p, ", Terms "), profile_terms) = '\0';
     show_headline(headline);
     progress_begin("Decomposing the Matrix...", equation_count);
     double* k = stiff_matrix;
     static column_layout cl;
     cl.read();
-    // The pivots of the finished columns, side by side (pivot[m] is entry (m, m)).
+    // The pivots of the finished columns, side by side (pivot[m] is entry (m, m)); three
+    // more entries for the vector loops' last group of four.
     static std::vector<double> pivot;
-    pivot.resize(equation_count + 1);
+    pivot.resize(equation_count + 4);
     if (equation_count >= 1)
         pivot[1] = k[diag_pos(1)];
+    const bool vector_loops = use_vector_factor();
+    int highest_top = 1; // the largest first row of the columns before j
     for (int j = 2; j <= equation_count; ++j) {
         if (progress_tick(j))
             return;
@@ -214,15 +267,15 @@ void decompose_stiff()
             pending_error = 2010;
             return;
         }
-        const int rj = cl.top[j];
         double* col_j = k + cl.base[j]; // col_j[i] is entry (i, j)
-        reduce_column(k, cl, col_j, rj, j);
-        double s = 0;
-        for (int m = rj; m < j; ++m) {
-            const double u = col_j[m] / pivot[m];
-            s += u * col_j[m];
-            col_j[m] = u;
-        }
+#if VELM_SKYLINE_AVX2
+        const double s = vector_loops
+                             ? reduce_column_avx2(k, cl.top.data(), cl.base.data(), pivot.data(),
+                                                  j, highest_top)
+                             : reduce_column_plain(k, cl, pivot.data(), j);
+#else
+        const double s = reduce_column_plain(k, cl, pivot.data(), j);
+#endif
         const double assembled = col_j[j];
         double d = assembled - s;
         if (d * d < 1e-16 || d < 0 || d <= 1e-10 * assembled) {
@@ -234,6 +287,7 @@ void decompose_stiff()
         }
         col_j[j] = d;
         pivot[j] = d;
+        highest_top = std::max(highest_top, cl.top[j]);
     }
 }
 
@@ -256,6 +310,26 @@ void back_substitute()
     const int* const base = cl.base.data();
     for (int c = 1; c <= equation_count; ++c)
         pivot[c] = k[base[c] + c];
+#if VELM_SKYLINE_AVX2
+    if (use_vector_factor()) {
+        forward_reduce_avx2(k, top, base, v, equation_count);
+        progress_begin("Back Substitute...", equation_count);
+        // Every pivot is tested, and every entry divided by its pivot, in the order of the
+        // backward pass; the columns then update the rows above them from the last one up,
+        // each v(c) being final when its column comes.
+        for (int c = equation_count; c >= 1; --c) {
+            if (c >= 2 && progress_tick(c))
+                return;
+            if (pivot[c] < 1e-8) {
+                pending_error = 2010;
+                return;
+            }
+            v[c - 1] /= pivot[c];
+        }
+        backward_substitute_avx2(k, top, base, v, equation_count);
+        return;
+    }
+#endif
     // Forward: v[i - 1] -= the sum of entry (m, i) v[m - 1] over the rows m above i.
     for (int i = 2; i <= equation_count; ++i)
         v[i - 1] -= ordered_dot(k + base[i], v - 1, top[i], i);
