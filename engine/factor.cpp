@@ -144,6 +144,17 @@ double reduce_column_plain(double* k, const column_layout& cl, const double* piv
     return divide_by_pivots(col_j, pivot, rj, j);
 }
 
+// Locks the pivot of column j (col_j[i] is entry (i, j)): the lock value takes its place and
+// the equation is listed. False when listing it failed.
+bool lock_pivot(double* col_j, double* pivot, int j)
+{
+    const double d = lock_value();
+    col_j[j] = d;
+    pivot[j] = d;
+    log_locked_dof(j);
+    return !pending_error;
+}
+
 // Appends the decimal digits of n at p; returns the end.
 char* put_int(char* p, int n)
 {
@@ -257,8 +268,20 @@ void decompose_stiff()
     pivot.resize(equation_count + 4);
     if (equation_count >= 1)
         pivot[1] = k[diag_pos(1)];
-    const bool vector_loops = use_vector_factor();
-    int highest_top = 1; // the largest first row of the columns before j
+#if VELM_SKYLINE_AVX2
+    if (use_vector_factor()) {
+        int highest_top = 1; // the largest first row of the columns before j
+        for (int j = 2; j <= equation_count;) {
+            const int unstable = factor_columns_avx2(k, cl.top.data(), cl.base.data(),
+                                                     pivot.data(), j, equation_count,
+                                                     &highest_top);
+            if (unstable <= 0 || !lock_pivot(k + cl.base[unstable], pivot.data(), unstable))
+                return;
+            j = unstable + 1;
+        }
+        return;
+    }
+#endif
     for (int j = 2; j <= equation_count; ++j) {
         if (progress_tick(j))
             return;
@@ -268,26 +291,15 @@ void decompose_stiff()
             return;
         }
         double* col_j = k + cl.base[j]; // col_j[i] is entry (i, j)
-#if VELM_SKYLINE_AVX2
-        const double s = vector_loops
-                             ? reduce_column_avx2(k, cl.top.data(), cl.base.data(), pivot.data(),
-                                                  j, highest_top)
-                             : reduce_column_plain(k, cl, pivot.data(), j);
-#else
         const double s = reduce_column_plain(k, cl, pivot.data(), j);
-#endif
-        const double assembled = col_j[j];
-        double d = assembled - s;
-        if (d * d < 1e-16 || d < 0 || d <= 1e-10 * assembled) {
-            d = lock_value();
-            col_j[j] = d;
-            log_locked_dof(j);
-            if (pending_error)
+        const double d = col_j[j] - s;
+        if (unstable_pivot(d, col_j[j])) {
+            if (!lock_pivot(col_j, pivot.data(), j))
                 return;
+            continue;
         }
         col_j[j] = d;
         pivot[j] = d;
-        highest_top = std::max(highest_top, cl.top[j]);
     }
 }
 

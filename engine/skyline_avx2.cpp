@@ -2,6 +2,7 @@
 // products and column updates four rows at a time, the last incomplete group of four read
 // and written through a lane mask so that nothing outside a column's rows takes part.
 #include "engine/skyline_avx2.h"
+#include "engine/steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,16 +169,8 @@ inline bool group_from_top(const int* top, int i, int r, int lo)
     return true;
 }
 
-} // namespace
-
-bool skyline_avx2_usable()
-{
-    static const bool usable = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return usable;
-}
-
-VELM_SKYLINE_TARGET double reduce_column_avx2(double* k, const int* top, const int* base,
-                                              const double* pivot, int j, int highest_top)
+VELM_SKYLINE_TARGET inline double reduce_column(double* k, const int* top, const int* base,
+                                                const double* pivot, int j, int highest_top)
 {
     const int rj = top[j];
     double* g = k + base[j];
@@ -196,7 +189,57 @@ VELM_SKYLINE_TARGET double reduce_column_avx2(double* k, const int* top, const i
         else
             reduce_group<1>(k, base, g, rj, i);
     }
-    return divide_by_pivots(g, pivot, rj, j);
+    // u(m, j) = K(m, j) / d(m) four rows at a time; their products with K(m, j) are added
+    // to the sum one by one in row order, as divide_by_pivots adds them.
+    double s = 0;
+    int m = rj;
+    for (; m + 4 <= j; m += 4) {
+        const __m256d kt = _mm256_loadu_pd(g + m);
+        const __m256d u = _mm256_div_pd(kt, _mm256_loadu_pd(pivot + m));
+        const __m256d p = _mm256_mul_pd(u, kt);
+        _mm256_storeu_pd(g + m, u);
+        const __m128d lo = _mm256_castpd256_pd128(p), hi = _mm256_extractf128_pd(p, 1);
+        s += _mm_cvtsd_f64(lo);
+        s += _mm_cvtsd_f64(_mm_unpackhi_pd(lo, lo));
+        s += _mm_cvtsd_f64(hi);
+        s += _mm_cvtsd_f64(_mm_unpackhi_pd(hi, hi));
+    }
+    for (; m < j; ++m) {
+        const double u = g[m] / pivot[m];
+        s += u * g[m];
+        g[m] = u;
+    }
+    return s;
+}
+
+} // namespace
+
+bool skyline_avx2_usable()
+{
+    static const bool usable = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return usable;
+}
+
+VELM_SKYLINE_TARGET int factor_columns_avx2(double* k, const int* top, const int* base,
+                                            double* pivot, int j, int n, int* highest_top)
+{
+    for (; j <= n; ++j) {
+        if (progress_tick(j))
+            return -1;
+        if (j - top[j] + 1 <= 0) {
+            pending_error = 2010;
+            return -1;
+        }
+        double* g = k + base[j];
+        const double s = reduce_column(k, top, base, pivot, j, *highest_top);
+        *highest_top = std::max(*highest_top, top[j]);
+        const double d = g[j] - s;
+        if (unstable_pivot(d, g[j]))
+            return j;
+        g[j] = d;
+        pivot[j] = d;
+    }
+    return 0;
 }
 
 VELM_SKYLINE_TARGET void forward_reduce_avx2(const double* k, const int* top, const int* base,

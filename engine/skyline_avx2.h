@@ -21,18 +21,28 @@ inline double divide_by_pivots(double* g, const double* pivot, int first, int la
     return s;
 }
 
+// The pivot test of the factorization: d(j) within 1e-8 of zero, negative, or at most 1e-10
+// of the assembled diagonal K(j, j).
+inline bool unstable_pivot(double d, double assembled)
+{
+    return d * d < 1e-16 || d < 0 || d <= 1e-10 * assembled;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 #define VELM_SKYLINE_AVX2 1
 
 // The processor has AVX2 and FMA.
 bool skyline_avx2_usable();
 
-// Column j of the factorization up to its pivot: every entry (i, j) above the diagonal less
-// the sum over the finished columns above it, then divided by its row's pivot. Returns the
-// sum of u(m, j) K(m, j) over its rows, which the pivot loses. highest_top: the largest
-// first row of the columns before j.
-double reduce_column_avx2(double* k, const int* top, const int* base, const double* pivot,
-                          int j, int highest_top);
+// The columns from j to n of the factorization with the vector loops, each as decompose_stiff
+// runs it: the progress bar stepped at every third column, an empty column ending it with
+// 2010, every entry above the diagonal reduced and divided by its row's pivot, the pivot
+// reduced and tested. Returns 0 once every column is done, -1 when an error is pending, else
+// the column whose pivot failed the test (the caller locks it and goes on from the next
+// one). pivot[m] holds the pivots of the finished columns (three spare entries after n);
+// *highest_top, the largest first row of the columns before j, is kept up to date.
+int factor_columns_avx2(double* k, const int* top, const int* base, double* pivot, int j,
+                        int n, int* highest_top);
 
 // Forward reduction of v (0-based) with U': v(i) -= the sum of u(m, i) v(m), i from 2 to n.
 void forward_reduce_avx2(const double* k, const int* top, const int* base, double* v, int n);
