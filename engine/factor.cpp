@@ -68,11 +68,14 @@ struct column_layout {
     {
         top.resize(equation_count + 1);
         base.resize(equation_count + 1);
+        const int* const heights = sumhts;
+        int* const t = top.data();
+        int* const b = base.data();
         int end = 0; // sumhts of the column before
         for (int c = 1; c <= equation_count; ++c) {
-            const int next = sumhts[c - 1];
-            top[c] = c - (next - end) + 1;
-            base[c] = next - 1 - c;
+            const int next = heights[c - 1];
+            t[c] = c - (next - end) + 1;
+            b[c] = next - 1 - c;
             end = next;
         }
     }
@@ -315,33 +318,39 @@ void back_substitute()
     double* v = vector;
     // Where each column starts and where its pivot lies, read once.
     static column_layout cl;
-    static std::vector<double> pivot;
     cl.read();
-    pivot.resize(equation_count + 1);
     const int* const top = cl.top.data();
     const int* const base = cl.base.data();
-    for (int c = 1; c <= equation_count; ++c)
-        pivot[c] = k[base[c] + c];
 #if VELM_SKYLINE_AVX2
     if (use_vector_factor()) {
         forward_reduce_avx2(k, top, base, v, equation_count);
         progress_begin("Back Substitute...", equation_count);
-        // Every pivot is tested, and every entry divided by its pivot, in the order of the
-        // backward pass; the columns then update the rows above them from the last one up,
-        // each v(c) being final when its column comes.
-        for (int c = equation_count; c >= 1; --c) {
-            if (c >= 2 && progress_tick(c))
-                return;
-            if (pivot[c] < 1e-8) {
-                pending_error = 2010;
-                return;
-            }
-            v[c - 1] /= pivot[c];
+        // Every entry divided by its pivot first; the highest pivot below 1e-8 ends the pass
+        // where the backward loop would meet it, after the same progress steps.
+        int small = 0;
+        for (int c = 1; c <= equation_count; ++c) {
+            const double dc = k[base[c] + c];
+            if (dc < 1e-8)
+                small = c;
+            v[c - 1] /= dc;
         }
+        for (int c = equation_count / 3 * 3; c >= std::max(small, 2); c -= 3)
+            if (progress_step())
+                return;
+        if (small) {
+            pending_error = 2010;
+            return;
+        }
+        // The columns then update the rows above them from the last one up, each v(c) being
+        // final when its column comes.
         backward_substitute_avx2(k, top, base, v, equation_count);
         return;
     }
 #endif
+    static std::vector<double> pivot;
+    pivot.resize(equation_count + 1);
+    for (int c = 1; c <= equation_count; ++c)
+        pivot[c] = k[base[c] + c];
     // Forward: v[i - 1] -= the sum of entry (m, i) v[m - 1] over the rows m above i.
     for (int i = 2; i <= equation_count; ++i)
         v[i - 1] -= ordered_dot(k + base[i], v - 1, top[i], i);

@@ -191,4 +191,56 @@ TEST_F(Factor, SubstitutionsAgreeOnAKeptFactor)
     }
 }
 
+// Counts the progress steps and cancels at a given one.
+struct step_sink : solve_progress {
+    int steps = 0, cancel_at = -1;
+    void set_text(const char*) override {}
+    void set_range(int, int) override {}
+    void set_pos(int) override { ++steps; }
+    bool cancel_requested() override { return steps == cancel_at; }
+};
+
+// A pivot of the kept factor below 1e-8 (first, in the middle, last) ends the back
+// substitution with 2010 after the same progress steps on both paths, and Cancel ends it with
+// 2062 where it was pressed; a pivot just at 1e-8 passes.
+TEST_F(Factor, BackSubstitutionStopsAtASmallPivotAfterTheSameSteps)
+{
+    segmented_frame(m, 2, 2, 5, true);
+    ASSERT_EQ(solve_with(false).error, 0);
+    ASSERT_GT(equation_count, 30);
+    const std::vector<double> factor(stiff_matrix, stiff_matrix + profile_terms);
+    struct pivot_case {
+        int column;  // 1-based; 0: none
+        double value;
+        int cancel_at;
+        int error;
+    };
+    const int n = equation_count;
+    const pivot_case cases[] = {{1, 0, -1, 2010},       {n / 2, 5e-9, -1, 2010},
+                                {n / 2 + 1, 0, -1, 2010}, {n, -1, -1, 2010},
+                                {n / 2, 1e-8, -1, 0},     {n / 2, 0, 2, 2062},
+                                {0, 0, 3, 2062}};
+    for (const pivot_case& c : cases) {
+        int steps[2] = {};
+        for (bool vector_loops : {false, true}) {
+            std::copy(factor.begin(), factor.end(), stiff_matrix);
+            if (c.column)
+                stiff_matrix[diag_pos(c.column)] = c.value;
+            std::fill(vector, vector + n, 1.0);
+            step_sink sink;
+            sink.cancel_at = c.cancel_at;
+            solve_progress_sink = &sink;
+            vector_factor = vector_loops;
+            pending_error = 0;
+            back_substitute();
+            vector_factor = true;
+            solve_progress_sink = nullptr;
+            EXPECT_EQ(pending_error, c.error) << c.column << " " << vector_loops;
+            steps[vector_loops] = sink.steps;
+        }
+        EXPECT_EQ(steps[0], steps[1]) << c.column;
+    }
+    pending_error = 0;
+}
+
 } // namespace
