@@ -236,8 +236,10 @@ void log_locked_dof(int equation)
 void check_stiff_diagonal()
 {
     silent_locks = 0;
+    const int* const ends = sumhts; // entry (e, e) lies at sumhts[e - 1] - 1
+    double* const k = stiff_matrix;
     for (int e = 1; e <= equation_count; ++e) {
-        double& d = stiff_matrix[diag_pos(e)];
+        double& d = k[ends[e - 1] - 1];
         if (d >= 1e-8)
             continue;
         const bool rotation = rotational_equation(e);

@@ -69,19 +69,20 @@ VELM_SKYLINE_TARGET inline void reduce_group(const double* k, const int* base, d
     }
     alignas(32) double sum[4];
     _mm256_store_pd(sum, lane_sums(s0, s1, s2, s3));
-    // The couplings among the rows: entry (i + p, i + q) for p < q.
+    // The couplings among the rows (entry (i + p, i + q) for p < q) end each row's sum, which
+    // the row then loses.
     const double g0 = y[i] - sum[0];
     y[i] = g0;
     if constexpr (R > 1) {
-        const double g1 = std::fma(-x1[i], g0, y[i + 1] - sum[1]);
+        const double g1 = y[i + 1] - std::fma(x1[i], g0, sum[1]);
         y[i + 1] = g1;
         if constexpr (R > 2) {
-            const double g2 = std::fma(-x2[i + 1], g1, std::fma(-x2[i], g0, y[i + 2] - sum[2]));
+            const double g2 = y[i + 2] - std::fma(x2[i + 1], g1, std::fma(x2[i], g0, sum[2]));
             y[i + 2] = g2;
             if constexpr (R > 3)
-                y[i + 3] = std::fma(-x3[i + 2], g2,
-                                    std::fma(-x3[i + 1], g1,
-                                             std::fma(-x3[i], g0, y[i + 3] - sum[3])));
+                y[i + 3] = y[i + 3] - std::fma(x3[i + 2], g2,
+                                               std::fma(x3[i + 1], g1,
+                                                        std::fma(x3[i], g0, sum[3])));
         }
     }
 }
