@@ -68,15 +68,18 @@ struct column_layout {
     {
         top.resize(equation_count + 1);
         base.resize(equation_count + 1);
-        const int* const heights = sumhts;
+        const int* const ends = sumhts; // column c ends before ends[c - 1]
         int* const t = top.data();
         int* const b = base.data();
-        int end = 0; // sumhts of the column before
-        for (int c = 1; c <= equation_count; ++c) {
-            const int next = heights[c - 1];
-            t[c] = c - (next - end) + 1;
-            b[c] = next - 1 - c;
-            end = next;
+        if (equation_count >= 1) {
+            t[1] = 2 - ends[0];
+            b[1] = ends[0] - 2;
+        }
+        // Each column from its own end and the end of the one before (no running value, so
+        // that the compiler can take several columns at a time).
+        for (int c = 2; c <= equation_count; ++c) {
+            t[c] = c + 1 - ends[c - 1] + ends[c - 2];
+            b[c] = ends[c - 1] - 1 - c;
         }
     }
 };
