@@ -1,7 +1,7 @@
 // U'DU factorization of the profile matrix with instability locking, the substitutions, and
 // the lock list that marks locked directions in the reactions.
 #include "engine/matrix.h"
-#include "engine/skyline_avx2.h"
+#include "engine/skyline.h"
 #include "engine/steps.h"
 #include "model/preferences.h"
 #include "model/records.h"
@@ -84,70 +84,27 @@ struct column_layout {
     }
 };
 
-// The sum of a[m] b[m] for m from first to last - 1, added in ascending order.
-inline double ordered_dot(const double* a, const double* b, int first, int last)
-{
-    double s = 0;
-    for (int m = first; m < last; ++m)
-        s += a[m] * b[m];
-    return s;
-}
+// The loops of one build of engine/skyline_kernels.inc.
+struct skyline_loops {
+    int (*factor_columns)(double*, const int*, const int*, double*, int, int, int*);
+    void (*forward_reduce)(const double*, const int*, const int*, double*, int);
+    void (*backward_substitute)(const double*, const int*, const int*, double*, int);
+};
 
-// Entry (i, j) of column j less the sum over the finished columns above it, for the rows i
-// from rj + 1 to j - 1. Rows go two at a time so that their two sums, each still added in
-// ascending order, run side by side; the second row's last term waits for the first row.
-void reduce_column(const double* k, const column_layout& cl, double* col_j, int rj, int j)
+// The vector loops where the processor has them, else the plain ones (the same bits).
+const skyline_loops& loops()
 {
-    const int* const top = cl.top.data();
-    const int* const base = cl.base.data();
-    int i = rj + 1;
-    for (; i + 1 < j; i += 2) {
-        const double* c0 = k + base[i];
-        const double* c1 = k + base[i + 1];
-        const int a0 = std::max(top[i], rj), a1 = std::max(top[i + 1], rj);
-        const int both = std::min(std::max(a0, a1), i);
-        double s0 = ordered_dot(c0, col_j, a0, both);
-        double s1 = ordered_dot(c1, col_j, a1, both);
-        for (int m = both; m < i; ++m) {
-            s0 += c0[m] * col_j[m];
-            s1 += c1[m] * col_j[m];
-        }
-        col_j[i] -= s0;
-        if (a1 <= i)
-            s1 += c1[i] * col_j[i];
-        col_j[i + 1] -= s1;
-    }
-    for (; i < j; ++i)
-        col_j[i] -= ordered_dot(k + base[i], col_j, std::max(top[i], rj), i);
-}
-
-// v[i] -= d[i] u[i] vc for the rows i from first to last - 1 (one column of the back
-// substitution; each row is changed once, so their order does not matter).
-void subtract_column(double* __restrict v, const double* __restrict d,
-                     const double* __restrict u, double vc, int first, int last)
-{
-    for (int i = first; i < last; ++i)
-        v[i] -= d[i] * u[i] * vc;
-}
-
-// The vector loops serve where the processor has them.
-bool use_vector_factor()
-{
+    static const skyline_loops plain = {skyline_plain::factor_columns,
+                                        skyline_plain::forward_reduce,
+                                        skyline_plain::backward_substitute};
 #if VELM_SKYLINE_AVX2
-    return vector_factor && skyline_avx2_usable();
-#else
-    return false;
+    static const skyline_loops avx2 = {skyline_avx2::factor_columns,
+                                       skyline_avx2::forward_reduce,
+                                       skyline_avx2::backward_substitute};
+    if (vector_factor && skyline_avx2_usable())
+        return avx2;
 #endif
-}
-
-// Column j of the factorization up to its pivot with the plain loops: returns the sum that
-// the pivot loses.
-double reduce_column_plain(double* k, const column_layout& cl, const double* pivot, int j)
-{
-    const int rj = cl.top[j];
-    double* col_j = k + cl.base[j]; // col_j[i] is entry (i, j)
-    reduce_column(k, cl, col_j, rj, j);
-    return divide_by_pivots(col_j, pivot, rj, j);
+    return plain;
 }
 
 // Locks the pivot of column j (col_j[i] is entry (i, j)): the lock value takes its place and
@@ -276,38 +233,14 @@ void decompose_stiff()
     pivot.resize(equation_count + 4);
     if (equation_count >= 1)
         pivot[1] = k[diag_pos(1)];
-#if VELM_SKYLINE_AVX2
-    if (use_vector_factor()) {
-        int highest_top = 1; // the largest first row of the columns before j
-        for (int j = 2; j <= equation_count;) {
-            const int unstable = factor_columns_avx2(k, cl.top.data(), cl.base.data(),
-                                                     pivot.data(), j, equation_count,
-                                                     &highest_top);
-            if (unstable <= 0 || !lock_pivot(k + cl.base[unstable], pivot.data(), unstable))
-                return;
-            j = unstable + 1;
-        }
-        return;
-    }
-#endif
-    for (int j = 2; j <= equation_count; ++j) {
-        if (progress_tick(j))
+    const skyline_loops& run = loops();
+    int highest_top = 1; // the largest first row of the columns before j
+    for (int j = 2; j <= equation_count;) {
+        const int unstable = run.factor_columns(k, cl.top.data(), cl.base.data(), pivot.data(), j,
+                                                equation_count, &highest_top);
+        if (unstable <= 0 || !lock_pivot(k + cl.base[unstable], pivot.data(), unstable))
             return;
-        const int hj = column_height(j);
-        if (hj <= 0) {
-            pending_error = 2010;
-            return;
-        }
-        double* col_j = k + cl.base[j]; // col_j[i] is entry (i, j)
-        const double s = reduce_column_plain(k, cl, pivot.data(), j);
-        const double d = col_j[j] - s;
-        if (unstable_pivot(d, col_j[j])) {
-            if (!lock_pivot(col_j, pivot.data(), j))
-                return;
-            continue;
-        }
-        col_j[j] = d;
-        pivot[j] = d;
+        j = unstable + 1;
     }
 }
 
@@ -326,59 +259,28 @@ void back_substitute()
     cl.read();
     const int* const top = cl.top.data();
     const int* const base = cl.base.data();
-#if VELM_SKYLINE_AVX2
-    if (use_vector_factor()) {
-        forward_reduce_avx2(k, top, base, v, equation_count);
-        progress_begin("Back Substitute...", equation_count);
-        // Every entry divided by its pivot first; the highest pivot below 1e-8 ends the pass
-        // where the backward loop would meet it, after the same progress steps.
-        int small = 0;
-        for (int c = 1; c <= equation_count; ++c) {
-            const double dc = k[base[c] + c];
-            if (dc < 1e-8)
-                small = c;
-            v[c - 1] /= dc;
-        }
-        for (int c = equation_count / 3 * 3; c >= std::max(small, 2); c -= 3)
-            if (progress_step())
-                return;
-        if (small) {
-            pending_error = 2010;
-            return;
-        }
-        // The columns then update the rows above them from the last one up, each v(c) being
-        // final when its column comes.
-        backward_substitute_avx2(k, top, base, v, equation_count);
-        return;
-    }
-#endif
-    static std::vector<double> pivot;
-    pivot.resize(equation_count + 1);
-    for (int c = 1; c <= equation_count; ++c)
-        pivot[c] = k[base[c] + c];
-    // Forward: v[i - 1] -= the sum of entry (m, i) v[m - 1] over the rows m above i.
-    for (int i = 2; i <= equation_count; ++i)
-        v[i - 1] -= ordered_dot(k + base[i], v - 1, top[i], i);
+    const skyline_loops& run = loops();
+    run.forward_reduce(k, top, base, v, equation_count);
     progress_begin("Back Substitute...", equation_count);
-    for (int c = equation_count; c >= 2; --c) {
-        if (progress_tick(c))
-            return;
-        const double dc = pivot[c];
-        if (dc < 1e-8) {
-            pending_error = 2010;
-            return;
-        }
+    // Every entry divided by its pivot first; the highest pivot below 1e-8 ends the pass where
+    // the backward loop would meet it, after the same progress steps.
+    int small = 0;
+    for (int c = 1; c <= equation_count; ++c) {
+        const double dc = k[base[c] + c];
+        if (dc < 1e-8)
+            small = c;
         v[c - 1] /= dc;
-        subtract_column(v - 1, pivot.data(), k + base[c], v[c - 1], top[c], c);
     }
-    // The first pivot has no test of its own in the factorization; a vanished one is an
-    // instability like any other, never a division by zero.
-    if (equation_count >= 1 && pivot[1] < 1e-8) {
+    for (int c = equation_count / 3 * 3; c >= std::max(small, 2); c -= 3)
+        if (progress_step())
+            return;
+    if (small) {
         pending_error = 2010;
         return;
     }
-    if (equation_count >= 1)
-        v[0] /= pivot[1];
+    // The columns then update the rows above them from the last one up, each v(c) being final
+    // when its column comes.
+    run.backward_substitute(k, top, base, v, equation_count);
 }
 
 void handle_locks()

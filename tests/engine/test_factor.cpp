@@ -1,10 +1,11 @@
-// The factorization and substitutions four rows at a time against the plain loops: the same
-// lock decisions on models near instability, the same results to rounding, on profiles whose
-// columns start in order and out of order.
+// The factorization and substitutions with AVX2 and FMA against the plain loops: the same lock
+// decisions and the same bits, on models near instability and on profiles whose columns start
+// in order and out of order; the lock decisions near the threshold as the pivot test makes them.
 #include "tests/engine/engine_fixture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,30 +22,16 @@ struct outcome {
     std::vector<double> deflections, reactions;
 };
 
-// The largest difference between two lists of values, as a fraction of the largest
-// magnitude in the first (markers compared exactly).
-double relative_difference(const std::vector<double>& a, const std::vector<double>& b)
+// The same bits.
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b)
 {
-    double peak = 0, worst = 0;
-    for (double v : a)
-        if (v != locked_value && v != not_calculated_value)
-            peak = std::max(peak, std::fabs(v));
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const bool marker = a[i] == locked_value || a[i] == not_calculated_value;
-        if (marker || b[i] == locked_value || b[i] == not_calculated_value)
-            worst = std::max(worst, a[i] == b[i] ? 0.0 : 1.0);
-        else
-            worst = std::max(worst, std::fabs(a[i] - b[i]) / (peak > 0 ? peak : 1));
-    }
-    return worst;
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 struct factor_case {
     const char* name;
     std::function<void(model&)> build;
-    bool locked;      // some equation is listed as locked
-    double tolerance; // of the results, as a fraction of the largest: rounding grows with
-                      // the model's nearness to a mechanism
+    bool locked; // some equation is listed as locked
 };
 
 // Portal 1 (0,0), 2 (0,h), 3 (h,h), 4 (h,0) pinned at both bases with its beam hinged at both
@@ -137,10 +124,8 @@ TEST_P(Factor, VectorLoopsTakeThePlainLoopsDecisions)
     EXPECT_EQ(vec.locks, plain.locks);
     EXPECT_EQ(vec.logged, plain.logged);
     EXPECT_EQ(!plain.locks.empty(), GetParam().locked) << plain.locks;
-    ASSERT_EQ(vec.deflections.size(), plain.deflections.size());
-    ASSERT_EQ(vec.reactions.size(), plain.reactions.size());
-    EXPECT_LT(relative_difference(plain.deflections, vec.deflections), GetParam().tolerance);
-    EXPECT_LT(relative_difference(plain.reactions, vec.reactions), GetParam().tolerance);
+    EXPECT_TRUE(same_bits(vec.deflections, plain.deflections));
+    EXPECT_TRUE(same_bits(vec.reactions, plain.reactions));
 }
 
 // The sway portal's spring k against the columns' bending stiffness 3 EI / h^3: far above
@@ -151,28 +136,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         factor_case{"SwayHeldFirmly",
                     [](model& m) { sway_portal(m, 120, 500, 29000, 1e-2 * 3 * 29000 * 500 / 1728000.0); },
-                    false, 1e-12},
+                    false},
         factor_case{"SwayHeldJustAboveTheThreshold",
                     [](model& m) { sway_portal(m, 120, 500, 29000, 3e-9 * 3 * 29000 * 500 / 1728000.0); },
-                    false, 1e-5},
+                    false},
         factor_case{"SwayHeldJustBelowTheThreshold",
                     [](model& m) { sway_portal(m, 120, 500, 29000, 1e-11 * 3 * 29000 * 500 / 1728000.0); },
-                    true, 1e-12},
+                    true},
         factor_case{"SwayMechanismKipInch", [](model& m) { sway_portal(m, 120, 500, 29000, 0); },
-                    true, 1e-12},
+                    true},
         factor_case{"SwayMechanismNewtonMillimetre",
-                    [](model& m) { sway_portal(m, 3000, 2.5e8, 200000, 0); }, true,
-                    1e-12},
+                    [](model& m) { sway_portal(m, 3000, 2.5e8, 200000, 0); }, true},
         factor_case{"FrameColumnsInOrderAndOutOfOrder",
-                    [](model& m) { segmented_frame(m, 2, 2, 5, true); }, false,
-                    1e-12},
+                    [](model& m) { segmented_frame(m, 2, 2, 5, true); }, false},
         factor_case{"WideFrameWithLongColumns",
-                    [](model& m) { segmented_frame(m, 4, 2, 2, false); }, false,
-                    1e-12}),
+                    [](model& m) { segmented_frame(m, 4, 2, 2, false); }, false}),
     [](const ::testing::TestParamInfo<factor_case>& info) { return std::string(info.param.name); });
 
-// A re-solve with the factor kept substitutes with the vector loops into the same values as
-// the plain loops, over a factor that either of them made.
+// A re-solve with the factor kept substitutes with either loops into the same bits as the
+// full solve of the plain loops.
 TEST_F(Factor, SubstitutionsAgreeOnAKeptFactor)
 {
     segmented_frame(m, 2, 2, 5, true);
@@ -187,7 +169,7 @@ TEST_F(Factor, SubstitutionsAgreeOnAKeptFactor)
         std::vector<double> d;
         for (int j = 0; j < joint_count; ++j)
             d.insert(d.end(), {deflect_results[j].dx, deflect_results[j].dy, deflect_results[j].rz});
-        EXPECT_LT(relative_difference(plain.deflections, d), 1e-12) << vector_loops;
+        EXPECT_TRUE(same_bits(plain.deflections, d)) << vector_loops;
     }
 }
 
