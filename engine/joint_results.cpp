@@ -172,10 +172,13 @@ void calc_joint_results()
         fill_reaction_row(react_results[r], sources[r].joint_index, sources[r].entry);
 
     const int rows = react_count - 1;
+    const node_load_rec* const loads = all_node_loads;
     for (int i = 0; i < node_load_count; ++i) {
-        const node_load_rec& l = all_node_loads[i];
+        const node_load_rec& l = loads[i];
+        if (l.kind != load_kind_displacement)
+            continue;
         const int slot = load_dir_slot(l.dir);
-        if (l.kind != load_kind_displacement || slot < 0)
+        if (slot < 0)
             continue;
         for (int r = 0; r < rows; ++r)
             if (react_results[r].joint == l.joint)
