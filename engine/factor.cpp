@@ -40,11 +40,14 @@ struct lock_entry {
 struct lock_list_state {
     bool known = false;
     std::string path;
+    std::string folder; // the scratch folder the path was formed from
     std::vector<lock_entry> entries;
 };
 lock_list_state lock_list;
 
 bool lock_list_known(const char* path) { return lock_list.known && lock_list.path == path; }
+// The same for the list in the scratch folder as it is now, without forming its path.
+bool lock_list_known_here() { return lock_list.known && lock_list.folder == scratch_folder; }
 
 bool read_lock_list(const char* path, std::vector<lock_entry>& entries)
 {
@@ -148,10 +151,10 @@ bool vector_factor = true;
 
 void delete_lock_list()
 {
+    if (lock_list_known_here() && lock_list.entries.empty())
+        return;
     char path[folder_size + 16];
     lock_list_path(path, sizeof path);
-    if (lock_list_known(path) && lock_list.entries.empty())
-        return;
     bool gone = false;
     if (std::FILE* f = std::fopen(path, "r")) {
         std::fclose(f);
@@ -161,6 +164,7 @@ void delete_lock_list()
     }
     lock_list.known = gone;
     lock_list.path = path;
+    lock_list.folder = scratch_folder;
     lock_list.entries.clear();
 }
 
@@ -286,12 +290,14 @@ void back_substitute()
 void handle_locks()
 {
     locks_logged = 0;
-    char path[folder_size + 16];
-    lock_list_path(path, sizeof path);
     static std::vector<lock_entry> read_entries;
-    const bool known = lock_list_known(path);
-    if (!known && !read_lock_list(path, read_entries))
-        return;
+    const bool known = lock_list_known_here();
+    if (!known) {
+        char path[folder_size + 16];
+        lock_list_path(path, sizeof path);
+        if (!read_lock_list(path, read_entries))
+            return;
+    }
     const std::vector<lock_entry>& entries = known ? lock_list.entries : read_entries;
     if (entries.empty() || react_count < 1 || !react_results)
         return;
