@@ -1,6 +1,7 @@
 // U'DU factorization of the profile matrix with instability locking, the substitutions, and
 // the lock list that marks locked directions in the reactions.
 #include "engine/matrix.h"
+#include "engine/skyline.h"
 #include "engine/steps.h"
 #include "model/preferences.h"
 #include "model/records.h"
@@ -17,8 +18,6 @@
 namespace {
 
 double lock_value() { return penalty_value * units_factors[4]; }
-
-int first_row(int c) { return c - column_height(c) + 1; }
 
 bool rotational_equation(int e)
 {
@@ -41,11 +40,14 @@ struct lock_entry {
 struct lock_list_state {
     bool known = false;
     std::string path;
+    std::string folder; // the scratch folder the path was formed from
     std::vector<lock_entry> entries;
 };
 lock_list_state lock_list;
 
 bool lock_list_known(const char* path) { return lock_list.known && lock_list.path == path; }
+// The same for the list in the scratch folder as it is now, without forming its path.
+bool lock_list_known_here() { return lock_list.known && lock_list.folder == scratch_folder; }
 
 bool read_lock_list(const char* path, std::vector<lock_entry>& entries)
 {
@@ -69,67 +71,90 @@ struct column_layout {
     {
         top.resize(equation_count + 1);
         base.resize(equation_count + 1);
-        for (int c = 1; c <= equation_count; ++c) {
-            top[c] = first_row(c);
-            base[c] = diag_pos(c) - c;
+        const int* const ends = sumhts; // column c ends before ends[c - 1]
+        int* const t = top.data();
+        int* const b = base.data();
+        if (equation_count >= 1) {
+            t[1] = 2 - ends[0];
+            b[1] = ends[0] - 2;
+        }
+        // Each column from its own end and the end of the one before (no running value, so
+        // that the compiler can take several columns at a time).
+        for (int c = 2; c <= equation_count; ++c) {
+            t[c] = c + 1 - ends[c - 1] + ends[c - 2];
+            b[c] = ends[c - 1] - 1 - c;
         }
     }
 };
 
-// The sum of a[m] b[m] for m from first to last - 1, added in ascending order.
-inline double ordered_dot(const double* a, const double* b, int first, int last)
+// The loops of one build of engine/skyline_kernels.inc.
+struct skyline_loops {
+    int (*factor_columns)(double*, const int*, const int*, double*, int, int, int*);
+    void (*forward_reduce)(const double*, const int*, const int*, double*, int);
+    void (*backward_substitute)(const double*, const int*, const int*, double*, int);
+};
+
+// The vector loops where the processor has them, else the plain ones (the same bits).
+const skyline_loops& loops()
 {
-    double s = 0;
-    for (int m = first; m < last; ++m)
-        s += a[m] * b[m];
-    return s;
+    static const skyline_loops plain = {skyline_plain::factor_columns,
+                                        skyline_plain::forward_reduce,
+                                        skyline_plain::backward_substitute};
+#if VELM_SKYLINE_AVX2
+    static const skyline_loops avx2 = {skyline_avx2::factor_columns,
+                                       skyline_avx2::forward_reduce,
+                                       skyline_avx2::backward_substitute};
+    if (vector_factor && skyline_avx2_usable())
+        return avx2;
+#endif
+    return plain;
 }
 
-// Entry (i, j) of column j less the sum over the finished columns above it, for the rows i
-// from rj + 1 to j - 1. Rows go two at a time so that their two sums, each still added in
-// ascending order, run side by side; the second row's last term waits for the first row.
-void reduce_column(const double* k, const column_layout& cl, double* col_j, int rj, int j)
+// Locks the pivot of column j (col_j[i] is entry (i, j)): the lock value takes its place and
+// the equation is listed. False when listing it failed.
+bool lock_pivot(double* col_j, double* pivot, int j)
 {
-    const int* const top = cl.top.data();
-    const int* const base = cl.base.data();
-    int i = rj + 1;
-    for (; i + 1 < j; i += 2) {
-        const double* c0 = k + base[i];
-        const double* c1 = k + base[i + 1];
-        const int a0 = std::max(top[i], rj), a1 = std::max(top[i + 1], rj);
-        const int both = std::min(std::max(a0, a1), i);
-        double s0 = ordered_dot(c0, col_j, a0, both);
-        double s1 = ordered_dot(c1, col_j, a1, both);
-        for (int m = both; m < i; ++m) {
-            s0 += c0[m] * col_j[m];
-            s1 += c1[m] * col_j[m];
-        }
-        col_j[i] -= s0;
-        if (a1 <= i)
-            s1 += c1[i] * col_j[i];
-        col_j[i + 1] -= s1;
-    }
-    for (; i < j; ++i)
-        col_j[i] -= ordered_dot(k + base[i], col_j, std::max(top[i], rj), i);
+    const double d = lock_value();
+    col_j[j] = d;
+    pivot[j] = d;
+    log_locked_dof(j);
+    return !pending_error;
 }
 
-// v[i] -= d[i] u[i] vc for the rows i from first to last - 1 (one column of the back
-// substitution; each row is changed once, so their order does not matter).
-void subtract_column(double* __restrict v, const double* __restrict d,
-                     const double* __restrict u, double vc, int first, int last)
+// Appends the decimal digits of n at p; returns the end.
+char* put_int(char* p, int n)
 {
-    for (int i = first; i < last; ++i)
-        v[i] -= d[i] * u[i] * vc;
+    unsigned u = n < 0 ? 0u - unsigned(n) : unsigned(n);
+    if (n < 0)
+        *p++ = '-';
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    while (count)
+        *p++ = digits[--count];
+    return p;
+}
+
+char* put_text(char* p, const char* text)
+{
+    while (*text)
+        *p++ = *text++;
+    return p;
 }
 
 } // namespace
 
+bool vector_factor = true;
+
 void delete_lock_list()
 {
+    if (lock_list_known_here() && lock_list.entries.empty())
+        return;
     char path[folder_size + 16];
     lock_list_path(path, sizeof path);
-    if (lock_list_known(path) && lock_list.entries.empty())
-        return;
     bool gone = false;
     if (std::FILE* f = std::fopen(path, "r")) {
         std::fclose(f);
@@ -139,6 +164,7 @@ void delete_lock_list()
     }
     lock_list.known = gone;
     lock_list.path = path;
+    lock_list.folder = scratch_folder;
     lock_list.entries.clear();
 }
 
@@ -174,8 +200,10 @@ void log_locked_dof(int equation)
 void check_stiff_diagonal()
 {
     silent_locks = 0;
+    const int* const ends = sumhts; // entry (e, e) lies at sumhts[e - 1] - 1
+    double* const k = stiff_matrix;
     for (int e = 1; e <= equation_count; ++e) {
-        double& d = stiff_matrix[diag_pos(e)];
+        double& d = k[ends[e - 1] - 1];
         if (d >= 1e-8)
             continue;
         const bool rotation = rotational_equation(e);
@@ -193,47 +221,30 @@ void check_stiff_diagonal()
 
 void decompose_stiff()
 {
+    // "DOF %d, Ht %d, Terms %d"
     char headline[80];
-    std::snprintf(headline, sizeof headline, "DOF %d, Ht %d, Terms %d", equation_count,
-                  max_column_height, profile_terms);
+    char* p = put_int(put_text(headline, "DOF "), equation_count);
+    p = put_int(put_text(p, ", Ht "), max_column_height);
+    *put_int(put_text(p, ", Terms "), profile_terms) = '\0';
     show_headline(headline);
     progress_begin("Decomposing the Matrix...", equation_count);
     double* k = stiff_matrix;
     static column_layout cl;
     cl.read();
-    // The pivots of the finished columns, side by side (pivot[m] is entry (m, m)).
+    // The pivots of the finished columns, side by side (pivot[m] is entry (m, m)); three
+    // more entries for the vector loops' last group of four.
     static std::vector<double> pivot;
-    pivot.resize(equation_count + 1);
+    pivot.resize(equation_count + 4);
     if (equation_count >= 1)
         pivot[1] = k[diag_pos(1)];
-    for (int j = 2; j <= equation_count; ++j) {
-        if (progress_tick(j))
+    const skyline_loops& run = loops();
+    int highest_top = 1; // the largest first row of the columns before j
+    for (int j = 2; j <= equation_count;) {
+        const int unstable = run.factor_columns(k, cl.top.data(), cl.base.data(), pivot.data(), j,
+                                                equation_count, &highest_top);
+        if (unstable <= 0 || !lock_pivot(k + cl.base[unstable], pivot.data(), unstable))
             return;
-        const int hj = column_height(j);
-        if (hj <= 0) {
-            pending_error = 2010;
-            return;
-        }
-        const int rj = cl.top[j];
-        double* col_j = k + cl.base[j]; // col_j[i] is entry (i, j)
-        reduce_column(k, cl, col_j, rj, j);
-        double s = 0;
-        for (int m = rj; m < j; ++m) {
-            const double u = col_j[m] / pivot[m];
-            s += u * col_j[m];
-            col_j[m] = u;
-        }
-        const double assembled = col_j[j];
-        double d = assembled - s;
-        if (d * d < 1e-16 || d < 0 || d <= 1e-10 * assembled) {
-            d = lock_value();
-            col_j[j] = d;
-            log_locked_dof(j);
-            if (pending_error)
-                return;
-        }
-        col_j[j] = d;
-        pivot[j] = d;
+        j = unstable + 1;
     }
 }
 
@@ -249,47 +260,44 @@ void back_substitute()
     double* v = vector;
     // Where each column starts and where its pivot lies, read once.
     static column_layout cl;
-    static std::vector<double> pivot;
     cl.read();
-    pivot.resize(equation_count + 1);
     const int* const top = cl.top.data();
     const int* const base = cl.base.data();
-    for (int c = 1; c <= equation_count; ++c)
-        pivot[c] = k[base[c] + c];
-    // Forward: v[i - 1] -= the sum of entry (m, i) v[m - 1] over the rows m above i.
-    for (int i = 2; i <= equation_count; ++i)
-        v[i - 1] -= ordered_dot(k + base[i], v - 1, top[i], i);
+    const skyline_loops& run = loops();
+    run.forward_reduce(k, top, base, v, equation_count);
     progress_begin("Back Substitute...", equation_count);
-    for (int c = equation_count; c >= 2; --c) {
-        if (progress_tick(c))
-            return;
-        const double dc = pivot[c];
-        if (dc < 1e-8) {
-            pending_error = 2010;
-            return;
-        }
+    // Every entry divided by its pivot first; the highest pivot below 1e-8 ends the pass where
+    // the backward loop would meet it, after the same progress steps.
+    int small = 0;
+    for (int c = 1; c <= equation_count; ++c) {
+        const double dc = k[base[c] + c];
+        if (dc < 1e-8)
+            small = c;
         v[c - 1] /= dc;
-        subtract_column(v - 1, pivot.data(), k + base[c], v[c - 1], top[c], c);
     }
-    // The first pivot has no test of its own in the factorization; a vanished one is an
-    // instability like any other, never a division by zero.
-    if (equation_count >= 1 && pivot[1] < 1e-8) {
+    for (int c = equation_count / 3 * 3; c >= std::max(small, 2); c -= 3)
+        if (progress_step())
+            return;
+    if (small) {
         pending_error = 2010;
         return;
     }
-    if (equation_count >= 1)
-        v[0] /= pivot[1];
+    // The columns then update the rows above them from the last one up, each v(c) being final
+    // when its column comes.
+    run.backward_substitute(k, top, base, v, equation_count);
 }
 
 void handle_locks()
 {
     locks_logged = 0;
-    char path[folder_size + 16];
-    lock_list_path(path, sizeof path);
     static std::vector<lock_entry> read_entries;
-    const bool known = lock_list_known(path);
-    if (!known && !read_lock_list(path, read_entries))
-        return;
+    const bool known = lock_list_known_here();
+    if (!known) {
+        char path[folder_size + 16];
+        lock_list_path(path, sizeof path);
+        if (!read_lock_list(path, read_entries))
+            return;
+    }
     const std::vector<lock_entry>& entries = known ? lock_list.entries : read_entries;
     if (entries.empty() || react_count < 1 || !react_results)
         return;

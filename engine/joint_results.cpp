@@ -6,6 +6,7 @@
 #include "model/results.h"
 #include "model/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -57,23 +58,60 @@ double reaction_of(int code, double spring, double d, bool from_all)
 
 double* component(react_rec& r, int s)
 {
-    double* c[6] = {&r.fx, &r.fy, &r.fz, &r.mx, &r.my, &r.mz};
-    return c[s];
+    static constexpr double react_rec::*parts[6] = {&react_rec::fx, &react_rec::fy,
+                                                    &react_rec::fz, &react_rec::mx,
+                                                    &react_rec::my, &react_rec::mz};
+    return &(r.*parts[s]);
+}
+
+// What calc_deflections found while it wrote the table (table names it): the largest
+// magnitude of dx and dy, and the smallest and largest X and Y of the joints, each range
+// starting from 0.
+struct joint_results_summary {
+    const deflect_rec* table = nullptr;
+    double peak = 0;
+    double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+};
+joint_results_summary joint_summary;
+
+// The larger of m and the magnitude of v (a NaN leaves m).
+inline double keep_larger(double m, double v)
+{
+    const double a = std::fabs(v);
+    return a > m ? a : m;
 }
 
 void calc_deflections()
 {
     static kept_block<deflect_rec> kept;
-    reuse_records(deflect_results, kept, std::size_t(joint_count) + 10, "deflect_results");
+    // Every record is written below, the spare ones cleared.
+    reuse_records(deflect_results, kept, std::size_t(joint_count) + 10, "deflect_results",
+                  false);
+    std::fill(deflect_results + joint_count, deflect_results + joint_count + 10, deflect_rec{});
     const double f = units_factors[11];
+    const double* const d = vector;
+    const int* const equations = nodedof;
+    const joint_rec* const joints = joint_data;
+    deflect_rec* const table = deflect_results;
+    // The displacement of an equation (0 for none), translations in display units.
+    auto moved = [d](int e) { return e == 0 ? 0.0 : d[e - 1]; };
+    auto shifted = [d, f](int e) { return e == 0 ? 0.0 : d[e - 1] / f; };
+    joint_results_summary sum;
     for (int i = 0; i < joint_count; ++i) {
-        double v[6];
-        for (int k = 0; k < 6; ++k) {
-            const int e = nodedof[i * 6 + k];
-            v[k] = e == 0 ? 0 : vector[e - 1] / (k < 3 ? f : 1);
-        }
-        deflect_results[i] = {i, 1, -1, v[0], v[1], v[2], v[3], v[4], v[5]};
+        const int* dof = equations + i * 6;
+        const double dx = shifted(dof[0]), dy = shifted(dof[1]);
+        table[i] = {i,  1,           -1,          dx,         dy,
+                    shifted(dof[2]), moved(dof[3]), moved(dof[4]), moved(dof[5])};
+        sum.peak = keep_larger(keep_larger(sum.peak, dx), dy);
+        // Comparisons that pass over a NaN as fmin and fmax do.
+        const double x = joints[i].x, y = joints[i].y;
+        sum.x_min = x < sum.x_min ? x : sum.x_min;
+        sum.x_max = x > sum.x_max ? x : sum.x_max;
+        sum.y_min = y < sum.y_min ? y : sum.y_min;
+        sum.y_max = y > sum.y_max ? y : sum.y_max;
     }
+    sum.table = deflect_results;
+    joint_summary = sum;
 }
 
 void fill_reaction_row(react_rec& row, int joint_index, const support_entry& entry)
@@ -134,10 +172,13 @@ void calc_joint_results()
         fill_reaction_row(react_results[r], sources[r].joint_index, sources[r].entry);
 
     const int rows = react_count - 1;
+    const node_load_rec* const loads = all_node_loads;
     for (int i = 0; i < node_load_count; ++i) {
-        const node_load_rec& l = all_node_loads[i];
+        const node_load_rec& l = loads[i];
+        if (l.kind != load_kind_displacement)
+            continue;
         const int slot = load_dir_slot(l.dir);
-        if (l.kind != load_kind_displacement || slot < 0)
+        if (slot < 0)
             continue;
         for (int r = 0; r < rows; ++r)
             if (react_results[r].joint == l.joint)
@@ -160,48 +201,32 @@ void calc_joint_results()
 void calc_defl_scale()
 {
     // Only the size of the largest deflection counts, so the first of equal squares and the
-    // largest magnitude are the same value.
-    // Four running maxima, so that the pass over the station records is not one long chain
-    // of dependent comparisons; the largest of them is the same value whatever the order.
-    double best[4] = {0, 0, 0, 0};
-    auto keep = [](double& m, double v) {
-        const double a = std::fabs(v);
-        m = a > m ? a : m;
-    };
-    if (deflect_results)
-        for (int i = 0; i < joint_count; ++i) {
-            keep(best[0], deflect_results[i].dx);
-            keep(best[1], deflect_results[i].dy);
+    // largest magnitude are the same value. The joint and member results kept their largest
+    // deflections while they wrote them, and the joints' extent with the joint deflections.
+    joint_results_summary joints = joint_summary;
+    if (joints.table != deflect_results || !deflect_results) {
+        joints = {};
+        for (int j = 0; j < joint_count; ++j) {
+            if (deflect_results)
+                joints.peak = keep_larger(keep_larger(joints.peak, deflect_results[j].dx),
+                                          deflect_results[j].dy);
+            joints.x_min = std::fmin(joints.x_min, joint_data[j].x);
+            joints.x_max = std::fmax(joints.x_max, joint_data[j].x);
+            joints.y_min = std::fmin(joints.y_min, joint_data[j].y);
+            joints.y_max = std::fmax(joints.y_max, joint_data[j].y);
         }
+    }
+    double m = joints.peak;
     if (disp_results && member_summary.table == disp_results) {
-        // The member results kept their largest deflection while they wrote it.
-        keep(best[0], member_summary.peak);
+        m = keep_larger(m, member_summary.peak);
     } else if (disp_results) {
         const int count = member_count * result_points;
-        const disp_rec* d = disp_results;
-        int i = 0;
-        for (; i + 3 < count; i += 4) {
-            keep(best[0], d[i].dy);
-            keep(best[1], d[i + 1].dy);
-            keep(best[2], d[i + 2].dy);
-            keep(best[3], d[i + 3].dy);
-        }
-        for (; i < count; ++i)
-            keep(best[0], d[i].dy);
+        for (int i = 0; i < count; ++i)
+            m = keep_larger(m, disp_results[i].dy);
     }
-    double m = 0;
-    for (double b : best)
-        keep(m, b);
     m = std::fabs(m * units_factors[11]);
     if (m < 0.01)
         m = 0.01;
-    double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
-    for (int j = 0; j < joint_count; ++j) {
-        x_min = std::fmin(x_min, joint_data[j].x);
-        x_max = std::fmax(x_max, joint_data[j].x);
-        y_min = std::fmin(y_min, joint_data[j].y);
-        y_max = std::fmax(y_max, joint_data[j].y);
-    }
-    const double ext = std::fmax(x_max - x_min, y_max - y_min);
+    const double ext = std::fmax(joints.x_max - joints.x_min, joints.y_max - joints.y_min);
     defl_scale = ext * units_factors[0] * 0.2 / m;
 }

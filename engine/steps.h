@@ -223,6 +223,10 @@ void log_locked_dof(int equation);
 // Deletes the lock list, so that it belongs to the factorization that follows.
 void delete_lock_list();
 void handle_locks();
+// The factorization and the substitutions run their inner loops four rows at a time with AVX2
+// and FMA where the processor has them; the plain loops give the same bits. Cleared only to
+// compare the two.
+extern bool vector_factor;
 
 // joint_results.cpp
 void calc_joint_results();

@@ -1,0 +1,50 @@
+#pragma once
+// The profile factorization's and the substitutions' loops (engine/skyline_kernels.inc), built
+// twice: four rows at a time with AVX2 and FMA for the processors that have them, and with
+// plain doubles doing the same operations in the same order, so that both give the same bits.
+//
+// The profile is addressed as in factor.cpp: entry (i, c) (1-based rows and columns) is
+// k[base[c] + i], column c holds the rows top[c] to c, and pivot[m] is entry (m, m) of a
+// finished column.
+
+// The pivot test of the factorization: d(j) within 1e-8 of zero, negative, or at most 1e-10
+// of the assembled diagonal K(j, j).
+inline bool unstable_pivot(double d, double assembled)
+{
+    return d * d < 1e-16 || d < 0 || d <= 1e-10 * assembled;
+}
+
+// The processor has AVX2 and FMA.
+bool skyline_avx2_usable();
+
+// Each build declares the same three loops.
+#define VELM_SKYLINE_LOOPS                                                                      \
+    /* The columns from j to n of the factorization, each as decompose_stiff runs it: the     \
+       progress bar stepped at every third column, an empty column ending it with 2010,       \
+       every entry above the diagonal reduced and divided by its row's pivot, the pivot       \
+       reduced and tested. Returns 0 once every column is done, -1 when an error is pending,  \
+       else the column whose pivot failed the test (the caller locks it and goes on from the  \
+       next one). pivot holds three spare entries after n; *highest_top, the largest first    \
+       row of the columns before j, is kept up to date. */                                    \
+    int factor_columns(double* k, const int* top, const int* base, double* pivot, int j,      \
+                       int n, int* highest_top);                                              \
+    /* Forward reduction of v (0-based) with U': v(i) -= the sum of u(m, i) v(m), i from 2    \
+       to n. */                                                                               \
+    void forward_reduce(const double* k, const int* top, const int* base, double* v, int n);  \
+    /* Backward substitution of v (0-based, every entry already divided by its pivot) with    \
+       U: for c from n down to 2, v(i) -= u(i, c) v(c) for the rows i above c. */              \
+    void backward_substitute(const double* k, const int* top, const int* base, double* v,     \
+                             int n);
+
+namespace skyline_plain {
+VELM_SKYLINE_LOOPS
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VELM_SKYLINE_AVX2 1
+namespace skyline_avx2 {
+VELM_SKYLINE_LOOPS
+}
+#else
+#define VELM_SKYLINE_AVX2 0
+#endif
