@@ -558,16 +558,26 @@ bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load
 
 // Local end displacements d and the forces f the joints exert on the member ends; only the
 // plane slots (X, Y, rotation about Z at each end) are set, the others have no equations.
-__attribute__((always_inline)) inline void end_quantities(int i, const member_base& b, const member_work& work, double d[12],
-                    double f[12])
+// kept: what the stiffness matrix of this solve's factor was formed from, else null.
+__attribute__((always_inline)) inline void end_quantities(int i, const member_base& b,
+                                                          const kept_member_plane* kept,
+                                                          const member_work& work, double d[12],
+                                                          double f[12])
 {
-    const bm_rec& m = bm_data[i];
     static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     double u[6];
-    for (int p = 0; p < 6; ++p) {
-        const int joint = p < 3 ? m.i_joint : m.j_joint;
-        const int e = nodedof[(joint - 1) * 6 + plane[p] % 6];
-        u[p] = e > 0 ? vector[e - 1] : 0;
+    if (kept) {
+        for (int p = 0; p < 6; ++p) {
+            const int e = kept->eq[p];
+            u[p] = e > 0 ? vector[e - 1] : 0;
+        }
+    } else {
+        const bm_rec& m = bm_data[i];
+        for (int p = 0; p < 6; ++p) {
+            const int joint = p < 3 ? m.i_joint : m.j_joint;
+            const int e = nodedof[(joint - 1) * 6 + plane[p] % 6];
+            u[p] = e > 0 ? vector[e - 1] : 0;
+        }
     }
     // d = u in local axes (the plane slots of transform_12, mode 2).
     for (int end = 0; end < 6; end += 3) {
@@ -595,7 +605,14 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
         add_end_loads(sum, b, q);
     }
     plane_stiffness_terms t;
-    if (b.releases <= 0 && plane_terms(i, b.length, &t)) {
+    bool unreleased;
+    if (kept) {
+        t = kept->terms;
+        unreleased = kept->condensed < 0;
+    } else {
+        unreleased = b.releases <= 0 && plane_terms(i, b.length, &t);
+    }
+    if (unreleased) {
         // The rows of the unreleased plane matrix times d, its zeros left out.
         const double d0 = d[0], d1 = d[1], d5 = d[5], d6 = d[6], d7 = d[7], d11 = d[11];
         f[0] = (t.ea * d0 - t.ea * d6) - q[0];
@@ -606,8 +623,12 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
         f[11] = (t.k6 * d1 + t.k2 * d5 - t.k6 * d7 + t.k4 * d11) - q[11];
         return;
     }
-    double k[36];
-    plane_stiffness(i, b.length, k);
+    double own[36];
+    const double* k = own;
+    if (kept)
+        k = kept_condensed_plane(*kept);
+    else
+        plane_stiffness(i, b.length, own);
     for (int r = 0; r < 6; ++r) {
         double s = 0;
         for (int c = 0; c < 6; ++c)
@@ -987,6 +1008,7 @@ struct record_factors {
 };
 
 __attribute__((always_inline)) inline void member_points_of(int i, const member_base& b,
+                                                            const kept_member_plane* kept,
                                                             const record_factors& rf,
                                                             member_work& work)
 {
@@ -995,7 +1017,7 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
     const double l = b.length;
     const double h = l / (n - 1);
     double d[12], f[12];
-    end_quantities(i, b, work, d, f);
+    end_quantities(i, b, kept, work, d, f);
     const end_force_terms ends{f[0], f[1], f[5], h, l, n};
     station_values(ends, work);
     const stations& st = work.st;
@@ -1059,20 +1081,22 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
 // The same in the processor's three-operand instructions (the operations of the plain code,
 // so its values).
 __attribute__((target("avx2"))) void member_points_avx2(int i, const member_base& b,
+                                                        const kept_member_plane* kept,
                                                         const record_factors& rf,
                                                         member_work& work)
 {
-    member_points_of(i, b, rf, work);
+    member_points_of(i, b, kept, rf, work);
 }
 #endif
 
-void member_points(int i, const member_base& b, const record_factors& rf, member_work& work)
+void member_points(int i, const member_base& b, const kept_member_plane* kept,
+                   const record_factors& rf, member_work& work)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (vector_stations && have_avx2())
-        return member_points_avx2(i, b, rf, work);
+        return member_points_avx2(i, b, kept, rf, work);
 #endif
-    member_points_of(i, b, rf, work);
+    member_points_of(i, b, kept, rf, work);
 }
 } // namespace
 
@@ -1138,6 +1162,8 @@ void calc_member_results()
         dists = {dist_index.first.data(), dist_index.records.data()};
     }
     const record_factors factors;
+    // Within a solve, each member's equations and plane matrix as the stiffness matrix took them.
+    const kept_member_plane* const planes = kept_member_planes();
     for (int i = 0; i < member_count; ++i) {
         if (progress_tick(i))
             return drop_tables();
@@ -1150,6 +1176,7 @@ void calc_member_results()
         }
         if (!gather_loads(i, b, points, dists, work))
             return drop_tables();
-        member_points(i, b, factors, work);
+        const kept_member_plane* kept = planes && planes[i].formed ? planes + i : nullptr;
+        member_points(i, b, kept, factors, work);
     }
 }

@@ -114,6 +114,22 @@ void selection_sort_ints(int count, int keys[], int companion[]);
 // instruction, which a profiler counts once per byte.)
 void clear_terms(double* p, std::size_t n);
 void calc_stiff();
+// What calc_stiff formed of an active member with a length: the equations of its plane slots
+// (0 for none) and its plane matrix in its own axes, as the unreleased terms or, for a member
+// with releases (condensed >= 0), the condensed matrix of kept_condensed_plane.
+struct kept_member_plane {
+    bool formed;
+    int condensed;
+    int eq[6];
+    plane_stiffness_terms terms;
+};
+// While held by a solve, kept_member_planes gives the table of the calc_stiff that formed the
+// factor in use; factor_kept: the factor of the last solve serves again (members, properties,
+// joints and units unchanged), else the table stays unused until calc_stiff fills it anew.
+void hold_member_planes(bool hold, bool factor_kept);
+// One entry a member, or null (no hold, or no calc_stiff for the factor in use).
+const kept_member_plane* kept_member_planes();
+const double* kept_condensed_plane(const kept_member_plane& p);
 void add_support_stiffness();
 void add_bc_stiffness(int code, double value, int slot_index, int kind);
 void add_diag_stiffness(double value, int slot_index);

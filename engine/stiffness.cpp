@@ -480,8 +480,41 @@ void add_member_terms(const double k[36], const int eq[6])
 
 } // namespace
 
+namespace {
+
+// What calc_stiff formed of each member, for the member results of the solves that use the
+// factor it went into.
+std::vector<kept_member_plane> kept_planes;
+std::vector<double> kept_condensed; // the released members' local plane matrices, 36 each
+bool kept_filled = false; // by the calc_stiff of the current factor
+bool kept_held = false;
+
+} // namespace
+
+void hold_member_planes(bool hold, bool factor_kept)
+{
+    kept_held = hold;
+    if (hold && !factor_kept)
+        kept_filled = false;
+}
+
+const kept_member_plane* kept_member_planes()
+{
+    return kept_held && kept_filled && kept_planes.size() == std::size_t(member_count)
+               ? kept_planes.data()
+               : nullptr;
+}
+
+const double* kept_condensed_plane(const kept_member_plane& p)
+{
+    return kept_condensed.data() + std::size_t(p.condensed) * 36;
+}
+
 void calc_stiff()
 {
+    kept_filled = false;
+    kept_planes.resize(std::size_t(member_count));
+    kept_condensed.clear();
     // The block of the last factorization serves again when the profile kept its size.
     static double* kept_block = nullptr;
     static int kept_terms = -1;
@@ -517,27 +550,36 @@ void calc_stiff()
         }
         const int mi = order[p];
         const bm_rec& b = bm_data[mi];
+        kept_member_plane& kept = kept_planes[std::size_t(mi)];
+        kept.formed = false;
         if (!(b.flags & bmf_active))
             continue;
         const member_base& mb = bases[mi];
         double k[36];
-        plane_stiffness_terms terms;
+        plane_stiffness_terms& terms = kept.terms;
         if (!plane_terms(mi, mb.length, &terms))
             continue; // no length, no stiffness: its terms would all add 0
         if (b.releases <= 0) {
+            kept.condensed = -1;
             unreleased_global_stiffness(terms, mb.x[0], mb.x[1], k);
         } else {
-            double local[36];
+            kept.condensed = int(kept_condensed.size() / 36);
+            kept_condensed.resize(kept_condensed.size() + 36);
+            double* local = kept_condensed.data() + kept_condensed.size() - 36;
             plane_stiffness(mi, mb.length, local);
             global_plane_stiffness(local, mb.x[0], mb.x[1], k);
         }
         // Only the plane slots (X, Y and rotation about Z) ever have equations.
         const int* di = nodedof + (b.i_joint - 1) * 6;
         const int* dj = nodedof + (b.j_joint - 1) * 6;
-        const int eq[6] = {di[0], di[1], di[5], dj[0], dj[1], dj[5]};
+        int* const eq = kept.eq;
+        eq[0] = di[0], eq[1] = di[1], eq[2] = di[5], eq[3] = dj[0], eq[4] = dj[1], eq[5] = dj[5];
+        kept.formed = true;
         add_member_terms(k, eq);
     }
     add_support_stiffness();
     if (pending_error)
         free_stiff_matrix();
+    else
+        kept_filled = true;
 }

@@ -174,6 +174,84 @@ TEST_F(Reuse, MemberResultsAloneMatchThoseOfTheSolve)
     expect_same_records(first.disps, snapshot::take().disps, offsetof(disp_rec, dx), "disp");
 }
 
+// The member results of a solve take each member's equations and plane matrix from the
+// stiffness matrix of the factor in use; after a change that makes a new factor, they follow
+// the changed model as the member results alone (which form them afresh) do.
+struct model_change {
+    const char* name;
+    void (*apply)();
+};
+
+class ReuseAfterChange : public Reuse, public ::testing::WithParamInterface<model_change> {};
+
+TEST_P(ReuseAfterChange, MemberResultsFollowTheNewFactor)
+{
+    portal(false);
+    m.point_load(3, 'x', -4, 50);
+    bm_data[1].releases = 1 << 5;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot first = snapshot::take();
+    GetParam().apply();
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot solved = snapshot::take();
+    EXPECT_NE(std::memcmp(first.forces.data(), solved.forces.data(),
+                          first.forces.size() * sizeof(force_rec)),
+              0)
+        << "the change made no difference";
+    calc_member_results();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot alone = snapshot::take();
+    expect_same_records(solved.forces, alone.forces, offsetof(force_rec, axial), "force");
+    expect_same_records(solved.disps, alone.disps, offsetof(disp_rec, dx), "disp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ReuseAfterChange,
+    ::testing::Values(model_change{"Modulus", [] { bm_data[0].modulus *= 2; }},
+                      model_change{"InertiaOfReleased", [] { bm_data[1].inertia *= 3; }},
+                      model_change{"AreaOfReleased", [] { bm_data[1].area *= 0.25; }},
+                      model_change{"ReleaseAdded", [] { bm_data[2].releases = 1 << 11; }},
+                      model_change{"ReleaseRemoved", [] { bm_data[1].releases = 0; }},
+                      model_change{"ReleaseChanged", [] { bm_data[1].releases = 1 << 11; }},
+                      model_change{"LengthUnit", [] { units_factors[1] = 2; }},
+                      model_change{"ModulusUnit", [] { units_factors[2] = 1.5; }},
+                      model_change{"JointMoved", [] { joint_data[2].x += 30; }},
+                      model_change{"MemberInactive",
+                                   [] { bm_data[0].flags &= uint8_t(~bmf_active); }},
+                      model_change{"SupportFreed", [] { boundary_codes[1].code[5] = bc_free; }},
+                      // Fewer equations: those of the joints after it are numbered anew.
+                      model_change{"SupportFixedAndFreed",
+                                   [] {
+                                       boundary_codes[1].code[0] = bc_fixed;
+                                       boundary_codes[1].code[1] = bc_fixed;
+                                       boundary_codes[1].code[5] = bc_free;
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With the factor kept the same tables serve: a new load gives the records the member
+// results alone give.
+TEST_F(Reuse, MemberResultsWithTheFactorKeptMatchThoseAlone)
+{
+    portal(false);
+    bm_data[1].releases = 1 << 5;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    all_node_loads[0].value = -25;
+    all_point_loads[0].value = 8;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    ASSERT_EQ(matrix_current, 1);
+    const snapshot solved = snapshot::take();
+    calc_member_results();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot alone = snapshot::take();
+    expect_same_records(solved.forces, alone.forces, offsetof(force_rec, axial), "force");
+    expect_same_records(solved.disps, alone.disps, offsetof(disp_rec, dx), "disp");
+}
+
 TEST_F(Reuse, LockListFollowsEachNewFactorization)
 {
     portal(true);
