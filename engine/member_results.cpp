@@ -540,15 +540,23 @@ __attribute__((target("avx2,fma"))) bool gather_loads_fma(int i, const member_ba
 }
 #endif
 
+// A member with no load records: nothing to gather.
+__attribute__((always_inline)) inline bool no_loads(int i, member_load_lists pi,
+                                                    member_load_lists di, member_work& work)
+{
+    if (pi.first[i + 1] != pi.first[i] || di.first[i + 1] != di.first[i])
+        return false;
+    work.loads.clear();
+    work.load_count = 0;
+    work.end_loads = nullptr; // no loads, no end loads
+    return true;
+}
+
 bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load_lists di,
                   member_work& work)
 {
-    if (pi.first[i + 1] == pi.first[i] && di.first[i + 1] == di.first[i]) {
-        work.loads.clear();
-        work.load_count = 0;
-        work.end_loads = nullptr; // no loads, no end loads
+    if (no_loads(i, pi, di, work))
         return true;
-    }
 #if defined(__x86_64__) || defined(__i386__)
     if (vector_stations && have_avx2_fma())
         return gather_loads_fma(i, b, pi, di, work);
@@ -1007,6 +1015,8 @@ struct record_factors {
     }
 };
 
+// with_fma: the processor has FMA, so the curve's values are found with its instructions.
+template <bool with_fma>
 __attribute__((always_inline)) inline void member_points_of(int i, const member_base& b,
                                                             const kept_member_plane* kept,
                                                             const record_factors& rf,
@@ -1043,7 +1053,12 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
     const int at[3] = {0, n - 1, mid};
     const double x_at[3] = {0, l, station_x(c, mid, n)};
     double v_at[3];
-    curve_values(c, st, at, x_at, v_at);
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (with_fma)
+        curve_values_fma(c, st, at, x_at, v_at);
+    else
+#endif
+        curve_values(c, st, at, x_at, v_at);
     const double v0 = v_at[0], vl = v_at[1], v_mid = v_at[2];
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
     const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
@@ -1077,26 +1092,58 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
         member_summary.finite = false;
 }
 
+// Every member's records in member order; false when a load error is pending or the
+// solve was cancelled.
+template <bool with_fma>
+__attribute__((always_inline)) inline bool all_members_of(const member_base* bases,
+                                                          const kept_member_plane* planes,
+                                                          member_load_lists points,
+                                                          member_load_lists dists,
+                                                          const record_factors& factors,
+                                                          member_work& work)
+{
+    const int n = result_points;
+    for (int i = 0; i < member_count; ++i) {
+        if (progress_tick(i))
+            return false;
+        bm_rec& m = bm_data[i];
+        m.flags &= static_cast<uint8_t>(~(bmf_solver_mark4 | bmf_solver_mark8));
+        const member_base& b = bases[i];
+        if (!(m.flags & bmf_active) || !(b.length > 1e-10)) {
+            write_empty(i, n);
+            continue;
+        }
+        if (!no_loads(i, points, dists, work) && !gather_loads(i, b, points, dists, work))
+            return false;
+        const kept_member_plane* kept = planes && planes[i].formed ? planes + i : nullptr;
+        member_points_of<with_fma>(i, b, kept, factors, work);
+    }
+    return true;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // The same in the processor's three-operand instructions (the operations of the plain code,
-// so its values).
-__attribute__((target("avx2"))) void member_points_avx2(int i, const member_base& b,
-                                                        const kept_member_plane* kept,
-                                                        const record_factors& rf,
-                                                        member_work& work)
+// so its values), the curve's values with its fused multiply-adds.
+__attribute__((target("avx2"))) bool all_members_avx2(const member_base* bases,
+                                                      const kept_member_plane* planes,
+                                                      member_load_lists points,
+                                                      member_load_lists dists,
+                                                      const record_factors& factors,
+                                                      member_work& work)
 {
-    member_points_of(i, b, kept, rf, work);
+    return all_members_of<true>(bases, planes, points, dists, factors, work);
 }
 #endif
 
-void member_points(int i, const member_base& b, const kept_member_plane* kept,
-                   const record_factors& rf, member_work& work)
+bool all_members(const member_base* bases, const kept_member_plane* planes,
+                 member_load_lists points, member_load_lists dists,
+                 const record_factors& factors, member_work& work)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (vector_stations && have_avx2())
-        return member_points_avx2(i, b, kept, rf, work);
+    if (vector_stations && have_avx2_fma())
+        return all_members_avx2(bases, planes, points, dists, factors, work);
 #endif
-    member_points_of(i, b, kept, rf, work);
+    return all_members_of<false>(bases, planes, points, dists, factors, work);
 }
 } // namespace
 
@@ -1163,20 +1210,6 @@ void calc_member_results()
     }
     const record_factors factors;
     // Within a solve, each member's equations and plane matrix as the stiffness matrix took them.
-    const kept_member_plane* const planes = kept_member_planes();
-    for (int i = 0; i < member_count; ++i) {
-        if (progress_tick(i))
-            return drop_tables();
-        bm_rec& m = bm_data[i];
-        m.flags &= static_cast<uint8_t>(~(bmf_solver_mark4 | bmf_solver_mark8));
-        const member_base& b = bases[i];
-        if (!(m.flags & bmf_active) || !(b.length > 1e-10)) {
-            write_empty(i, n);
-            continue;
-        }
-        if (!gather_loads(i, b, points, dists, work))
-            return drop_tables();
-        const kept_member_plane* kept = planes && planes[i].formed ? planes + i : nullptr;
-        member_points(i, b, kept, factors, work);
-    }
+    if (!all_members(bases, kept_member_planes(), points, dists, factors, work))
+        drop_tables();
 }
