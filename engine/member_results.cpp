@@ -574,7 +574,10 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
 {
     static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
     double u[6];
-    if (kept) {
+    if (kept && kept->all_free) {
+        for (int p = 0; p < 6; ++p)
+            u[p] = vector[kept->eq[p] - 1];
+    } else if (kept) {
         for (int p = 0; p < 6; ++p) {
             const int e = kept->eq[p];
             u[p] = e > 0 ? vector[e - 1] : 0;
@@ -597,13 +600,15 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
     // The loads' end loads in the plane slots, as the load vector forms them: summed in the
     // same order (point loads, then distributed loads, each in record order), the releases
     // applied to the sum.
+    // Without loads the end forces are the stiffness terms alone (x - 0 is x, also for -0).
+    const bool loaded = work.end_loads || !work.loads.empty();
     double q[12];
     if (work.end_loads) {
         for (int p : plane)
             q[p] = work.end_loads[p];
-    } else if (work.loads.empty()) {
+    } else if (!loaded) {
         for (int p : plane)
-            q[p] = 0;
+            q[p] = 0; // for a released member's rows below
     } else {
         for (int s = 0; s < 12; ++s)
             q[s] = 0;
@@ -623,12 +628,15 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
     if (unreleased) {
         // The rows of the unreleased plane matrix times d, its zeros left out.
         const double d0 = d[0], d1 = d[1], d5 = d[5], d6 = d[6], d7 = d[7], d11 = d[11];
-        f[0] = (t.ea * d0 - t.ea * d6) - q[0];
-        f[1] = (t.k12 * d1 + t.k6 * d5 - t.k12 * d7 + t.k6 * d11) - q[1];
-        f[5] = (t.k6 * d1 + t.k4 * d5 - t.k6 * d7 + t.k2 * d11) - q[5];
-        f[6] = (-(t.ea * d0) + t.ea * d6) - q[6];
-        f[7] = (-(t.k12 * d1) - t.k6 * d5 + t.k12 * d7 - t.k6 * d11) - q[7];
-        f[11] = (t.k6 * d1 + t.k2 * d5 - t.k6 * d7 + t.k4 * d11) - q[11];
+        f[0] = t.ea * d0 - t.ea * d6;
+        f[1] = t.k12 * d1 + t.k6 * d5 - t.k12 * d7 + t.k6 * d11;
+        f[5] = t.k6 * d1 + t.k4 * d5 - t.k6 * d7 + t.k2 * d11;
+        f[6] = -(t.ea * d0) + t.ea * d6;
+        f[7] = -(t.k12 * d1) - t.k6 * d5 + t.k12 * d7 - t.k6 * d11;
+        f[11] = t.k6 * d1 + t.k2 * d5 - t.k6 * d7 + t.k4 * d11;
+        if (loaded)
+            for (int p : plane)
+                f[p] -= q[p];
         return;
     }
     double own[36];
@@ -678,15 +686,28 @@ __attribute__((always_inline)) inline double inverse_bending_stiffness(const bm_
     return 1 / (e_mod * inertia);
 }
 
+// The end forces' part of the slope of w at end J (x = L).
+inline double end_force_slope(const end_force_terms& e)
+{
+    return -e.f5 * e.l + e.f1 * e.l * e.l * 0.5;
+}
+
+// Whether the curve's start takes the slope at end J: a moment release at end I with a shear
+// release at either end.
+inline bool start_needs_end_slope(int releases)
+{
+    return (releases & (1 << 5)) && (releases & ((1 << 1) | (1 << 7)));
+}
+
 // Section forces and the load part of the curve (times EI) at every station of a member with
 // loads, from the free body between end I and the station.
 __attribute__((always_inline)) inline void station_values(const end_force_terms& e, member_work& work)
 {
-    stations& st = work.st;
-    st.slope_end = -e.f5 * e.l + e.f1 * e.l * e.l * 0.5;
     // Without loads every value follows from the end forces alone (member_points).
     if (work.load_count == 0)
         return;
+    stations& st = work.st;
+    st.slope_end = end_force_slope(e);
     st.resize(e.n);
     add_loads(work.bins, e, st);
 }
@@ -979,17 +1000,15 @@ __attribute__((always_inline)) inline bool curve_finite(const curve& c, const fo
     constexpr double bound = 1e300;
     const double l = c.l;
     const double v = std::fabs(c.c0) + l * (std::fabs(c.c1) + l * (std::fabs(c.c2) + l * std::fabs(c.c3)));
-    const double terms[] = {v * std::fabs(c.df) + v,
-                            std::fabs(c.r0) + l * std::fabs(c.r1) + v,
-                            std::fabs(c.u0) + l * std::fabs(c.u1),
-                            std::fabs(c.m0) + l * std::fabs(c.m1),
-                            std::fabs(c.axial) + std::fabs(c.shear)};
     if (!c.direct)
         return true; // the values were checked while they were written
-    bool small_enough = true;
-    for (double t : terms)
-        small_enough = small_enough && t < bound;
-    if (small_enough)
+    // The bounds are sums of magnitudes: their total below the bound keeps each one below it
+    // (and a NaN fails the test).
+    const double total = (v * std::fabs(c.df) + v) + (std::fabs(c.r0) + l * std::fabs(c.r1) + v) +
+                         (std::fabs(c.u0) + l * std::fabs(c.u1)) +
+                         (std::fabs(c.m0) + l * std::fabs(c.m1)) +
+                         (std::fabs(c.axial) + std::fabs(c.shear));
+    if (total < bound)
         return true;
     for (int k = 0; k < n; ++k) {
         const force_rec& f = forces[k];
@@ -1042,7 +1061,11 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
     const int rel = m.releases;
     const double w_end = (c.direct ? station_direct(ends, n - 1).w : st.w[n - 1]) * c.inv_ei;
     double start = 0, t = 0;
-    curve_start(rel, d, section{0, 0, 0, w_end, st.slope_end * c.inv_ei}, l, &start, &t);
+    // The slope at end J (times EI), found only where the curve's start takes it.
+    const double slope_end = !c.direct               ? st.slope_end
+                             : start_needs_end_slope(rel) ? end_force_slope(ends)
+                                                          : 0;
+    curve_start(rel, d, section{0, 0, 0, w_end, slope_end * c.inv_ei}, l, &start, &t);
     const double closing = (rel & (1 << 7)) ? 0 : d[7] - (start + t * l + w_end);
     c.c0 = start;
     c.c1 = t + closing / l;

@@ -119,6 +119,7 @@ void calc_stiff();
 // with releases (condensed >= 0), the condensed matrix of kept_condensed_plane.
 struct kept_member_plane {
     bool formed;
+    bool all_free; // every plane slot has an equation
     int condensed;
     int eq[6];
     plane_stiffness_terms terms;

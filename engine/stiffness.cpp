@@ -574,6 +574,7 @@ void calc_stiff()
         const int* dj = nodedof + (b.j_joint - 1) * 6;
         int* const eq = kept.eq;
         eq[0] = di[0], eq[1] = di[1], eq[2] = di[5], eq[3] = dj[0], eq[4] = dj[1], eq[5] = dj[5];
+        kept.all_free = eq[0] > 0 && eq[1] > 0 && eq[2] > 0 && eq[3] > 0 && eq[4] > 0 && eq[5] > 0;
         kept.formed = true;
         add_member_terms(k, eq);
     }
