@@ -434,6 +434,30 @@ TEST_F(IndependentSolution, BeamWithShearReleases)
     EXPECT_EQ(lock_list(), "");
 }
 
+// Released members without loads of their own: the curves start from what the end forces
+// alone give, a moment release at I with a shear release at I or at J.
+TEST_F(IndependentSolution, ReleasedMembersLoadedThroughTheirJoints)
+{
+    m.joint(0, 0);
+    m.joint(0, 100);
+    m.joint(100, 100);
+    m.joint(100, 0);
+    m.joint(200, 100);
+    m.member(1, 2, 10, 60, 1000);
+    m.member(2, 3, 10, 50, 1000, (1 << 5) | (1 << 7));
+    m.member(4, 3, 10, 40, 1000);
+    m.member(3, 5, 10, 70, 1000, (1 << 1) | (1 << 5));
+    m.support(1, 4, 4, 4);
+    m.support(4, 4, 4, 4);
+    m.support(5, 4, 4, 4);
+    m.joint_load(2, 'L', 'X', 10);
+    m.joint_load(2, 'L', 'Y', -4);
+    m.joint_load(3, 'L', 'Y', -5);
+    m.joint_load(3, 'L', 'z', 30);
+    expect_agreement();
+    EXPECT_EQ(lock_list(), "");
+}
+
 // Everything a solve gives, in base units when the factors are those of the solve.
 struct all_results {
     std::vector<double> values;
