@@ -137,13 +137,11 @@ bool plane_terms(int member_index, double l, plane_stiffness_terms* t)
     return true;
 }
 
-void plane_stiffness(int member_index, double l, double k[36])
+namespace {
+
+// The plane matrix of the terms t, the released slots condensed out.
+void plane_matrix_of(const plane_stiffness_terms& t, int releases, double k[36])
 {
-    plane_stiffness_terms t;
-    if (!plane_terms(member_index, l, &t)) {
-        std::memset(k, 0, sizeof(double) * 36);
-        return;
-    }
     const double ea = t.ea, k12 = t.k12, k6 = t.k6, k4 = t.k4, k2 = t.k2;
     const double local[36] = {ea,  0,    0,   -ea, 0,    0,
                               0,   k12,  k6,  0,   -k12, k6,
@@ -152,8 +150,20 @@ void plane_stiffness(int member_index, double l, double k[36])
                               0,   -k12, -k6, 0,   k12,  -k6,
                               0,   k6,   k2,  0,   -k6,  k4};
     std::memcpy(k, local, sizeof local);
-    if (bm_data[member_index].releases > 0)
-        condense_releases(k, bm_data[member_index].releases);
+    if (releases > 0)
+        condense_releases(k, releases);
+}
+
+} // namespace
+
+void plane_stiffness(int member_index, double l, double k[36])
+{
+    plane_stiffness_terms t;
+    if (!plane_terms(member_index, l, &t)) {
+        std::memset(k, 0, sizeof(double) * 36);
+        return;
+    }
+    plane_matrix_of(t, bm_data[member_index].releases, k);
 }
 
 namespace {
@@ -566,7 +576,7 @@ void calc_stiff()
             kept.condensed = int(kept_condensed.size() / 36);
             kept_condensed.resize(kept_condensed.size() + 36);
             double* local = kept_condensed.data() + kept_condensed.size() - 36;
-            plane_stiffness(mi, mb.length, local);
+            plane_matrix_of(terms, b.releases, local);
             global_plane_stiffness(local, mb.x[0], mb.x[1], k);
         }
         // Only the plane slots (X, Y and rotation about Z) ever have equations.
