@@ -52,10 +52,36 @@ int dist_member(int r) { return all_direct_dist_loads[r].member; }
 kept_block<force_rec> kept_forces;
 kept_block<disp_rec> kept_disps;
 
+// What the last full write of each member's block left in the kept tables: the listed value
+// of a member's records (-1 when the block was written empty, or not since the tables were
+// made). Such a block holds its member's constant fields, and only the values need writing.
+struct written_blocks {
+    std::vector<int> listed;
+    int members = 0, points = 0;
+};
+written_blocks written;
+
 void allocate_tables(std::size_t records)
 {
+    const bool kept = force_results && force_results == kept_forces.block &&
+                      records == kept_forces.size && disp_results &&
+                      disp_results == kept_disps.block && records == kept_disps.size;
     reuse_records(force_results, kept_forces, records, "force_results", false);
     reuse_records(disp_results, kept_disps, records, "disp_results", false);
+    if (!kept || written.members != member_count || written.points != result_points) {
+        written.listed.assign(std::size_t(member_count), -1);
+        written.members = member_count;
+        written.points = result_points;
+    }
+}
+
+// Whether the block at member m's place is still m's own as its last full write left it,
+// with the listed value to be written: both tables' first records name m and hold listed
+// (a sort moves whole blocks, an exclusion edits only a block's first record).
+bool block_written(int m, int listed, const force_rec* forces, const disp_rec* disps)
+{
+    return written.listed[std::size_t(m)] == listed && forces->member == m &&
+           disps->member == m && forces->listed == listed && disps->listed == listed;
 }
 
 void drop_tables()
@@ -428,6 +454,7 @@ void write_empty(int i, int n)
         put_record(forces + k, i, 0, 0, 0, 0, 0, 0, 0);
         put_record(disps + k, i, 0, 0, 0, 0, 0, 0, 0);
     }
+    written.listed[std::size_t(i)] = -1;
 }
 
 struct member_work {
@@ -776,8 +803,10 @@ void curve_values(const curve& c, const stations& st, const int k[3], const doub
 // A value in display units zeroed as its base value would be: its square below threshold.
 double cut_scaled(double v, double threshold) { return v * v < threshold ? 0 : v; }
 
+// Station k's records; with values_only, only the values that change from solve to solve
+// (the block holds the rest from its last full write).
 void write_station(const curve& c, const stations& st, int k, int n, force_rec* forces,
-                   disp_rec* disps, double* peak, bool* finite)
+                   disp_rec* disps, double* peak, bool* finite, bool values_only)
 {
     const double x = station_x(c, k, n);
     const double v = curve_value_of(c, st, k, x);
@@ -797,6 +826,13 @@ void write_station(const curve& c, const stations& st, int k, int n, force_rec* 
     // x - x is 0 for a finite x and NaN otherwise.
     if (!(axial - axial + shear - shear + moment - moment + dx - dx + dy - dy + ly - ly == 0))
         *finite = false;
+    if (values_only) {
+        force_rec& f = forces[k];
+        disp_rec& d = disps[k];
+        f.axial = axial, f.shear_y = shear, f.moment_z = moment;
+        d.dx = dx, d.dy = dy, d.ly_ratio = ly;
+        return;
+    }
     put_record(forces + k, c.member, c.listed, axial, shear, 0, 0, 0, moment);
     put_record(disps + k, c.member, c.listed, dx, dy, 0, 0, ly, ly_ratio_limit);
 }
@@ -820,7 +856,7 @@ struct station_constants {
     __m256d plain_head, force_head;
 };
 
-template <bool direct>
+template <bool direct, bool values_only>
 __attribute__((target("avx2,fma"), always_inline)) inline void
 station_group(const station_constants& q, const stations& st, int k, __m256d kv, bool last,
               force_rec* forces, disp_rec* disps, __m256d& peak, __m256d& nonfinite)
@@ -856,8 +892,41 @@ station_group(const station_constants& q, const stations& st, int k, __m256d kv,
         nonfinite = _mm256_add_pd(nonfinite, _mm256_add_pd(_mm256_add_pd(a, b), e2));
     }
 
-    // Force records: [head | axial shear] [0 0 | 0 moment].
     force_rec* f = forces + k;
+    disp_rec* d = disps + k;
+    const __m128d m_lo = _mm256_castpd256_pd128(moment), m_hi = _mm256_extractf128_pd(moment, 1);
+    if (values_only) {
+        // Force records: axial shear and moment; deflection records: dx dy and ly.
+        if (direct) {
+            const __m128d as = _mm256_extractf128_pd(q.force_head, 1);
+            for (int j = 0; j < 4; ++j)
+                _mm_storeu_pd(&f[j].axial, as);
+        } else {
+            const __m256d lo = _mm256_unpacklo_pd(axial, shear);
+            const __m256d hi = _mm256_unpackhi_pd(axial, shear);
+            _mm_storeu_pd(&f[0].axial, _mm256_castpd256_pd128(lo));
+            _mm_storeu_pd(&f[1].axial, _mm256_castpd256_pd128(hi));
+            _mm_storeu_pd(&f[2].axial, _mm256_extractf128_pd(lo, 1));
+            _mm_storeu_pd(&f[3].axial, _mm256_extractf128_pd(hi, 1));
+        }
+        _mm_store_sd(&f[0].moment_z, m_lo);
+        _mm_storeh_pd(&f[1].moment_z, m_lo);
+        _mm_store_sd(&f[2].moment_z, m_hi);
+        _mm_storeh_pd(&f[3].moment_z, m_hi);
+        const __m256d lo = _mm256_unpacklo_pd(dx, dy), hi = _mm256_unpackhi_pd(dx, dy);
+        _mm_storeu_pd(&d[0].dx, _mm256_castpd256_pd128(lo));
+        _mm_storeu_pd(&d[1].dx, _mm256_castpd256_pd128(hi));
+        _mm_storeu_pd(&d[2].dx, _mm256_extractf128_pd(lo, 1));
+        _mm_storeu_pd(&d[3].dx, _mm256_extractf128_pd(hi, 1));
+        const __m128d ly_lo = _mm256_castpd256_pd128(ly), ly_hi = _mm256_extractf128_pd(ly, 1);
+        _mm_store_sd(&d[0].ly_ratio, ly_lo);
+        _mm_storeh_pd(&d[1].ly_ratio, ly_lo);
+        _mm_store_sd(&d[2].ly_ratio, ly_hi);
+        _mm_storeh_pd(&d[3].ly_ratio, ly_hi);
+        return;
+    }
+
+    // Force records: [head | axial shear] [0 0 | 0 moment].
     const __m256d plain_head = q.plain_head;
     if (direct) {
         for (int j = 0; j < 4; ++j)
@@ -875,14 +944,12 @@ station_group(const station_constants& q, const stations& st, int k, __m256d kv,
     }
     for (int j = 0; j < 4; ++j)
         _mm256_storeu_pd(&f[j].shear_z, q.zero);
-    const __m128d m_lo = _mm256_castpd256_pd128(moment), m_hi = _mm256_extractf128_pd(moment, 1);
     _mm_store_sd(&f[0].moment_z, m_lo);
     _mm_storeh_pd(&f[1].moment_z, m_lo);
     _mm_store_sd(&f[2].moment_z, m_hi);
     _mm_storeh_pd(&f[3].moment_z, m_hi);
 
     // Deflection records: [head | dx dy] [0 0 | ly limit].
-    disp_rec* d = disps + k;
     const __m256d lo = _mm256_unpacklo_pd(dx, dy), hi = _mm256_unpackhi_pd(dx, dy);
     const __m256d rlo = _mm256_unpacklo_pd(ly, q.limit), rhi = _mm256_unpackhi_pd(ly, q.limit);
     double* d0 = reinterpret_cast<double*>(d);
@@ -898,7 +965,7 @@ station_group(const station_constants& q, const stations& st, int k, __m256d kv,
 
 // All the count (4 or more) stations of a member, four at a time; the last group ends at the
 // last station and may repeat stations of the one before, writing the same records again.
-template <bool direct>
+template <bool direct, bool values_only>
 __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
                                                              const stations& st, int count,
                                                              force_rec* forces, disp_rec* disps,
@@ -941,17 +1008,17 @@ __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
     int k = 0;
     // Two groups a turn, then the one left.
     for (; k + 8 < count; k += 8) {
-        station_group<direct>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        station_group<direct, values_only>(q, st, k, kv, false, forces, disps, peak, nonfinite);
         kv = _mm256_add_pd(kv, four);
-        station_group<direct>(q, st, k + 4, kv, false, forces, disps, peak, nonfinite);
+        station_group<direct, values_only>(q, st, k + 4, kv, false, forces, disps, peak, nonfinite);
         kv = _mm256_add_pd(kv, four);
     }
     if (k + 4 < count) {
-        station_group<direct>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        station_group<direct, values_only>(q, st, k, kv, false, forces, disps, peak, nonfinite);
         k += 4;
     }
     const __m256d last_kv = _mm256_add_pd(_mm256_set1_pd(count - 4), _mm256_set_pd(3, 2, 1, 0));
-    station_group<direct>(q, st, count - 4, last_kv, true, forces, disps, peak, nonfinite);
+    station_group<direct, values_only>(q, st, count - 4, last_kv, true, forces, disps, peak, nonfinite);
     if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, q.zero, _CMP_NEQ_UQ)))
         *finite = false;
     double lanes[4];
@@ -976,20 +1043,26 @@ bool have_avx2_fma()
 static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
               offsetof(disp_rec, dz) == 32);
 
+// The records of a member's block: in full, or only their values when the block is still as
+// its last full write left it.
 void write_stations(const curve& c, const stations& st, int n, force_rec* forces,
                     disp_rec* disps, double* peak, bool* finite)
 {
+    const bool values_only = block_written(c.member, c.listed, forces, disps);
+    written.listed[std::size_t(c.member)] = c.listed;
 #if defined(VELM_HAVE_AVX2_PATH)
     if (vector_stations && n >= 4 && have_avx2_fma()) {
-        if (c.direct)
-            write_stations_avx2<true>(c, st, n, forces, disps, peak, finite);
-        else
-            write_stations_avx2<false>(c, st, n, forces, disps, peak, finite);
+        using writer = void (*)(const curve&, const stations&, int, force_rec*, disp_rec*,
+                                double*, bool*);
+        static constexpr writer writers[2][2] = {
+            {write_stations_avx2<false, false>, write_stations_avx2<false, true>},
+            {write_stations_avx2<true, false>, write_stations_avx2<true, true>}};
+        writers[c.direct][values_only](c, st, n, forces, disps, peak, finite);
         return;
     }
 #endif
     for (int k = 0; k < n; ++k)
-        write_station(c, st, k, n, forces, disps, peak, finite);
+        write_station(c, st, k, n, forces, disps, peak, finite, values_only);
 }
 
 // Whether every value the records of a member without loads can take is finite, from bounds

@@ -81,6 +81,13 @@ protected:
         m.dist_load(1, 'X', 0.2, 0.1, 10, 90);
         m.dist_load(3, 'y', -0.3, -0.3);
     }
+    // One more joint, member and support: N5 (200, 100), M4 from N3, N5 fixed.
+    void extend_portal()
+    {
+        m.joint(200, 100);
+        m.member(3, 5, 10, 50, 1000);
+        m.support(5, 4, 4, 4);
+    }
 };
 
 TEST_F(Reuse, FullSolveAgainRefillsTheSameBlocksWithTheSameValues)
@@ -124,9 +131,7 @@ TEST_F(Reuse, ChangedCountsGiveTablesOfTheNewSize)
     ASSERT_EQ(pending_error, 0);
     const snapshot first = snapshot::take();
     // One more joint, member and support: every count grows.
-    m.joint(200, 100);
-    m.member(3, 5, 10, 50, 1000);
-    m.support(5, 4, 4, 4);
+    extend_portal();
     matrix_current = 0;
     solve_model();
     ASSERT_EQ(pending_error, 0);
@@ -148,6 +153,36 @@ TEST_F(Reuse, ChangedCountsGiveTablesOfTheNewSize)
     solve_model();
     ASSERT_EQ(pending_error, 0);
     expect_same(first, snapshot::take());
+}
+
+// Other counts of members and result points that make tables of the same size: the blocks
+// of the tables kept from the last solve lie elsewhere now, and every record is written as in
+// new tables.
+TEST_F(Reuse, SameTableSizeForOtherMemberAndPointCountsWritesEveryRecord)
+{
+    // 4 members of 6 points, then 3 of 8: the second block starts amid the old second block.
+    portal(false);
+    extend_portal();
+    result_points = 6;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    --member_count;
+    --joint_count;
+    --boundary_count;
+    matrix_current = 0;
+    result_points = 8;
+    const force_rec* const kept = force_results;
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    ASSERT_EQ(force_results, kept);
+    const snapshot refilled = snapshot::take();
+    free_results();
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const snapshot fresh = snapshot::take();
+    ASSERT_EQ(refilled.forces.size(), 24u);
+    EXPECT_EQ(std::memcmp(refilled.forces.data(), fresh.forces.data(), 24 * sizeof(force_rec)), 0);
+    EXPECT_EQ(std::memcmp(refilled.disps.data(), fresh.disps.data(), 24 * sizeof(disp_rec)), 0);
 }
 
 // Within a solve the member results take the loads and end loads that the load vector

@@ -688,7 +688,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // The member records written four stations at a time equal, byte for byte, those of the plain
-// path: members with and without loads, releases, an inclined member.
+// path: members with and without loads, releases, an inclined member; each path writing new
+// tables in full and refilling only the values of tables that another solve (another joint
+// load) wrote before.
 TEST_F(Solve, VectorAndPlainStationsWriteTheSameRecords)
 {
     portal(100, 10, 50, 1000, (1 << 5), 4);
@@ -706,13 +708,27 @@ TEST_F(Solve, VectorAndPlainStationsWriteTheSameRecords)
     const std::vector<force_rec> forces(force_results, force_results + records);
     const std::vector<disp_rec> disps(disp_results, disp_results + records);
     const double scale = defl_scale;
-    vector_stations = false;
-    solve_model();
-    vector_stations = true;
-    ASSERT_EQ(pending_error, 0);
-    EXPECT_EQ(std::memcmp(forces.data(), force_results, records * sizeof(force_rec)), 0);
-    EXPECT_EQ(std::memcmp(disps.data(), disp_results, records * sizeof(disp_rec)), 0);
-    EXPECT_EQ(scale, defl_scale);
+    struct pass {
+        bool vector, refill;
+    };
+    const pass passes[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const pass& p : passes) {
+        SCOPED_TRACE(std::string(p.vector ? "vector" : "plain") +
+                     (p.refill ? ", refilled" : ", new tables"));
+        free_results();
+        vector_stations = p.vector;
+        if (p.refill) {
+            all_node_loads[0].value = -25;
+            solve_model();
+            all_node_loads[0].value = 10;
+        }
+        solve_model();
+        vector_stations = true;
+        ASSERT_EQ(pending_error, 0);
+        EXPECT_EQ(std::memcmp(forces.data(), force_results, records * sizeof(force_rec)), 0);
+        EXPECT_EQ(std::memcmp(disps.data(), disp_results, records * sizeof(disp_rec)), 0);
+        EXPECT_EQ(scale, defl_scale);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "model/results.h"
 #include "platform/win.h"
 #include "shell/startup.h"
+#include "tests/sheets/browser_solve.h"
 #include "tests/sheets/sheet_model_fixture.h"
 
 #include <QJsonArray>
@@ -50,15 +51,7 @@ protected:
         results_present = 0;
         PortalModelTest::TearDown();
     }
-    void solve()
-    {
-        pending_error = 0;
-        solve_model();
-        ASSERT_EQ(pending_error, 0);
-        results_present = 1;
-        for (int id : browser_ids)
-            count_browser_rows(id);
-    }
+    void solve() { sheet_test::solve_for_browsers(); }
     static std::string text(int id, int row, int col)
     {
         char out[browser_text_size];
