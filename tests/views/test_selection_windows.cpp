@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 namespace shell_test {
 namespace {
@@ -423,6 +424,32 @@ TEST_F(ExcludeResultsTest, TheBrowsersListOnlyTheSelectedItemsAndUnexcludeBrings
     SendMessage(browser(760), WM_COMMAND, cmd_unexclude, 0);
     pump();
     EXPECT_EQ(rows(760), forces);
+}
+
+// A solve after Exclude Results into the member tables it edited writes every record as a
+// solve into new tables does.
+TEST_F(ExcludeResultsTest, ASolveAfterItWritesTheMemberTablesAsNewOnes)
+{
+    confirm_exclude = 0;
+    record().member_sel[1] = 0;
+    activate_view();
+    command(5033);
+    ASSERT_EQ(force_results[result_points].listed, 0) << "the unselected member's block";
+    const std::size_t records = std::size_t(member_count) * result_points;
+    auto bytes = [records](const void* table, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(table);
+        return std::vector<unsigned char>(p, p + records * size);
+    };
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    const std::vector<unsigned char> forces = bytes(force_results, sizeof(force_rec)),
+                                     disps = bytes(disp_results, sizeof(disp_rec));
+    free_results();
+    solve_model();
+    ASSERT_EQ(pending_error, 0);
+    EXPECT_TRUE(forces == bytes(force_results, sizeof(force_rec)));
+    EXPECT_TRUE(disps == bytes(disp_results, sizeof(disp_rec)));
+    results_present = 1;
 }
 
 TEST_F(ExcludeResultsTest, ThePlotInformationLegendHasALinePerShownResult)
