@@ -129,7 +129,7 @@ std::vector<char> loaded;
 constexpr double no_end_loads[12] = {};
 bool prepared_valid = false;
 
-// A member load of a member that is active and not refused, prepared: 1 when it takes part
+// A member load of an active member, prepared: 1 when it takes part
 // (into out, its end loads added to sum), 0 when it takes none, else the error it raises.
 // Defined with the loads below.
 int take_point_load(const point_load_rec& p, const member_base& b, member_load* out,
@@ -298,33 +298,27 @@ void member_base_values(int member_index, member_base* b)
 
 namespace {
 
-// prepare_point_load and prepare_dist_load, made to be inlined into the load vector's loops.
-inline int point_load_of(const point_load_rec& p, const member_base& b, member_load* out)
+// A member load of an active member, prepared: 1 when it takes part (into out), 0 when it
+// takes none, else the error it raises (2016, 2018). Inlined into the load vector's loops.
+inline int point_load_parts(const point_load_rec& p, const member_base& b, member_load* out)
 {
-    const int mi = p.member - 1;
-    if (!(bm_data[mi].flags & bmf_active) || p.value == 0)
+    if (p.value == 0)
         return 0;
+    const double l = b.length;
+    if (!(l > 0))
+        return 2016;
+    if (b.unstable)
+        return 2018;
     const bool moment = p.dir == point_moment_dir;
     const double value = p.value * units_factors[moment ? 8 : 6];
-    const double l = b.length;
     double x = place(p.location, l);
     x = x > l ? l : x < 0 ? 0 : x;
-    if (!(l > 0)) {
-        copy_label_arg(beam_label[mi].text);
-        pending_error = 2016;
-        return -1;
-    }
     if (x >= l)
         x = 0.99999 * l;
     else if (x <= 0)
         x = 1e-05 * l;
     // value times the unit load's parts: what resolve_load_direction gives.
     const int d = load_dir_index(p.dir);
-    if (b.unstable) {
-        copy_label_arg(beam_label[mi].text);
-        pending_error = 2018;
-        return -1;
-    }
     if (moment)
         *out = {2, x, 0, 0, value, 0, 0, 0, 0, 0, 0};
     else
@@ -332,32 +326,39 @@ inline int point_load_of(const point_load_rec& p, const member_base& b, member_l
     return 1;
 }
 
-inline int dist_load_of(const dist_load_rec& d, const member_base& b, member_load* out)
+inline int dist_load_parts(const dist_load_rec& d, const member_base& b, member_load* out)
 {
-    const int mi = d.member - 1;
-    if (!(bm_data[mi].flags & bmf_active))
-        return 0;
-    const double w1 = d.w_start * units_factors[7], w2 = d.w_end * units_factors[7];
     const double l = b.length;
     double x1 = place(d.x_start, l), x2 = place(d.x_end, l);
     if (x2 == 0 || x2 > l)
         x2 = l;
     if (x1 <= 0)
         x1 = 0;
-    if (!(x2 > x1)) {
-        copy_label_arg(beam_label[mi].text);
-        pending_error = 2016;
-        return -1;
-    }
-    if (b.unstable) {
-        copy_label_arg(beam_label[mi].text);
-        pending_error = 2018;
-        return -1;
-    }
+    if (!(x2 > x1))
+        return 2016;
+    if (b.unstable)
+        return 2018;
+    const double w1 = d.w_start * units_factors[7], w2 = d.w_end * units_factors[7];
     const int k = load_dir_index(d.dir);
     const double ca = b.dir_axial[k], cv = b.dir_shear[k];
     *out = {3, 0, 0, 0, 0, x1, x2, w1 * ca, w2 * ca, w1 * cv, w2 * cv};
     return 1;
+}
+
+// prepare_point_load and prepare_dist_load: the parts of a load of any member, an error
+// raised with the member's label (-1).
+template <typename Rec, int (*parts)(const Rec&, const member_base&, member_load*)>
+int load_of(const Rec& rec, const member_base& b, member_load* out)
+{
+    const int mi = rec.member - 1;
+    if (!(bm_data[mi].flags & bmf_active))
+        return 0;
+    const int got = parts(rec, b, out);
+    if (got <= 1)
+        return got;
+    copy_label_arg(beam_label[mi].text);
+    pending_error = got;
+    return -1;
 }
 
 // add_raw_end_loads for each kind of load.
@@ -411,63 +412,35 @@ inline void add_raw_dist_load(const member_load& load, double l, raw_end_loads& 
 int take_point_load(const point_load_rec& p, const member_base& b, member_load* out,
                     raw_end_loads& sum)
 {
-    if (p.value == 0)
-        return 0;
-    const double l = b.length;
-    if (!(l > 0))
-        return 2016;
-    if (b.unstable)
-        return 2018;
-    const bool moment = p.dir == point_moment_dir;
-    const double value = p.value * units_factors[moment ? 8 : 6];
-    double x = place(p.location, l);
-    x = x > l ? l : x < 0 ? 0 : x;
-    if (x >= l)
-        x = 0.99999 * l;
-    else if (x <= 0)
-        x = 1e-05 * l;
-    if (moment) {
-        *out = {2, x, 0, 0, value, 0, 0, 0, 0, 0, 0};
-        add_raw_point_moment(*out, l, sum);
-    } else {
-        *out = {1, x, value * b.dir_axial[load_dir_index(p.dir)],
-                value * b.dir_shear[load_dir_index(p.dir)], 0, 0, 0, 0, 0, 0, 0};
-        add_raw_point_force(*out, l, sum);
+    const int got = point_load_parts(p, b, out);
+    if (got == 1) {
+        if (out->kind == 2)
+            add_raw_point_moment(*out, b.length, sum);
+        else
+            add_raw_point_force(*out, b.length, sum);
     }
-    return 1;
+    return got;
 }
 
 int take_dist_load(const dist_load_rec& d, const member_base& b, member_load* out,
                    raw_end_loads& sum)
 {
-    const double l = b.length;
-    double x1 = place(d.x_start, l), x2 = place(d.x_end, l);
-    if (x2 == 0 || x2 > l)
-        x2 = l;
-    if (x1 <= 0)
-        x1 = 0;
-    if (!(x2 > x1))
-        return 2016;
-    if (b.unstable)
-        return 2018;
-    const double w1 = d.w_start * units_factors[7], w2 = d.w_end * units_factors[7];
-    const int k = load_dir_index(d.dir);
-    const double ca = b.dir_axial[k], cv = b.dir_shear[k];
-    *out = {3, 0, 0, 0, 0, x1, x2, w1 * ca, w2 * ca, w1 * cv, w2 * cv};
-    add_raw_dist_load(*out, l, sum);
-    return 1;
+    const int got = dist_load_parts(d, b, out);
+    if (got == 1)
+        add_raw_dist_load(*out, b.length, sum);
+    return got;
 }
 
 } // namespace
 
 int prepare_point_load(int record, const member_base& b, member_load* out)
 {
-    return point_load_of(all_point_loads[record], b, out);
+    return load_of<point_load_rec, point_load_parts>(all_point_loads[record], b, out);
 }
 
 int prepare_dist_load(int record, const member_base& b, member_load* out)
 {
-    return dist_load_of(all_direct_dist_loads[record], b, out);
+    return load_of<dist_load_rec, dist_load_parts>(all_direct_dist_loads[record], b, out);
 }
 
 void add_raw_end_loads(const member_load& load, double l, raw_end_loads& sum)
@@ -534,13 +507,13 @@ void joint_loads_to_vector()
 
 void point_load_fef()
 {
-    loads_to_vector<point_load_rec, take_point_load, point_load_of>(all_point_loads, point_load_count,
+    loads_to_vector<point_load_rec, take_point_load, load_of<point_load_rec, point_load_parts>>(all_point_loads, point_load_count,
                                                         point_prepared, point_lists);
 }
 
 void dist_load_fef()
 {
-    loads_to_vector<dist_load_rec, take_dist_load, dist_load_of>(all_direct_dist_loads, dist_load_count,
+    loads_to_vector<dist_load_rec, take_dist_load, load_of<dist_load_rec, dist_load_parts>>(all_direct_dist_loads, dist_load_count,
                                                       dist_prepared, dist_lists);
 }
 
