@@ -2,6 +2,7 @@
 // members' point and distributed loads.
 #include "engine/matrix.h"
 #include "model/codes.h"
+#include "engine/station_loads.h"
 #include "engine/steps.h"
 #include "model/records.h"
 #include "model/units.h"
@@ -92,145 +93,23 @@ void fill_member_bases()
         member_base_values(m, &bases[m]);
 }
 
-// The records of each member's loads in record order (a counting sort by member): the counts
-// first, then each record put in its place while the loads are prepared.
-struct load_lists {
-    std::vector<int> first, records, fill;
-    template <typename Rec>
-    void build(const Rec* recs, int n)
-    {
-        first.assign(std::size_t(member_count) + 1, 0);
-        for (int r = 0; r < n; ++r) {
-            const unsigned m = unsigned(recs[r].member - 1);
-            if (m < unsigned(member_count))
-                ++first[m + 1];
-        }
-        for (int m = 1; m <= member_count; ++m)
-            first[m] += first[m - 1];
-        records.resize(std::size_t(first[member_count]));
-        fill.assign(first.begin(), first.end() - 1);
-        for (int r = 0; r < n; ++r) {
-            const unsigned m = unsigned(recs[r].member - 1);
-            if (m < unsigned(member_count))
-                records[std::size_t(fill[m]++)] = r;
-        }
-    }
-    member_load_lists view() const { return {first.data(), records.data()}; }
+// The loading of each member as the last pass over the load records left it, the storage of
+// its station bins (result_points stations a member), and the local end loads of the members
+// whose loads take part (12 slots a member).
+struct member_loads_store {
+    std::vector<member_loading> members;
+    std::vector<load_sums> sums;
+    std::vector<std::uint64_t> touched;
+    std::vector<double> xs;
+    std::vector<double> end_loads;
+    int points = 0, words = 0;
 };
-load_lists point_lists, dist_lists;
-
-// The member loads of the last load vector, for the member results of the same solve, and
-// the end loads of each member (12 slots a member).
-std::vector<prepared_load> point_prepared, dist_prepared;
-std::vector<raw_end_loads> member_sums; // of the members that have loads of a kind done
-std::vector<double> member_end_loads;   // of the loaded members
-// 1: the member has loads (its sum is written); 2: one of them takes part.
-std::vector<char> loaded;
+member_loads_store store;
 constexpr double no_end_loads[12] = {};
+// The store holds the loading of this solve's load vector.
 bool prepared_valid = false;
 
-// A member load of an active member, prepared: 1 when it takes part
-// (into out, its end loads added to sum), 0 when it takes none, else the error it raises.
-// Defined with the loads below.
-int take_point_load(const point_load_rec& p, const member_base& b, member_load* out,
-                    raw_end_loads& sum);
-int take_dist_load(const dist_load_rec& d, const member_base& b, member_load* out,
-                   raw_end_loads& sum);
-
-// Prepares the member loads of one kind and sums their end loads per member (the releases
-// are applied to each member's sum once all are in), member by member: what depends on the
-// member alone is looked at once. The prepared loads and each member's list of records are
-// kept for the member results. When a load raises an error, the loads are gone through again
-// in record order for the first one that does (prepare), as the error names it.
-template <typename Rec, int (*take)(const Rec&, const member_base&, member_load*, raw_end_loads&),
-          int (*prepare)(const Rec&, const member_base&, member_load*)>
-void loads_to_vector(const Rec* recs, int count, std::vector<prepared_load>& kept,
-                     load_lists& lists)
-{
-    const member_base* const bases = member_bases();
-    kept.resize(count);
-    lists.build(recs, count);
-    if (count == 0)
-        return;
-    const int* const first = lists.first.data();
-    const int* const records = lists.records.data();
-    for (int m = 0; m < member_count; ++m) {
-        if (first[m] == first[m + 1])
-            continue;
-        const bool active = bm_data[m].flags & bmf_active;
-        const member_base& b = bases[m];
-        raw_end_loads sum = loaded[m] ? member_sums[m] : raw_end_loads{};
-        bool any = false;
-        for (int i = first[m]; i < first[m + 1]; ++i) {
-            prepared_load& p = kept[std::size_t(records[i])];
-            p.got = active ? take(recs[records[i]], b, &p.load, sum) : 0;
-            if (p.got > 1) {
-                for (int r = 0; r < count; ++r) {
-                    const unsigned mi = unsigned(recs[r].member - 1);
-                    member_load unused;
-                    if (mi < unsigned(member_count) && prepare(recs[r], bases[mi], &unused) < 0)
-                        return;
-                }
-                return; // not reached: the same load raises the error in record order
-            }
-            any = any || p.got == 1;
-        }
-        member_sums[m] = sum;
-        loaded[m] = std::max<char>(loaded[m], any ? 2 : 1);
-    }
-}
-
 } // namespace
-
-const prepared_load* prepared_point_loads()
-{
-    return prepared_valid ? point_prepared.data() : nullptr;
-}
-
-const prepared_load* prepared_dist_loads()
-{
-    return prepared_valid ? dist_prepared.data() : nullptr;
-}
-
-member_load_lists prepared_point_lists()
-{
-    return prepared_valid ? point_lists.view() : member_load_lists{};
-}
-
-member_load_lists prepared_dist_lists()
-{
-    return prepared_valid ? dist_lists.view() : member_load_lists{};
-}
-
-const double* prepared_end_loads(int member_index)
-{
-    if (!prepared_valid)
-        return nullptr;
-    return loaded[member_index] == 2 ? member_end_loads.data() + std::size_t(member_index) * 12
-                                     : no_end_loads;
-}
-
-void hold_member_bases(bool hold, bool members_unchanged)
-{
-    bases_held = false;
-    prepared_valid = false;
-    if (!hold)
-        return;
-    // The table of the last hold still describes the members while the factor built from
-    // them is current: every change of joints, members or units makes that factor stale.
-    static bool filled = false;
-    if (!members_unchanged || !filled || bases.size() != std::size_t(member_count))
-        fill_member_bases();
-    filled = true;
-    bases_held = true;
-}
-
-const member_base* member_bases()
-{
-    if (!bases_held)
-        fill_member_bases();
-    return bases.data();
-}
 
 int release_case(int shear_i, int moment_i, int shear_j, int moment_j)
 {
@@ -409,26 +288,178 @@ inline void add_raw_dist_load(const member_load& load, double l, raw_end_loads& 
     }
 }
 
-int take_point_load(const point_load_rec& p, const member_base& b, member_load* out,
-                    raw_end_loads& sum)
+// A member load along global or local z lies out of the plane of the frame.
+bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
+
+constexpr int torque_dir = 125;
+
+// A member's first load record of the pass: nothing summed yet.
+inline void first_record(member_loading& ml)
 {
-    const int got = point_load_parts(p, b, out);
-    if (got == 1) {
-        if (out->kind == 2)
-            add_raw_point_moment(*out, b.length, sum);
-        else
-            add_raw_point_force(*out, b.length, sum);
-    }
-    return got;
+    ml.state = 1;
+    ml.load_count = 0;
+    ml.marks = 0;
+    ml.torque_refused = false;
+    ml.torque_marks = 0;
+    ml.sum = {};
 }
 
-int take_dist_load(const dist_load_rec& d, const member_base& b, member_load* out,
-                   raw_end_loads& sum)
+// A load of member mi takes part: binned by station (the bins start with the member's first
+// such load), its marks set.
+__attribute__((always_inline)) inline void take_part(member_loading& ml, unsigned mi,
+                                                     const member_base& b,
+                                                     const member_load& load, bool out_of_plane)
 {
-    const int got = dist_load_parts(d, b, out);
-    if (got == 1)
-        add_raw_dist_load(*out, b.length, sum);
-    return got;
+    ++ml.load_count;
+    station_bins& bins = ml.bins;
+    if (ml.state != 2) {
+        ml.state = 2;
+        bins.at_station = store.sums.data() + std::size_t(mi) * store.points;
+        bins.touched = store.touched.data() + std::size_t(mi) * store.words;
+        bins.xs = store.xs.data() + std::size_t(mi) * (store.points + 1);
+        bins.start(store.points, b.length);
+    }
+    if (out_of_plane)
+        ml.marks |= bmf_solver_mark4;
+    if (bins.add(load))
+        ml.marks |= bmf_solver_mark8;
+}
+
+// Stops the pass at a refused load, naming its member.
+inline bool refuse(unsigned mi, int error)
+{
+    copy_label_arg(beam_label[mi].text);
+    pending_error = error;
+    return false;
+}
+
+// The loads of one kind in record order: each load of an active member resolved once by
+// take(record, member, base, loading, index), which sums its end loads into its member's and
+// bins its part of the section values by station; false when a load is refused (the first in
+// record order names its member).
+template <typename Rec, typename Take>
+__attribute__((always_inline)) inline bool loads_pass(const Rec* recs, int count,
+                                                      const member_base* bases, Take take)
+{
+    member_loading* const loads = store.members.data();
+    const unsigned members = unsigned(member_count);
+    for (int r = 0; r < count; ++r) {
+        const Rec& rec = recs[r];
+        const unsigned mi = unsigned(rec.member - 1);
+        if (mi >= members)
+            continue;
+        member_loading& ml = loads[mi];
+        if (ml.state == 0)
+            first_record(ml);
+        const bm_rec& m = bm_data[mi];
+        if ((m.flags & bmf_active) && !take(rec, m, bases[mi], ml, mi))
+            return false;
+    }
+    return true;
+}
+
+// A point load of an active member.
+__attribute__((always_inline)) inline bool take_point_load(const point_load_rec& p,
+                                                           const bm_rec& m,
+                                                           const member_base& b,
+                                                           member_loading& ml, unsigned mi)
+{
+    const int releases = m.releases;
+    if (p.dir == torque_dir && (releases & (1 << 3)) && (releases & (1 << 9)) &&
+        !ml.torque_refused) {
+        ml.torque_refused = true;
+        ml.torque_marks = ml.marks;
+    }
+    member_load load;
+    const int got = point_load_parts(p, b, &load);
+    if (got == 0)
+        return true;
+    if (got > 1)
+        return refuse(mi, got);
+    if (load.kind == 2)
+        add_raw_point_moment(load, b.length, ml.sum);
+    else
+        add_raw_point_force(load, b.length, ml.sum);
+    take_part(ml, mi, b, load, out_of_plane_dir(p.dir));
+    return true;
+}
+
+// A distributed load of an active member.
+__attribute__((always_inline)) inline bool take_dist_load(const dist_load_rec& d,
+                                                          const bm_rec&, const member_base& b,
+                                                          member_loading& ml, unsigned mi)
+{
+    member_load load;
+    const int got = dist_load_parts(d, b, &load);
+    if (got == 0)
+        return true;
+    if (got > 1)
+        return refuse(mi, got);
+    add_raw_dist_load(load, b.length, ml.sum);
+    take_part(ml, mi, b, load, out_of_plane_dir(d.dir) && (d.w_start != 0 || d.w_end != 0));
+    return true;
+}
+
+__attribute__((always_inline)) inline bool point_loads_pass(const member_base* bases)
+{
+    return loads_pass(all_point_loads, point_load_count, bases, take_point_load);
+}
+
+__attribute__((always_inline)) inline bool dist_loads_pass(const member_base* bases)
+{
+    return loads_pass(all_direct_dist_loads, dist_load_count, bases, take_dist_load);
+}
+
+bool point_pass_plain(const member_base* bases) { return point_loads_pass(bases); }
+bool dist_pass_plain(const member_base* bases) { return dist_loads_pass(bases); }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same with the processor's fused multiply-add where the bins ask for one; every other
+// operation is the plain build's, so the values are the same.
+__attribute__((target("avx2,fma"))) bool point_pass_fma(const member_base* bases)
+{
+    return point_loads_pass(bases);
+}
+__attribute__((target("avx2,fma"))) bool dist_pass_fma(const member_base* bases)
+{
+    return dist_loads_pass(bases);
+}
+#endif
+
+bool use_fma_pass()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    return vector_stations && have_avx2_fma();
+#else
+    return false;
+#endif
+}
+
+// Makes room for the loading of every member; no member has a load record yet.
+void begin_member_loads()
+{
+    store.members.resize(std::size_t(member_count));
+    for (member_loading& ml : store.members)
+        ml.state = 0;
+    store.points = result_points;
+    store.words = (result_points + 63) / 64;
+    store.sums.resize(std::size_t(member_count) * store.points);
+    store.touched.resize(std::size_t(member_count) * store.words);
+    store.xs.resize(std::size_t(member_count) * (store.points + 1));
+}
+
+// The local end loads of every member whose loads take part, from their sums.
+void form_member_end_loads()
+{
+    store.end_loads.resize(std::size_t(member_count) * 12);
+    const member_base* const b = member_bases();
+    for (int m = 0; m < member_count; ++m) {
+        if (store.members[std::size_t(m)].state != 2)
+            continue;
+        double* const f = store.end_loads.data() + std::size_t(m) * 12;
+        clear_terms(f, 12);
+        add_end_loads(store.members[std::size_t(m)].sum, b[m], f);
+    }
 }
 
 } // namespace
@@ -507,14 +538,62 @@ void joint_loads_to_vector()
 
 void point_load_fef()
 {
-    loads_to_vector<point_load_rec, take_point_load, load_of<point_load_rec, point_load_parts>>(all_point_loads, point_load_count,
-                                                        point_prepared, point_lists);
+    const member_base* const bases = member_bases();
+    use_fma_pass() ? point_pass_fma(bases) : point_pass_plain(bases);
 }
 
 void dist_load_fef()
 {
-    loads_to_vector<dist_load_rec, take_dist_load, load_of<dist_load_rec, dist_load_parts>>(all_direct_dist_loads, dist_load_count,
-                                                      dist_prepared, dist_lists);
+    const member_base* const bases = member_bases();
+    use_fma_pass() ? dist_pass_fma(bases) : dist_pass_plain(bases);
+}
+
+void hold_member_bases(bool hold, bool members_unchanged)
+{
+    bases_held = false;
+    prepared_valid = false;
+    if (!hold)
+        return;
+    // The table of the last hold still describes the members while the factor built from
+    // them is current: every change of joints, members or units makes that factor stale.
+    static bool filled = false;
+    if (!members_unchanged || !filled || bases.size() != std::size_t(member_count))
+        fill_member_bases();
+    filled = true;
+    bases_held = true;
+}
+
+const member_base* member_bases()
+{
+    if (!bases_held)
+        fill_member_bases();
+    return bases.data();
+}
+
+const member_loading* prepared_member_loads()
+{
+    return prepared_valid ? store.members.data() : nullptr;
+}
+
+const member_loading* gather_member_loads()
+{
+    prepared_valid = false;
+    begin_member_loads();
+    point_load_fef();
+    if (!pending_error)
+        dist_load_fef();
+    if (pending_error)
+        return nullptr;
+    form_member_end_loads();
+    return store.members.data();
+}
+
+const double* prepared_end_loads(int member_index)
+{
+    if (std::size_t(member_index) >= store.members.size() ||
+        store.members[std::size_t(member_index)].state != 2)
+        return no_end_loads;
+    return store.end_loads.data() + std::size_t(member_index) * 12;
 }
 
 void assemble_load_vector()
@@ -522,8 +601,7 @@ void assemble_load_vector()
     static kept_block<double> kept;
     reuse_records(vector, kept, std::size_t(equation_count) + 100, "vector");
     prepared_valid = false;
-    member_sums.resize(member_count);
-    loaded.assign(member_count, 0);
+    begin_member_loads();
     joint_loads_to_vector();
     if (!pending_error)
         point_load_fef();
@@ -531,15 +609,10 @@ void assemble_load_vector()
         dist_load_fef();
     if (pending_error)
         return;
-    member_end_loads.resize(std::size_t(member_count) * 12);
+    form_member_end_loads();
     const member_base* const b = member_bases();
-    for (int m = 0; m < member_count; ++m) {
-        if (loaded[m] != 2)
-            continue;
-        double* const f = member_end_loads.data() + std::size_t(m) * 12;
-        clear_terms(f, 12);
-        add_end_loads(member_sums[m], b[m], f);
-        add_to_vector(m, f, b[m]);
-    }
+    for (int m = 0; m < member_count; ++m)
+        if (store.members[std::size_t(m)].state == 2)
+            add_to_vector(m, store.end_loads.data() + std::size_t(m) * 12, b[m]);
     prepared_valid = bases_held;
 }

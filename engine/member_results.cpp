@@ -1,6 +1,7 @@
 // Member end forces, section forces and deflections at the result points of every member.
 #include "engine/matrix.h"
 #include "model/codes.h"
+#include "engine/station_loads.h"
 #include "engine/steps.h"
 #include "model/records.h"
 #include "model/results.h"
@@ -18,34 +19,6 @@
 #endif
 
 namespace {
-
-constexpr int torque_dir = 125;
-
-// Loads of each member in record order, grouped once per solve.
-struct load_index {
-    std::vector<int> first, records, fill;
-    void build(int count, int (*member_of)(int))
-    {
-        first.assign(member_count + 2, 0);
-        for (int r = 0; r < count; ++r) {
-            const int m = member_of(r);
-            if (m >= 1 && m <= member_count)
-                ++first[m];
-        }
-        for (int m = 1; m <= member_count + 1; ++m)
-            first[m] += first[m - 1];
-        records.assign(first[member_count], 0);
-        fill.assign(first.begin(), first.end() - 1);
-        for (int r = 0; r < count; ++r) {
-            const int m = member_of(r);
-            if (m >= 1 && m <= member_count)
-                records[fill[m - 1]++] = r;
-        }
-    }
-};
-
-int point_member(int r) { return all_point_loads[r].member; }
-int dist_member(int r) { return all_direct_dist_loads[r].member; }
 
 // The tables of the last solve are refilled in place when they are still there and of the
 // same size; a results clearing releases them. Every record is written, none cleared first.
@@ -107,205 +80,6 @@ struct stations {
     {
         for (auto* a : {&x, &n, &v, &m, &w})
             a->resize(count);
-    }
-};
-
-// The loads' part of the section values, as polynomials in t = x - x0 about a station x0:
-// axial force n, shear v, moment m and the curve times EI, w (the free body from end I).
-struct load_polynomials {
-    double n[3], v[3], m[4], w[6];
-};
-
-// The loads' sums about a station x0, in the few values that fix them all: n(t) and v(t) are
-// quadratics, the moment falls with the shear (m' = -v) and the curve bends with the moment
-// (w'' = -m), so m needs only its value and w its value and slope at x0.
-struct load_sums {
-    double n0, n1, n2; // n(t) = n0 + n1 t + n2 t^2
-    double v0, v1, v2; // v(t) = v0 + v1 t + v2 t^2
-    double m0, w0, w1;
-
-    // The same sums about x0 + tau.
-    void shift(double tau)
-    {
-        w0 += tau * (w1 - tau * (m0 * 0.5 - tau * (v0 * (1.0 / 6) +
-                                                   tau * (v1 * (1.0 / 24) + tau * (v2 * (1.0 / 60))))));
-        w1 -= tau * (m0 - tau * (v0 * 0.5 + tau * (v1 * (1.0 / 6) + tau * (v2 * (1.0 / 12)))));
-        m0 -= tau * (v0 + tau * (v1 * 0.5 + tau * (v2 * (1.0 / 3))));
-        v0 += tau * (v1 + tau * v2);
-        v1 += 2 * tau * v2;
-        n0 += tau * (n1 + tau * n2);
-        n1 += 2 * tau * n2;
-    }
-
-    load_sums& operator+=(const load_sums& o)
-    {
-        n0 += o.n0, n1 += o.n1, n2 += o.n2;
-        v0 += o.v0, v1 += o.v1, v2 += o.v2;
-        m0 += o.m0, w0 += o.w0, w1 += o.w1;
-        return *this;
-    }
-
-    // All the coefficients of the polynomials.
-    load_polynomials polynomials() const
-    {
-        return {{n0, n1, n2},
-                {v0, v1, v2},
-                {m0, -v0, -v1 * 0.5, -v2 * (1.0 / 3)},
-                {w0, w1, -m0 * 0.5, v0 * (1.0 / 6), v1 * (1.0 / 24), v2 * (1.0 / 60)}};
-    }
-};
-
-// The stations of a member: count of them, station k at k h, the last one at l.
-struct station_grid {
-    int count = 0;
-    double h = 0, l = 0, inverse_h = 0, last = 0; // last: count - 1
-
-    double x(int k) const { return k == count - 1 ? l : k * h; }
-};
-
-// What a member's loads add where the loading changes, summed station by station: each load
-// counts from the first station at or beyond where it starts (u = x - c >= 0), its part given
-// about that station. A point load adds its force and moment, a distributed load the integrals
-// of its linear intensities (values at c and slopes), and its end takes off the same linear
-// intensities continued beyond it.
-struct load_bins {
-    std::vector<load_sums> at_station;
-    std::vector<std::uint64_t> touched; // one bit a station: it has loads
-    station_grid grid;
-
-    std::vector<double> xs; // the stations' positions and beyond the last, infinity
-
-    // No loads yet, for the count stations of a member of length l.
-    void start(int count, double l)
-    {
-        grid.count = count;
-        grid.l = l;
-        grid.h = l / (count - 1);
-        grid.inverse_h = 1 / grid.h;
-        grid.last = count - 1;
-        xs.resize(std::size_t(count) + 1);
-        double* const x = xs.data();
-        const double h = grid.h;
-        for (int k = 0; k < count - 1; ++k)
-            x[k] = k * h;
-        x[count - 1] = l;
-        x[count] = HUGE_VAL;
-        at_station.resize(std::size_t(count));
-        touched.assign(std::size_t(count + 63) / 64, 0);
-    }
-
-    // The first station at or beyond c; count for a position beyond the last station.
-    __attribute__((always_inline)) int first_at_or_beyond(const station_grid& g, double c) const
-    {
-        const double* const x = xs.data();
-        // A first guess near c / h; the steps below settle the station exactly.
-        const double guess = c * g.inverse_h;
-        int k = guess > 0 ? guess < g.last ? static_cast<int>(guess) : g.count - 1 : 0;
-        if (x[k] < c) {
-            do
-                ++k;
-            while (x[k] < c);
-        } else {
-            while (k > 0 && x[k - 1] >= c)
-                --k;
-        }
-        return k;
-    }
-
-    // The sums of the first station at or beyond c (cleared when it had no loads yet) and
-    // the distance d from c to it; null for a position beyond the last station.
-    __attribute__((always_inline)) load_sums* bin(const station_grid& g, double c, double* d)
-    {
-        const int k = first_at_or_beyond(g, c);
-        if (k == g.count)
-            return nullptr;
-        *d = xs[std::size_t(k)] - c;
-        std::uint64_t& word = touched[std::size_t(k) / 64];
-        const std::uint64_t bit = std::uint64_t(1) << (k % 64);
-        load_sums* s = at_station.data() + k;
-        if (!(word & bit)) {
-            word |= bit;
-            *s = {};
-        }
-        return s;
-    }
-
-    // The parts below are summed with fused multiply-adds, in the plain path as in the one
-    // with the processor's own (gather_loads), which so give the same values.
-
-    // n = axial, v = shear, m = -shear u, w = shear u^3 / 6.
-    __attribute__((always_inline)) static void point_force(load_sums* s, double d, double axial,
-                                                           double shear)
-    {
-        const double d2 = d * d;
-        s->n0 += axial;
-        s->v0 += shear;
-        s->m0 = std::fma(-d, shear, s->m0);
-        s->w1 = std::fma(d2, shear * 0.5, s->w1);
-        s->w0 = std::fma(d2 * d, shear * (1.0 / 6), s->w0);
-    }
-
-    // m = moment, w = -moment u^2 / 2.
-    __attribute__((always_inline)) static void point_moment(load_sums* s, double d, double moment)
-    {
-        s->m0 += moment;
-        s->w1 = std::fma(-d, moment, s->w1);
-        s->w0 = std::fma(-(d * d), moment * 0.5, s->w0);
-    }
-
-    // n = a u + ga u^2 / 2, v = q u + gv u^2 / 2, m = -(q u^2 / 2 + gv u^3 / 6),
-    // w = q u^4 / 24 + gv u^5 / 120.
-    __attribute__((always_inline)) static void intensities(load_sums* s, double d, double a,
-                                                           double ga, double q, double gv)
-    {
-        const double d2 = d * d, half_ga = ga * 0.5, half_gv = gv * 0.5;
-        s->n0 = std::fma(d, std::fma(d, half_ga, a), s->n0);
-        s->n1 += std::fma(d, ga, a);
-        s->n2 += half_ga;
-        s->v0 = std::fma(d, std::fma(d, half_gv, q), s->v0);
-        s->v1 += std::fma(d, gv, q);
-        s->v2 += half_gv;
-        s->m0 = std::fma(-d2, std::fma(d, gv * (1.0 / 6), q * 0.5), s->m0);
-        s->w1 = std::fma(d2 * d, std::fma(d, gv * (1.0 / 24), q * (1.0 / 6)), s->w1);
-        s->w0 = std::fma(d2 * d2, std::fma(d, gv * (1.0 / 120), q * (1.0 / 24)), s->w0);
-    }
-
-    // Adds a load on the member of the grid g (the bins' own, held apart from the sums that
-    // are stored); true when the load has a transverse part.
-    __attribute__((always_inline)) bool add(const member_load& p, const station_grid& g)
-    {
-        double d;
-        if (p.kind == 1) {
-            if (load_sums* s = bin(g, p.a, &d))
-                point_force(s, d, p.axial, p.shear);
-            return p.shear != 0 || p.v1 != 0 || p.v2 != 0;
-        }
-        if (p.kind == 2) {
-            if (load_sums* s = bin(g, p.a, &d))
-                point_moment(s, d, p.moment);
-            return true;
-        }
-        const double ga = (p.a2 - p.a1) / (p.x2 - p.x1), gv = (p.v2 - p.v1) / (p.x2 - p.x1);
-        if (load_sums* s = bin(g, p.x1, &d))
-            intensities(s, d, p.a1, ga, p.v1, gv);
-        // An end at l itself changes nothing but values beyond the member.
-        if (p.x2 < g.l)
-            if (load_sums* s = bin(g, p.x2, &d))
-                intensities(s, d, -p.a2, -ga, -p.v2, -gv);
-        return p.shear != 0 || p.v1 != 0 || p.v2 != 0;
-    }
-
-    // The first station from k on that has loads; count when none has.
-    int next_loaded(int k) const
-    {
-        const int count = grid.count;
-        for (std::size_t w = std::size_t(k) / 64; k < count; w = std::size_t(k) / 64) {
-            const std::uint64_t bits = touched[w] >> (k % 64);
-            if (bits)
-                return k + __builtin_ctzll(bits);
-            k = int(w + 1) * 64;
-        }
-        return count;
     }
 };
 
@@ -384,7 +158,7 @@ void run_of_stations(const end_force_terms& e, const load_polynomials& s, double
 // position on). The
 // loads' sums are kept about the last station where the loading changed, and moved on to a
 // station only when loading changes there (and at the last station, whose slope is needed).
-__attribute__((always_inline)) inline void add_loads(const load_bins& bins, const end_force_terms& e, stations& st)
+__attribute__((always_inline)) inline void add_loads(const station_bins& bins, const end_force_terms& e, stations& st)
 {
     const int count = e.n;
     load_sums s = {};
@@ -401,7 +175,7 @@ __attribute__((always_inline)) inline void add_loads(const load_bins& bins, cons
         s.shift(x - x0);
         x0 = x;
         if (k == loaded)
-            s += bins.at_station[std::size_t(k)];
+            s += bins.at_station[k];
         st.x[k] = x;
         st.n[k] = d.n + s.n0;
         st.v[k] = d.v + s.v0;
@@ -458,137 +232,38 @@ void write_empty(int i, int n)
 }
 
 struct member_work {
-    std::vector<const member_load*> loads; // kept only when there are no end loads
-    std::vector<member_load> own; // the loads prepared here, without a load vector's
-    // The sum of their local end loads, when the load vector of this solve left it.
+    // The member's loads as the pass over the load records summed them, null for a member
+    // with none that takes part; their local end loads.
+    const member_loading* loading = nullptr;
     const double* end_loads = nullptr;
     int load_count = 0; // the loads that take part
-    load_bins bins; // what the loads add, station by station
     stations st;
 };
 
-// A member load along global or local z lies out of the plane of the frame.
-bool out_of_plane_dir(int dir) { return dir == 'Z' || dir == 'z'; }
-
-// Keeps a prepared load and gathers the marks of the member's in-plane and out-of-plane
-// loading; false when the load raised an error.
-__attribute__((always_inline)) inline bool take_load(int got, bool out_of_plane,
-                                                    const member_load* load, std::uint8_t& marks,
-                                                    const station_grid& grid, member_work& work)
+// Takes in the member's loads: their marks set on the member; false (2080, the tables to be
+// dropped) for a point torque on a member free to twist at both ends.
+__attribute__((always_inline)) inline bool take_loads(int i, const member_loading& ml,
+                                                      member_work& work)
 {
-    if (got < 0)
-        return false;
-    if (got == 0)
-        return true;
-    if (out_of_plane)
-        marks |= bmf_solver_mark4;
-    // The loads themselves are needed again only for their end loads.
-    if (!work.end_loads)
-        work.loads.push_back(load);
-    ++work.load_count;
-    if (work.bins.add(*load, grid))
-        marks |= bmf_solver_mark8;
-    return true;
-}
-
-// The load of a record as this solve's load vector prepared it, else prepared now (into the
-// member's own loads, whose room was made beforehand).
-int load_of(int record, const prepared_load* kept,
-            int (*prepare)(int, const member_base&, member_load*), const member_base& b,
-            member_work& work, const member_load** out)
-{
-    if (!kept) {
-        work.own.emplace_back();
-        *out = &work.own.back();
-        return prepare(record, b, &work.own.back());
-    }
-    const prepared_load& p = kept[record];
-    *out = &p.load;
-    return p.got;
-}
-
-// Gathers the member's loads; false when a load error is pending.
-__attribute__((always_inline)) inline bool gather_loads_of(int i, const member_base& b,
-                                                          member_load_lists pi,
-                                                          member_load_lists di,
-                                                          member_work& work)
-{
-    work.loads.clear();
-    work.own.clear();
-    work.load_count = 0;
-    const int point_first = pi.first[i], point_end = pi.first[i + 1];
-    const int dist_first = di.first[i], dist_end = di.first[i + 1];
-    work.own.reserve(std::size_t(point_end - point_first + dist_end - dist_first));
-    work.end_loads = prepared_end_loads(i);
-    work.bins.start(result_points, b.length);
-    const station_grid grid = work.bins.grid;
-    const prepared_load* const kept_points = prepared_point_loads();
-    const prepared_load* const kept_dists = prepared_dist_loads();
-    const point_load_rec* const point_recs = all_point_loads;
-    const dist_load_rec* const dist_recs = all_direct_dist_loads;
     bm_rec& m = bm_data[i];
-    const int releases = m.releases;
-    // The marks are set on the member once, also when a load stops the gathering.
-    std::uint8_t marks = 0;
-    bool ok = true;
-    for (int p = point_first; ok && p < point_end; ++p) {
-        const point_load_rec& rec = point_recs[pi.records[p]];
-        if (rec.dir == torque_dir && (releases & (1 << 3)) && (releases & (1 << 9))) {
-            copy_label_arg(beam_label[i].text);
-            pending_error = 2080;
-            ok = false;
-            break;
-        }
-        const member_load* l = nullptr;
-        const int got = load_of(pi.records[p], kept_points, prepare_point_load, b, work, &l);
-        ok = take_load(got, out_of_plane_dir(rec.dir), l, marks, grid, work);
-    }
-    for (int p = dist_first; ok && p < dist_end; ++p) {
-        const dist_load_rec& rec = dist_recs[di.records[p]];
-        const member_load* l = nullptr;
-        const int got = load_of(di.records[p], kept_dists, prepare_dist_load, b, work, &l);
-        const bool out_of_plane =
-            out_of_plane_dir(rec.dir) && (rec.w_start != 0 || rec.w_end != 0);
-        ok = take_load(got, out_of_plane, l, marks, grid, work);
-    }
-    m.flags |= marks;
-    return ok;
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-bool have_avx2_fma();
-// The same with the processor's fused multiply-add and three-operand instructions; every
-// product that is added is fused in the plain code too, so the values are the same.
-__attribute__((target("avx2,fma"))) bool gather_loads_fma(int i, const member_base& b,
-                                                       member_load_lists pi,
-                                                       member_load_lists di, member_work& work)
-{
-    return gather_loads_of(i, b, pi, di, work);
-}
-#endif
-
-// A member with no load records: nothing to gather.
-__attribute__((always_inline)) inline bool no_loads(int i, member_load_lists pi,
-                                                    member_load_lists di, member_work& work)
-{
-    if (pi.first[i + 1] != pi.first[i] || di.first[i + 1] != di.first[i])
-        return false;
-    work.loads.clear();
+    work.loading = nullptr;
+    work.end_loads = nullptr;
     work.load_count = 0;
-    work.end_loads = nullptr; // no loads, no end loads
-    return true;
-}
-
-bool gather_loads(int i, const member_base& b, member_load_lists pi, member_load_lists di,
-                  member_work& work)
-{
-    if (no_loads(i, pi, di, work))
+    if (ml.state == 0)
         return true;
-#if defined(__x86_64__) || defined(__i386__)
-    if (vector_stations && have_avx2_fma())
-        return gather_loads_fma(i, b, pi, di, work);
-#endif
-    return gather_loads_of(i, b, pi, di, work);
+    if (ml.torque_refused) {
+        m.flags |= ml.torque_marks;
+        copy_label_arg(beam_label[i].text);
+        pending_error = 2080;
+        return false;
+    }
+    m.flags |= ml.marks;
+    if (ml.state == 2) {
+        work.loading = &ml;
+        work.end_loads = prepared_end_loads(i);
+        work.load_count = ml.load_count;
+    }
+    return true;
 }
 
 // Local end displacements d and the forces f the joints exert on the member ends; only the
@@ -624,25 +299,16 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
         d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
         d[plane[end + 2]] = u[end + 2];
     }
-    // The loads' end loads in the plane slots, as the load vector forms them: summed in the
-    // same order (point loads, then distributed loads, each in record order), the releases
-    // applied to the sum.
+    // The loads' end loads in the plane slots, as the load vector formed them.
     // Without loads the end forces are the stiffness terms alone (x - 0 is x, also for -0).
-    const bool loaded = work.end_loads || !work.loads.empty();
+    const bool loaded = work.end_loads;
     double q[12];
-    if (work.end_loads) {
+    if (loaded) {
         for (int p : plane)
             q[p] = work.end_loads[p];
-    } else if (!loaded) {
+    } else {
         for (int p : plane)
             q[p] = 0; // for a released member's rows below
-    } else {
-        for (int s = 0; s < 12; ++s)
-            q[s] = 0;
-        raw_end_loads sum;
-        for (const member_load* l : work.loads)
-            add_raw_end_loads(*l, b.length, sum);
-        add_end_loads(sum, b, q);
     }
     plane_stiffness_terms t;
     bool unreleased;
@@ -736,7 +402,7 @@ __attribute__((always_inline)) inline void station_values(const end_force_terms&
     stations& st = work.st;
     st.slope_end = end_force_slope(e);
     st.resize(e.n);
-    add_loads(work.bins, e, st);
+    add_loads(work.loading->bins, e, st);
 }
 
 // What the records of one member's stations are made from, fixed per member; base units,
@@ -780,7 +446,6 @@ __attribute__((always_inline)) inline void curve_values_of(const curve& c, const
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-bool have_avx2_fma();
 // The same with the processor's own fused multiply-add instead of the library's.
 __attribute__((target("avx2,fma"))) void curve_values_fma(const curve& c, const stations& st,
                                                           const int k[3], const double x[3],
@@ -1032,12 +697,6 @@ bool have_avx2()
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
-
-bool have_avx2_fma()
-{
-    static const bool fma = have_avx2() && __builtin_cpu_supports("fma");
-    return fma;
-}
 #endif
 
 static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
@@ -1193,8 +852,7 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
 template <bool with_fma>
 __attribute__((always_inline)) inline bool all_members_of(const member_base* bases,
                                                           const kept_member_plane* planes,
-                                                          member_load_lists points,
-                                                          member_load_lists dists,
+                                                          const member_loading* loads,
                                                           const record_factors& factors,
                                                           member_work& work)
 {
@@ -1209,7 +867,7 @@ __attribute__((always_inline)) inline bool all_members_of(const member_base* bas
             write_empty(i, n);
             continue;
         }
-        if (!no_loads(i, points, dists, work) && !gather_loads(i, b, points, dists, work))
+        if (!take_loads(i, loads[i], work))
             return false;
         const kept_member_plane* kept = planes && planes[i].formed ? planes + i : nullptr;
         member_points_of<with_fma>(i, b, kept, factors, work);
@@ -1222,29 +880,38 @@ __attribute__((always_inline)) inline bool all_members_of(const member_base* bas
 // so its values), the curve's values with its fused multiply-adds.
 __attribute__((target("avx2"))) bool all_members_avx2(const member_base* bases,
                                                       const kept_member_plane* planes,
-                                                      member_load_lists points,
-                                                      member_load_lists dists,
+                                                      const member_loading* loads,
                                                       const record_factors& factors,
                                                       member_work& work)
 {
-    return all_members_of<true>(bases, planes, points, dists, factors, work);
+    return all_members_of<true>(bases, planes, loads, factors, work);
 }
 #endif
 
 bool all_members(const member_base* bases, const kept_member_plane* planes,
-                 member_load_lists points, member_load_lists dists,
-                 const record_factors& factors, member_work& work)
+                 const member_loading* loads, const record_factors& factors,
+                 member_work& work)
 {
 #if defined(__x86_64__) || defined(__i386__)
     if (vector_stations && have_avx2_fma())
-        return all_members_avx2(bases, planes, points, dists, factors, work);
+        return all_members_avx2(bases, planes, loads, factors, work);
 #endif
-    return all_members_of<false>(bases, planes, points, dists, factors, work);
+    return all_members_of<false>(bases, planes, loads, factors, work);
 }
 } // namespace
 
 member_results_summary member_summary;
 bool vector_stations = true;
+
+bool have_avx2_fma()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool fma = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return fma;
+#else
+    return false;
+#endif
+}
 
 void zero_small_value(double* values, int index)
 {
@@ -1288,24 +955,17 @@ void calc_member_results()
     allocate_tables(std::size_t(member_count) * n + 5);
     progress_begin("Calculate Member Results...", member_count);
 
-    // Kept from solve to solve so that their buffers are reused.
-    static load_index point_index, dist_index;
+    // Kept from solve to solve so that its buffers are reused.
     static member_work work;
     const member_base* const bases = member_bases();
     member_summary = {disp_results, 0, true};
-    // The load vector of this solve grouped the loads already, unless it was formed without
-    // the member bases held.
-    member_load_lists points = prepared_point_lists(), dists = prepared_dist_lists();
-    if (!points.first) {
-        point_index.build(point_load_count, point_member);
-        points = {point_index.first.data(), point_index.records.data()};
-    }
-    if (!dists.first) {
-        dist_index.build(dist_load_count, dist_member);
-        dists = {dist_index.first.data(), dist_index.records.data()};
-    }
+    // The load vector of this solve went through the loads already, unless it was formed
+    // without the member bases held.
+    const member_loading* loads = prepared_member_loads();
+    if (!loads)
+        loads = gather_member_loads();
     const record_factors factors;
     // Within a solve, each member's equations and plane matrix as the stiffness matrix took them.
-    if (!all_members(bases, kept_member_planes(), points, dists, factors, work))
+    if (!loads || !all_members(bases, kept_member_planes(), loads, factors, work))
         drop_tables();
 }

@@ -188,28 +188,10 @@ void member_base_values(int member_index, member_base* b);
 // its table serves again.
 void hold_member_bases(bool hold, bool members_unchanged = false);
 const member_base* member_bases();
-// A member load as the load vector of this solve prepared it: what the prepare routine
-// returned, and the load.
-struct prepared_load {
-    int got;
-    member_load load;
-};
-// The point and distributed loads by record, as the last load vector prepared them, while
-// the member bases are held and that load vector was formed without error; else null.
-const prepared_load* prepared_point_loads();
-const prepared_load* prepared_dist_loads();
-// The local end loads of all the member's point and distributed loads from the same load
-// vector (the 12 member slots, add_end_loads of their sum); else null.
+// The local end loads of all the member's point and distributed loads as the last pass over
+// the load records summed them (the 12 member slots, add_end_loads of their sum; zeros when
+// none of its loads takes part). The pass itself and the loads' station bins: station_loads.h.
 const double* prepared_end_loads(int member_index);
-// The load records of each member in record order, as the last load vector grouped them:
-// member index i has records[first[i]] to records[first[i + 1] - 1]. Both null whenever
-// prepared_point_loads() (or prepared_dist_loads()) is.
-struct member_load_lists {
-    const int* first = nullptr;
-    const int* records = nullptr;
-};
-member_load_lists prepared_point_lists();
-member_load_lists prepared_dist_lists();
 // member_stiffness for a member whose base values are known.
 void member_stiffness_of(int member_index, const member_base& b, double k[144]);
 // 0: the load takes no part; 1: filled in; -1: an error is pending.
@@ -261,8 +243,11 @@ struct member_results_summary {
 };
 extern member_results_summary member_summary;
 // The member records are written four stations at a time where the processor can (AVX2 and
-// FMA); the plain path computes exactly the same values. Cleared only to compare the two.
+// FMA), and the pass over the member loads uses its fused multiply-add; the plain path computes
+// exactly the same values. Cleared only to compare the two.
 extern bool vector_stations;
+// The processor has AVX2 and FMA.
+bool have_avx2_fma();
 void zero_small_value(double* values, int index);
 // 1 in *out when a point load names the 1-based member.
 void member_has_point_loads(int member, int* out);
