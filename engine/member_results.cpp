@@ -7,6 +7,7 @@
 #include "model/results.h"
 #include "model/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -232,6 +233,7 @@ void write_empty(int i, int n)
 }
 
 struct member_work {
+    double peak_lanes[4]; // the largest deflection magnitudes of the stations written by fours
     // The member's loads as the pass over the load records summed them, null for a member
     // with none that takes part; their local end loads.
     const member_loading* loading = nullptr;
@@ -299,17 +301,9 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
         d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
         d[plane[end + 2]] = u[end + 2];
     }
-    // The loads' end loads in the plane slots, as the load vector formed them.
-    // Without loads the end forces are the stiffness terms alone (x - 0 is x, also for -0).
-    const bool loaded = work.end_loads;
-    double q[12];
-    if (loaded) {
-        for (int p : plane)
-            q[p] = work.end_loads[p];
-    } else {
-        for (int p : plane)
-            q[p] = 0; // for a released member's rows below
-    }
+    // The loads' end loads in the plane slots, as the load vector formed them; without loads
+    // the end forces are the stiffness terms alone (as x - 0 is x, also for -0).
+    const double* const q = work.end_loads;
     plane_stiffness_terms t;
     bool unreleased;
     if (kept) {
@@ -327,7 +321,7 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
         f[6] = -(t.ea * d0) + t.ea * d6;
         f[7] = -(t.k12 * d1) - t.k6 * d5 + t.k12 * d7 - t.k6 * d11;
         f[11] = t.k6 * d1 + t.k2 * d5 - t.k6 * d7 + t.k4 * d11;
-        if (loaded)
+        if (q)
             for (int p : plane)
                 f[p] -= q[p];
         return;
@@ -342,7 +336,7 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
         double s = 0;
         for (int c = 0; c < 6; ++c)
             s += k[r * 6 + c] * d[plane[c]];
-        f[plane[r]] = s - q[plane[r]];
+        f[plane[r]] = q ? s - q[plane[r]] : s;
     }
 }
 
@@ -415,14 +409,19 @@ __attribute__((always_inline)) inline void station_values(const end_force_terms&
 struct curve {
     int member, listed;
     double l, h, inv_ei;
-    double c0, c1, c2, c3;
-    double r0, r1;
-    double u0, u1, u_cut; // u_cut: the zeroing threshold of the axial line in display units
-    double m0, m1, m_cut;
+    // The values at end I of the curve, the reference line, the axial line and the moment,
+    // then their slopes, side by side (read four at a time by the bounds of write_stations_avx2).
+    double c0, r0, u0, m0;
+    double c1, r1, u1, m1;
+    double c2, c3;
+    double u_cut, m_cut; // the zeroing thresholds of the axial line and the moment, display units
     double axial, shear; // without loads: the constant section forces, display units
     double ff, df;
     bool direct;
 };
+static_assert(offsetof(curve, m0) == offsetof(curve, c0) + 3 * sizeof(double) &&
+              offsetof(curve, c1) == offsetof(curve, c0) + 4 * sizeof(double) &&
+              offsetof(curve, m1) == offsetof(curve, c1) + 3 * sizeof(double));
 
 double station_x(const curve& c, int k, int n) { return k == n - 1 ? c.l : k * c.h; }
 
@@ -521,7 +520,10 @@ struct station_constants {
     __m256d plain_head, force_head;
 };
 
-template <bool direct, bool values_only>
+// checked: each value is tested against its zeroing threshold and each ratio against the
+// smallest measured deflection; without it, the member is known to need neither test on its
+// straight lines and ratios (lines_clear), which then give the same values untested.
+template <bool direct, bool values_only, bool checked>
 __attribute__((target("avx2,fma"), always_inline)) inline void
 station_group(const station_constants& q, const stations& st, int k, __m256d kv, bool last,
               force_rec* forces, disp_rec* disps, __m256d& peak, __m256d& nonfinite)
@@ -532,7 +534,9 @@ station_group(const station_constants& q, const stations& st, int k, __m256d kv,
         if (last) // the last station sits at x = L exactly
             x = _mm256_blend_pd(x, q.l, 0b1000);
         v = _mm256_fmadd_pd(x, _mm256_fmadd_pd(x, _mm256_fmadd_pd(x, q.c3, q.c2), q.c1), q.c0);
-        moment = cut4(_mm256_fmadd_pd(q.m1, x, q.m0), q.m_cut);
+        moment = _mm256_fmadd_pd(q.m1, x, q.m0);
+        if (checked)
+            moment = cut4(moment, q.m_cut);
         axial = shear = q.zero;
     } else {
         x = _mm256_loadu_pd(&st.x[k]);
@@ -544,10 +548,12 @@ station_group(const station_constants& q, const stations& st, int k, __m256d kv,
     v = cut4(v, q.small);
     const __m256d r = _mm256_fmadd_pd(q.r1, x, q.r0);
     const __m256d e = _mm256_andnot_pd(q.sign, _mm256_sub_pd(v, r));
-    const __m256d clamped = _mm256_max_pd(q.one, _mm256_min_pd(q.limit, _mm256_div_pd(q.l, e)));
-    const __m256d unmeasured = _mm256_cmp_pd(_mm256_mul_pd(e, e), q.tiny, _CMP_LE_OQ);
-    const __m256d ly = _mm256_blendv_pd(clamped, q.limit, unmeasured);
-    const __m256d dx = cut4(_mm256_fmadd_pd(q.u1, x, q.u0), q.u_cut);
+    __m256d ly = _mm256_max_pd(q.one, _mm256_min_pd(q.limit, _mm256_div_pd(q.l, e)));
+    if (checked)
+        ly = _mm256_blendv_pd(ly, q.limit, _mm256_cmp_pd(_mm256_mul_pd(e, e), q.tiny, _CMP_LE_OQ));
+    __m256d dx = _mm256_fmadd_pd(q.u1, x, q.u0);
+    if (checked)
+        dx = cut4(dx, q.u_cut);
     const __m256d dy = _mm256_mul_pd(v, q.df);
     peak = _mm256_max_pd(peak, _mm256_andnot_pd(q.sign, dy));
     if (!direct) {
@@ -630,11 +636,42 @@ station_group(const station_constants& q, const stations& st, int k, __m256d kv,
 
 // All the count (4 or more) stations of a member, four at a time; the last group ends at the
 // last station and may repeat stations of the one before, writing the same records again.
-template <bool direct, bool values_only>
+// Whether the values of a member's written records are all finite, one by one.
+bool records_finite(const force_rec* forces, const disp_rec* disps, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        const force_rec& f = forces[k];
+        const disp_rec& d = disps[k];
+        for (double x : {f.axial, f.shear_y, f.moment_z, d.dx, d.dy, d.ly_ratio})
+            if (!std::isfinite(x))
+                return false;
+    }
+    return true;
+}
+
+// A bound of every value the records of a member without loads can take, from its curve's
+// terms over 0 to L (in display units, with room for rounding): a sum of magnitudes, so that a
+// total below 1e300 keeps each one below it (and a NaN fails).
+__attribute__((target("avx2,fma"), always_inline)) inline double curve_bound(const curve& c,
+                                                                            __m256d sign)
+{
+    // |value at I| + L |slope| of the curve, the reference line, the axial line, the moment.
+    const __m256d lines =
+        _mm256_fmadd_pd(_mm256_set1_pd(c.l), _mm256_andnot_pd(sign, _mm256_loadu_pd(&c.c1)),
+                        _mm256_andnot_pd(sign, _mm256_loadu_pd(&c.c0)));
+    double b[4];
+    _mm256_storeu_pd(b, lines);
+    const double l = c.l;
+    const double v = b[0] + l * l * (std::fabs(c.c2) + l * std::fabs(c.c3));
+    return (v * std::fabs(c.df) + v) + (b[1] + v) + b[2] + b[3] +
+           (std::fabs(c.axial) + std::fabs(c.shear));
+}
+
+template <bool direct, bool values_only, bool checked>
 __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
                                                              const stations& st, int count,
                                                              force_rec* forces, disp_rec* disps,
-                                                             double* peak_out, bool* finite)
+                                                             double* peak_lanes, bool* finite)
 {
     station_constants q;
     q.sign = _mm256_set1_pd(-0.0);
@@ -663,9 +700,10 @@ __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
     const __m128d head = _mm_castsi128_pd(_mm_set_epi32(0, -1, c.listed, c.member));
     q.plain_head = _mm256_castpd128_pd256(head);
     q.force_head = _mm256_insertf128_pd(q.plain_head, _mm_set_pd(c.shear, c.axial), 1);
-    __m256d peak = q.zero;
-    // Without loads the member's bounds show that every value is finite (curve_finite);
-    // with loads, the sum of x - x over the values stays 0 exactly while they all are.
+    __m256d peak = _mm256_loadu_pd(peak_lanes);
+    // Without loads the member's bounds show that every value is finite (curve_bound), or
+    // else its records are checked; with loads, the sum of x - x over the values stays 0
+    // exactly while they all are.
     __m256d nonfinite = q.zero;
     // The station numbers of a group as doubles, counted on exactly.
     __m256d kv = _mm256_set_pd(3, 2, 1, 0);
@@ -673,23 +711,22 @@ __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
     int k = 0;
     // Two groups a turn, then the one left.
     for (; k + 8 < count; k += 8) {
-        station_group<direct, values_only>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        station_group<direct, values_only, checked>(q, st, k, kv, false, forces, disps, peak, nonfinite);
         kv = _mm256_add_pd(kv, four);
-        station_group<direct, values_only>(q, st, k + 4, kv, false, forces, disps, peak, nonfinite);
+        station_group<direct, values_only, checked>(q, st, k + 4, kv, false, forces, disps, peak, nonfinite);
         kv = _mm256_add_pd(kv, four);
     }
     if (k + 4 < count) {
-        station_group<direct, values_only>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        station_group<direct, values_only, checked>(q, st, k, kv, false, forces, disps, peak, nonfinite);
         k += 4;
     }
     const __m256d last_kv = _mm256_add_pd(_mm256_set1_pd(count - 4), _mm256_set_pd(3, 2, 1, 0));
-    station_group<direct, values_only>(q, st, count - 4, last_kv, true, forces, disps, peak, nonfinite);
+    station_group<direct, values_only, checked>(q, st, count - 4, last_kv, true, forces, disps, peak, nonfinite);
     if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, q.zero, _CMP_NEQ_UQ)))
         *finite = false;
-    double lanes[4];
-    _mm256_storeu_pd(lanes, peak);
-    for (double p : lanes)
-        *peak_out = larger(*peak_out, p);
+    _mm256_storeu_pd(peak_lanes, peak);
+    if (direct && !(curve_bound(c, q.sign) < 1e300) && !records_finite(forces, disps, count))
+        *finite = false;
 }
 
 bool have_avx2()
@@ -702,10 +739,41 @@ bool have_avx2()
 static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
               offsetof(disp_rec, dz) == 32);
 
+// Whether no station's value of the line a + b x (station k at k h, the last at l, n of them)
+// is zeroed by the threshold thr on its square: true only when every value lies clear of
+// the threshold by more than its rounding. A line whose sign is the same at both ends is
+// farthest from zero at an end; one that crosses zero comes nearest it at the stations around
+// its root, and beyond them by a whole station's rise.
+bool line_clear(double a, double b, double l, double h, int n, double thr)
+{
+    const double clear = 1.02 * std::sqrt(thr) + 1e-15 * (std::fabs(a) + std::fabs(b) * l);
+    const double end = a + b * l;
+    if ((a > 0 && end > 0) || (a < 0 && end < 0))
+        return std::fabs(a) > clear && std::fabs(end) > clear;
+    if (!(std::fabs(b) * h * 0.99 > clear))
+        return false; // too flat near its root, or not a number
+    const double at = -a / b / h;
+    const int root = at < 0 ? 0 : at > n - 1 ? n - 1 : static_cast<int>(at);
+    for (int k = std::max(root - 1, 0); k <= std::min(root + 2, n - 1); ++k)
+        if (!(std::fabs(a + b * (k == n - 1 ? l : k * h)) > clear))
+            return false;
+    return true;
+}
+
+// Whether the records of a member need no test on their straight lines (the axial line, and
+// without loads the moment) and ratios: a member of an inch or more, whose ratio where the
+// deflection is too small to measure is the limit anyway, and lines clear of zero.
+bool lines_clear(const curve& c, int n)
+{
+    return c.l >= 1.000001 && line_clear(c.u0, c.u1, c.l, c.h, n, c.u_cut) &&
+           (!c.direct || line_clear(c.m0, c.m1, c.l, c.h, n, c.m_cut));
+}
+
 // The records of a member's block: in full, or only their values when the block is still as
-// its last full write left it.
+// its last full write left it. The largest deflection magnitude goes into *peak, or where the
+// records are written four stations at a time into peak_lanes, the largest of each lane.
 void write_stations(const curve& c, const stations& st, int n, force_rec* forces,
-                    disp_rec* disps, double* peak, bool* finite)
+                    disp_rec* disps, double* peak, double peak_lanes[4], bool* finite)
 {
     const bool values_only = block_written(c.member, c.listed, forces, disps);
     written.listed[std::size_t(c.member)] = c.listed;
@@ -713,43 +781,18 @@ void write_stations(const curve& c, const stations& st, int n, force_rec* forces
     if (vector_stations && n >= 4 && have_avx2_fma()) {
         using writer = void (*)(const curve&, const stations&, int, force_rec*, disp_rec*,
                                 double*, bool*);
-        static constexpr writer writers[2][2] = {
-            {write_stations_avx2<false, false>, write_stations_avx2<false, true>},
-            {write_stations_avx2<true, false>, write_stations_avx2<true, true>}};
-        writers[c.direct][values_only](c, st, n, forces, disps, peak, finite);
+        static constexpr writer writers[2][2][2] = {
+            {{write_stations_avx2<false, false, false>, write_stations_avx2<false, false, true>},
+             {write_stations_avx2<false, true, false>, write_stations_avx2<false, true, true>}},
+            {{write_stations_avx2<true, false, false>, write_stations_avx2<true, false, true>},
+             {write_stations_avx2<true, true, false>, write_stations_avx2<true, true, true>}}};
+        const bool checked = !lines_clear(c, n);
+        writers[c.direct][values_only][checked](c, st, n, forces, disps, peak_lanes, finite);
         return;
     }
 #endif
     for (int k = 0; k < n; ++k)
         write_station(c, st, k, n, forces, disps, peak, finite, values_only);
-}
-
-// Whether every value the records of a member without loads can take is finite, from bounds
-// of its curve's terms over 0 to L (in display units, with room for rounding); a member whose
-// bounds are not small enough has its written records checked one by one instead.
-__attribute__((always_inline)) inline bool curve_finite(const curve& c, const force_rec* forces, const disp_rec* disps, int n)
-{
-    constexpr double bound = 1e300;
-    const double l = c.l;
-    const double v = std::fabs(c.c0) + l * (std::fabs(c.c1) + l * (std::fabs(c.c2) + l * std::fabs(c.c3)));
-    if (!c.direct)
-        return true; // the values were checked while they were written
-    // The bounds are sums of magnitudes: their total below the bound keeps each one below it
-    // (and a NaN fails the test).
-    const double total = (v * std::fabs(c.df) + v) + (std::fabs(c.r0) + l * std::fabs(c.r1) + v) +
-                         (std::fabs(c.u0) + l * std::fabs(c.u1)) +
-                         (std::fabs(c.m0) + l * std::fabs(c.m1)) +
-                         (std::fabs(c.axial) + std::fabs(c.shear));
-    if (total < bound)
-        return true;
-    for (int k = 0; k < n; ++k) {
-        const force_rec& f = forces[k];
-        const disp_rec& d = disps[k];
-        for (double x : {f.axial, f.shear_y, f.moment_z, d.dx, d.dy, d.ly_ratio})
-            if (!std::isfinite(x))
-                return false;
-    }
-    return true;
 }
 
 // The display factors every member's records share, found once a solve.
@@ -842,8 +885,8 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
     force_rec* forces = force_results + std::size_t(i) * n;
     disp_rec* disps = disp_results + std::size_t(i) * n;
     bool finite = true;
-    write_stations(c, st, n, forces, disps, &member_summary.peak, &finite);
-    if (!finite || !curve_finite(c, forces, disps, n))
+    write_stations(c, st, n, forces, disps, &member_summary.peak, work.peak_lanes, &finite);
+    if (!finite)
         member_summary.finite = false;
 }
 
@@ -877,7 +920,9 @@ __attribute__((always_inline)) inline bool all_members_of(const member_base* bas
 
 #if defined(__x86_64__) || defined(__i386__)
 // The same in the processor's three-operand instructions (the operations of the plain code,
-// so its values), the curve's values with its fused multiply-adds.
+// so its values), the curve's values with its fused multiply-adds (curve_values_fma). Not
+// compiled for FMA: the vectorizer would then fuse the products and sums of the end forces
+// (fused multiply-subtract-add on pairs of them), which the plain code rounds apart.
 __attribute__((target("avx2"))) bool all_members_avx2(const member_base* bases,
                                                       const kept_member_plane* planes,
                                                       const member_loading* loads,
@@ -965,7 +1010,13 @@ void calc_member_results()
     if (!loads)
         loads = gather_member_loads();
     const record_factors factors;
+    for (double& p : work.peak_lanes)
+        p = 0;
     // Within a solve, each member's equations and plane matrix as the stiffness matrix took them.
-    if (!loads || !all_members(bases, kept_member_planes(), loads, factors, work))
+    if (!loads || !all_members(bases, kept_member_planes(), loads, factors, work)) {
         drop_tables();
+        return;
+    }
+    for (double p : work.peak_lanes)
+        member_summary.peak = larger(member_summary.peak, p);
 }
