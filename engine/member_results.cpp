@@ -415,6 +415,7 @@ struct curve {
     double c1, r1, u1, m1;
     double c2, c3;
     double u_cut, m_cut; // the zeroing thresholds of the axial line and the moment, display units
+    double u_clear, m_clear; // a value of that line farther from zero than this is never zeroed
     double axial, shear; // without loads: the constant section forces, display units
     double ff, df;
     bool direct;
@@ -740,13 +741,14 @@ static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
               offsetof(disp_rec, dz) == 32);
 
 // Whether no station's value of the line a + b x (station k at k h, the last at l, n of them)
-// is zeroed by the threshold thr on its square: true only when every value lies clear of
-// the threshold by more than its rounding. A line whose sign is the same at both ends is
-// farthest from zero at an end; one that crosses zero comes nearest it at the stations around
-// its root, and beyond them by a whole station's rise.
-bool line_clear(double a, double b, double l, double h, int n, double thr)
+// is zeroed: true only when every value lies farther from zero than clear (a little over the
+// square root of the zeroing threshold) by more than its rounding. A line whose sign is the
+// same at both ends is farthest from zero at an end; one that crosses zero comes nearest it at
+// the stations around its root, and beyond them by a whole station's rise.
+__attribute__((always_inline)) inline bool line_clear(double a, double b, double l, double h,
+                                                      int n, double clear)
 {
-    const double clear = 1.02 * std::sqrt(thr) + 1e-15 * (std::fabs(a) + std::fabs(b) * l);
+    clear += 1e-15 * (std::fabs(a) + std::fabs(b) * l);
     const double end = a + b * l;
     if ((a > 0 && end > 0) || (a < 0 && end < 0))
         return std::fabs(a) > clear && std::fabs(end) > clear;
@@ -763,10 +765,10 @@ bool line_clear(double a, double b, double l, double h, int n, double thr)
 // Whether the records of a member need no test on their straight lines (the axial line, and
 // without loads the moment) and ratios: a member of an inch or more, whose ratio where the
 // deflection is too small to measure is the limit anyway, and lines clear of zero.
-bool lines_clear(const curve& c, int n)
+__attribute__((always_inline)) inline bool lines_clear(const curve& c, int n)
 {
-    return c.l >= 1.000001 && line_clear(c.u0, c.u1, c.l, c.h, n, c.u_cut) &&
-           (!c.direct || line_clear(c.m0, c.m1, c.l, c.h, n, c.m_cut));
+    return c.l >= 1.000001 && line_clear(c.u0, c.u1, c.l, c.h, n, c.u_clear) &&
+           (!c.direct || line_clear(c.m0, c.m1, c.l, c.h, n, c.m_clear));
 }
 
 // The records of a member's block: in full, or only their values when the block is still as
@@ -799,6 +801,7 @@ void write_stations(const curve& c, const stations& st, int n, force_rec* forces
 struct record_factors {
     double ff, df, mf;   // forces, deflections and moments (with the records' sign)
     double u_cut, m_cut; // the zeroing thresholds of deflections and moments, display units
+    double u_clear, m_clear;
     record_factors()
     {
         ff = 1 / units_factors[6];
@@ -806,6 +809,8 @@ struct record_factors {
         mf = -1 / units_factors[8];
         u_cut = 1e-15 * df * df;
         m_cut = 1e-15 * mf * mf;
+        u_clear = 1.02 * std::sqrt(u_cut);
+        m_clear = 1.02 * std::sqrt(m_cut);
     }
 };
 
@@ -873,6 +878,8 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
     c.u1 = u_slope * c.df;
     c.u_cut = rf.u_cut;
     c.m_cut = rf.m_cut;
+    c.u_clear = rf.u_clear;
+    c.m_clear = rf.m_clear;
     if (c.direct) {
         c.m0 = f[5] * mf;
         c.m1 = -f[1] * mf;
