@@ -8,11 +8,13 @@
 #include "model/units.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -521,10 +523,16 @@ struct station_constants {
     __m256d plain_head, force_head;
 };
 
-// checked: each value is tested against its zeroing threshold and each ratio against the
-// smallest measured deflection; without it, the member is known to need neither test on its
-// straight lines and ratios (lines_clear), which then give the same values untested.
-template <bool direct, bool values_only, bool checked>
+// The tests that a member's straight lines and ratios need (tests_needed): without a test,
+// the member is known to give the same values untested.
+enum station_tests : unsigned {
+    test_axial_line = 1, // the axial line's values against their zeroing threshold
+    test_moment_line = 2, // without loads, the moment's
+    test_ratio = 4, // each ratio against the smallest measured deflection
+    all_tests = 7
+};
+
+template <bool direct, bool values_only, unsigned tests>
 __attribute__((target("avx2,fma"), always_inline)) inline void
 station_group(const station_constants& q, const stations& st, int k, __m256d kv, bool last,
               force_rec* forces, disp_rec* disps, __m256d& peak, __m256d& nonfinite)
@@ -536,7 +544,7 @@ station_group(const station_constants& q, const stations& st, int k, __m256d kv,
             x = _mm256_blend_pd(x, q.l, 0b1000);
         v = _mm256_fmadd_pd(x, _mm256_fmadd_pd(x, _mm256_fmadd_pd(x, q.c3, q.c2), q.c1), q.c0);
         moment = _mm256_fmadd_pd(q.m1, x, q.m0);
-        if (checked)
+        if (tests & test_moment_line)
             moment = cut4(moment, q.m_cut);
         axial = shear = q.zero;
     } else {
@@ -550,10 +558,10 @@ station_group(const station_constants& q, const stations& st, int k, __m256d kv,
     const __m256d r = _mm256_fmadd_pd(q.r1, x, q.r0);
     const __m256d e = _mm256_andnot_pd(q.sign, _mm256_sub_pd(v, r));
     __m256d ly = _mm256_max_pd(q.one, _mm256_min_pd(q.limit, _mm256_div_pd(q.l, e)));
-    if (checked)
+    if (tests & test_ratio)
         ly = _mm256_blendv_pd(ly, q.limit, _mm256_cmp_pd(_mm256_mul_pd(e, e), q.tiny, _CMP_LE_OQ));
     __m256d dx = _mm256_fmadd_pd(q.u1, x, q.u0);
-    if (checked)
+    if (tests & test_axial_line)
         dx = cut4(dx, q.u_cut);
     const __m256d dy = _mm256_mul_pd(v, q.df);
     peak = _mm256_max_pd(peak, _mm256_andnot_pd(q.sign, dy));
@@ -668,7 +676,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline double curve_bound(con
            (std::fabs(c.axial) + std::fabs(c.shear));
 }
 
-template <bool direct, bool values_only, bool checked>
+template <bool direct, bool values_only, unsigned tests>
 __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
                                                              const stations& st, int count,
                                                              force_rec* forces, disp_rec* disps,
@@ -712,17 +720,17 @@ __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
     int k = 0;
     // Two groups a turn, then the one left.
     for (; k + 8 < count; k += 8) {
-        station_group<direct, values_only, checked>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        station_group<direct, values_only, tests>(q, st, k, kv, false, forces, disps, peak, nonfinite);
         kv = _mm256_add_pd(kv, four);
-        station_group<direct, values_only, checked>(q, st, k + 4, kv, false, forces, disps, peak, nonfinite);
+        station_group<direct, values_only, tests>(q, st, k + 4, kv, false, forces, disps, peak, nonfinite);
         kv = _mm256_add_pd(kv, four);
     }
     if (k + 4 < count) {
-        station_group<direct, values_only, checked>(q, st, k, kv, false, forces, disps, peak, nonfinite);
+        station_group<direct, values_only, tests>(q, st, k, kv, false, forces, disps, peak, nonfinite);
         k += 4;
     }
     const __m256d last_kv = _mm256_add_pd(_mm256_set1_pd(count - 4), _mm256_set_pd(3, 2, 1, 0));
-    station_group<direct, values_only, checked>(q, st, count - 4, last_kv, true, forces, disps, peak, nonfinite);
+    station_group<direct, values_only, tests>(q, st, count - 4, last_kv, true, forces, disps, peak, nonfinite);
     if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, q.zero, _CMP_NEQ_UQ)))
         *finite = false;
     _mm256_storeu_pd(peak_lanes, peak);
@@ -762,14 +770,37 @@ __attribute__((always_inline)) inline bool line_clear(double a, double b, double
     return true;
 }
 
-// Whether the records of a member need no test on their straight lines (the axial line, and
-// without loads the moment) and ratios: a member of an inch or more, whose ratio where the
-// deflection is too small to measure is the limit anyway, and lines clear of zero.
-__attribute__((always_inline)) inline bool lines_clear(const curve& c, int n)
+// The tests the records of a member need on their straight lines (the axial line, and without
+// loads the moment) and ratios: none on a line clear of zero, none on the ratios of a member of
+// an inch or more, whose ratio where the deflection is too small to measure is the limit
+// anyway.
+__attribute__((always_inline)) inline unsigned tests_needed(const curve& c, int n)
 {
-    return c.l >= 1.000001 && line_clear(c.u0, c.u1, c.l, c.h, n, c.u_clear) &&
-           (!c.direct || line_clear(c.m0, c.m1, c.l, c.h, n, c.m_clear));
+    unsigned tests = c.l >= 1.000001 ? 0u : unsigned(test_ratio);
+    if (!line_clear(c.u0, c.u1, c.l, c.h, n, c.u_clear))
+        tests |= test_axial_line;
+    if (c.direct && !line_clear(c.m0, c.m1, c.l, c.h, n, c.m_clear))
+        tests |= test_moment_line;
+    return tests;
 }
+
+#if defined(VELM_HAVE_AVX2_PATH)
+using station_writer = void (*)(const curve&, const stations&, int, force_rec*, disp_rec*,
+                                double*, bool*);
+
+// The writers of a member with loads (direct 0) or without, of new tables or of values only,
+// by the tests needed.
+template <int direct, int values_only, unsigned... tests>
+constexpr std::array<station_writer, sizeof...(tests)> writers_by_tests(
+    std::integer_sequence<unsigned, tests...>)
+{
+    return {write_stations_avx2<direct != 0, values_only != 0, tests>...};
+}
+constexpr auto all_test_sets = std::make_integer_sequence<unsigned, all_tests + 1>();
+constexpr std::array<station_writer, all_tests + 1> station_writers[2][2] = {
+    {writers_by_tests<0, 0>(all_test_sets), writers_by_tests<0, 1>(all_test_sets)},
+    {writers_by_tests<1, 0>(all_test_sets), writers_by_tests<1, 1>(all_test_sets)}};
+#endif
 
 // The records of a member's block: in full, or only their values when the block is still as
 // its last full write left it. The largest deflection magnitude goes into *peak, or where the
@@ -781,15 +812,8 @@ void write_stations(const curve& c, const stations& st, int n, force_rec* forces
     written.listed[std::size_t(c.member)] = c.listed;
 #if defined(VELM_HAVE_AVX2_PATH)
     if (vector_stations && n >= 4 && have_avx2_fma()) {
-        using writer = void (*)(const curve&, const stations&, int, force_rec*, disp_rec*,
-                                double*, bool*);
-        static constexpr writer writers[2][2][2] = {
-            {{write_stations_avx2<false, false, false>, write_stations_avx2<false, false, true>},
-             {write_stations_avx2<false, true, false>, write_stations_avx2<false, true, true>}},
-            {{write_stations_avx2<true, false, false>, write_stations_avx2<true, false, true>},
-             {write_stations_avx2<true, true, false>, write_stations_avx2<true, true, true>}}};
-        const bool checked = !lines_clear(c, n);
-        writers[c.direct][values_only][checked](c, st, n, forces, disps, peak_lanes, finite);
+        station_writers[c.direct][values_only][tests_needed(c, n)](c, st, n, forces, disps,
+                                                                  peak_lanes, finite);
         return;
     }
 #endif

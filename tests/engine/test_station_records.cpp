@@ -133,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
                          m.joint(0.5, 0);
                          m.member(1, 2, 10, 50, 1000);
                          m.support(1, 4, 4, 4);
-                         m.joint_load(2, 'L', 'Y', -1.5);
+                         m.joint_load(2, 'L', 'Y', -96);
                      },
                      [] {
                          const disp_rec& tip = disp_at(1, result_points - 1);
                          ASSERT_LT(std::fabs(tip.dy), 1e-4);
-                         ASSERT_GT(0.5 / std::fabs(tip.dy), 1);
+                         ASSERT_LT(0.5 / std::fabs(tip.dy), ly_ratio_limit);
                          EXPECT_EQ(tip.ly_ratio, ly_ratio_limit);
                      }},
         station_case{"ShortLoadedMember",
