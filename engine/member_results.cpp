@@ -79,10 +79,11 @@ struct section {
 struct stations {
     std::vector<double> x, n, v, m, w;
     double slope_end = 0;
+    // Room for count stations and three more (station_run_avx2 may write past a run).
     void resize(int count)
     {
         for (auto* a : {&x, &n, &v, &m, &w})
-            a->resize(count);
+            a->resize(std::size_t(count) + 3);
     }
 };
 
@@ -136,11 +137,45 @@ __attribute__((always_inline)) inline void station_run(const end_force_terms& e,
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// station_run four stations at a time, each lane the same operations in the same order. The
+// last group may run up to three stations past the run, into the room the arrays keep beyond
+// the last station: the sweep writes those stations again, in order, after the run.
 __attribute__((target("avx2"))) void station_run_avx2(const end_force_terms& e,
                                                       const load_polynomials& s, double x0,
                                                       stations& st, int first, int last)
 {
-    station_run(e, s, x0, st, first, last);
+    double* const xs = st.x.data();
+    double* const ns = st.n.data();
+    double* const vs = st.v.data();
+    double* const ms = st.m.data();
+    double* const ws = st.w.data();
+    const auto set = _mm256_set1_pd;
+    const auto add = _mm256_add_pd;
+    const auto mul = _mm256_mul_pd;
+    const __m256d h = set(e.h), f0 = set(e.f0), f1 = set(e.f1), f5 = set(e.f5);
+    const __m256d minus_f5 = set(-e.f5), half = set(0.5), sixth = set(1.0 / 6), origin = set(x0);
+    const __m256d n0 = set(s.n[0]), n1 = set(s.n[1]), n2 = set(s.n[2]);
+    const __m256d v0 = set(s.v[0]), v1 = set(s.v[1]), v2 = set(s.v[2]);
+    const __m256d m0 = set(s.m[0]), m1 = set(s.m[1]), m2 = set(s.m[2]), m3 = set(s.m[3]);
+    const __m256d w0 = set(s.w[0]), w1 = set(s.w[1]), w2 = set(s.w[2]), w3 = set(s.w[3]),
+                  w4 = set(s.w[4]), w5 = set(s.w[5]);
+    const __m256d four = set(4);
+    __m256d kv = add(set(first), _mm256_set_pd(3, 2, 1, 0));
+    for (int k = first; k < last; k += 4, kv = add(kv, four)) {
+        const __m256d x = mul(kv, h);
+        const __m256d t = _mm256_sub_pd(x, origin);
+        _mm256_storeu_pd(xs + k, x);
+        _mm256_storeu_pd(ns + k, add(f0, add(mul(add(mul(n2, t), n1), t), n0)));
+        _mm256_storeu_pd(vs + k, add(f1, add(mul(add(mul(v2, t), v1), t), v0)));
+        const __m256d mp = add(mul(add(mul(add(mul(m3, t), m2), t), m1), t), m0);
+        _mm256_storeu_pd(ms + k, add(_mm256_sub_pd(f5, mul(f1, x)), mp));
+        const __m256d wp =
+            add(mul(add(mul(add(mul(add(mul(add(mul(w5, t), w4), t), w3), t), w2), t), w1), t),
+                w0);
+        const __m256d ends =
+            add(mul(mul(mul(minus_f5, x), x), half), mul(mul(mul(mul(f1, x), x), x), sixth));
+        _mm256_storeu_pd(ws + k, add(ends, wp));
+    }
 }
 bool have_avx2();
 #endif
