@@ -190,7 +190,7 @@ TEST_F(Factor, BackSubstitutionStopsAtASmallPivotAfterTheSameSteps)
 {
     segmented_frame(m, 2, 2, 5, true);
     ASSERT_EQ(solve_with(false).error, 0);
-    ASSERT_GT(equation_count, 30);
+    ASSERT_EQ(equation_count, 147);
     const std::vector<double> factor(stiff_matrix, stiff_matrix + profile_terms);
     struct pivot_case {
         int column, other; // 1-based columns given the value; 0: none
@@ -199,13 +199,18 @@ TEST_F(Factor, BackSubstitutionStopsAtASmallPivotAfterTheSameSteps)
         int error;
     };
     const int n = equation_count;
-    // Small pivots side by side (the same group of four columns or the next) and far apart:
-    // the highest one counts.
-    const pivot_case cases[] = {{1, 0, 0, -1, 2010},         {n / 2, 0, 5e-9, -1, 2010},
-                                {n / 2 + 1, 0, 0, -1, 2010}, {n, 0, -1, -1, 2010},
-                                {n / 2, n / 2 + 1, 0, -1, 2010}, {n / 2 + 3, n / 2 + 4, 0, -1, 2010},
-                                {n - 1, 3, 0, -1, 2010},     {n / 2, 0, 1e-8, -1, 0},
-                                {n / 2, 0, 0, 2, 2062},      {0, 0, 0, 3, 2062}};
+    // Two small pivots side by side (for this frame's 147 equations in one group of four
+    // columns, then in neighbouring groups) and far apart: the highest one counts.
+    const pivot_case cases[] = {{1, 0, 0, -1, 2010},
+                                {n / 2, 0, 5e-9, -1, 2010},
+                                {n / 2 + 1, 0, 0, -1, 2010},
+                                {n, 0, -1, -1, 2010},
+                                {n / 2, n / 2 + 1, 0, -1, 2010},
+                                {n / 2 + 3, n / 2 + 4, 0, -1, 2010},
+                                {n - 1, 3, 0, -1, 2010},
+                                {n / 2, 0, 1e-8, -1, 0},
+                                {n / 2, 0, 0, 2, 2062},
+                                {0, 0, 0, 3, 2062}};
     // The bar's positions: 0, then one for each multiple of 3 from n down to column lo.
     auto positions_down_to = [n](int lo) { return 1 + n / 3 - (lo - 1) / 3; };
     for (const pivot_case& c : cases) {
