@@ -63,15 +63,19 @@ bool read_lock_list(const char* path, std::vector<lock_entry>& entries)
     return true;
 }
 
-// Where each column of the profile starts and where it lies, and how the substitutions walk
-// it: top[c] is its first row and base[c] the offset for which k[base[c] + i] is entry (i, c).
-// Read from sumhts at every factorization; the substitutions with a kept factor use what its
-// factorization read, for any loads, as long as sumhts still holds the same profile.
+// Where each column of the profile starts and where it lies: top[c] is its first row and
+// base[c] the offset for which k[base[c] + i] is entry (i, c). Read from sumhts at every
+// factorization. The substitutions with a kept factor use what its factorization read (for
+// any loads) as long as sumhts still holds the same profile, and group the rows and columns
+// they take together once for it.
 struct profile_layout {
     std::vector<int> ends; // the sumhts entries it was read from
     std::vector<int> top, base;
-    std::vector<int> pivot_at; // pivot_at[c - 1]: where entry (c, c) lies; then 4 spare entries
-    std::vector<skyline_run> forward, backward; // their first forward_runs, backward_runs
+    // What only the substitutions use, from substitutions_read() on: pivot_at[c - 1] is where
+    // entry (c, c) lies (then 4 spare entries); the first forward_runs and backward_runs runs.
+    bool substitutions_read = false;
+    std::vector<int> pivot_at;
+    std::vector<skyline_run> forward, backward;
     int forward_runs = 0, backward_runs = 0;
 
     void read()
@@ -80,35 +84,37 @@ struct profile_layout {
         ends.assign(sumhts, sumhts + n);
         top.resize(n + 4);
         base.resize(n + 1);
-        pivot_at.resize(n + 4);
         const int* const e = ends.data(); // column c ends before e[c - 1]
         int* const t = top.data();
         int* const b = base.data();
-        int* const p = pivot_at.data();
         if (n >= 1) {
             t[1] = 2 - e[0];
             b[1] = e[0] - 2;
-            p[0] = e[0] - 1;
         }
         // Each column from its own end and the end of the one before (no running value, so
         // that the compiler can take several columns at a time).
         for (int c = 2; c <= n; ++c) {
             t[c] = c + 1 - e[c - 1] + e[c - 2];
             b[c] = e[c - 1] - 1 - c;
-            p[c - 1] = e[c - 1] - 1;
         }
         for (int c = n + 1; c < n + 4; ++c)
-            t[c] = p[c - 1] = 0;
-        read_runs(n);
+            t[c] = 0;
+        substitutions_read = false;
     }
 
-    // The runs of the substitutions, at most one a row: the forward reduction's as reduce_rows
-    // groups the rows 2 to n from row 1 (up to four rows in a row from the same first row; no
-    // column starts above row 1); the backward substitution's up to three columns c, c - 1,
-    // c - 2 (none below 2) from the same first row a, every one of them holding row a.
-    void read_runs(int n)
+    // The pivots' places and the runs of the substitutions, at most one a row: the forward
+    // reduction's as reduce_rows groups the rows 2 to n from row 1 (up to four rows in a row
+    // from the same first row; no column starts above row 1); the backward substitution's up
+    // to three columns c, c - 1, c - 2 (none below 2) from the same first row a, every one of
+    // them holding row a.
+    void read_substitutions()
     {
+        const int n = equation_count;
         const int* const t = top.data();
+        pivot_at.resize(n + 4);
+        for (int c = 1; c <= n; ++c)
+            pivot_at[c - 1] = base[c] + c;
+        std::fill(pivot_at.begin() + n, pivot_at.end(), 0);
         if (int(forward.size()) < n) {
             forward.resize(n);
             backward.resize(n);
@@ -131,6 +137,7 @@ struct profile_layout {
             c -= r;
         }
         backward_runs = int(g - backward.data());
+        substitutions_read = true;
     }
 
     // sumhts holds the profile this layout was read from.
@@ -325,6 +332,8 @@ void back_substitute()
     // The layout of the factorization, unless the profile has changed since.
     if (!layout.current())
         layout.read();
+    if (!layout.substitutions_read)
+        layout.read_substitutions();
     const skyline_plan plan = layout.plan();
     const skyline_loops& run = loops();
     run.forward_reduce(k, plan, v);
