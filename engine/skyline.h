@@ -17,16 +17,17 @@ inline bool unstable_pivot(double d, double assembled)
 // The processor has AVX2 and FMA.
 bool skyline_avx2_usable();
 
-// count rows (or columns) that a substitution takes together: for the forward reduction the
-// rows first to first + count - 1, their sums from row from; for the backward substitution the
-// columns first down to first - count + 1, which update the rows from to first - count.
+// The rows (or columns) that a substitution takes together, count of them: for the forward
+// reduction the rows first to first + count - 1, their sums from row from; for the backward
+// substitution the columns first down to first - count + 1, which update the rows from to
+// first - count.
 struct skyline_run {
     int first, from, count;
 };
 
 // How the substitutions walk the profile: base as above, and the runs in the order the
-// substitutions take them (the forward reduction's from row 2 down, the backward
-// substitution's from the last column up).
+// substitutions take them (the forward reduction's from row 2 to the last, the backward
+// substitution's from the last column to column 2).
 struct skyline_plan {
     const int* base;
     const skyline_run* forward;
