@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <new>
 #include <vector>
@@ -63,35 +64,103 @@ bool read_lock_list(const char* path, std::vector<lock_entry>& entries)
 }
 
 // Where each column of the profile starts and where it lies: top[c] is its first row and
-// base[c] the offset for which k[base[c] + i] is entry (i, c). Read once per factorization or
-// substitution instead of through sumhts at every use.
-struct column_layout {
+// base[c] the offset for which k[base[c] + i] is entry (i, c). Read from sumhts at every
+// factorization. The substitutions with a kept factor use what its factorization read (for
+// any loads) as long as sumhts still holds the same profile, and group the rows and columns
+// they take together once for it.
+struct profile_layout {
+    std::vector<int> ends; // the sumhts entries it was read from
     std::vector<int> top, base;
+    // What only the substitutions use, from substitutions_read() on: pivot_at[c - 1] is where
+    // entry (c, c) lies (then 4 spare entries); the first forward_runs and backward_runs runs.
+    bool substitutions_read = false;
+    std::vector<int> pivot_at;
+    std::vector<skyline_run> forward, backward;
+    int forward_runs = 0, backward_runs = 0;
+
     void read()
     {
-        top.resize(equation_count + 1);
-        base.resize(equation_count + 1);
-        const int* const ends = sumhts; // column c ends before ends[c - 1]
+        const int n = equation_count;
+        ends.assign(sumhts, sumhts + n);
+        top.resize(n + 4);
+        base.resize(n + 1);
+        const int* const e = ends.data(); // column c ends before e[c - 1]
         int* const t = top.data();
         int* const b = base.data();
-        if (equation_count >= 1) {
-            t[1] = 2 - ends[0];
-            b[1] = ends[0] - 2;
+        if (n >= 1) {
+            t[1] = 2 - e[0];
+            b[1] = e[0] - 2;
         }
         // Each column from its own end and the end of the one before (no running value, so
         // that the compiler can take several columns at a time).
-        for (int c = 2; c <= equation_count; ++c) {
-            t[c] = c + 1 - ends[c - 1] + ends[c - 2];
-            b[c] = ends[c - 1] - 1 - c;
+        for (int c = 2; c <= n; ++c) {
+            t[c] = c + 1 - e[c - 1] + e[c - 2];
+            b[c] = e[c - 1] - 1 - c;
         }
+        for (int c = n + 1; c < n + 4; ++c)
+            t[c] = 0;
+        substitutions_read = false;
+    }
+
+    // The pivots' places and the runs of the substitutions, at most one a row: the forward
+    // reduction's as reduce_rows groups the rows 2 to n from row 1 (up to four rows in a row
+    // from the same first row; no column starts above row 1); the backward substitution's up
+    // to three columns c, c - 1, c - 2 (none below 2) from the same first row a, every one of
+    // them holding row a.
+    void read_substitutions()
+    {
+        const int n = equation_count;
+        const int* const t = top.data();
+        pivot_at.resize(n + 4);
+        for (int c = 1; c <= n; ++c)
+            pivot_at[c - 1] = base[c] + c;
+        std::fill(pivot_at.begin() + n, pivot_at.end(), 0);
+        if (int(forward.size()) < n) {
+            forward.resize(n);
+            backward.resize(n);
+        }
+        skyline_run* f = forward.data();
+        for (int i = 2; i <= n; ++f) {
+            const int a = t[i]; // the rows after n read the spare entries, 0
+            const int r = t[i + 1] != a ? 1 : t[i + 2] != a ? 2 : t[i + 3] != a ? 3 : 4;
+            *f = {i, a, std::min(r, n + 1 - i)};
+            i += f->count;
+        }
+        forward_runs = int(f - forward.data());
+        skyline_run* g = backward.data();
+        for (int c = n; c >= 2; ++g) {
+            const int a = t[c];
+            const int r = c - 1 < std::max(a, 2) || t[c - 1] != a   ? 1
+                          : c - 2 < std::max(a, 2) || t[c - 2] != a ? 2
+                                                                     : 3;
+            *g = {c, a, r};
+            c -= r;
+        }
+        backward_runs = int(g - backward.data());
+        substitutions_read = true;
+    }
+
+    // sumhts holds the profile this layout was read from.
+    bool current() const
+    {
+        const std::size_t n = ends.size();
+        return int(n) == equation_count &&
+               (n == 0 || std::memcmp(ends.data(), sumhts, n * sizeof(int)) == 0);
+    }
+
+    skyline_plan plan() const
+    {
+        return {base.data(), forward.data(), forward_runs, backward.data(), backward_runs};
     }
 };
+profile_layout layout;
 
 // The loops of one build of engine/skyline_kernels.inc.
 struct skyline_loops {
     int (*factor_columns)(double*, const int*, const int*, double*, int, int, int*);
-    void (*forward_reduce)(const double*, const int*, const int*, double*, int);
-    void (*backward_substitute)(const double*, const int*, const int*, double*, int);
+    void (*forward_reduce)(const double*, const skyline_plan&, double*);
+    int (*divide_by_pivots)(const double*, const int*, double*, int);
+    void (*backward_substitute)(const double*, const skyline_plan&, double*);
 };
 
 // The vector loops where the processor has them, else the plain ones (the same bits).
@@ -99,10 +168,12 @@ const skyline_loops& loops()
 {
     static const skyline_loops plain = {skyline_plain::factor_columns,
                                         skyline_plain::forward_reduce,
+                                        skyline_plain::divide_by_pivots,
                                         skyline_plain::backward_substitute};
 #if VELM_SKYLINE_AVX2
     static const skyline_loops avx2 = {skyline_avx2::factor_columns,
                                        skyline_avx2::forward_reduce,
+                                       skyline_avx2::divide_by_pivots,
                                        skyline_avx2::backward_substitute};
     if (vector_factor && skyline_avx2_usable())
         return avx2;
@@ -229,8 +300,7 @@ void decompose_stiff()
     show_headline(headline);
     progress_begin("Decomposing the Matrix...", equation_count);
     double* k = stiff_matrix;
-    static column_layout cl;
-    cl.read();
+    layout.read();
     // The pivots of the finished columns, side by side (pivot[m] is entry (m, m)); three
     // more entries for the vector loops' last group of four.
     static std::vector<double> pivot;
@@ -240,9 +310,9 @@ void decompose_stiff()
     const skyline_loops& run = loops();
     int highest_top = 1; // the largest first row of the columns before j
     for (int j = 2; j <= equation_count;) {
-        const int unstable = run.factor_columns(k, cl.top.data(), cl.base.data(), pivot.data(), j,
-                                                equation_count, &highest_top);
-        if (unstable <= 0 || !lock_pivot(k + cl.base[unstable], pivot.data(), unstable))
+        const int unstable = run.factor_columns(k, layout.top.data(), layout.base.data(),
+                                                pivot.data(), j, equation_count, &highest_top);
+        if (unstable <= 0 || !lock_pivot(k + layout.base[unstable], pivot.data(), unstable))
             return;
         j = unstable + 1;
     }
@@ -258,24 +328,20 @@ void back_substitute()
 {
     const double* k = stiff_matrix;
     double* v = vector;
-    // Where each column starts and where its pivot lies, read once.
-    static column_layout cl;
-    cl.read();
-    const int* const top = cl.top.data();
-    const int* const base = cl.base.data();
+    const int n = equation_count;
+    // The layout of the factorization, unless the profile has changed since.
+    if (!layout.current())
+        layout.read();
+    if (!layout.substitutions_read)
+        layout.read_substitutions();
+    const skyline_plan plan = layout.plan();
     const skyline_loops& run = loops();
-    run.forward_reduce(k, top, base, v, equation_count);
-    progress_begin("Back Substitute...", equation_count);
+    run.forward_reduce(k, plan, v);
+    progress_begin("Back Substitute...", n);
     // Every entry divided by its pivot first; the highest pivot below 1e-8 ends the pass where
     // the backward loop would meet it, after the same progress steps.
-    int small = 0;
-    for (int c = 1; c <= equation_count; ++c) {
-        const double dc = k[base[c] + c];
-        if (dc < 1e-8)
-            small = c;
-        v[c - 1] /= dc;
-    }
-    for (int c = equation_count / 3 * 3; c >= std::max(small, 2); c -= 3)
+    const int small = run.divide_by_pivots(k, layout.pivot_at.data(), v, n);
+    for (int c = n / 3 * 3; c >= std::max(small, 2); c -= 3)
         if (progress_step())
             return;
     if (small) {
@@ -284,7 +350,7 @@ void back_substitute()
     }
     // The columns then update the rows above them from the last one up, each v(c) being final
     // when its column comes.
-    run.backward_substitute(k, top, base, v, equation_count);
+    run.backward_substitute(k, plan, v);
 }
 
 void handle_locks()

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -97,34 +99,50 @@ void calc_deflections()
     auto moved = [d](int e) { return e == 0 ? 0.0 : d[e - 1]; };
     auto shifted = [d, f](int e) { return e == 0 ? 0.0 : d[e - 1] / f; };
     joint_results_summary sum;
+    // X and Y side by side, each compared as alone: the smallest and largest, passing over a
+    // NaN as fmin and fmax do.
+    using pair = double __attribute__((vector_size(16)));
+    static_assert(offsetof(joint_rec, y) == offsetof(joint_rec, x) + sizeof(double));
+    pair lowest = {0, 0}, highest = {0, 0};
     for (int i = 0; i < joint_count; ++i) {
+        // Equations are numbered for X, Y and the rotation about Z only (number_dofs): the
+        // other slots are 0, and so are dz, rx and ry.
         const int* dof = equations + i * 6;
         const double dx = shifted(dof[0]), dy = shifted(dof[1]);
-        table[i] = {i,  1,           -1,          dx,         dy,
-                    shifted(dof[2]), moved(dof[3]), moved(dof[4]), moved(dof[5])};
+        table[i] = {i, 1, -1, dx, dy, 0, 0, 0, moved(dof[5])};
         sum.peak = keep_larger(keep_larger(sum.peak, dx), dy);
-        // Comparisons that pass over a NaN as fmin and fmax do.
-        const double x = joints[i].x, y = joints[i].y;
-        sum.x_min = x < sum.x_min ? x : sum.x_min;
-        sum.x_max = x > sum.x_max ? x : sum.x_max;
-        sum.y_min = y < sum.y_min ? y : sum.y_min;
-        sum.y_max = y > sum.y_max ? y : sum.y_max;
+        pair at;
+        std::memcpy(&at, &joints[i].x, sizeof at); // x and y, side by side in joint_rec
+        lowest = at < lowest ? at : lowest;
+        highest = at > highest ? at : highest;
     }
+    sum.x_min = lowest[0];
+    sum.y_min = lowest[1];
+    sum.x_max = highest[0];
+    sum.y_max = highest[1];
     sum.table = deflect_results;
     joint_summary = sum;
 }
 
-void fill_reaction_row(react_rec& row, int joint_index, const support_entry& entry)
+// The units factors of the reactions: the displacement's (slot 11), the translational and
+// rotational spring factors (4, 5), the force's and the moment's (6, 8).
+struct reaction_units {
+    double displacement, spring, rotational_spring, force, moment;
+};
+
+// The reaction row at position order of the joint supported by entry.
+react_rec reaction_row(int order, int joint_index, const support_entry& entry,
+                       const reaction_units& u)
 {
     const deflect_rec& d = deflect_results[joint_index];
-    const double defl[6] = {d.dx * units_factors[11], d.dy * units_factors[11],
-                            d.dz * units_factors[11], d.rx, d.ry, d.rz};
-    row.joint = joint_index + 1;
+    const double defl[6] = {d.dx * u.displacement, d.dy * u.displacement, d.dz * u.displacement,
+                            d.rx, d.ry, d.rz};
+    react_rec row{joint_index + 1, order, 1, -1, 0, 0, 0, 0, 0, 0};
     for (int k = 0; k < 6; ++k) {
         const double r = reaction_of(entry.codes[k], entry.values[k], defl[k], entry.is_all);
-        *component(row, k) = k < 3 ? -r * units_factors[4] / units_factors[6]
-                                   : -r * units_factors[5] / units_factors[8];
+        *component(row, k) = k < 3 ? -r * u.spring / u.force : -r * u.rotational_spring / u.moment;
     }
+    return row;
 }
 
 } // namespace
@@ -147,9 +165,9 @@ void calc_joint_results()
     static std::vector<row_source> sources;
     sources.clear();
     if (all_supports) {
+        const int* const own_entry = boundary_entries_of_joints();
         for (int j = 0; j < joint_count; ++j) {
-            int own = -1;
-            find_boundary(j, &own);
+            const int own = own_entry[j];
             if (own < 0)
                 sources.push_back({j, {all_codes, all_values, true}});
             else if (has_support(boundary_codes[own]))
@@ -166,10 +184,10 @@ void calc_joint_results()
     react_count = static_cast<int>(sources.size()) + 1;
     static kept_block<react_rec> kept;
     reuse_records(react_results, kept, react_count, "react_results", false);
-    for (int r = 0; r < react_count; ++r)
-        react_results[r] = {0, r, 1, -1, 0, 0, 0, 0, 0, 0};
+    const reaction_units units = {units_factors[11], units_factors[4], units_factors[5],
+                                  units_factors[6], units_factors[8]};
     for (std::size_t r = 0; r < sources.size(); ++r)
-        fill_reaction_row(react_results[r], sources[r].joint_index, sources[r].entry);
+        react_results[r] = reaction_row(int(r), sources[r].joint_index, sources[r].entry, units);
 
     const int rows = react_count - 1;
     const node_load_rec* const loads = all_node_loads;
@@ -185,17 +203,16 @@ void calc_joint_results()
                 *component(react_results[r], slot) = not_calculated_value;
     }
 
-    react_rec& totals = react_results[rows];
-    totals.joint = totals_row_joint;
-    for (int k = 0; k < 6; ++k) {
-        double sum = 0;
-        for (int r = 0; r < rows; ++r) {
+    // Each component's sum in row order.
+    double sum[6] = {};
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < 6; ++k) {
             const double v = *component(react_results[r], k);
             if (v != not_calculated_value)
-                sum += v;
+                sum[k] += v;
         }
-        *component(totals, k) = sum;
-    }
+    react_results[rows] = {totals_row_joint, rows, 1, -1,
+                           sum[0], sum[1], sum[2], sum[3], sum[4], sum[5]};
 }
 
 void calc_defl_scale()

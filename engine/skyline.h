@@ -17,7 +17,26 @@ inline bool unstable_pivot(double d, double assembled)
 // The processor has AVX2 and FMA.
 bool skyline_avx2_usable();
 
-// Each build declares the same three loops.
+// The rows (or columns) that a substitution takes together, count of them: for the forward
+// reduction the rows first to first + count - 1, their sums from row from; for the backward
+// substitution the columns first down to first - count + 1, which update the rows from to
+// first - count.
+struct skyline_run {
+    int first, from, count;
+};
+
+// How the substitutions walk the profile: base as above, and the runs in the order the
+// substitutions take them (the forward reduction's from row 2 to the last, the backward
+// substitution's from the last column to column 2).
+struct skyline_plan {
+    const int* base;
+    const skyline_run* forward;
+    int forward_runs;
+    const skyline_run* backward;
+    int backward_runs;
+};
+
+// Each build declares the same four loops.
 #define VELM_SKYLINE_LOOPS                                                                      \
     /* The columns from j to n of the factorization, each as decompose_stiff runs it: the     \
        progress bar stepped at every third column, an empty column ending it with 2010,       \
@@ -29,12 +48,15 @@ bool skyline_avx2_usable();
     int factor_columns(double* k, const int* top, const int* base, double* pivot, int j,      \
                        int n, int* highest_top);                                              \
     /* Forward reduction of v (0-based) with U': v(i) -= the sum of u(m, i) v(m), i from 2    \
-       to n. */                                                                               \
-    void forward_reduce(const double* k, const int* top, const int* base, double* v, int n);  \
+       to n, in the plan's runs. */                                                           \
+    void forward_reduce(const double* k, const skyline_plan& plan, double* v);                \
+    /* v[c - 1] /= the pivot of column c, k[pivot_at[c - 1]], for c from 1 to n. Returns the  \
+       highest column whose pivot is below 1e-8, 0 for none. */                               \
+    int divide_by_pivots(const double* k, const int* pivot_at, double* v, int n);             \
     /* Backward substitution of v (0-based, every entry already divided by its pivot) with    \
-       U: for c from n down to 2, v(i) -= u(i, c) v(c) for the rows i above c. */              \
-    void backward_substitute(const double* k, const int* top, const int* base, double* v,     \
-                             int n);
+       U: for c from n down to 2, v(i) -= u(i, c) v(c) for the rows i above c, in the plan's  \
+       runs. */                                                                               \
+    void backward_substitute(const double* k, const skyline_plan& plan, double* v);
 
 namespace skyline_plain {
 VELM_SKYLINE_LOOPS

@@ -4,6 +4,7 @@
 #include "engine/steps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #if VELM_SKYLINE_AVX2
@@ -52,6 +53,27 @@ SKYLINE_TARGET inline lanes quotient_first(lanes a, const double* p, int n)
 {
     const lanes q = _mm256_div_pd(a, _mm256_loadu_pd(p));
     return n < 4 ? _mm256_and_pd(q, _mm256_castsi256_pd(first_lanes(n))) : q;
+}
+SKYLINE_TARGET inline lanes quotient(lanes a, lanes b) { return _mm256_div_pd(a, b); }
+// The lanes of mask (all bits set or none) read k at the index in at; the others are 0. The
+// index of every lane is read.
+SKYLINE_TARGET inline lanes gather_where(const double* k, const int* at, __m256i mask)
+{
+    return _mm256_mask_i32gather_pd(zero(), k,
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                                    _mm256_castsi256_pd(mask), 8);
+}
+SKYLINE_TARGET inline lanes gather(const double* k, const int* at)
+{
+    return gather_where(k, at, _mm256_set1_epi64x(-1));
+}
+SKYLINE_TARGET inline lanes gather_first(const double* k, const int* at, int n)
+{
+    return gather_where(k, at, first_lanes(n));
+}
+SKYLINE_TARGET inline int lanes_below(lanes a, lanes b)
+{
+    return _mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LT_OQ));
 }
 SKYLINE_TARGET inline double lane(lanes v, int l)
 {

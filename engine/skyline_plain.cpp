@@ -4,6 +4,7 @@
 #include "engine/steps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace skyline_plain {
@@ -60,6 +61,30 @@ inline lanes quotient_first(lanes a, const double* p, int n)
     for (int i = 0; i < n; ++i)
         q.l[i] = a.l[i] / p[i];
     return q;
+}
+inline lanes quotient(lanes a, lanes b)
+{
+    for (int i = 0; i < 4; ++i)
+        a.l[i] /= b.l[i];
+    return a;
+}
+inline lanes gather(const double* k, const int* at)
+{
+    return {{k[at[0]], k[at[1]], k[at[2]], k[at[3]]}};
+}
+inline lanes gather_first(const double* k, const int* at, int n)
+{
+    lanes v = zero();
+    for (int i = 0; i < n; ++i)
+        v.l[i] = k[at[i]];
+    return v;
+}
+inline int lanes_below(lanes a, lanes b)
+{
+    int bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= int(a.l[i] < b.l[i]) << i;
+    return bits;
 }
 inline double lane(lanes v, int l) { return v.l[l]; }
 inline void lane_sums(lanes a0, lanes a1, lanes a2, lanes a3, double out[4])

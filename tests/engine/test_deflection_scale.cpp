@@ -12,24 +12,28 @@ namespace {
 
 class DeflectionScale : public EngineTest {};
 
-// Joints away from the origin in both directions, the largest deflection at a joint (the
-// sway) or inside a member (a loaded beam), and units whose displacement and length factors
-// are not 1.
+// Joints away from the origin in both directions (the portal moved so that the span from the
+// origin in X or in Y is the larger one, from a negative or a positive side), the largest
+// deflection at a joint (the sway) or inside a member (a loaded beam), and units whose
+// displacement and length factors are not 1.
 TEST_F(DeflectionScale, KeptPeaksGiveTheScaleOfTheTables)
 {
     struct scale_case {
         double beam_load, sway_load, displacement_factor, length_factor;
+        double shift_x, shift_y; // of the portal
     };
-    const scale_case cases[] = {{0, 10, 1, 1}, {-2, 0.01, 1, 1}, {-2, 0.01, 25.4, 1 / 12.0},
-                                {0, 0, 1, 1}};
+    const scale_case cases[] = {{0, 10, 1, 1, 0, 0},        {-2, 0.01, 1, 1, 0, 0},
+                                {-2, 0.01, 25.4, 1 / 12.0, 0, 0}, {0, 0, 1, 1, 0, 0},
+                                {0, 10, 1, 1, 0, -400},     {0, 10, 1, 1, 400, 0},
+                                {0, 10, 1, 1, -400, 0},     {0, 10, 1, 1, 0, 500}};
     for (const scale_case& c : cases) {
         SetUp();
         units_factors[11] = c.displacement_factor;
         units_factors[0] = c.length_factor;
-        m.joint(-50, 20);
-        m.joint(-50, 140);
-        m.joint(250, 140);
-        m.joint(250, 20);
+        m.joint(-50 + c.shift_x, 20 + c.shift_y);
+        m.joint(-50 + c.shift_x, 140 + c.shift_y);
+        m.joint(250 + c.shift_x, 140 + c.shift_y);
+        m.joint(250 + c.shift_x, 20 + c.shift_y);
         m.member(1, 2, 10, 50, 1000);
         m.member(2, 3, 10, 50, 1000);
         m.member(4, 3, 10, 50, 1000);
@@ -52,15 +56,18 @@ TEST_F(DeflectionScale, KeptPeaksGiveTheScaleOfTheTables)
         deflect_results = old_joints;
         disp_results = old_members;
         EXPECT_EQ(defl_scale, kept) << c.beam_load << " " << c.sway_load;
-        // By hand: one fifth of the extent (from the origin: 300 by 140) over the largest
-        // deflection in inches, at least 0.01.
+        // By hand: one fifth of the extent (the larger span of X and of Y, each from the
+        // origin) over the largest deflection in inches, at least 0.01.
+        const double x_span = std::max(0.0, 250 + c.shift_x) - std::min(0.0, -50 + c.shift_x);
+        const double y_span = std::max(0.0, 140 + c.shift_y) - std::min(0.0, 20 + c.shift_y);
         double peak = 0;
         for (int j = 0; j < joint_count; ++j)
             peak = std::max({peak, std::fabs(joints[j].dx), std::fabs(joints[j].dy)});
         for (const disp_rec& d : members)
             peak = std::max(peak, std::fabs(d.dy));
         const double inches = std::max(peak * c.displacement_factor, 0.01);
-        EXPECT_NEAR(kept, 300 * c.length_factor * 0.2 / inches, 1e-12 * kept);
+        EXPECT_NEAR(kept, std::max(x_span, y_span) * c.length_factor * 0.2 / inches, 1e-12 * kept)
+            << c.shift_x << " " << c.shift_y;
         TearDown();
     }
 }

@@ -183,31 +183,43 @@ struct step_sink : solve_progress {
 };
 
 // A pivot of the kept factor below 1e-8 (first, in the middle, last) ends the back
-// substitution with 2010 after the same progress steps on both paths, and Cancel ends it with
+// substitution with 2010 after the same progress steps on both paths, every third column from
+// the last one down to the highest small pivot (column 2 at the lowest); Cancel ends it with
 // 2062 where it was pressed; a pivot just at 1e-8 passes.
 TEST_F(Factor, BackSubstitutionStopsAtASmallPivotAfterTheSameSteps)
 {
     segmented_frame(m, 2, 2, 5, true);
     ASSERT_EQ(solve_with(false).error, 0);
-    ASSERT_GT(equation_count, 30);
+    ASSERT_EQ(equation_count, 147);
     const std::vector<double> factor(stiff_matrix, stiff_matrix + profile_terms);
     struct pivot_case {
-        int column;  // 1-based; 0: none
+        int column, other; // 1-based columns given the value; 0: none
         double value;
         int cancel_at;
         int error;
     };
     const int n = equation_count;
-    const pivot_case cases[] = {{1, 0, -1, 2010},       {n / 2, 5e-9, -1, 2010},
-                                {n / 2 + 1, 0, -1, 2010}, {n, -1, -1, 2010},
-                                {n / 2, 1e-8, -1, 0},     {n / 2, 0, 2, 2062},
-                                {0, 0, 3, 2062}};
+    // Two small pivots side by side (for this frame's 147 equations in one group of four
+    // columns, then in neighbouring groups) and far apart: the highest one counts.
+    const pivot_case cases[] = {{1, 0, 0, -1, 2010},
+                                {n / 2, 0, 5e-9, -1, 2010},
+                                {n / 2 + 1, 0, 0, -1, 2010},
+                                {n, 0, -1, -1, 2010},
+                                {n / 2, n / 2 + 1, 0, -1, 2010},
+                                {n / 2 + 3, n / 2 + 4, 0, -1, 2010},
+                                {n - 1, 3, 0, -1, 2010},
+                                {n / 2, 0, 1e-8, -1, 0},
+                                {n / 2, 0, 0, 2, 2062},
+                                {0, 0, 0, 3, 2062}};
+    // The bar's positions: 0, then one for each multiple of 3 from n down to column lo.
+    auto positions_down_to = [n](int lo) { return 1 + n / 3 - (lo - 1) / 3; };
     for (const pivot_case& c : cases) {
         int steps[2] = {};
         for (bool vector_loops : {false, true}) {
             std::copy(factor.begin(), factor.end(), stiff_matrix);
-            if (c.column)
-                stiff_matrix[diag_pos(c.column)] = c.value;
+            for (int column : {c.column, c.other})
+                if (column)
+                    stiff_matrix[diag_pos(column)] = c.value;
             std::fill(vector, vector + n, 1.0);
             step_sink sink;
             sink.cancel_at = c.cancel_at;
@@ -221,8 +233,52 @@ TEST_F(Factor, BackSubstitutionStopsAtASmallPivotAfterTheSameSteps)
             steps[vector_loops] = sink.steps;
         }
         EXPECT_EQ(steps[0], steps[1]) << c.column;
+        if (c.cancel_at < 0) {
+            const int highest = std::max(c.column, c.other);
+            EXPECT_EQ(steps[0], positions_down_to(c.error ? std::max(highest, 2) : 2)) << c.column;
+        }
     }
     pending_error = 0;
+}
+
+// The substitutions follow the profile that sumhts holds: a factor of one frame substituted
+// after another frame was factorized (with another profile) gives the bits it gave at first.
+TEST_F(Factor, SubstitutionFollowsTheProfileInSumhts)
+{
+    segmented_frame(m, 4, 2, 2, false);
+    ASSERT_EQ(solve_with(false).error, 0);
+    const int n = equation_count, terms = profile_terms;
+    const std::vector<int> heights(sumhts, sumhts + n);
+    const std::vector<double> factor(stiff_matrix, stiff_matrix + terms);
+    assemble_load_vector();
+    const std::vector<double> loads(vector, vector + n);
+    back_substitute();
+    ASSERT_EQ(pending_error, 0);
+    const std::vector<double> solution(vector, vector + n);
+
+    new_model_reset();
+    segmented_frame(m, 2, 2, 5, true);
+    for (bool vector_loops : {false, true}) {
+        ASSERT_EQ(solve_with(vector_loops).error, 0);
+        ASSERT_NE(equation_count, n);
+        // The first frame's factor and loads in place of the second's.
+        free_engine_arrays();
+        equation_count = n;
+        profile_terms = terms;
+        sumhts = new int[n + 5]();
+        std::copy(heights.begin(), heights.end(), sumhts);
+        stiff_matrix = new double[terms + 100]();
+        std::copy(factor.begin(), factor.end(), stiff_matrix);
+        vector = new double[n + 100]();
+        std::copy(loads.begin(), loads.end(), vector);
+        vector_factor = vector_loops;
+        back_substitute();
+        vector_factor = true;
+        ASSERT_EQ(pending_error, 0);
+        EXPECT_TRUE(same_bits(solution, std::vector<double>(vector, vector + n))) << vector_loops;
+        free_engine_arrays();
+        matrix_current = 0;
+    }
 }
 
 } // namespace
