@@ -7,10 +7,9 @@
 #include "model/records.h"
 #include "model/units.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <new>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -297,7 +296,6 @@ constexpr int torque_dir = 125;
 inline void first_record(member_loading& ml)
 {
     ml.state = 1;
-    ml.load_count = 0;
     ml.marks = 0;
     ml.torque_refused = false;
     ml.torque_marks = 0;
@@ -310,7 +308,6 @@ __attribute__((always_inline)) inline void take_part(member_loading& ml, unsigne
                                                      const member_base& b,
                                                      const member_load& load, bool out_of_plane)
 {
-    ++ml.load_count;
     station_bins& bins = ml.bins;
     if (ml.state != 2) {
         ml.state = 2;

@@ -275,7 +275,6 @@ struct member_work {
     // with none that takes part; their local end loads.
     const member_loading* loading = nullptr;
     const double* end_loads = nullptr;
-    int load_count = 0; // the loads that take part
     stations st;
 };
 
@@ -287,7 +286,6 @@ __attribute__((always_inline)) inline bool take_loads(int i, const member_loadin
     bm_rec& m = bm_data[i];
     work.loading = nullptr;
     work.end_loads = nullptr;
-    work.load_count = 0;
     if (ml.state == 0)
         return true;
     if (ml.torque_refused) {
@@ -300,7 +298,6 @@ __attribute__((always_inline)) inline bool take_loads(int i, const member_loadin
     if (ml.state == 2) {
         work.loading = &ml;
         work.end_loads = prepared_end_loads(i);
-        work.load_count = ml.load_count;
     }
     return true;
 }
@@ -428,7 +425,7 @@ inline bool start_needs_end_slope(int releases)
 __attribute__((always_inline)) inline void station_values(const end_force_terms& e, member_work& work)
 {
     // Without loads every value follows from the end forces alone (member_points).
-    if (work.load_count == 0)
+    if (!work.loading)
         return;
     stations& st = work.st;
     st.slope_end = end_force_slope(e);
@@ -891,7 +888,7 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
     const stations& st = work.st;
 
     curve c;
-    c.direct = work.load_count == 0;
+    c.direct = !work.loading;
     c.member = i;
     c.listed = (m.flags & bmf_results) ? 1 : 0;
     c.l = l;

@@ -209,7 +209,6 @@ struct station_bins {
 struct member_loading {
     // 0: no load record names the member; 1: some do; 2: one of their loads takes part.
     int state;
-    int load_count;     // the loads that take part
     std::uint8_t marks; // bmf_solver_mark4 and bmf_solver_mark8 as its loads set them
     // A point torque lies on a member free to twist at both ends, and the marks that the loads
     // before it set.
