@@ -1679,6 +1679,30 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD
     return hwnd;
 }
 
+static void invalidate_region(Window* w, const QRegion& r, BOOL erase);
+
+// Where a shown child sits in its parent's client area; empty for a hidden one, an MDI child
+// (the MDI client paints its own background) or a top-level window.
+static QRect place_in_parent(Window* w)
+{
+    if (!w->child || w->mdi_child || !w->outer || w->outer->isWindow() || !w->outer->isVisible())
+        return QRect();
+    return w->outer->geometry();
+}
+
+// What a child no longer covers of the place it had (destroyed, hidden, moved or made smaller)
+// goes into its parent's update region with its background to erase: the parent's picture under
+// it is what the parent drew before the child came, and may show what is no longer so.
+static void give_back_to_parent(Window* w, const QRect& old)
+{
+    Window* p = w->child ? live_window(w->parent) : nullptr;
+    if (old.isEmpty() || !p || p->destroying || p->mdi_client || !p->widget || !w->outer
+        || w->outer->parentWidget() != p->widget)
+        return;
+    const QRegion left = QRegion(old) - QRegion(place_in_parent(w));
+    invalidate_region(p, left & QRegion(QRect(QPoint(0, 0), p->widget->size())), TRUE);
+}
+
 BOOL DestroyWindow(HWND hwnd)
 {
     Window* w = live_window(hwnd);
@@ -1724,8 +1748,10 @@ BOOL DestroyWindow(HWND hwnd)
     unlink_from_parent(w);
     mark_dead(hwnd);
     QWidget* outer = w->outer;
+    const QRect place = place_in_parent(w);
     if (outer) {
         outer->hide();
+        give_back_to_parent(w, place);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(outer); sub && sub->mdiArea())
             sub->mdiArea()->removeSubWindow(sub);
         outer->deleteLater();
@@ -2131,9 +2157,12 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
     if (!w || !w->outer)
         return FALSE;
     QWidget* o = w->outer;
+    const QRect before = place_in_parent(w);
     set_place(o, QRect(x, y, width, height));
-    if (repaint)
+    if (repaint) {
         o->update();
+        give_back_to_parent(w, before);
+    }
     return TRUE;
 }
 
@@ -2143,6 +2172,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
     if (!w || !w->outer)
         return FALSE;
     QWidget* o = w->outer;
+    const QRect before = place_in_parent(w);
     if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
         QRect r = current_place(o);
         if (!(flags & SWP_NOMOVE))
@@ -2161,6 +2191,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UI
         o->show();
     if (flags & SWP_HIDEWINDOW)
         o->hide();
+    if (!(flags & SWP_NOREDRAW))
+        give_back_to_parent(w, before);
     return TRUE;
 }
 
@@ -2220,8 +2252,9 @@ BOOL ShowWindow(HWND hwnd, int command)
         return FALSE;
     QWidget* o = w->outer;
     BOOL was = o->isVisible() ? TRUE : FALSE;
+    const QRect before = place_in_parent(w);
     switch (command) {
-    case SW_HIDE: o->hide(); break;
+    case SW_HIDE: o->hide(); give_back_to_parent(w, before); break;
     case SW_SHOWMAXIMIZED: o->showMaximized(); break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:

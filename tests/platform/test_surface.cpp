@@ -226,3 +226,74 @@ TEST_F(SurfaceTest, ScrollWindowMovesTheChildrenOnlyWithoutARectangle)
     ScreenToClient(top, &p);
     EXPECT_EQ(p.x, 15);
 }
+
+namespace {
+
+COLORREF g_face = RGB(255, 0, 0);
+
+// Paints whatever it is asked to paint in the colour of the moment, as a window paints the data
+// it shows: a part of it that is not painted again keeps the colour it had.
+LRESULT face_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != WM_PAINT)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HBRUSH face = CreateSolidBrush(g_face);
+    FillRect(dc, &ps.rcPaint, face);
+    DeleteObject(face);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+} // namespace
+
+// A child that goes away from a place (destroyed, hidden, moved) leaves that place to its parent,
+// which paints it again, as a sheet's cell shows its new value once the cell editor over it
+// closes; the rest of the parent is not painted again, and a move without redrawing paints
+// nothing.
+TEST(ChildExposure, TheParentPaintsWhatAChildNoLongerCovers)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = face_proc;
+    wc.lpszClassName = "Exposed";
+    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    RegisterClass(&wc);
+    struct Case {
+        const char* name;
+        void (*act)(HWND child);
+        bool repainted;
+    };
+    const Case cases[] = {
+        {"DestroyWindow", [](HWND c) { DestroyWindow(c); }, true},
+        {"ShowWindow SW_HIDE", [](HWND c) { ShowWindow(c, SW_HIDE); }, true},
+        {"SetWindowPos SWP_HIDEWINDOW",
+         [](HWND c) { SetWindowPos(c, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW); },
+         true},
+        {"MoveWindow", [](HWND c) { MoveWindow(c, 100, 60, 60, 20, TRUE); }, true},
+        {"SetWindowPos move", [](HWND c) { SetWindowPos(c, nullptr, 100, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, true},
+        {"SetWindowPos smaller", [](HWND c) { SetWindowPos(c, nullptr, 0, 0, 5, 20, SWP_NOMOVE | SWP_NOZORDER); }, true},
+        {"MoveWindow without repaint", [](HWND c) { MoveWindow(c, 100, 60, 60, 20, FALSE); }, false},
+        {"SetWindowPos SWP_NOREDRAW",
+         [](HWND c) { SetWindowPos(c, nullptr, 100, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW); }, false},
+    };
+    for (const Case& c : cases) {
+        g_face = RGB(255, 0, 0);
+        HWND top = CreateWindowEx(0, "Exposed", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120, nullptr,
+                                  nullptr, nullptr, nullptr);
+        HWND editor = CreateWindowEx(0, "Edit", "10", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 60, 20, top,
+                                     reinterpret_cast<HMENU>(intptr_t(320)), nullptr, nullptr);
+        auto at = [top](int x, int y) {
+            return QColor(window_widget(top)->grab().toImage().pixel(x, y)).name().toStdString();
+        };
+        ASSERT_EQ(at(5, 5), "#ff0000") << c.name;
+        run_pending_messages();
+        g_face = RGB(0, 0, 255);    // what the parent shows has changed, and nobody said so
+        c.act(editor);
+        run_pending_messages();
+        EXPECT_EQ(at(30, 30), c.repainted ? "#0000ff" : "#ff0000") << c.name << ": the place the child left";
+        EXPECT_EQ(at(5, 5), "#ff0000") << c.name << ": the rest of the parent is not painted again";
+        DestroyWindow(top);
+        reset_after_test();
+    }
+}
