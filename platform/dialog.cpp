@@ -133,6 +133,10 @@ void apply_colors(QWidget* widget, HDC dc, HBRUSH brush, bool background_roles_o
             if (!background_roles_only_window) {
                 pal.setBrush(QPalette::Base, b);
                 pal.setBrush(QPalette::Button, b);
+            } else {
+                // A check box or radio button fills itself in its button colour by default:
+                // the answered brush is its whole background, its box keeps its own colours.
+                widget->setBackgroundRole(QPalette::Window);
             }
             widget->setAutoFillBackground(true);
         }

@@ -65,3 +65,34 @@ TEST(ControlColours, AreAskedAtEveryPaintAndTheNewAnswerHolds)
     DeleteObject(g_brush);
     reset_after_test();
 }
+
+// A check box or radio button whose parent answers with a brush stands on that brush over its
+// whole rectangle, as on a grey dialog: no patch of the toolkit's own button colour around it.
+TEST(ControlColours, ACheckBoxOrRadioButtonIsFilledWithTheAnsweredBrush)
+{
+    g_brush = CreateSolidBrush(0xC0C0C0);
+    g_text = RGB(0, 0, 0);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = colouring_proc;
+    wc.lpszClassName = "Grey Face";
+    wc.hbrBackground = g_brush;
+    RegisterClass(&wc);
+    HWND top = CreateWindowEx(0, "Grey Face", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                              nullptr, nullptr, nullptr);
+    const DWORD styles[] = {BS_AUTOCHECKBOX, BS_CHECKBOX, BS_AUTORADIOBUTTON, BS_RADIOBUTTON, BS_AUTO3STATE};
+    int id = 20;
+    for (DWORD style : styles) {
+        HWND control = CreateWindowEx(0, "Button", "Text", WS_CHILD | WS_VISIBLE | style, 10, 10, 150, 24, top,
+                                      reinterpret_cast<HMENU>(intptr_t(id++)), nullptr, nullptr);
+        const QImage shot = window_widget(control)->grab().toImage();
+        // Right of the short text and at the corners there is only the background.
+        const QPoint samples[] = {{149, 0}, {149, 23}, {120, 12}, {100, 2}, {0, 0}, {0, 23}};
+        for (QPoint s : samples)
+            EXPECT_EQ(QColor(shot.pixel(s)).name().toStdString(), "#c0c0c0")
+                << "style " << style << " at " << s.x() << "," << s.y();
+        DestroyWindow(control);
+    }
+    DestroyWindow(top);
+    DeleteObject(g_brush);
+    reset_after_test();
+}
