@@ -2143,6 +2143,9 @@ QWidget* make_toolbar(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setIconSize(QSize(16, 15));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The toolkit's bar clears its cursor as the mouse hovers, for a grip this bar does not
+    // have; without hovering it keeps the cursor its class gives it.
+    bar->setAttribute(Qt::WA_Hover, false);
     attach_widget(hwnd, bar, nullptr);
     live_window(hwnd)->data = std::make_unique<ToolbarData>();
     if (cs.style & WS_VISIBLE)

@@ -1818,13 +1818,14 @@ void send_help(HWND hwnd)
 static void default_paint(HWND hwnd);
 
 // The parent may choose the cursor first; then the class's cursor shows over the client area.
-// A window whose class has none keeps the cursor SetCursor gave it.
+// A window whose class has none keeps the cursor SetCursor gave it. A parent asked on behalf of
+// a child (wParam names the window under the mouse) leaves it to the child's own class.
 static LRESULT default_set_cursor(Window* w, HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     if (w->child && live_window(w->parent) && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
         return TRUE;
     w = live_window(hwnd);
-    if (!w || short(LOWORD(lParam)) != HTCLIENT || !w->cls || !w->cls->wc.hCursor)
+    if (!w || HWND(wParam) != hwnd || short(LOWORD(lParam)) != HTCLIENT || !w->cls || !w->cls->wc.hCursor)
         return FALSE;
     SetCursor(w->cls->wc.hCursor);
     return TRUE;
