@@ -1658,10 +1658,15 @@ protected:
             const HeaderItem& it = d->items[i];
             QRect r(x, 0, it.width, height());
             p.setPen(palette().buttonText().color());
+            const QRect room = r.adjusted(3, 0, -3, 0);
+            const QString text = to_qstring(it.text.c_str());
             int align = (it.fmt & HDF_JUSTIFYMASK) == HDF_CENTER  ? Qt::AlignHCenter
                         : (it.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT ? Qt::AlignRight
                                                                   : Qt::AlignLeft;
-            p.drawText(r.adjusted(3, 0, -3, 0), align | Qt::AlignVCenter, to_qstring(it.text.c_str()));
+            // A heading that does not fit shows its beginning, cut at the right.
+            if (p.fontMetrics().horizontalAdvance(text) > room.width())
+                align = Qt::AlignLeft;
+            p.drawText(room, align | Qt::AlignVCenter, text);
             p.setPen(palette().dark().color());
             p.drawLine(r.right(), 0, r.right(), height());
             x += it.width;

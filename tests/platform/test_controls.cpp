@@ -398,6 +398,40 @@ TEST_F(ControlTest, HeaderItemsAndDividerDrag)
     EXPECT_EQ(count_notify(HDN_ITEMCLICK), 1);
 }
 
+// A heading wider than its item shows its beginning, cut at the right, whatever its alignment:
+// the item's first pixels are those of the same heading left-aligned in a wide item.
+TEST_F(ControlTest, AHeadingWiderThanItsItemIsCutAtTheRight)
+{
+    const char* text = "Inertia[in^4]";
+    for (int fmt : {HDF_CENTER, HDF_RIGHT}) {
+        HWND h = make("SysHeader32", HDS_BUTTONS | HDS_HORZ, 300, "", 400, 20);
+        struct Item {
+            int width;
+            int fmt;
+        };
+        const Item items[] = {{60, fmt}, {300, HDF_LEFT}};
+        for (int i = 0; i < 2; ++i) {
+            HDITEM item{};
+            item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+            item.pszText = const_cast<char*>(text);
+            item.cxy = items[i].width;
+            item.fmt = HDF_STRING | items[i].fmt;
+            SendMessage(h, HDM_INSERTITEM, WPARAM(i), LPARAM(&item));
+        }
+        const QImage shot = render_window(h);
+        ASSERT_GE(shot.width(), 360);
+        int differing = 0, inked = 0;
+        for (int x = 0; x < 54; ++x)
+            for (int y = 0; y < shot.height() - 1; ++y) {
+                differing += shot.pixel(x, y) != shot.pixel(60 + x, y);
+                inked += QColor(shot.pixel(x, y)).lightness() < 128;
+            }
+        EXPECT_GT(inked, 20) << "format " << fmt << ": the cut heading shows";
+        EXPECT_EQ(differing, 0) << "format " << fmt << ": it begins as the left-aligned one does";
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(ControlTest, TrackbarAndUpDown)
 {
     HWND t = make("msctls_trackbar32", TBS_AUTOTICKS | TBS_TOP, 500, "", 200, 30);
