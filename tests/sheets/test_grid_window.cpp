@@ -405,6 +405,50 @@ TEST_F(GridWindowOnPortal, ClickingACellMovesTheCursorAndTheLengthColumnIsNotCli
     EXPECT_EQ(d->cur_col, 3);
 }
 
+// Every way of leaving a typed cell, a key or a click on another cell, leaves on the screen what
+// the sheet paints for the value stored: the place the editor had is painted again.
+TEST_F(GridWindowOnPortal, ACommittedCellShowsItsNewValueOnceTheEditorLeavesIt)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(550);
+    grid_desc* d = grid_desc_for_id(550);
+    const int h = spreadrowht;
+    key(VK_TAB);    // the first joint's X
+    struct Case {
+        const char* text;
+        int leave;      // a key, or 0 for a click on the third joint's X
+        const char* how;
+    };
+    const Case cases[] = {{"1", VK_DOWN, "Down"}, {"2", VK_TAB, "Tab"},   {"3", VK_UP, "Up"},
+                          {"4", VK_DOWN, "Down"}, {"5", 0, "a click"},    {"6", VK_RETURN, "Enter"}};
+    for (const Case& c : cases) {
+        const int row = current_row(550), col = d->cur_col;
+        type(c.text);
+        if (c.leave) {
+            key(c.leave);
+        } else {
+            const int x = (d->column_edge[1] + d->column_edge[2]) / 2, y = d->cells_top + 2 * h + h / 2;
+            send_mouse(sheet, WM_LBUTTONDOWN, x, y);
+            send_mouse(sheet, WM_LBUTTONUP, x, y);
+            pump();
+        }
+        ASSERT_EQ(cell(550, row, col), c.text) << "left by " << c.how;
+        ASSERT_FALSE(row == current_row(550) && col == d->cur_col) << "left by " << c.how;
+        RECT outer{};
+        GetWindowRect(sheet, &outer);
+        POINT origin{0, 0};
+        ClientToScreen(sheet, &origin);
+        const QRect place(origin.x - outer.left + d->column_edge[col] + 1,
+                          origin.y - outer.top + d->cells_top + (row - d->top_row) * h + 1,
+                          d->column_edge[col + 1] - d->column_edge[col] - 1, h - 1);
+        const QImage shown = render_window(sheet).copy(place);
+        InvalidateRect(sheet, nullptr, TRUE);
+        UpdateWindow(sheet);
+        const QImage painted = render_window(sheet).copy(place);
+        EXPECT_TRUE(shown == painted) << "left by " << c.how << ": the cell shows what the sheet paints";
+    }
+}
+
 TEST_F(GridWindowOnPortal, ABlockDraggedOverCellsEndsAtTheReleasedCorner)
 {
     start_with_portal();
