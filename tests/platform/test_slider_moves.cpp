@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,10 +84,9 @@ protected:
         SendMessage(t, TBM_SETPOS, TRUE, 0);
         return t;
     }
-    // The thumb's rectangle in the trackbar, as its style draws it.
-    static QRect thumb_of(HWND t)
+    // The thumb's rectangle in a trackbar or a scroll bar, as its style draws it.
+    static QRect thumb_of(QAbstractSlider* s)
     {
-        auto* s = qobject_cast<QSlider*>(window_widget(t));
         QStyleOptionSlider o;
         o.initFrom(s);
         o.orientation = s->orientation();
@@ -94,28 +94,17 @@ protected:
         o.maximum = s->maximum();
         o.sliderPosition = s->sliderPosition();
         o.sliderValue = s->value();
-        o.tickPosition = s->tickPosition();
-        o.tickInterval = s->tickInterval();
         o.singleStep = s->singleStep();
         o.pageStep = s->pageStep();
         o.subControls = QStyle::SC_All;
-        return s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, s);
+        if (auto* slider = qobject_cast<QSlider*>(s)) {
+            o.tickPosition = slider->tickPosition();
+            o.tickInterval = slider->tickInterval();
+            return s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, s);
+        }
+        return s->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, s);
     }
-    // The thumb's rectangle in a scroll bar.
-    static QRect thumb_of_bar(QScrollBar* b)
-    {
-        QStyleOptionSlider o;
-        o.initFrom(b);
-        o.orientation = b->orientation();
-        o.minimum = b->minimum();
-        o.maximum = b->maximum();
-        o.sliderPosition = b->sliderPosition();
-        o.sliderValue = b->value();
-        o.singleStep = b->singleStep();
-        o.pageStep = b->pageStep();
-        o.subControls = QStyle::SC_All;
-        return b->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, b);
-    }
+    static QRect thumb_of(HWND control) { return thumb_of(qobject_cast<QAbstractSlider*>(window_widget(control))); }
     std::vector<int> codes() const
     {
         std::vector<int> c;
@@ -223,7 +212,7 @@ TEST_F(SliderMoveTest, DraggingAScrollBarsThumbTracksItAndTheThumbStaysWhereTheO
         SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
         SetScrollInfo(target, kind, &si, TRUE);
         auto* qbar = qobject_cast<QScrollBar*>(window_widget(bar));
-        const QPoint grip = thumb_of_bar(qbar).center();
+        const QPoint grip = thumb_of(qbar).center();
         send_mouse(bar, WM_LBUTTONDOWN, grip.x(), grip.y());
         for (int dy : {30, 60, 90})
             send_mouse(bar, WM_MOUSEMOVE, grip.x(), grip.y() + dy, MK_LBUTTON);
