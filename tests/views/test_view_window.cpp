@@ -1,12 +1,21 @@
 // The Model View through its real windows and messages: the picture, sizing, zoom and scroll,
-// Esc, Copy, cloning and printing.
+// Esc, Copy, cloning and printing, the overlays and what a recalled saved view draws.
 #include "tests/shell/shell_fixture.h"
 
+#include "engine/solve.h"
 #include "model/defaults.h"
 #include "model/edit.h"
+#include "model/file.h"
+#include "model/results.h"
 #include "platform/testing.h"
+#include "shell/draw_resources.h"
+#include "views/legends.h"
+#include "views/loads.h"
 #include "views/plot_params.h"
 #include "views/projection.h"
+#include "views/results_drawing.h"
+#include "views/saved_views.h"
+#include "views/selection_dialogs.h"
 #include "views/view_client.h"
 #include "views/view_colours.h"
 #include "views/view_dump.h"
@@ -16,6 +25,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace shell_test {
 namespace {
@@ -59,6 +70,42 @@ protected:
         MoveWindow(surface, 2, 2, width + (outer.right - outer.left) - inner.right,
                    height + (outer.bottom - outer.top) - inner.bottom, TRUE);
         pump();
+    }
+    // The portal solved, its view drawn again with the results.
+    void solve_portal()
+    {
+        pending_error = 0;
+        solve_model();
+        ASSERT_EQ(pending_error, 0);
+        results_present = 1;
+        SendMessage(view, WM_MODEL_CHANGED, 0, 0);
+        pump();
+        pGP = view_record(view);
+    }
+    // Retrieves saved view k through Save or Recall Views.
+    void recall_view(int k)
+    {
+        ModalScript script;
+        script.answer("DialogBox", [k](ModalShown& shown) -> INT_PTR {
+            SendDlgItemMessage(shown.hwnd, saved_view_combo, CB_SETCURSEL, WPARAM(k), 0);
+            SendMessage(shown.hwnd, WM_COMMAND, saved_view_retrieve, 0);
+            return MODAL_KEEP_OPEN;
+        });
+        command(5624);
+        EXPECT_TRUE(script.ok()) << script.report();
+    }
+    // A window shows what it paints: its pixels stay the same when it is painted afresh.
+    ::testing::AssertionResult painted_afresh(HWND window, QImage* fresh = nullptr)
+    {
+        const QImage shown = render_window(window);
+        InvalidateRect(window, nullptr, TRUE);
+        pump();
+        const QImage painted = render_window(window);
+        if (fresh)
+            *fresh = painted;
+        if (shown == painted)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "it shows other pixels than it paints";
     }
     static QRgb rgb(COLORREF c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
     static bool near_colour(const QImage& image, int x, int y, QRgb colour, int reach = 1)
@@ -465,6 +512,40 @@ TEST_F(ModelViewTest, JointLabelsToggleAndTheDisplayCommandsNeedResults)
     command(5623);
     EXPECT_EQ(record().plot_opt[show_loads], 0);
     EXPECT_EQ(record().loads_restore, 1);
+}
+
+TEST_F(ModelViewTest, ThreeSmallZoomBoxesOnALoadedMemberDrawNoMoreArrowsThanTheFit)
+{
+    open_portal();
+    command(5623);
+    ASSERT_EQ(record().plot_opt[show_loads], 1);
+    // The beam (member 2) carries a uniform load over its whole length: at the fit about 450
+    // pixels long, an arrow every 10 pixels.
+    const int fitted = dist_load_arrows_drawn();
+    EXPECT_GT(fitted, 40);
+    const int beam_joint = bm_data[1].i_joint - 1;
+    POINT target{(joint_client_point(beam_joint).x + joint_client_point(bm_data[1].j_joint - 1).x) / 2,
+                 joint_client_point(beam_joint).y};
+    // Each box 10 pixels across magnifies about 60 times and brings the point of the beam in
+    // its middle to the centre, where the next box is drawn on the beam.
+    for (int box = 0; box < 3; ++box) {
+        command(5614);
+        SendMessage(surface, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(target.x - 5, target.y - 5));
+        SendMessage(surface, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(target.x + 5, target.y + 5));
+        SendMessage(surface, WM_LBUTTONUP, 0, MAKELPARAM(target.x + 5, target.y + 5));
+        pump();
+        target = POINT{(record().plot_left + record().plot_right) / 2,
+                       joint_client_point(beam_joint).y};
+    }
+    ASSERT_GT(record().scale / record().fit_scale, 1e5);
+    EXPECT_LE(dist_load_arrows_drawn(), fitted) << "a redraw does no more than at the fit";
+    // The beam still runs across the middle, the top edge of its load 40 pixels above it.
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(target.y, 40);
+    ASSERT_LT(target.y, record().plot_bottom);
+    EXPECT_TRUE(near_colour(picture, target.x, target.y, qRgb(0, 0, 0))) << "the beam";
+    EXPECT_TRUE(near_colour(picture, target.x + 100, target.y - 40, rgb(col_dist_load), 2))
+        << "the load's top edge over the beam";
 }
 
 } // namespace
