@@ -548,5 +548,75 @@ TEST_F(ModelViewTest, ThreeSmallZoomBoxesOnALoadedMemberDrawNoMoreArrowsThanTheF
         << "the load's top edge over the beam";
 }
 
+TEST_F(ModelViewTest, ThePlotInformationIsPaintedAgainWhenItsTextChanges)
+{
+    open_portal();
+    solve_portal();
+    HWND info = GetDlgItem(surface, view_plot_info_id);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(IsWindowVisible(info)) << "no diagram and no reaction shown yet";
+    struct step {
+        const char* name;
+        std::vector<int> commands;
+        int lines;
+    };
+    const step steps[] = {{"axial forces", {3431}, 1},
+                          {"bending moments", {3433}, 1},
+                          {"moments off, X reactions on", {3433, 3436}, 1},
+                          {"moments and reactions", {3433}, 2}};
+    HDC dc = GetDC(surface);
+    HGDIOBJ old = SelectObject(dc, font_view_label);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(surface, dc);
+    const int line = tm.tmHeight + tm.tmExternalLeading;
+    std::vector<QImage> seen;
+    for (const step& st : steps) {
+        for (int id : st.commands)
+            command(id);
+        ASSERT_TRUE(IsWindowVisible(info)) << st.name;
+        const int height = 2 + st.lines * line + 4;
+        RECT r{}, client{};
+        GetWindowRect(info, &r);
+        GetClientRect(surface, &client);
+        POINT top_left{r.left, r.top};
+        ScreenToClient(surface, &top_left);
+        EXPECT_EQ(r.bottom - r.top, height) << st.name;
+        EXPECT_EQ(top_left.y, client.bottom - height - 2) << st.name << ": at the bottom left";
+        QImage fresh;
+        EXPECT_TRUE(painted_afresh(info, &fresh)) << st.name;
+        for (const QImage& before : seen)
+            EXPECT_NE(fresh, before) << st.name << ": another text than an earlier step's";
+        seen.push_back(fresh);
+    }
+}
+
+TEST_F(ModelViewTest, AViewRecalledWithABlackBackgroundPaintsItsOverlaysBlack)
+{
+    open_portal();
+    solve_portal();
+    command(3433);
+    command(5629);
+    saved_view_count = 0;
+    record().plot_opt[black_background] = 1;
+    ASSERT_EQ(save_current_view("Black"), 1);
+    record().plot_opt[black_background] = 0;
+    command(5617);
+    const QImage white_axes = render_window(GetDlgItem(surface, view_axes_id));
+    recall_view(0);
+    ASSERT_EQ(record().plot_opt[black_background], 1);
+    for (int id : {view_axes_id, view_member_legend_id, view_plot_info_id}) {
+        HWND overlay = GetDlgItem(surface, id);
+        ASSERT_TRUE(IsWindowVisible(overlay)) << id;
+        EXPECT_TRUE(painted_afresh(overlay)) << id;
+    }
+    const QImage axes = render_window(GetDlgItem(surface, view_axes_id))
+                            .convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(axes, white_axes.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(axes.pixel(axes_icon_size / 2 + 20, axes_icon_size / 2 + 20) & 0xffffff, 0u)
+        << "the icon's square is black";
+}
+
 } // namespace
 } // namespace shell_test
