@@ -618,5 +618,41 @@ TEST_F(ModelViewTest, AViewRecalledWithABlackBackgroundPaintsItsOverlaysBlack)
         << "the icon's square is black";
 }
 
+TEST_F(ModelViewTest, LocalAxesRecalledFromAFileAreTwentyPixelsLong)
+{
+    const std::string path = start_with_portal();
+    for (HWND child : mdi_children())
+        if (class_of(child) == "Model View")
+            view = child;
+    surface = view_surface(view);
+    pGP = view_record(view);
+    saved_view_count = 0;
+    record().plot_opt[member_text] = 5;
+    ASSERT_EQ(save_current_view("Local axes"), 1);
+    record().plot_opt[member_text] = 0;
+    ASSERT_EQ(write_model_file(path.c_str(), 0), 1);
+    ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
+    pump();
+    for (HWND child : mdi_children())
+        if (class_of(child) == "Model View")
+            view = child;
+    surface = view_surface(view);
+    pGP = view_record(view);
+    ASSERT_EQ(saved_view_count, 1);
+    recall_view(0);
+    ASSERT_EQ(record().plot_opt[member_text], 5);
+    ASSERT_GT(record().scale, 5) << "20 length units would be far longer than 20 pixels";
+    // The beam (member 2) runs to the right: local x to the right, local y up the screen.
+    const POINT a = joint_client_point(bm_data[1].i_joint - 1);
+    const POINT b = joint_client_point(bm_data[1].j_joint - 1);
+    const int mx = (a.x + b.x) / 2, my = a.y;
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    const QRgb green = rgb(col_local_axes);
+    EXPECT_TRUE(near_colour(picture, mx, my - 10, green)) << "the y arrow from the middle";
+    EXPECT_TRUE(near_colour(picture, mx + 10, my - 1, green)) << "the x arrow along the beam";
+    for (int up : {35, 60, 200})
+        EXPECT_FALSE(near_colour(picture, mx, my - up, green)) << up << " pixels above the beam";
+}
+
 } // namespace
 } // namespace shell_test
