@@ -654,5 +654,81 @@ TEST_F(ModelViewTest, LocalAxesRecalledFromAFileAreTwentyPixelsLong)
         EXPECT_FALSE(near_colour(picture, mx, my - up, green)) << up << " pixels above the beam";
 }
 
+TEST_F(ModelViewTest, TheDiagramExtremesAreLabelledFromTheTruncatedOrdinates)
+{
+    open_portal();
+    solve_portal();
+    command(3433);
+    // Extremes of every member, in member order, each where the diagram puts its ordinate:
+    // at station i, i x L / (n - 1) along the member, moved by v x sD along local y.
+    auto expected_labels = [&] {
+        const plot_params& p = record();
+        const int n = result_points;
+        double largest = 0;
+        for (int k = 0; k < member_count * n; ++k)
+            largest = std::max(largest, std::fabs(force_results[k].moment_z));
+        const double sd = p.diagram_px / (largest * p.scale);
+        HDC dc = GetDC(surface);
+        HGDIOBJ old = SelectObject(dc, font_value);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(surface, dc);
+        const int h = tm.tmHeight;
+        std::vector<std::pair<POINT, bool>> out;   // label corner, whether round differs
+        for (int m = 0; m < member_count; ++m) {
+            const force_rec* block = nullptr;
+            for (int b = 0; b < member_count; ++b)
+                if (force_results[b * n].member == m)
+                    block = force_results + b * n;
+            const joint_rec& i = joint_data[bm_data[m].i_joint - 1];
+            const joint_rec& j = joint_data[bm_data[m].j_joint - 1];
+            const double length = std::hypot(j.x - i.x, j.y - i.y);
+            const double ux = (j.x - i.x) / length, uy = (j.y - i.y) / length;
+            int top = -1, bottom = -1;
+            for (int k = 0; k < n; ++k) {
+                const double v = block[k].moment_z;
+                if (v > 0 && (top < 0 || v > block[top].moment_z))
+                    top = k;
+                if (v < 0 && (bottom < 0 || v < block[bottom].moment_z))
+                    bottom = k;
+            }
+            for (int k : {top, bottom}) {
+                if (k < 0)
+                    continue;
+                const double s = k * length / (n - 1), t = block[k].moment_z * sd;
+                // X to the right, Y up; local y is local x turned a quarter counterclockwise.
+                const double x = i.x + s * ux - t * uy, y = i.y + s * uy + t * ux;
+                const double sx = p.screen_x0 + (x - p.ext_xmin) * p.scale;
+                const double sy = p.screen_y0 + (-y - p.ext_ymin) * p.scale;
+                const POINT at{long(std::trunc(sx)), long(std::trunc(sy))};
+                // Labels are written only for ordinates inside the picture, clear of its edges.
+                if (at.x < 0 || at.x > bitmap_side - 1 - 24 || at.y < 8 || at.y > bitmap_side - 1)
+                    continue;
+                const bool differs = round_px(sx) != at.x || round_px(sy) != at.y;
+                out.push_back({POINT{at.x + h / 2, k == top ? at.y - (h + h / 4) : at.y + h / 4},
+                               differs});
+            }
+        }
+        return out;
+    };
+    // Zoom In until some ordinate's rounding and truncation part, so that the case tells them
+    // apart.
+    auto labels = expected_labels();
+    for (int zoom = 0; zoom < 8 && std::none_of(labels.begin(), labels.end(),
+                                                [](const auto& l) { return l.second; });
+         ++zoom) {
+        command(5612);
+        labels = expected_labels();
+    }
+    ASSERT_TRUE(std::any_of(labels.begin(), labels.end(), [](const auto& l) { return l.second; }));
+    const std::vector<diagram_label_mark>& drawn = diagram_labels_drawn();
+    ASSERT_EQ(drawn.size(), labels.size());
+    for (size_t k = 0; k < labels.size(); ++k) {
+        EXPECT_EQ(drawn[k].x, labels[k].first.x) << "label " << k << " " << drawn[k].text;
+        EXPECT_EQ(drawn[k].y, labels[k].first.y) << "label " << k << " " << drawn[k].text;
+    }
+}
+
 } // namespace
 } // namespace shell_test
