@@ -37,6 +37,9 @@ void place_view_overlays(HWND view_client);
 void full_redraw(HWND view_client);
 // The plot information legend re-measured and re-placed, and the three overlays painted again.
 void repaint_view_overlays(HWND view_client);
+// The string-table id of the prompt of the mode that the next click in the view serves (the
+// zoom box, an armed selection drag, member drawing); 0 when none of them is armed.
+int armed_mode_prompt();
 // The drawing surface of a view window, or nullptr.
 HWND view_surface(HWND view);
 // The record of a view window (its user data), or nullptr.
