@@ -2,6 +2,7 @@
 // a redraw must not grow with the zoom, however deep, since only what lies on the picture is
 // drawn.
 #include "bench/bench_model.h"
+#include "bench/window_bench_main.h"
 #include "model/defaults.h"
 #include "model/records.h"
 #include "model/results.h"
@@ -12,9 +13,7 @@
 #include "views/view_paint.h"
 #include "views/view_windows.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
-#include <clocale>
 #include <memory>
 
 namespace {
@@ -106,16 +105,10 @@ BENCHMARK(BM_RedrawAfterZoomIn)->Arg(0)->Arg(20)->Arg(60)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    bench_model::prepare_program("view-zoom");
-    read_defaults_files(1);
-    create_fonts();
-    create_pens_brushes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_window_benchmarks(argc, argv, [] {
+        bench_model::prepare_program("view-zoom");
+        read_defaults_files(1);
+        create_fonts();
+        create_pens_brushes();
+    });
 }

@@ -94,6 +94,16 @@ protected:
         command(5624);
         EXPECT_TRUE(script.ok()) << script.report();
     }
+    TEXTMETRIC metrics_of(HFONT font) const
+    {
+        HDC dc = GetDC(surface);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(surface, dc);
+        return tm;
+    }
     // A window shows what it paints: its pixels stay the same when it is painted afresh.
     ::testing::AssertionResult painted_afresh(HWND window, QImage* fresh = nullptr)
     {
@@ -564,12 +574,7 @@ TEST_F(ModelViewTest, ThePlotInformationIsPaintedAgainWhenItsTextChanges)
                           {"bending moments", {3433}, 1},
                           {"moments off, X reactions on", {3433, 3436}, 1},
                           {"moments and reactions", {3433}, 2}};
-    HDC dc = GetDC(surface);
-    HGDIOBJ old = SelectObject(dc, font_view_label);
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(surface, dc);
+    const TEXTMETRIC tm = metrics_of(font_view_label);
     const int line = tm.tmHeight + tm.tmExternalLeading;
     std::vector<QImage> seen;
     for (const step& st : steps) {
@@ -668,13 +673,7 @@ TEST_F(ModelViewTest, TheDiagramExtremesAreLabelledFromTheTruncatedOrdinates)
         for (int k = 0; k < member_count * n; ++k)
             largest = std::max(largest, std::fabs(force_results[k].moment_z));
         const double sd = p.diagram_px / (largest * p.scale);
-        HDC dc = GetDC(surface);
-        HGDIOBJ old = SelectObject(dc, font_value);
-        TEXTMETRIC tm{};
-        GetTextMetrics(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(surface, dc);
-        const int h = tm.tmHeight;
+        const int h = metrics_of(font_value).tmHeight;
         std::vector<std::pair<POINT, bool>> out;   // label corner, whether round differs
         for (int m = 0; m < member_count; ++m) {
             const force_rec* block = nullptr;
