@@ -7,12 +7,15 @@
 #include <clocale>
 #include <cstdlib>
 
-inline int run_window_benchmarks(int argc, char** argv)
+// prepare (when given) runs once the application exists, before the first benchmark.
+inline int run_window_benchmarks(int argc, char** argv, void (*prepare)() = nullptr)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    if (prepare)
+        prepare();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -141,6 +141,18 @@ constexpr string_entry string_table[] = {
     {5623, "Show or hide the loads"},
     {5624, "Save or recall views of the model"},
     {5626, "Show or hide the member labels"},
+    // The selection commands of a model view; the prompts of the drags stay while one is armed.
+    {5700, "Select all joints and members"},
+    {5701, "Unselect all joints and members"},
+    {5702, "Draw a box around the joints and members to be selected"},
+    {5703, "Draw a box around the joints and members to be unselected"},
+    {5704, "Click the corners of a polygon around the items to select, then double-click"},
+    {5705, "Click the corners of a polygon around the items to unselect, then double-click"},
+    {5706, "Draw a line across the members to be selected"},
+    {5707, "Draw a line across the members to be unselected"},
+    {5708, "Invert the selection of the joints and members"},
+    {5710, "Lock the unselected joints and members, or unlock them all"},
+    {5712, "Save or recall selection states"},
 };
 
 constexpr bool ids_ascend()

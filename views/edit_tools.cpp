@@ -44,6 +44,7 @@ void reset_tool_settings()
 {
     init_tool_settings();
     tool_apply_all[apply_member_tool] = 0;
+    tool_apply_all[apply_boundary_tool] = 0;
 }
 
 void scale_boundary_tool_springs(double translational, double rotational)

@@ -59,8 +59,8 @@ extern dist_load_tool_rec dist_load_tool;
 extern delete_tool_rec delete_tool;
 
 // Resets the remembered settings of the graphic-editing tools to their initial state (File New
-// and every file read): the member tool's Apply choice becomes "by clicking", the other Apply
-// choices and the delete tool's criteria choice are kept.
+// and every file read): the member and boundary tools' Apply choices become "by clicking", the
+// other Apply choices and the delete tool's criteria choice are kept.
 void reset_tool_settings();
 // The same values at start-up, keeping every Apply choice read from the defaults file.
 void init_tool_settings();

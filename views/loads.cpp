@@ -23,6 +23,7 @@
 namespace {
 
 std::vector<load_arrow_mark> marks;
+int dist_arrows = 0;
 
 constexpr double pi = 3.14159265;
 
@@ -168,6 +169,60 @@ bool near_ratio(double a, double b)
 {
     const double lo = std::min(0.999 * b, 1.001 * b), hi = std::max(0.999 * b, 1.001 * b);
     return a >= lo && a <= hi;
+}
+
+// A distributed load gets at most this many intervals between its arrows, however deep the
+// zoom: beyond it the arrows stand further apart than 10 pixels.
+constexpr int max_dist_intervals = 1000;
+
+// The arrows 1 to intervals - 1 of a distributed load from world point a to world point b whose
+// heads can land in the drawing bounds (a pixel of rounding allowed on each side); the others
+// draw nothing, and at a deep zoom they are nearly all of them. Arrow i stands at the fraction
+// i / intervals of the way from a to b.
+struct arrow_range {
+    int first, last;
+};
+arrow_range visible_arrows(const double a[3], const double b[3], int intervals)
+{
+    const arrow_range all{1, intervals - 1}, none{1, 0};
+    const screen_point s = point_to_screen(a[0], a[1], a[2]);
+    const screen_point e = point_to_screen(b[0], b[1], b[2]);
+    double lo[2] = {-1, -1}, hi[2] = {bitmap_side, bitmap_side};
+    if (printing) {
+        lo[0] = pGP->plot_left - 1;
+        lo[1] = pGP->plot_top - 1;
+        hi[0] = pGP->plot_right + 1;
+        hi[1] = pGP->plot_bottom + 1;
+    }
+    // The fractions [u0, u1] of the surface segment from s to e inside the widened bounds.
+    const double from[2] = {s.sx, s.sy}, change[2] = {e.sx - s.sx, e.sy - s.sy};
+    double u0 = 0, u1 = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (change[axis] == 0) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis])
+                return none;
+            continue;
+        }
+        double t0 = (lo[axis] - from[axis]) / change[axis];
+        double t1 = (hi[axis] - from[axis]) / change[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        u0 = std::max(u0, t0);
+        u1 = std::min(u1, t1);
+        if (!(u0 <= u1))
+            return none;
+    }
+    // In perspective a fraction of the picture's segment is another fraction of the world's:
+    // with the depths d0 and d1 of the ends, t = u d0 / ((1 - u) d1 + u d0).
+    if (pGP->parallel == 0 && pGP->eye_dist > 0) {
+        if (!(s.depth > 0 && e.depth > 0))
+            return all;
+        auto world = [&](double u) { return u * s.depth / ((1 - u) * e.depth + u * s.depth); };
+        u0 = world(u0);
+        u1 = world(u1);
+    }
+    return arrow_range{std::max(all.first, int(std::floor(u0 * intervals)) - 1),
+                       std::min(all.last, int(std::ceil(u1 * intervals)) + 1)};
 }
 
 } // namespace
@@ -500,26 +555,30 @@ void draw_dist_loads(HDC dc, int which)
             int k = trunc_px(ratio);
             if (ratio - k > 0.499)
                 ++k;
+            k = std::min(k, max_dist_intervals);
             const double step = k == 0 ? span : span / k;
             const double change = k == 0 ? 0 : (endmag[n] - stmag[n]) / k;
             const int arrows = k == 0 ? 1 : k;
-            arrow_anchor first{}, last{};
-            POINT first_head{}, last_head{};
-            for (int i = 0; i <= arrows; ++i) {
+            auto arrow = [&](int i, POINT& head) {
                 const bool at_end = i == arrows;
                 const double loc = at_end ? endloc[n] : stloc[n] + i * step;
                 const double value = at_end ? endmag[n] : stmag[n] + i * change;
                 double at[3];
                 along(fr, loc, at);
-                const POINT h = surface_of(at);
-                const arrow_anchor a = draw_arrow(dc, v, at, value, sw, h.x, h.y, 0, col_dist_load);
-                if (i == 0) {
-                    first = a;
-                    first_head = h;
-                }
-                last = a;
-                last_head = h;
-            }
+                head = surface_of(at);
+                ++dist_arrows;
+                return draw_arrow(dc, v, at, value, sw, head.x, head.y, 0, col_dist_load);
+            };
+            // The first and the last arrow always: their tails carry the labels and the top edge.
+            POINT first_head{}, last_head{}, head{};
+            const arrow_anchor first = arrow(0, first_head);
+            double from[3], to[3];
+            along(fr, stloc[n], from);
+            along(fr, endloc[n], to);
+            const arrow_range shown = visible_arrows(from, to, arrows);
+            for (int i = shown.first; i <= shown.last; ++i)
+                arrow(i, head);
+            const arrow_anchor last = arrow(arrows, last_head);
             load_arrow_mark first_mark{int(first_head.x), int(first_head.y), first.x, first.y, ""};
             load_arrow_mark last_mark{int(last_head.x), int(last_head.y), last.x, last.y, ""};
             if (opt(show_load_values)) {
@@ -543,8 +602,10 @@ void draw_dist_loads(HDC dc, int which)
 
 void draw_loads(HDC dc, int which)
 {
-    if (which < 0)
+    if (which < 0) {
         marks.clear();
+        dist_arrows = 0;
+    }
     if (!opt(show_loads))
         return;
     if (opt(show_joint_loads))
@@ -560,7 +621,13 @@ const std::vector<load_arrow_mark>& load_arrows_drawn()
     return marks;
 }
 
+int dist_load_arrows_drawn()
+{
+    return dist_arrows;
+}
+
 void forget_load_arrows()
 {
     marks.clear();
+    dist_arrows = 0;
 }

@@ -36,4 +36,7 @@ struct load_arrow_mark {
     std::string label;
 };
 const std::vector<load_arrow_mark>& load_arrows_drawn();
+// How many distributed-load arrows the last full drawing of the loads placed, whether they
+// landed on the surface or not.
+int dist_load_arrows_drawn();
 void forget_load_arrows();

@@ -171,6 +171,8 @@ void draw_force_diagrams(HDC dc, int which)
     const double sd = largest != 0 ? lmax / (largest * pGP->scale) : 1.0;
     const int fill = opt(diagram_fill);
     std::vector<POINT> base(static_cast<size_t>(n)), ord(static_cast<size_t>(n));
+    // The labels of the extremes are placed from the ordinate points truncated, not rounded.
+    std::vector<screen_point> ord_exact(static_cast<size_t>(n));
     std::vector<POINT> outline;
     outline.reserve(2 * static_cast<size_t>(n));
     for (int m = 0; m < member_count; ++m) {
@@ -189,7 +191,9 @@ void draw_force_diagrams(HDC dc, int which)
             const double v = component(rec[i], kind);
             base[size_t(i)] = surface_of(bx, by, bz);
             const double t = v * sd;
-            ord[size_t(i)] = surface_of(bx + t * y[0], by + t * y[1], bz + t * y[2]);
+            ord_exact[size_t(i)] = point_to_screen(bx + t * y[0], by + t * y[1], bz + t * y[2]);
+            ord[size_t(i)] = POINT{round_px(ord_exact[size_t(i)].sx),
+                                   round_px(ord_exact[size_t(i)].sy)};
             if (v > 0 && (top_at < 0 || v > top)) {
                 top = v;
                 top_at = i;
@@ -241,7 +245,8 @@ void draw_force_diagrams(HDC dc, int which)
         for (const auto& e : ends) {
             if (e.at < 0)
                 continue;
-            const int px = ord[size_t(e.at)].x, py = ord[size_t(e.at)].y;
+            const int px = trunc_px(ord_exact[size_t(e.at)].sx);
+            const int py = trunc_px(ord_exact[size_t(e.at)].sy);
             if (px < pGP->plot_left || px > pGP->plot_right - 24 || py < pGP->plot_top + 8 ||
                 py > pGP->plot_bottom)
                 continue;

@@ -494,7 +494,8 @@ void draw_rotated_text(HDC dc, const char* text, double ix, double iy, double jx
 void draw_local_axis(HDC dc, int axis, const double vector[3], double ho, double vo, int mx,
                      int my, int ghost)
 {
-    const double f = 20 * size_factor;
+    // 20 pixels long: the world length that the scale turns into 20 pixels.
+    const double f = pGP->scale != 0 ? 20 * size_factor / pGP->scale : 0;
     const screen_point t = point_to_screen(f * vector[0], f * vector[1], f * vector[2]);
     const int tx = mx + round_px(t.sx - ho), ty = my + round_px(t.sy - vo);
     if (!strictly_inside(mx, my) || !strictly_inside(tx, ty))

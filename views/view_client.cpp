@@ -45,6 +45,9 @@ POINT line_start, line_end;          // selection line
 int poly_x[max_poly_vertices + 2], poly_y[max_poly_vertices + 2]; // 1-based vertices
 POINT poly_first, poly_last, poly_rubber;
 bool poly_rubber_shown = false;
+// The last press closed the polygon on its last vertex: when it was the first click of a double
+// click, the double click has nothing left to close.
+bool poly_closed_by_press = false;
 POINT draw_anchor, draw_end;          // member rubber band
 int draw_start_joint = 0;             // 1-based
 
@@ -219,6 +222,7 @@ void zoom_to_box(HWND surface, const box& b)
     plot_params& p = *pGP;
     p.zoom_box = 0;
     SendMessage(context_toolbar_hwnd, TB_PRESSBUTTON, 5614, MAKELONG(FALSE, 0));
+    show_status_help(armed_mode_prompt());
     const int w = b.x_max - b.x_min, h = b.y_max - b.y_min;
     if (w <= 2 || h <= 2)
         return;
@@ -549,6 +553,7 @@ void polygon_click(HWND surface, int x, int y)
         poly_rubber_shown = false;
     } else if (p.poly_select_mode > 3 && mouse.x == poly_last.x && mouse.y == poly_last.y) {
         close_polygon(surface);
+        poly_closed_by_press = true;
         return;
     }
     if (p.poly_select_mode > max_poly_vertices)
@@ -569,10 +574,18 @@ void polygon_click(HWND surface, int x, int y)
 
 // --- button messages ---------------------------------------------------------------------------
 
+void polygon_double_click(HWND surface)
+{
+    if (pGP->poly_select_mode && !poly_closed_by_press)
+        close_polygon(surface);
+    poly_closed_by_press = false;
+}
+
 void left_button_down(HWND surface, int x, int y)
 {
     plot_params& p = *pGP;
     const POINT mouse{x, y};
+    poly_closed_by_press = false;
     if (p.zoom_box || p.box_select_mode ||
         (p.edit_box && !p.line_select_mode && !p.poly_select_mode)) {
         SetCapture(surface);
@@ -871,6 +884,7 @@ void cancel_view_modes(HWND surface)
     menu_suppress = 0;
     const bool drag_modes =
         p.zoom_box || p.box_select_mode || p.line_select_mode || p.poly_select_mode;
+    const bool prompted = drag_modes || p.edit_mode || p.detail_mode || p.draw_mode;
     auto arrow = [] { SetCursor(LoadCursor(nullptr, IDC_ARROW)); };
     if (p.edit_mode && !drag_modes) {
         ReleaseCapture();
@@ -918,6 +932,9 @@ void cancel_view_modes(HWND surface)
         p.draw_mode = 1;
         menu_suppress = 1;
     }
+    // The prompts of the modes that ended go; that of a mode still armed is shown.
+    if (prompted)
+        show_status_help(armed_mode_prompt());
 }
 
 void scroll_view(HWND surface, int bar, int request, int track)
@@ -969,10 +986,7 @@ LRESULT view_client_input(HWND surface, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MOUSEMOVE: mouse_move(surface, wParam, x, y); return 0;
     case WM_LBUTTONDOWN: left_button_down(surface, x, y); return 0;
     case WM_LBUTTONUP: left_button_up(surface, x, y); return 0;
-    case WM_LBUTTONDBLCLK:
-        if (pGP->poly_select_mode)
-            close_polygon(surface);
-        return 0;
+    case WM_LBUTTONDBLCLK: polygon_double_click(surface); return 0;
     case WM_RBUTTONDOWN:
         cancel_view_modes(surface);
         *handled = false;

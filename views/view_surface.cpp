@@ -248,6 +248,19 @@ void full_redraw(HWND view_client)
         return;
     draw_view(pGP->mem_dc, 0, 0, bitmap_side - 1, bitmap_side - 1);
     InvalidateRect(view_client, nullptr, FALSE);
+    repaint_view_overlays(view_client);
+}
+
+void repaint_view_overlays(HWND view_client)
+{
+    // A window moved to where it already is keeps its old pixels: the plot information is
+    // placed for its present text, and each overlay is painted again, since what it shows (the
+    // text, the background, the orientation) may have changed with the picture.
+    if (opt(show_plot_info) == 1)
+        place_plot_info(view_client, measured_plot_info(view_client));
+    for (int id : {view_axes_id, view_member_legend_id, view_plot_info_id})
+        if (HWND overlay = GetDlgItem(view_client, id))
+            InvalidateRect(overlay, nullptr, TRUE);
 }
 
 void set_view_scrollbars(HWND view_client)

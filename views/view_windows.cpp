@@ -35,7 +35,7 @@ constexpr int cmd_zoom_in = 5612, cmd_zoom_out = 5613, cmd_zoom_box = 5614, cmd_
 constexpr int cmd_edit_toolbar = 5618, cmd_axes = 5619, cmd_joint_labels = 5620,
               cmd_boundaries = 5621, cmd_loads = 5623, cmd_saved_views = 5624,
               cmd_member_labels = 5626, cmd_end_marks = 5629;
-constexpr int cmd_exclude = 5033;
+constexpr int cmd_exclude = 5033, cmd_draw_members = 3602;
 constexpr int view_help_context = 300;
 
 bool is_tool_command(int id)
@@ -202,8 +202,8 @@ void view_gaining_activation(HWND view)
         SendMessage(context_toolbar_hwnd, TB_PRESSBUTTON, cmd_zoom_box, MAKELONG(TRUE, 0));
         SetCursor(LoadCursor(app_instance, "ZOOMCURSOR"));
         show_status_help(cmd_zoom_box);
-    } else if (pGP->draw_mode) {
-        show_status_help(3602);
+    } else if (const int prompt = armed_mode_prompt()) {
+        show_status_help(prompt);
     }
 }
 
@@ -580,6 +580,16 @@ bool view_message(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+int armed_mode_prompt()
+{
+    const plot_params& p = *pGP;
+    if (p.zoom_box)
+        return cmd_zoom_box;
+    if (p.box_select_mode || p.line_select_mode || p.poly_select_mode)
+        return p.select_cmd;
+    return p.draw_mode ? cmd_draw_members : 0;
+}
 
 HWND view_surface(HWND view)
 {

@@ -32,8 +32,14 @@ HBITMAP create_view_bitmap(HDC reference, int width, int height);
 void set_view_scrollbars(HWND view_client);
 // Re-shows and re-places the axes, member legend and plot information overlays.
 void place_view_overlays(HWND view_client);
-// draw_view of pGP over its whole picture, then the drawing surface invalidated.
+// draw_view of pGP over its whole picture, then the drawing surface and its overlays
+// invalidated.
 void full_redraw(HWND view_client);
+// The plot information legend re-measured and re-placed, and the three overlays painted again.
+void repaint_view_overlays(HWND view_client);
+// The string-table id of the prompt of the mode that the next click in the view serves (the
+// zoom box, an armed selection drag, member drawing); 0 when none of them is armed.
+int armed_mode_prompt();
 // The drawing surface of a view window, or nullptr.
 HWND view_surface(HWND view);
 // The record of a view window (its user data), or nullptr.

@@ -4,6 +4,7 @@
 
 #include "model/defaults.h"
 #include "model/edit.h"
+#include "model/file.h"
 #include "model/preferences.h"
 #include "model/results.h"
 #include "model/undo.h"
@@ -629,12 +630,63 @@ TEST_F(EditToolsTest, TheApplyChoicesAreWrittenAndReadBack)
 
     reset_tool_settings();
     EXPECT_EQ(tool_apply_all[apply_member_tool], 0) << "File New sets the member tool to clicks";
-    EXPECT_EQ(tool_apply_all[apply_boundary_tool], 1) << "the others are kept";
+    EXPECT_EQ(tool_apply_all[apply_boundary_tool], 0) << "and the boundary tool";
+    EXPECT_EQ(tool_apply_all[apply_dist_load_tool], 1) << "the others are kept";
     EXPECT_DOUBLE_EQ(member_tool.area, 10);
     EXPECT_DOUBLE_EQ(member_tool.modulus, 29000);
     EXPECT_EQ(joint_load_tool.dir, 'X');
     EXPECT_EQ(point_load_tool.dir, 'y');
     EXPECT_EQ(dist_load_tool.dir, 'Y');
+}
+
+TEST_F(EditToolsTest, FileNewAndOpeningAFileSetTheBoundaryToolToClicks)
+{
+    frame_of(2);
+    const std::string path = folder.path() + "two_joints.v2e";
+    ASSERT_EQ(write_model_file(path.c_str(), 0), 1);
+    // The boundary tool applied to all selected joints, then the model given up by the command.
+    const struct {
+        const char* name;
+        int command;
+    } roads[] = {{"File New", 100}, {"File Open", 101}};
+    for (const auto& road : roads) {
+        HWND dialog = open_tool(3613);
+        ASSERT_NE(dialog, nullptr) << road.name;
+        set(dialog, 4191, "1");
+        set(dialog, 4103, "1");
+        press(dialog, IDOK);
+        ASSERT_EQ(tool_apply_all[apply_boundary_tool], 1) << road.name;
+        if (edit_dialog_hwnd)
+            DestroyWindow(edit_dialog_hwnd);
+        ModalScript script;
+        script.value("MessageBox", IDNO);
+        if (road.command == 101)
+            script.answer("GetOpenFileName", [&](ModalShown& shown) -> INT_PTR {
+                shown.reply = path;
+                return TRUE;
+            });
+        SendMessage(frame_hwnd, WM_COMMAND, WPARAM(road.command), 0);
+        pump();
+        ASSERT_TRUE(script.ok()) << road.name << ": " << script.report();
+        EXPECT_EQ(tool_apply_all[apply_boundary_tool], 0) << road.name;
+        view = nullptr;
+        for (HWND child : mdi_children())
+            if (class_of(child) == "Model View")
+                view = child;
+        ASSERT_NE(view, nullptr) << road.name;
+        surface = view_surface(view);
+        pGP = view_record(view);
+        if (!record().edit_toolbar_on)
+            SendMessage(view, WM_COMMAND, 5618, 0);
+        pump();
+        toolbar = record().edit_toolbar_hwnd;
+        dialog = open_tool(3613);
+        ASSERT_NE(dialog, nullptr) << road.name;
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 4192), BST_CHECKED) << road.name;
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 4191), BST_UNCHECKED) << road.name;
+        DestroyWindow(dialog);
+        pump();
+    }
 }
 
 TEST_F(EditToolsTest, TheGridButtonHidesAndShowsTheGrid)

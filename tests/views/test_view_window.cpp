@@ -1,12 +1,21 @@
 // The Model View through its real windows and messages: the picture, sizing, zoom and scroll,
-// Esc, Copy, cloning and printing.
+// Esc, Copy, cloning and printing, the overlays and what a recalled saved view draws.
 #include "tests/shell/shell_fixture.h"
 
+#include "engine/solve.h"
 #include "model/defaults.h"
 #include "model/edit.h"
+#include "model/file.h"
+#include "model/results.h"
 #include "platform/testing.h"
+#include "shell/draw_resources.h"
+#include "views/legends.h"
+#include "views/loads.h"
 #include "views/plot_params.h"
 #include "views/projection.h"
+#include "views/results_drawing.h"
+#include "views/saved_views.h"
+#include "views/selection_dialogs.h"
 #include "views/view_client.h"
 #include "views/view_colours.h"
 #include "views/view_dump.h"
@@ -16,6 +25,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace shell_test {
 namespace {
@@ -59,6 +70,52 @@ protected:
         MoveWindow(surface, 2, 2, width + (outer.right - outer.left) - inner.right,
                    height + (outer.bottom - outer.top) - inner.bottom, TRUE);
         pump();
+    }
+    // The portal solved, its view drawn again with the results.
+    void solve_portal()
+    {
+        pending_error = 0;
+        solve_model();
+        ASSERT_EQ(pending_error, 0);
+        results_present = 1;
+        SendMessage(view, WM_MODEL_CHANGED, 0, 0);
+        pump();
+        pGP = view_record(view);
+    }
+    // Retrieves saved view k through Save or Recall Views.
+    void recall_view(int k)
+    {
+        ModalScript script;
+        script.answer("DialogBox", [k](ModalShown& shown) -> INT_PTR {
+            SendDlgItemMessage(shown.hwnd, saved_view_combo, CB_SETCURSEL, WPARAM(k), 0);
+            SendMessage(shown.hwnd, WM_COMMAND, saved_view_retrieve, 0);
+            return MODAL_KEEP_OPEN;
+        });
+        command(5624);
+        EXPECT_TRUE(script.ok()) << script.report();
+    }
+    TEXTMETRIC metrics_of(HFONT font) const
+    {
+        HDC dc = GetDC(surface);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(surface, dc);
+        return tm;
+    }
+    // A window shows what it paints: its pixels stay the same when it is painted afresh.
+    ::testing::AssertionResult painted_afresh(HWND window, QImage* fresh = nullptr)
+    {
+        const QImage shown = render_window(window);
+        InvalidateRect(window, nullptr, TRUE);
+        pump();
+        const QImage painted = render_window(window);
+        if (fresh)
+            *fresh = painted;
+        if (shown == painted)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "it shows other pixels than it paints";
     }
     static QRgb rgb(COLORREF c) { return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
     static bool near_colour(const QImage& image, int x, int y, QRgb colour, int reach = 1)
@@ -465,6 +522,211 @@ TEST_F(ModelViewTest, JointLabelsToggleAndTheDisplayCommandsNeedResults)
     command(5623);
     EXPECT_EQ(record().plot_opt[show_loads], 0);
     EXPECT_EQ(record().loads_restore, 1);
+}
+
+TEST_F(ModelViewTest, ThreeSmallZoomBoxesOnALoadedMemberDrawNoMoreArrowsThanTheFit)
+{
+    open_portal();
+    command(5623);
+    ASSERT_EQ(record().plot_opt[show_loads], 1);
+    // The beam (member 2) carries a uniform load over its whole length: at the fit about 450
+    // pixels long, an arrow every 10 pixels.
+    const int fitted = dist_load_arrows_drawn();
+    EXPECT_GT(fitted, 40);
+    const int beam_joint = bm_data[1].i_joint - 1;
+    POINT target{(joint_client_point(beam_joint).x + joint_client_point(bm_data[1].j_joint - 1).x) / 2,
+                 joint_client_point(beam_joint).y};
+    // Each box 10 pixels across magnifies about 60 times and brings the point of the beam in
+    // its middle to the centre, where the next box is drawn on the beam.
+    for (int box = 0; box < 3; ++box) {
+        command(5614);
+        SendMessage(surface, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(target.x - 5, target.y - 5));
+        SendMessage(surface, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(target.x + 5, target.y + 5));
+        SendMessage(surface, WM_LBUTTONUP, 0, MAKELPARAM(target.x + 5, target.y + 5));
+        pump();
+        target = POINT{(record().plot_left + record().plot_right) / 2,
+                       joint_client_point(beam_joint).y};
+    }
+    ASSERT_GT(record().scale / record().fit_scale, 1e5);
+    EXPECT_LE(dist_load_arrows_drawn(), fitted) << "a redraw does no more than at the fit";
+    // The beam still runs across the middle, the top edge of its load 40 pixels above it.
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(target.y, 40);
+    ASSERT_LT(target.y, record().plot_bottom);
+    EXPECT_TRUE(near_colour(picture, target.x, target.y, qRgb(0, 0, 0))) << "the beam";
+    EXPECT_TRUE(near_colour(picture, target.x + 100, target.y - 40, rgb(col_dist_load), 2))
+        << "the load's top edge over the beam";
+}
+
+TEST_F(ModelViewTest, ThePlotInformationIsPaintedAgainWhenItsTextChanges)
+{
+    open_portal();
+    solve_portal();
+    HWND info = GetDlgItem(surface, view_plot_info_id);
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(IsWindowVisible(info)) << "no diagram and no reaction shown yet";
+    struct step {
+        const char* name;
+        std::vector<int> commands;
+        int lines;
+    };
+    const step steps[] = {{"axial forces", {3431}, 1},
+                          {"bending moments", {3433}, 1},
+                          {"moments off, X reactions on", {3433, 3436}, 1},
+                          {"moments and reactions", {3433}, 2}};
+    const TEXTMETRIC tm = metrics_of(font_view_label);
+    const int line = tm.tmHeight + tm.tmExternalLeading;
+    std::vector<QImage> seen;
+    for (const step& st : steps) {
+        for (int id : st.commands)
+            command(id);
+        ASSERT_TRUE(IsWindowVisible(info)) << st.name;
+        const int height = 2 + st.lines * line + 4;
+        RECT r{}, client{};
+        GetWindowRect(info, &r);
+        GetClientRect(surface, &client);
+        POINT top_left{r.left, r.top};
+        ScreenToClient(surface, &top_left);
+        EXPECT_EQ(r.bottom - r.top, height) << st.name;
+        EXPECT_EQ(top_left.y, client.bottom - height - 2) << st.name << ": at the bottom left";
+        QImage fresh;
+        EXPECT_TRUE(painted_afresh(info, &fresh)) << st.name;
+        for (const QImage& before : seen)
+            EXPECT_NE(fresh, before) << st.name << ": another text than an earlier step's";
+        seen.push_back(fresh);
+    }
+}
+
+TEST_F(ModelViewTest, AViewRecalledWithABlackBackgroundPaintsItsOverlaysBlack)
+{
+    open_portal();
+    solve_portal();
+    command(3433);
+    command(5629);
+    saved_view_count = 0;
+    record().plot_opt[black_background] = 1;
+    ASSERT_EQ(save_current_view("Black"), 1);
+    record().plot_opt[black_background] = 0;
+    command(5617);
+    const QImage white_axes = render_window(GetDlgItem(surface, view_axes_id));
+    recall_view(0);
+    ASSERT_EQ(record().plot_opt[black_background], 1);
+    for (int id : {view_axes_id, view_member_legend_id, view_plot_info_id}) {
+        HWND overlay = GetDlgItem(surface, id);
+        ASSERT_TRUE(IsWindowVisible(overlay)) << id;
+        EXPECT_TRUE(painted_afresh(overlay)) << id;
+    }
+    const QImage axes = render_window(GetDlgItem(surface, view_axes_id))
+                            .convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(axes, white_axes.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(axes.pixel(axes_icon_size / 2 + 20, axes_icon_size / 2 + 20) & 0xffffff, 0u)
+        << "the icon's square is black";
+}
+
+TEST_F(ModelViewTest, LocalAxesRecalledFromAFileAreTwentyPixelsLong)
+{
+    const std::string path = start_with_portal();
+    for (HWND child : mdi_children())
+        if (class_of(child) == "Model View")
+            view = child;
+    surface = view_surface(view);
+    pGP = view_record(view);
+    saved_view_count = 0;
+    record().plot_opt[member_text] = 5;
+    ASSERT_EQ(save_current_view("Local axes"), 1);
+    record().plot_opt[member_text] = 0;
+    ASSERT_EQ(write_model_file(path.c_str(), 0), 1);
+    ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
+    pump();
+    for (HWND child : mdi_children())
+        if (class_of(child) == "Model View")
+            view = child;
+    surface = view_surface(view);
+    pGP = view_record(view);
+    ASSERT_EQ(saved_view_count, 1);
+    recall_view(0);
+    ASSERT_EQ(record().plot_opt[member_text], 5);
+    ASSERT_GT(record().scale, 5) << "20 length units would be far longer than 20 pixels";
+    // The beam (member 2) runs to the right: local x to the right, local y up the screen.
+    const POINT a = joint_client_point(bm_data[1].i_joint - 1);
+    const POINT b = joint_client_point(bm_data[1].j_joint - 1);
+    const int mx = (a.x + b.x) / 2, my = a.y;
+    const QImage picture = render_window(surface).convertToFormat(QImage::Format_RGB32);
+    const QRgb green = rgb(col_local_axes);
+    EXPECT_TRUE(near_colour(picture, mx, my - 10, green)) << "the y arrow from the middle";
+    EXPECT_TRUE(near_colour(picture, mx + 10, my - 1, green)) << "the x arrow along the beam";
+    for (int up : {35, 60, 200})
+        EXPECT_FALSE(near_colour(picture, mx, my - up, green)) << up << " pixels above the beam";
+}
+
+TEST_F(ModelViewTest, TheDiagramExtremesAreLabelledFromTheTruncatedOrdinates)
+{
+    open_portal();
+    solve_portal();
+    command(3433);
+    // Extremes of every member, in member order, each where the diagram puts its ordinate:
+    // at station i, i x L / (n - 1) along the member, moved by v x sD along local y.
+    auto expected_labels = [&] {
+        const plot_params& p = record();
+        const int n = result_points;
+        double largest = 0;
+        for (int k = 0; k < member_count * n; ++k)
+            largest = std::max(largest, std::fabs(force_results[k].moment_z));
+        const double sd = p.diagram_px / (largest * p.scale);
+        const int h = metrics_of(font_value).tmHeight;
+        std::vector<std::pair<POINT, bool>> out;   // label corner, whether round differs
+        for (int m = 0; m < member_count; ++m) {
+            const force_rec* block = nullptr;
+            for (int b = 0; b < member_count; ++b)
+                if (force_results[b * n].member == m)
+                    block = force_results + b * n;
+            const joint_rec& i = joint_data[bm_data[m].i_joint - 1];
+            const joint_rec& j = joint_data[bm_data[m].j_joint - 1];
+            const double length = std::hypot(j.x - i.x, j.y - i.y);
+            const double ux = (j.x - i.x) / length, uy = (j.y - i.y) / length;
+            int top = -1, bottom = -1;
+            for (int k = 0; k < n; ++k) {
+                const double v = block[k].moment_z;
+                if (v > 0 && (top < 0 || v > block[top].moment_z))
+                    top = k;
+                if (v < 0 && (bottom < 0 || v < block[bottom].moment_z))
+                    bottom = k;
+            }
+            for (int k : {top, bottom}) {
+                if (k < 0)
+                    continue;
+                const double s = k * length / (n - 1), t = block[k].moment_z * sd;
+                // X to the right, Y up; local y is local x turned a quarter counterclockwise.
+                const double x = i.x + s * ux - t * uy, y = i.y + s * uy + t * ux;
+                const double sx = p.screen_x0 + (x - p.ext_xmin) * p.scale;
+                const double sy = p.screen_y0 + (-y - p.ext_ymin) * p.scale;
+                const POINT at{long(std::trunc(sx)), long(std::trunc(sy))};
+                // Labels are written only for ordinates inside the picture, clear of its edges.
+                if (at.x < 0 || at.x > bitmap_side - 1 - 24 || at.y < 8 || at.y > bitmap_side - 1)
+                    continue;
+                const bool differs = round_px(sx) != at.x || round_px(sy) != at.y;
+                out.push_back({POINT{at.x + h / 2, k == top ? at.y - (h + h / 4) : at.y + h / 4},
+                               differs});
+            }
+        }
+        return out;
+    };
+    // Zoom In until some ordinate's rounding and truncation part, so that the case tells them
+    // apart.
+    auto labels = expected_labels();
+    for (int zoom = 0; zoom < 8 && std::none_of(labels.begin(), labels.end(),
+                                                [](const auto& l) { return l.second; });
+         ++zoom) {
+        command(5612);
+        labels = expected_labels();
+    }
+    ASSERT_TRUE(std::any_of(labels.begin(), labels.end(), [](const auto& l) { return l.second; }));
+    const std::vector<diagram_label_mark>& drawn = diagram_labels_drawn();
+    ASSERT_EQ(drawn.size(), labels.size());
+    for (size_t k = 0; k < labels.size(); ++k) {
+        EXPECT_EQ(drawn[k].x, labels[k].first.x) << "label " << k << " " << drawn[k].text;
+        EXPECT_EQ(drawn[k].y, labels[k].first.y) << "label " << k << " " << drawn[k].text;
+    }
 }
 
 } // namespace
