@@ -27,7 +27,6 @@
 
 int detail_member = 0;
 int detail_kind = 1;
-detail_rec* current_detail = nullptr;
 
 namespace {
 
@@ -147,7 +146,7 @@ void redraw_detail_page(detail_rec* d)
         return;
     PatBlt(d->mem_dc, 0, 0, d->bmp_w, d->bmp_h, WHITENESS);
     int height = 0;
-    draw_beam_detail(d->mem_dc, &height, 0, 0);
+    draw_beam_detail(d, d->mem_dc, &height, 0, 0);
     d->content_h = std::max(d->content_h, height);
 }
 
@@ -342,15 +341,14 @@ bool page_command(HWND window, int id, const detail_page& page)
     }
 }
 
-// A new record bound to the window (its user data) and made the current one; a failed
-// allocation goes to the out-of-memory handling, named by what.
-template <class Rec> Rec* attach_new_record(HWND window, Rec*& current, const char* what)
+// A new record bound to the window (its user data); a failed allocation goes to the
+// out-of-memory handling, named by what.
+template <class Rec> Rec* attach_new_record(HWND window, const char* what)
 {
     auto* r = new (std::nothrow) Rec{};
     if (!r)
         alloc_failure(what);
     SetWindowLongPtr(window, GWL_USERDATA, LONG_PTR(r));
-    current = r;
     return r;
 }
 
@@ -413,7 +411,7 @@ int margin_px(int thousandths, int dpi) { return int(thousandths / 1000.0 * dpi 
 } // namespace
 
 void print_detail_picture(HWND window, int page_w, int page_h, const char* doc_suffix,
-                          void (*draw)(HDC dc, int x_off, int y_off))
+                          void (*draw)(HWND window, HDC dc, int x_off, int y_off))
 {
     HDC dc = nullptr;
     if (!choose_printer(window, &dc))
@@ -467,7 +465,7 @@ void print_detail_picture(HWND window, int page_w, int page_h, const char* doc_s
         if (StartPage(dc) < 1)
             MessageBox(window, " StartPage Error ", "", MB_OK);
         SetBkMode(dc, TRANSPARENT);
-        draw(dc, x_off, y_off);
+        draw(window, dc, x_off, y_off);
         if (EndPage(dc) < 1)
             print_error = 1;
     }
@@ -622,9 +620,8 @@ void draw_detail_diagram(HDC dc, int x, int y, const double* v, const char* lett
     DeleteObject(box_pen);
 }
 
-void draw_beam_detail(HDC dc, int* page_height, int x0, int y0)
+void draw_beam_detail(detail_rec* d, HDC dc, int* page_height, int x0, int y0)
 {
-    detail_rec* d = current_detail;
     double length = 0;
     member_length(d->member, &length);
     SetBkMode(dc, TRANSPARENT);
@@ -706,16 +703,16 @@ namespace {
 
 void print_detail_page(HWND window)
 {
-    print_detail_picture(window, page_print_w, current_detail->content_h, "Detail Report",
-                         [](HDC dc, int x_off, int y_off) {
+    print_detail_picture(window, page_print_w, detail_record(window)->content_h, "Detail Report",
+                         [](HWND w, HDC dc, int x_off, int y_off) {
                              int height = 0;
-                             draw_beam_detail(dc, &height, x_off, y_off);
+                             draw_beam_detail(detail_record(w), dc, &height, x_off, y_off);
                          });
 }
 
 void beam_detail_command(HWND window, int id)
 {
-    detail_rec* d = current_detail;
+    detail_rec* d = detail_record(window);
     if (page_command(window, id, {print_detail_page, detail_help_context, d->mem_dc, page_print_w, d->content_h}))
         return;
     if (id == cmd_next || id == cmd_prev)
@@ -724,7 +721,7 @@ void beam_detail_command(HWND window, int id)
 
 void create_beam_detail(HWND window)
 {
-    detail_rec* d = attach_new_record(window, current_detail, "detail parameters");
+    detail_rec* d = attach_new_record<detail_rec>(window, "detail parameters");
     d->member = detail_member;
     set_detail_caption(window, d->member);
     RECT client{};
@@ -782,14 +779,12 @@ template <class Rec> void free_page_bitmap(Rec* d)
 }
 
 // The window's record freed with its page bitmap, and unbound.
-template <class Rec> void release_record(HWND window, Rec* r, Rec*& current)
+template <class Rec> void release_record(HWND window, Rec* r)
 {
     if (!r)
         return;
     free_page_bitmap(r);
     SetWindowLongPtr(window, GWL_USERDATA, 0);
-    if (current == r)
-        current = nullptr;
     delete r;
 }
 
@@ -855,9 +850,8 @@ LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     detail_rec* d = reinterpret_cast<detail_rec*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
     if (!d)
         return DefMDIChildProc(hwnd, message, wParam, lParam);
-    current_detail = d;
     switch (message) {
-    case WM_DESTROY: release_record(hwnd, d, current_detail); break;
+    case WM_DESTROY: release_record(hwnd, d); break;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED)
             if (HWND surface = detail_surface(hwnd))
@@ -891,7 +885,6 @@ LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     detail_rec* d = reinterpret_cast<detail_rec*>(GetWindowLongPtr(window, GWL_USERDATA));
     if (!d)
         return DefWindowProc(hwnd, message, wParam, lParam);
-    current_detail = d;
     switch (message) {
     case WM_CREATE: create_detail_surface(hwnd, d); return 0;
     case WM_SIZE:
@@ -938,8 +931,6 @@ LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 
 
 // --- the expanded detail window ---------------------------------------------------------------
-
-expand_rec* current_expand = nullptr;
 
 namespace {
 
@@ -1007,7 +998,7 @@ void redraw_expand(HWND window, expand_rec* e, bool erase)
 {
     if (e->mem_dc) {
         PatBlt(e->mem_dc, 0, 0, e->bmp_w, e->bmp_h, WHITENESS);
-        draw_expand_diagram(e->mem_dc, 100, 40);
+        draw_expand_diagram(e, e->mem_dc, 100, 40);
     }
     if (HWND surface = detail_surface(window))
         InvalidateRect(surface, nullptr, erase);
@@ -1024,14 +1015,14 @@ void reload_expand(HWND window, expand_rec* e, int member, int kind, bool erase)
 void print_expand_page(HWND window)
 {
     print_detail_picture(window, expand_print_w, expand_print_h, "Expanded Detail Diagram",
-                         [](HDC dc, int x_off, int y_off) {
-                             draw_expand_diagram(dc, x_off + 100, y_off + 40);
+                         [](HWND w, HDC dc, int x_off, int y_off) {
+                             draw_expand_diagram(expand_record(w), dc, x_off + 100, y_off + 40);
                          });
 }
 
 void expand_command(HWND window, int id)
 {
-    expand_rec* e = current_expand;
+    expand_rec* e = expand_record(window);
     if (page_command(window, id, {print_expand_page, expand_help_context, e->mem_dc, expand_print_w, expand_print_h}))
         return;
     switch (id) {
@@ -1084,7 +1075,7 @@ HWND make_expand_control(HWND window, DWORD ex_style, const char* cls, const cha
 
 void create_expand_window(HWND window)
 {
-    attach_new_record(window, current_expand, "expand detail parameters");
+    attach_new_record<expand_rec>(window, "expand detail parameters");
     create_expand_controls(window);
     load_expand_diagram(window);
     RECT client{};
@@ -1167,17 +1158,19 @@ void load_expand_diagram(HWND window)
     expand_rec* e = expand_record(window);
     if (!e)
         return;
+    // Taken before the caption changes: its Window menu rebuild reaches the other windows.
+    const int member = detail_member;
     const int kind = std::clamp(detail_kind, 1, 4);
     std::snprintf(e->unit, sizeof e->unit, "%s", kind_unit(kind));
     std::snprintf(e->kind_name, sizeof e->kind_name, "%s", kind_names[kind - 1]);
     char label[label_width + 1];
-    member_label_text(detail_member, label, sizeof label);
+    member_label_text(member, label, sizeof label);
     char caption[600];
     std::snprintf(caption, sizeof caption, "%s (%s) for Member %s", e->kind_name, e->unit, label);
     SetWindowText(window, caption);
     e->track_pos = 0;
     e->cursor_shown = 0;
-    e->member = detail_member;
+    e->member = member;
     e->kind = kind;
     SendDlgItemMessage(window, id_trackbar, TBM_SETPOS, TRUE, 0);
     e->length = 0;
@@ -1200,9 +1193,8 @@ void load_expand_diagram(HWND window)
     set_field(window, id_value_field, format_input_value(e->values[0]), e->unit);
 }
 
-void draw_expand_diagram(HDC dc, int x0, int y0)
+void draw_expand_diagram(expand_rec* e, HDC dc, int x0, int y0)
 {
-    expand_rec* e = current_expand;
     const int points = station_count();
     const double* v = e->values;
     SetBkMode(dc, TRANSPARENT);
@@ -1336,9 +1328,8 @@ LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     expand_rec* e = reinterpret_cast<expand_rec*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
     if (!e)
         return DefMDIChildProc(hwnd, message, wParam, lParam);
-    current_expand = e;
     switch (message) {
-    case WM_DESTROY: release_record(hwnd, e, current_expand); break;
+    case WM_DESTROY: release_record(hwnd, e); break;
     case WM_SIZE:
         // The surface takes the client width the window has once it is placed; nothing moves
         // on later sizes.
@@ -1388,12 +1379,11 @@ LRESULT detail_expand_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LP
     expand_rec* e = reinterpret_cast<expand_rec*>(GetWindowLongPtr(GetParent(hwnd), GWL_USERDATA));
     if (!e)
         return DefWindowProc(hwnd, message, wParam, lParam);
-    current_expand = e;
     switch (message) {
     case WM_CREATE:
         if (make_page_bitmap(hwnd, e)) {
             PatBlt(e->mem_dc, 0, 0, e->bmp_w, e->bmp_h, WHITENESS);
-            draw_expand_diagram(e->mem_dc, 100, 40);
+            draw_expand_diagram(e, e->mem_dc, 100, 40);
         }
         return 0;
     case WM_PAINT: {
