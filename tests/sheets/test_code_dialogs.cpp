@@ -2,6 +2,7 @@
 
 #include "tests/sheets/sheet_window_fixture.h"
 
+#include "model/preferences.h"
 #include "model/undo.h"
 #include "model/units.h"
 #include "resources/command_ids.h"
@@ -113,6 +114,49 @@ TEST_F(CodeDialogs, CancelChangesNothing)
     EXPECT_EQ(modal_log().back().name, "RELEASE_DIALOG_2D");
     EXPECT_EQ(undo_count, undo_before);
     EXPECT_EQ(+bm_data[0].releases, 0);
+}
+
+// A choice made in either dialog reaches the other windows at once, as every other edit does.
+TEST_F(CodeDialogs, AChoiceInEitherDialogRefreshesTheOtherWindows)
+{
+    struct dialog_case {
+        const char* name;
+        int sheet, tabs;
+        int button;   // clicked before OK
+        bool (*stored)();
+    };
+    const dialog_case cases[] = {
+        {"boundary", 570, 1, 4003, [] { return boundary_codes[0].code[0] == 2; }},
+        {"release", 580, 6, 3803, [] { return bm_data[0].releases == 0x30; }},
+    };
+    start_with_portal();
+    HWND view = FindWindowEx(mdi_client_hwnd, nullptr, "Model View", nullptr);
+    ASSERT_NE(view, nullptr) << "the portal opens with its model view";
+    for (const dialog_case& c : cases) {
+        for (int refresh_on : {1, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (refresh_on ? "" : ", refresh off"));
+            refresh = refresh_on;
+            open_sheet(c.sheet);
+            key(VK_HOME);
+            for (int k = 0; k < c.tabs; ++k)
+                key(VK_TAB);
+            model_changed_spy::count = 0;
+            model_changed_spy::original = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtr(view, GWL_WNDPROC, LONG_PTR(model_changed_spy::proc)));
+            ModalScript script;
+            script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+                SendMessage(GetDlgItem(shown.hwnd, c.button), BM_CLICK, 0, 0);
+                SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+                return MODAL_KEEP_OPEN;
+            });
+            key(VK_RETURN, MK_CONTROL);
+            EXPECT_TRUE(script.ok()) << script.report();
+            EXPECT_TRUE(c.stored());
+            EXPECT_EQ(model_changed_spy::count, refresh_on ? 1 : 0);
+            SetWindowLongPtr(view, GWL_WNDPROC, LONG_PTR(model_changed_spy::original));
+            refresh = 1;
+        }
+    }
 }
 
 TEST_F(CodeDialogs, FindMovesToTheFirstRowOfAMemberOrSaysItIsNotThere)

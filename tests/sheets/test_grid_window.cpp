@@ -604,17 +604,6 @@ namespace {
 
 using GridWindowMore = SheetWindowTest;
 
-struct model_changed_spy {
-    static inline int count = 0;
-    static inline WNDPROC original = nullptr;
-    static LRESULT proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_MODEL_CHANGED)
-            ++count;
-        return CallWindowProc(original, hwnd, message, wParam, lParam);
-    }
-};
-
 TEST_F(GridWindowMore, AStoredValueRefreshesTheOtherSheets)
 {
     start_with_portal();
