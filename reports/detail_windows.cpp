@@ -364,13 +364,28 @@ template <class Rec> Rec* record_of_class(HWND window, const char* class_name)
     return reinterpret_cast<Rec*>(GetWindowLongPtr(window, GWL_USERDATA));
 }
 
+bool is_arrow_key(WPARAM key)
+{
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+// The run-time field subclass of the detail buttons; an arrow on a focused button does nothing,
+// neither moving to another button nor scrolling: the page takes the arrows while the window
+// or the page has the focus.
+LRESULT detail_button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN && is_arrow_key(wParam))
+        return 0;
+    return field_subclass_proc(hwnd, message, wParam, lParam);
+}
+
 void make_detail_button(HWND window, const char* text, int id, int x, int y, int w, int h)
 {
     HWND button = CreateWindowEx(0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y, w,
                                  h, window, reinterpret_cast<HMENU>(INT_PTR(id)), app_instance,
                                  nullptr);
     SendMessage(button, WM_SETFONT, WPARAM(font_dialog), 0);
-    SetWindowLongPtr(button, GWL_WNDPROC, LONG_PTR(field_subclass_proc));
+    SetWindowLongPtr(button, GWL_WNDPROC, LONG_PTR(detail_button_proc));
 }
 
 bool is_scroll_key(WPARAM key)
@@ -824,6 +839,22 @@ int diagram_row_at(const detail_rec* d, int x, int y)
     return 0;
 }
 
+// The page takes the focus the window is given or gains with its activation, so that the keys
+// scroll it at once: no button holds the focus before the user clicks one.
+void focus_page(HWND window)
+{
+    if (HWND surface = detail_surface(window))
+        SetFocus(surface);
+}
+
+// One line up or down for each notch of the wheel.
+void surface_wheel(HWND surface, detail_rec* d, WPARAM wParam)
+{
+    const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+    for (int n = 0; n < std::abs(notches); ++n)
+        scroll_message(surface, axis_of(d, SB_VERT), notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+}
+
 void surface_key(HWND surface, detail_rec* d, WPARAM key)
 {
     switch (key) {
@@ -858,7 +889,11 @@ LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                 MoveWindow(surface, 4, 36, std::max(0, int(LOWORD(lParam)) - 8),
                            std::max(0, int(HIWORD(lParam)) - 40), TRUE);
         break;
-    case WM_MDIACTIVATE: detail_window_activation(hwnd, lParam); break;
+    case WM_MDIACTIVATE:
+        detail_window_activation(hwnd, lParam);
+        if (reinterpret_cast<HWND>(lParam) == hwnd)
+            focus_page(hwnd);
+        break;
     case WM_COMMAND: detail_window_command(hwnd, wParam, beam_detail_command); return 0;
     case WM_MODEL_CHANGED:
         set_detail_caption(hwnd, d->member);
@@ -874,6 +909,11 @@ LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             if (HWND surface = detail_surface(hwnd))
                 surface_key(surface, d, wParam);
         return 0;
+    case WM_MOUSEWHEEL:
+        if (HWND surface = detail_surface(hwnd))
+            surface_wheel(surface, d, wParam);
+        return 0;
+    case WM_SETFOCUS: focus_page(hwnd); return 0;
     default: break;
     }
     return DefMDIChildProc(hwnd, message, wParam, lParam);
@@ -907,6 +947,7 @@ LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         else
             SendMessage(window, WM_KEYDOWN, wParam, lParam);
         return 0;
+    case WM_MOUSEWHEEL: surface_wheel(hwnd, d, wParam); return 0;
     case WM_MOUSEMOVE: {
         const int row = diagram_row_at(d, GET_X_LPARAM(lParam) - d->scroll_x,
                                        GET_Y_LPARAM(lParam) - d->scroll_y);
@@ -914,6 +955,7 @@ LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         return 0;
     }
     case WM_LBUTTONDOWN: {
+        SetFocus(hwnd);
         const int row = diagram_row_at(d, GET_X_LPARAM(lParam) - d->scroll_x,
                                        GET_Y_LPARAM(lParam) - d->scroll_y);
         if (row == 0)

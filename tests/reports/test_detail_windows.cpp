@@ -432,6 +432,68 @@ TEST_F(DetailTest, TheSurfaceScrollsWithinThePage)
     EXPECT_EQ(d.scroll_y, 0);
 }
 
+// The page scrolls by the keys wherever the focus is when the window opens or is clicked, and
+// by the wheel over the page; a focused button takes no arrow to another button.
+TEST_F(DetailTest, ThePageScrollsByKeysAndTheWheelFromWhereTheFocusStarts)
+{
+    solved(simply_supported);
+    open_detail(0);
+    MoveWindow(window, 0, 0, detail_size_cx, 300, TRUE);
+    pump();
+    detail_rec& d = record();
+    const int room = d.content_h - d.client_h;
+    ASSERT_GT(room, d.client_h / 2) << "the page is taller than the window";
+    const int page = std::min(d.client_h, room);
+    const int line_step = room / 10;
+    ASSERT_TRUE(GetFocus() == window || GetFocus() == surface())
+        << "the focus starts where the keys scroll, not on a button: " << GetDlgCtrlID(GetFocus());
+    struct key_step {
+        int key;
+        int scroll_y; // after the key
+    };
+    const key_step steps[] = {
+        {VK_NEXT, -page},
+        {VK_HOME, 0},
+        {VK_DOWN, -line_step},
+        {VK_DOWN, -2 * line_step},
+        {VK_UP, -line_step},
+        {VK_END, -std::min(line_step + page, room)},
+        {VK_PRIOR, -std::max(0, std::min(line_step + page, room) - page)},
+    };
+    for (const key_step& s : steps) {
+        send_key(GetFocus(), s.key);
+        pump();
+        EXPECT_EQ(d.scroll_y, s.scroll_y) << "key " << s.key;
+    }
+    send_key(GetFocus(), VK_HOME);
+    pump();
+    ASSERT_EQ(d.scroll_y, 0);
+    send_wheel(surface(), -120, 50, 50);
+    pump();
+    EXPECT_EQ(d.scroll_y, -line_step) << "the wheel down scrolls one line";
+    send_wheel(surface(), 120, 50, 50);
+    pump();
+    EXPECT_EQ(d.scroll_y, 0) << "the wheel up scrolls back";
+
+    // A button given the focus keeps it against the arrows.
+    HWND next = GetDlgItem(window, 391);
+    SetFocus(next);
+    pump();
+    for (int key : {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP}) {
+        send_key(next, key);
+        pump();
+        EXPECT_EQ(GetFocus(), next) << "key " << key;
+    }
+    EXPECT_EQ(record().member, 0) << "no arrow pressed a button";
+    // A click on the page, beside the diagrams, gives the keys back to the page.
+    send_mouse(surface(), WM_LBUTTONDOWN, 3, 3);
+    send_mouse(surface(), WM_LBUTTONUP, 3, 3);
+    pump();
+    send_key(GetFocus(), VK_NEXT);
+    pump();
+    EXPECT_EQ(d.scroll_y, -page);
+}
+
 std::string member_caption_label(int m)
 {
     std::string label = beam_label[m].text;
