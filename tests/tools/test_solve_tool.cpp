@@ -88,14 +88,21 @@ TEST(SolveTool, ReportsAnAnalysisErrorWithStatusZeroAndAnUnreadFileWithout)
 
 namespace {
 
-class SolveToolModel : public engine_test::EngineTest {};
+class SolveToolModel : public engine_test::EngineTest {
+protected:
+    // The tool run on the model in the arrays, saved as name.
+    RunResult run_on_model(const char* name)
+    {
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(write_model_file(path.c_str(), 0));
+        return run_tool("'" + path + "'");
+    }
+};
 
 TEST_F(SolveToolModel, OverflowingModelPrintsTheErrorAndOnlyJson)
 {
     engine_test::overflowing_cantilever(m);
-    const std::string path = folder.file("huge.v2e");
-    ASSERT_TRUE(write_model_file(path.c_str(), 0));
-    const RunResult r = run_tool("'" + path + "'");
+    const RunResult r = run_on_model("huge.v2e");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
@@ -107,18 +114,12 @@ TEST_F(SolveToolModel, OverflowingModelPrintsTheErrorAndOnlyJson)
     EXPECT_TRUE(doc["members"].toArray().isEmpty());
 }
 
-} // namespace
-
-namespace {
-
 // The reactions of directions Fixed without a computed reaction print "NC", whether the
 // joint's own entry or the ALL entry fixes them.
 TEST_F(SolveToolModel, FixedDirectionsPrintNotCalculatedThroughTheGoverningEntry)
 {
     engine_test::fixed_through_all_entry(m);
-    const std::string path = folder.file("all_fixed.v2e");
-    ASSERT_TRUE(write_model_file(path.c_str(), 0));
-    const RunResult r = run_tool("'" + path + "'");
+    const RunResult r = run_on_model("all_fixed.v2e");
     ASSERT_EQ(r.status, 0);
     const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
     ASSERT_EQ(doc["error"].toInt(-1), 0) << r.out;
