@@ -839,8 +839,10 @@ int diagram_row_at(const detail_rec* d, int x, int y)
     return 0;
 }
 
-// The page takes the focus the window is given or gains with its activation, so that the keys
-// scroll it at once: no button holds the focus before the user clicks one.
+// The page takes the focus when the window gains its activation, so that the keys scroll it at
+// once: no button holds the focus before the user clicks one. (Taking the focus the window
+// itself is given would fight the toolkit, which gives it back to the window whenever the
+// page, a window that takes no focus of its own accord, holds it.)
 void focus_page(HWND window)
 {
     if (HWND surface = detail_surface(window))
@@ -913,7 +915,6 @@ LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (HWND surface = detail_surface(hwnd))
             surface_wheel(surface, d, wParam);
         return 0;
-    case WM_SETFOCUS: focus_page(hwnd); return 0;
     default: break;
     }
     return DefMDIChildProc(hwnd, message, wParam, lParam);
