@@ -249,6 +249,7 @@ void code_cell_command(HWND window, grid_desc* d)
         }
         push_undo_state();
         bm_data[row].releases = dlg_release_code;
+        invalidate_cell(window, d->cur_row, d->cur_col, d);
         invalidate_cell(window, d->cur_row, d->cur_col == 6 ? 7 : 6, d);
         UpdateWindow(window);
         matrix_current = 0;

@@ -8,6 +8,8 @@
 #include "resources/command_ids.h"
 #include "sheets/code_dialogs.h"
 
+#include <QImage>
+
 namespace sheet_test {
 namespace {
 
@@ -157,6 +159,44 @@ TEST_F(CodeDialogs, AChoiceInEitherDialogRefreshesTheOtherWindows)
             refresh = 1;
         }
     }
+}
+
+// Both release cells of a member pinned at both ends read PIN once the cursor has left them,
+// the one the dialog was opened from too.
+TEST_F(CodeDialogs, BothReleaseCellsShowTheChoiceOnceTheCursorLeaves)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(580);
+    grid_desc* d = grid_desc_for_id(580);
+    for (int k = 0; k < 6; ++k)
+        key(VK_TAB);
+    ModalScript script;
+    script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+        SendMessage(GetDlgItem(shown.hwnd, 3803), BM_CLICK, 0, 0);
+        SendMessage(GetDlgItem(shown.hwnd, 3811), BM_CLICK, 0, 0);
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    key(VK_RETURN, MK_CONTROL);
+    ASSERT_TRUE(script.ok()) << script.report();
+    key(VK_DOWN);
+    ASSERT_EQ(current_row(580), 1);
+    const QImage image = render_window(sheet);
+    RECT outer{};
+    GetWindowRect(sheet, &outer);
+    POINT origin{0, 0};
+    ClientToScreen(sheet, &origin);
+    auto cell = [&](int col) {
+        const int w = d->column_edge[7] - d->column_edge[6];
+        return image.copy(origin.x - outer.left + d->column_edge[col] + 2,
+                          origin.y - outer.top + d->cells_top + 2, w - 4, spreadrowht - 4);
+    };
+    ASSERT_EQ(d->column_edge[8] - d->column_edge[7], d->column_edge[7] - d->column_edge[6]);
+    EXPECT_EQ(cell(6), cell(7)) << "the I end shows what the J end shows";
+    EXPECT_NE(cell(6), image.copy(origin.x - outer.left + d->column_edge[6] + 2,
+                                  origin.y - outer.top + d->cells_top + 2 * spreadrowht + 2,
+                                  d->column_edge[7] - d->column_edge[6] - 4, spreadrowht - 4))
+        << "and not the empty cell of the third member";
 }
 
 TEST_F(CodeDialogs, FindMovesToTheFirstRowOfAMemberOrSaysItIsNotThere)
