@@ -28,6 +28,13 @@ void append_deflections(std::string& out)
     out += "]";
 }
 
+// A reaction component; "NC" for a direction the joint's governing entry fixes without a
+// computed reaction.
+std::string reaction_json(const react_rec& r, int slot, double v)
+{
+    return fixed_without_reaction(r.joint, slot) ? "\"NC\"" : json_result_number(v);
+}
+
 void append_reactions(std::string& out)
 {
     out += ", \"reactions\": [";
@@ -36,8 +43,8 @@ void append_reactions(std::string& out)
         const std::string joint = r.joint == totals_row_joint ? json_text("Totals")
                                                               : label_json(node_label[r.joint - 1]);
         out += std::string(i ? ", " : "") + "{\"joint\": " + joint +
-               ", \"fx\": " + json_result_number(r.fx) + ", \"fy\": " + json_result_number(r.fy) +
-               ", \"mz\": " + json_result_number(r.mz) + "}";
+               ", \"fx\": " + reaction_json(r, 0, r.fx) + ", \"fy\": " + reaction_json(r, 1, r.fy) +
+               ", \"mz\": " + reaction_json(r, 5, r.mz) + "}";
     }
     out += "]";
 }

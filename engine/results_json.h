@@ -1,6 +1,7 @@
 #pragma once
 // The results tables as JSON text, in display units, "NC" and "LOCKED" where the tables hold
-// those markers: what the developer tools print of a solved model.
+// those markers and "NC" for the reactions of directions Fixed without a computed reaction:
+// what the developer tools print of a solved model.
 
 #include <string>
 

@@ -114,6 +114,12 @@ void release_codes(int mode, int* packed, int flags[release_flag_count], char* i
     release_end_text(flags, 6, 7, 11, j_text);
 }
 
+void release_end_texts(int releases, char i_text[release_text_size], char j_text[release_text_size])
+{
+    int flags[release_flag_count] = {};
+    release_codes(1, &releases, flags, i_text, j_text);
+}
+
 void boundary_text(int code, double value, char* out, int out_size)
 {
     if (out_size <= 0)
@@ -295,6 +301,26 @@ void find_boundary(int joint_index, int* index_out)
             return;
         }
     }
+}
+
+int governing_boundary(int joint_index)
+{
+    int entry = -1;
+    find_boundary(joint_index, &entry);
+    if (entry >= 0 || !boundary_codes)
+        return entry;
+    for (int i = 0; i < boundary_count; ++i)
+        if (boundary_codes[i].joint == all_joints_entry)
+            return i;
+    return -1;
+}
+
+bool fixed_without_reaction(int joint_number, int slot)
+{
+    if (joint_number < 1 || joint_number > joint_count || slot < 0 || slot >= 6)
+        return false;
+    const int entry = governing_boundary(joint_number - 1);
+    return entry >= 0 && boundary_codes[entry].code[slot] == bc_fixed;
 }
 
 void get_all_boundary(int codes_out[6], double values_out[6])

@@ -17,6 +17,8 @@ constexpr double boundary_spring_min = 0.0001;
 // 0 for a valid code, so callers pass a copy); any other mode only writes the texts. Both
 // end texts ("XXX", "PIN", three blanks ...) are written in every mode; either may be null.
 void release_codes(int mode, int* packed, int flags[release_flag_count], char* i_text, char* j_text);
+// The I-end and J-end texts ("PIN", "XXX", three blanks ...) of a member's packed release code.
+void release_end_texts(int releases, char i_text[release_text_size], char j_text[release_text_size]);
 
 // The display text of a boundary code with its spring value; out holds out_size characters.
 // Codes 3 and 7 to 999 leave out unchanged.
@@ -50,6 +52,12 @@ void make_label(int kind, const char* prefix, int number, char* out);
 
 // Index of the joint's own boundary entry (never the ALL entry), or -1.
 void find_boundary(int joint_index, int* index_out);
+// Index of the boundary entry that governs the joint: its own entry, else the ALL entry; -1
+// when there is neither.
+int governing_boundary(int joint_index);
+// Whether direction slot (0 X, 1 Y, 5 rotation about Z) of the 1-based joint is Fixed without a
+// computed reaction (code 1) by the joint's governing entry; false for any other joint number.
+bool fixed_without_reaction(int joint_number, int slot);
 // Codes of the ALL entry (all 0 without one) and its values (left as they were without one).
 void get_all_boundary(int codes_out[6], double values_out[6]);
 

@@ -1,5 +1,6 @@
 #include "platform/print.h"
 #include "platform/gdi_objects.h"
+#include "platform/dialog.h"
 #include "platform/internal.h"
 #include "platform/testing.h"
 
@@ -206,6 +207,9 @@ QWidget* owner_widget(HWND owner)
     return w ? w->window() : nullptr;
 }
 
+// The PDF file the printer dialog printed to last: the next dialog offers it again.
+std::string last_pdf_file;
+
 bool run_print_dialog(HWND owner, DEVMODE* dm, std::string* output)
 {
     QDialog dialog(owner_widget(owner));
@@ -220,7 +224,8 @@ bool run_print_dialog(HWND owner, DEVMODE* dm, std::string* output)
         current = setup_printer_name(default_setup());
     printers->setCurrentIndex(std::max(0, printers->findText(current)));
     form->addRow("Printer:", printers);
-    auto* file = new QLineEdit(QString::fromLocal8Bit(output->c_str()));
+    auto* file = new QLineEdit(QString::fromLocal8Bit(output->empty() ? last_pdf_file.c_str()
+                                                                      : output->c_str()));
     auto* browse = new QPushButton("Browse...");
     auto* file_row = new QHBoxLayout;
     file_row->addWidget(file);
@@ -251,7 +256,16 @@ bool run_print_dialog(HWND owner, DEVMODE* dm, std::string* output)
         if (!f.isEmpty())
             file->setText(f);
     });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    // A PDF without a file name could only fail when the document starts: the dialog asks
+    // for one and stays open.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        if (printers->currentText() == PDF_PRINTER_NAME && file->text().trimmed().isEmpty()) {
+            MessageBox(owner, "Please give the PDF file a name.", "Print", MB_OK | MB_ICONWARNING);
+            file->setFocus();
+            return;
+        }
+        dialog.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (run_toolkit_dialog(dialog) != QDialog::Accepted)
         return false;
@@ -260,6 +274,8 @@ bool run_print_dialog(HWND owner, DEVMODE* dm, std::string* output)
     dm->dmOrientation = landscape->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     dm->dmFields |= DM_COPIES | DM_ORIENTATION;
     *output = file->text().toLocal8Bit().toStdString();
+    if (printers->currentText() == PDF_PRINTER_NAME)
+        last_pdf_file = *output;
     return true;
 }
 

@@ -27,7 +27,6 @@
 
 int detail_member = 0;
 int detail_kind = 1;
-detail_rec* current_detail = nullptr;
 
 namespace {
 
@@ -147,7 +146,7 @@ void redraw_detail_page(detail_rec* d)
         return;
     PatBlt(d->mem_dc, 0, 0, d->bmp_w, d->bmp_h, WHITENESS);
     int height = 0;
-    draw_beam_detail(d->mem_dc, &height, 0, 0);
+    draw_beam_detail(d, d->mem_dc, &height, 0, 0);
     d->content_h = std::max(d->content_h, height);
 }
 
@@ -342,15 +341,14 @@ bool page_command(HWND window, int id, const detail_page& page)
     }
 }
 
-// A new record bound to the window (its user data) and made the current one; a failed
-// allocation goes to the out-of-memory handling, named by what.
-template <class Rec> Rec* attach_new_record(HWND window, Rec*& current, const char* what)
+// A new record bound to the window (its user data); a failed allocation goes to the
+// out-of-memory handling, named by what.
+template <class Rec> Rec* attach_new_record(HWND window, const char* what)
 {
     auto* r = new (std::nothrow) Rec{};
     if (!r)
         alloc_failure(what);
     SetWindowLongPtr(window, GWL_USERDATA, LONG_PTR(r));
-    current = r;
     return r;
 }
 
@@ -366,13 +364,28 @@ template <class Rec> Rec* record_of_class(HWND window, const char* class_name)
     return reinterpret_cast<Rec*>(GetWindowLongPtr(window, GWL_USERDATA));
 }
 
+bool is_arrow_key(WPARAM key)
+{
+    return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
+// The run-time field subclass of the detail buttons; an arrow on a focused button does nothing,
+// neither moving to another button nor scrolling: the page takes the arrows while the window
+// or the page has the focus.
+LRESULT detail_button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN && is_arrow_key(wParam))
+        return 0;
+    return field_subclass_proc(hwnd, message, wParam, lParam);
+}
+
 void make_detail_button(HWND window, const char* text, int id, int x, int y, int w, int h)
 {
     HWND button = CreateWindowEx(0, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y, w,
                                  h, window, reinterpret_cast<HMENU>(INT_PTR(id)), app_instance,
                                  nullptr);
     SendMessage(button, WM_SETFONT, WPARAM(font_dialog), 0);
-    SetWindowLongPtr(button, GWL_WNDPROC, LONG_PTR(field_subclass_proc));
+    SetWindowLongPtr(button, GWL_WNDPROC, LONG_PTR(detail_button_proc));
 }
 
 bool is_scroll_key(WPARAM key)
@@ -413,7 +426,7 @@ int margin_px(int thousandths, int dpi) { return int(thousandths / 1000.0 * dpi 
 } // namespace
 
 void print_detail_picture(HWND window, int page_w, int page_h, const char* doc_suffix,
-                          void (*draw)(HDC dc, int x_off, int y_off))
+                          void (*draw)(HWND window, HDC dc, int x_off, int y_off))
 {
     HDC dc = nullptr;
     if (!choose_printer(window, &dc))
@@ -467,7 +480,7 @@ void print_detail_picture(HWND window, int page_w, int page_h, const char* doc_s
         if (StartPage(dc) < 1)
             MessageBox(window, " StartPage Error ", "", MB_OK);
         SetBkMode(dc, TRANSPARENT);
-        draw(dc, x_off, y_off);
+        draw(window, dc, x_off, y_off);
         if (EndPage(dc) < 1)
             print_error = 1;
     }
@@ -622,9 +635,8 @@ void draw_detail_diagram(HDC dc, int x, int y, const double* v, const char* lett
     DeleteObject(box_pen);
 }
 
-void draw_beam_detail(HDC dc, int* page_height, int x0, int y0)
+void draw_beam_detail(detail_rec* d, HDC dc, int* page_height, int x0, int y0)
 {
-    detail_rec* d = current_detail;
     double length = 0;
     member_length(d->member, &length);
     SetBkMode(dc, TRANSPARENT);
@@ -706,16 +718,16 @@ namespace {
 
 void print_detail_page(HWND window)
 {
-    print_detail_picture(window, page_print_w, current_detail->content_h, "Detail Report",
-                         [](HDC dc, int x_off, int y_off) {
+    print_detail_picture(window, page_print_w, detail_record(window)->content_h, "Detail Report",
+                         [](HWND w, HDC dc, int x_off, int y_off) {
                              int height = 0;
-                             draw_beam_detail(dc, &height, x_off, y_off);
+                             draw_beam_detail(detail_record(w), dc, &height, x_off, y_off);
                          });
 }
 
 void beam_detail_command(HWND window, int id)
 {
-    detail_rec* d = current_detail;
+    detail_rec* d = detail_record(window);
     if (page_command(window, id, {print_detail_page, detail_help_context, d->mem_dc, page_print_w, d->content_h}))
         return;
     if (id == cmd_next || id == cmd_prev)
@@ -724,7 +736,7 @@ void beam_detail_command(HWND window, int id)
 
 void create_beam_detail(HWND window)
 {
-    detail_rec* d = attach_new_record(window, current_detail, "detail parameters");
+    detail_rec* d = attach_new_record<detail_rec>(window, "detail parameters");
     d->member = detail_member;
     set_detail_caption(window, d->member);
     RECT client{};
@@ -782,14 +794,12 @@ template <class Rec> void free_page_bitmap(Rec* d)
 }
 
 // The window's record freed with its page bitmap, and unbound.
-template <class Rec> void release_record(HWND window, Rec* r, Rec*& current)
+template <class Rec> void release_record(HWND window, Rec* r)
 {
     if (!r)
         return;
     free_page_bitmap(r);
     SetWindowLongPtr(window, GWL_USERDATA, 0);
-    if (current == r)
-        current = nullptr;
     delete r;
 }
 
@@ -829,6 +839,24 @@ int diagram_row_at(const detail_rec* d, int x, int y)
     return 0;
 }
 
+// The page takes the focus when the window gains its activation, so that the keys scroll it at
+// once: no button holds the focus before the user clicks one. (Taking the focus the window
+// itself is given would fight the toolkit, which gives it back to the window whenever the
+// page, a window that takes no focus of its own accord, holds it.)
+void focus_page(HWND window)
+{
+    if (HWND surface = detail_surface(window))
+        SetFocus(surface);
+}
+
+// One line up or down for each notch of the wheel.
+void surface_wheel(HWND surface, detail_rec* d, WPARAM wParam)
+{
+    const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+    for (int n = 0; n < std::abs(notches); ++n)
+        scroll_message(surface, axis_of(d, SB_VERT), notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+}
+
 void surface_key(HWND surface, detail_rec* d, WPARAM key)
 {
     switch (key) {
@@ -855,16 +883,19 @@ LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     detail_rec* d = reinterpret_cast<detail_rec*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
     if (!d)
         return DefMDIChildProc(hwnd, message, wParam, lParam);
-    current_detail = d;
     switch (message) {
-    case WM_DESTROY: release_record(hwnd, d, current_detail); break;
+    case WM_DESTROY: release_record(hwnd, d); break;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED)
             if (HWND surface = detail_surface(hwnd))
                 MoveWindow(surface, 4, 36, std::max(0, int(LOWORD(lParam)) - 8),
                            std::max(0, int(HIWORD(lParam)) - 40), TRUE);
         break;
-    case WM_MDIACTIVATE: detail_window_activation(hwnd, lParam); break;
+    case WM_MDIACTIVATE:
+        detail_window_activation(hwnd, lParam);
+        if (reinterpret_cast<HWND>(lParam) == hwnd)
+            focus_page(hwnd);
+        break;
     case WM_COMMAND: detail_window_command(hwnd, wParam, beam_detail_command); return 0;
     case WM_MODEL_CHANGED:
         set_detail_caption(hwnd, d->member);
@@ -880,6 +911,10 @@ LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             if (HWND surface = detail_surface(hwnd))
                 surface_key(surface, d, wParam);
         return 0;
+    case WM_MOUSEWHEEL:
+        if (HWND surface = detail_surface(hwnd))
+            surface_wheel(surface, d, wParam);
+        return 0;
     default: break;
     }
     return DefMDIChildProc(hwnd, message, wParam, lParam);
@@ -891,7 +926,6 @@ LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     detail_rec* d = reinterpret_cast<detail_rec*>(GetWindowLongPtr(window, GWL_USERDATA));
     if (!d)
         return DefWindowProc(hwnd, message, wParam, lParam);
-    current_detail = d;
     switch (message) {
     case WM_CREATE: create_detail_surface(hwnd, d); return 0;
     case WM_SIZE:
@@ -914,6 +948,7 @@ LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         else
             SendMessage(window, WM_KEYDOWN, wParam, lParam);
         return 0;
+    case WM_MOUSEWHEEL: surface_wheel(hwnd, d, wParam); return 0;
     case WM_MOUSEMOVE: {
         const int row = diagram_row_at(d, GET_X_LPARAM(lParam) - d->scroll_x,
                                        GET_Y_LPARAM(lParam) - d->scroll_y);
@@ -921,6 +956,7 @@ LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         return 0;
     }
     case WM_LBUTTONDOWN: {
+        SetFocus(hwnd);
         const int row = diagram_row_at(d, GET_X_LPARAM(lParam) - d->scroll_x,
                                        GET_Y_LPARAM(lParam) - d->scroll_y);
         if (row == 0)
@@ -938,8 +974,6 @@ LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 
 
 // --- the expanded detail window ---------------------------------------------------------------
-
-expand_rec* current_expand = nullptr;
 
 namespace {
 
@@ -1007,7 +1041,7 @@ void redraw_expand(HWND window, expand_rec* e, bool erase)
 {
     if (e->mem_dc) {
         PatBlt(e->mem_dc, 0, 0, e->bmp_w, e->bmp_h, WHITENESS);
-        draw_expand_diagram(e->mem_dc, 100, 40);
+        draw_expand_diagram(e, e->mem_dc, 100, 40);
     }
     if (HWND surface = detail_surface(window))
         InvalidateRect(surface, nullptr, erase);
@@ -1024,14 +1058,14 @@ void reload_expand(HWND window, expand_rec* e, int member, int kind, bool erase)
 void print_expand_page(HWND window)
 {
     print_detail_picture(window, expand_print_w, expand_print_h, "Expanded Detail Diagram",
-                         [](HDC dc, int x_off, int y_off) {
-                             draw_expand_diagram(dc, x_off + 100, y_off + 40);
+                         [](HWND w, HDC dc, int x_off, int y_off) {
+                             draw_expand_diagram(expand_record(w), dc, x_off + 100, y_off + 40);
                          });
 }
 
 void expand_command(HWND window, int id)
 {
-    expand_rec* e = current_expand;
+    expand_rec* e = expand_record(window);
     if (page_command(window, id, {print_expand_page, expand_help_context, e->mem_dc, expand_print_w, expand_print_h}))
         return;
     switch (id) {
@@ -1084,7 +1118,7 @@ HWND make_expand_control(HWND window, DWORD ex_style, const char* cls, const cha
 
 void create_expand_window(HWND window)
 {
-    attach_new_record(window, current_expand, "expand detail parameters");
+    attach_new_record<expand_rec>(window, "expand detail parameters");
     create_expand_controls(window);
     load_expand_diagram(window);
     RECT client{};
@@ -1167,17 +1201,19 @@ void load_expand_diagram(HWND window)
     expand_rec* e = expand_record(window);
     if (!e)
         return;
+    // Taken before the caption changes: its Window menu rebuild reaches the other windows.
+    const int member = detail_member;
     const int kind = std::clamp(detail_kind, 1, 4);
     std::snprintf(e->unit, sizeof e->unit, "%s", kind_unit(kind));
     std::snprintf(e->kind_name, sizeof e->kind_name, "%s", kind_names[kind - 1]);
     char label[label_width + 1];
-    member_label_text(detail_member, label, sizeof label);
+    member_label_text(member, label, sizeof label);
     char caption[600];
     std::snprintf(caption, sizeof caption, "%s (%s) for Member %s", e->kind_name, e->unit, label);
     SetWindowText(window, caption);
     e->track_pos = 0;
     e->cursor_shown = 0;
-    e->member = detail_member;
+    e->member = member;
     e->kind = kind;
     SendDlgItemMessage(window, id_trackbar, TBM_SETPOS, TRUE, 0);
     e->length = 0;
@@ -1200,9 +1236,8 @@ void load_expand_diagram(HWND window)
     set_field(window, id_value_field, format_input_value(e->values[0]), e->unit);
 }
 
-void draw_expand_diagram(HDC dc, int x0, int y0)
+void draw_expand_diagram(expand_rec* e, HDC dc, int x0, int y0)
 {
-    expand_rec* e = current_expand;
     const int points = station_count();
     const double* v = e->values;
     SetBkMode(dc, TRANSPARENT);
@@ -1336,9 +1371,8 @@ LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     expand_rec* e = reinterpret_cast<expand_rec*>(GetWindowLongPtr(hwnd, GWL_USERDATA));
     if (!e)
         return DefMDIChildProc(hwnd, message, wParam, lParam);
-    current_expand = e;
     switch (message) {
-    case WM_DESTROY: release_record(hwnd, e, current_expand); break;
+    case WM_DESTROY: release_record(hwnd, e); break;
     case WM_SIZE:
         // The surface takes the client width the window has once it is placed; nothing moves
         // on later sizes.
@@ -1388,12 +1422,11 @@ LRESULT detail_expand_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LP
     expand_rec* e = reinterpret_cast<expand_rec*>(GetWindowLongPtr(GetParent(hwnd), GWL_USERDATA));
     if (!e)
         return DefWindowProc(hwnd, message, wParam, lParam);
-    current_expand = e;
     switch (message) {
     case WM_CREATE:
         if (make_page_bitmap(hwnd, e)) {
             PatBlt(e->mem_dc, 0, 0, e->bmp_w, e->bmp_h, WHITENESS);
-            draw_expand_diagram(e->mem_dc, 100, 40);
+            draw_expand_diagram(e, e->mem_dc, 100, 40);
         }
         return 0;
     case WM_PAINT: {

@@ -35,17 +35,14 @@ struct detail_rec {
     char min_text[4][120];
 };
 
-// The record of the window being handled.
-extern detail_rec* current_detail;
-
 LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT detail_expand_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Draws the page of current_detail's member with its top-left corner at (x0, y0); page_height
-// receives its height.
-void draw_beam_detail(HDC dc, int* page_height, int x0, int y0);
+// Draws the page of the record's member with its top-left corner at (x0, y0); page_height
+// receives its height. On the screen the record keeps the diagram boxes and labels drawn.
+void draw_beam_detail(detail_rec* d, HDC dc, int* page_height, int x0, int y0);
 // The scale that fits the largest span of one to three station arrays into height pixels
 // (a3 counts only when count > 2).
 void diagram_scale(int count, const double* a1, const double* a2, const double* a3, int height,
@@ -68,9 +65,10 @@ int next_detail_member(int member, int step);
 detail_rec* detail_record(HWND window);
 
 // Prints one page of a detail window: a page_w x page_h picture scaled into the margins and
-// drawn by draw at the offset it is given; the document is named app_title + " " + doc_suffix.
+// drawn by draw (given the window) at the offset it is given; the document is named
+// app_title + " " + doc_suffix.
 void print_detail_picture(HWND window, int page_w, int page_h, const char* doc_suffix,
-                          void (*draw)(HDC dc, int x_off, int y_off));
+                          void (*draw)(HWND window, HDC dc, int x_off, int y_off));
 
 // One expanded detail window's diagram.
 struct expand_rec {
@@ -97,15 +95,14 @@ struct expand_rec {
     char extreme_labels[2][40];
 };
 
-extern expand_rec* current_expand;
-
 // Creates the buttons, the diagram chooser, the read-outs and the trackbar of an expanded
 // window.
 void create_expand_controls(HWND window);
 // Loads detail_member and detail_kind into the window's record and puts the cursor back at the
 // first station.
 void load_expand_diagram(HWND window);
-// Draws current_expand's diagram with the grid's top-left corner at (x0, y0).
-void draw_expand_diagram(HDC dc, int x0, int y0);
+// Draws the record's diagram with the grid's top-left corner at (x0, y0); on the screen the
+// record keeps the texts drawn.
+void draw_expand_diagram(expand_rec* e, HDC dc, int x0, int y0);
 // The record of an expanded detail window; nullptr for another window.
 expand_rec* expand_record(HWND window);

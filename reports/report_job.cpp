@@ -94,9 +94,12 @@ void print_document(HDC dc, int left, int top, int row_mode)
 report_job_outcome print_report_job(HWND owner, int row_mode)
 {
     HDC dc = nullptr;
-    if (!choose_printer(owner, &dc))
+    // The orientation chosen is the report's alone: Page Setup and the graphic prints keep
+    // theirs.
+    int landscape = print_landscape;
+    if (!choose_printer_keeping_orientation(owner, &dc, &landscape))
         return report_job_outcome{false, print_landscape};
-    const report_job_outcome outcome{true, print_landscape};
+    const report_job_outcome outcome{true, landscape};
     int left = 0, top = 0;
     set_report_page(dc, &left, &top);
     SetAbortProc(dc, print_abort_proc);

@@ -12,7 +12,8 @@ struct report_job_outcome {
 // Prints report_sections (row mode 0 every row, 1 the rows print_first_row..print_last_row)
 // through the printer the user chooses; the monitor is owned by owner, the dialog that runs
 // the job. Returns once the document is ended or abandoned, or the printer dialog was
-// cancelled. A printer failure is told with " Printer Error " (a refused document start with
+// cancelled; the orientation chosen there is the outcome's alone (print_landscape keeps its
+// value). A printer failure is told with " Printer Error " (a refused document start with
 // " StartDoc Error "); Cancel in the monitor abandons the document without a message.
 report_job_outcome print_report_job(HWND owner, int row_mode);
 

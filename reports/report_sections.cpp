@@ -438,10 +438,8 @@ void report_printer::input_cells(int id, int r)
         number(3, m.area);
         number(4, m.inertia);
         number(5, m.modulus);
-        int packed = m.releases;
-        int flags[release_flag_count] = {};
-        char i_end[release_text_size + 4] = "", j_end[release_text_size + 4] = "";
-        release_codes(2, &packed, flags, i_end, j_end);
+        char i_end[release_text_size] = "", j_end[release_text_size] = "";
+        release_end_texts(m.releases, i_end, j_end);
         label(6, i_end);
         label(7, j_end);
         double length = 0;

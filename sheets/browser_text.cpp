@@ -25,20 +25,14 @@ void put_label(char* text, const label_rec* labels, int index, int count)
 }
 
 // A reaction component: "NC" inside the not-calculated band, "LOCKED" for a locked direction,
-// "NC" for a direction the joint's own boundary entry fixes without a computed reaction.
+// "NC" for a direction the joint's governing boundary entry fixes without a computed reaction.
 void reaction_text(const react_rec& r, int column, double v, char* text)
 {
     put(text, is_not_calculated(v) ? "NC" : format_result_value(v));
     if (is_locked(v))
         put(text, "LOCKED");
-    if (r.joint <= 0)
-        return;
-    int entry = -1;
-    find_boundary(r.joint - 1, &entry);
-    if (entry < 0)
-        return;
     static const int code_slot[4] = {-1, 0, 1, 5};
-    if (boundary_codes[entry].code[code_slot[column]] == 1)
+    if (fixed_without_reaction(r.joint, code_slot[column]))
         put(text, "NC");
 }
 

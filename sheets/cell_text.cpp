@@ -128,10 +128,8 @@ void member_cell_text(int row, int col, char* out)
     case 5: number_text(m.modulus, out); return;
     case 6:
     case 7: {
-        int packed = m.releases;
-        int flags[release_flag_count] = {};
         char ends[2][release_text_size] = {};
-        release_codes(1, &packed, flags, ends[0], ends[1]);
+        release_end_texts(m.releases, ends[0], ends[1]);
         copy_text(out, cell_text_size, ends[col - 6]);
         return;
     }

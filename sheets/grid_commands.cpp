@@ -235,6 +235,7 @@ void code_cell_command(HWND window, grid_desc* d)
         push_undo_state();
         matrix_current = 0;
         store_boundary_choice(row, d->cur_col);
+        refresh_others();
         invalidate_row_head(window, d->cur_row, d);
         UpdateWindow(window);
         editor_shows_cell(window, d);
@@ -248,9 +249,11 @@ void code_cell_command(HWND window, grid_desc* d)
         }
         push_undo_state();
         bm_data[row].releases = dlg_release_code;
+        invalidate_cell(window, d->cur_row, d->cur_col, d);
         invalidate_cell(window, d->cur_row, d->cur_col == 6 ? 7 : 6, d);
         UpdateWindow(window);
         matrix_current = 0;
+        refresh_others();
         editor_shows_cell(window, d);
         return;
     }

@@ -279,6 +279,12 @@ void focus_editor_with(HWND window, const char* typed)
     SendMessage(editor, EM_SETSEL, WPARAM(end), LPARAM(end));
 }
 
+// The letters the sheet takes with Ctrl, in the sheet and in its editor alike.
+bool is_sheet_ctrl_key(int key)
+{
+    return key == 'F' || key == 'M' || key == 'D' || key == 'L';
+}
+
 void sheet_keydown(HWND window, grid_desc* d, int key)
 {
     const bool ctrl = key_down(VK_CONTROL);
@@ -738,7 +744,7 @@ LRESULT cell_editor_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_KEYDOWN: {
         const int key = int(wParam);
-        if (key_down(VK_CONTROL) && key_down(VK_MENU)) {
+        if (key_down(VK_CONTROL) && (key_down(VK_MENU) || is_sheet_ctrl_key(key))) {
             SendMessage(sheet, WM_KEYDOWN, wParam, lParam);
             return 0;
         }

@@ -180,7 +180,7 @@ void init_print_dialog(PRINTDLG* record, int force_portrait)
     GlobalUnlock(record->hDevMode);
 }
 
-bool choose_printer(HWND owner, HDC* dc)
+bool choose_printer_keeping_orientation(HWND owner, HDC* dc, int* landscape)
 {
     PRINTDLG pd;
     init_print_dialog(&pd, 0);
@@ -190,7 +190,7 @@ bool choose_printer(HWND owner, HDC* dc)
         if (chosen)
             if (const auto* setup = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode))) {
                 saved_devmode = *setup;
-                print_landscape = setup->dmOrientation == DMORIENT_LANDSCAPE ? 1 : 0;
+                *landscape = setup->dmOrientation == DMORIENT_LANDSCAPE ? 1 : 0;
                 GlobalUnlock(pd.hDevMode);
             }
         GlobalFree(pd.hDevMode);
@@ -202,4 +202,9 @@ bool choose_printer(HWND owner, HDC* dc)
     }
     *dc = pd.hDC;
     return true;
+}
+
+bool choose_printer(HWND owner, HDC* dc)
+{
+    return choose_printer_keeping_orientation(owner, dc, &print_landscape);
 }

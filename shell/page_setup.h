@@ -17,6 +17,9 @@ void init_print_dialog(PRINTDLG* record, int force_portrait);
 // saved_devmode and print_landscape, and *dc is the printer DC (the caller deletes it);
 // false on Cancel or when no DC was made.
 bool choose_printer(HWND owner, HDC* dc);
+// As choose_printer, but the orientation confirmed goes to *landscape (1 landscape, 0 portrait;
+// left as it was on Cancel) and print_landscape keeps its value.
+bool choose_printer_keeping_orientation(HWND owner, HDC* dc, int* landscape);
 // PAGESETUPDLG, the program's page set-up dialog; init points to its page_setup_state.
 INT_PTR page_setup_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,6 +1,6 @@
 // v2e-solve MODEL.v2e: reads the model as the program does, runs the analysis and prints the
 // results tables as one JSON object, in display units, "NC" and "LOCKED" where the tables hold
-// those markers. Exits 0 whenever the model was read, also when the analysis reports an error.
+// those markers and "NC" for reactions of Fixed directions, as the browsers show them. Exits 0 whenever the model was read, also when the analysis reports an error.
 #include "engine/results_json.h"
 #include "engine/solve.h"
 #include "model/file.h"

@@ -72,6 +72,22 @@ inline void overflowing_cantilever(model& m, double length = 1e100)
     m.dist_load(1, 'Y', -2, -2);
 }
 
+// Two spans along X on three joints: the ALL entry fixes X and the rotation without a computed
+// reaction and gives Y a reaction; N3's own entry frees X and the rotation and keeps the Y
+// reaction. A load along X at N3 and a uniform load on M2.
+inline void fixed_through_all_entry(model& m)
+{
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.joint(200, 0);
+    m.member(1, 2, 10, 50, 1000);
+    m.member(2, 3, 10, 50, 1000);
+    m.support(all_joints_entry, bc_fixed, bc_reaction, bc_fixed);
+    m.support(3, bc_free, bc_reaction, bc_free);
+    m.joint_load(3, 'L', 'X', 5);
+    m.dist_load(2, 'Y', -2, -2);
+}
+
 inline const react_rec* reaction_of(int joint)
 {
     for (int r = 0; r < react_count; ++r)

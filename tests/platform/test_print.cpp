@@ -3,13 +3,22 @@
 #include "platform/testing.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -311,3 +320,98 @@ TEST(PrintDialogs, PageSetupChangesOnlyOrientationAndMargins)
 }
 
 } // namespace
+
+namespace {
+
+// Runs each step on the live printer dialog in turn, once it is up, as a person would.
+class PrintDialogDriver {
+public:
+    explicit PrintDialogDriver(std::vector<std::function<void(QDialog*)>> steps)
+        : steps_(std::move(steps))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start(10);
+    }
+    bool done() const { return next_ == steps_.size(); }
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != "PrintDlg" || done())
+            return;
+        steps_[next_++](dialog);
+    }
+    std::vector<std::function<void(QDialog*)>> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+};
+
+void choose_pdf(QDialog* dialog, const std::string& file)
+{
+    auto* printers = dialog->findChild<QComboBox*>();
+    printers->setCurrentIndex(printers->findText(PDF_PRINTER_NAME));
+    dialog->findChild<QLineEdit*>()->setText(QString::fromStdString(file));
+}
+
+void press(QDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    dialog->findChild<QDialogButtonBox*>()->button(which)->click();
+}
+
+} // namespace
+
+// A PDF needs a file name: the dialog says so and stays open; the name printed to comes back
+// in the next dialog.
+TEST(PrintDialogs, APdfWithoutAFileNameIsRefusedInTheDialogAndTheLastNameIsKept)
+{
+    velm_test::TempFolder folder;
+    const std::string path = folder.file("kept.pdf");
+    set_modal_runs_itself([](const ModalShown& shown) { return shown.kind == "PrintDlg"; });
+    ModalScript script;
+    std::string message, caption;
+    script.answer("MessageBox", [&](ModalShown& shown) -> INT_PTR {
+        message = shown.text;
+        caption = shown.caption;
+        return IDOK;
+    });
+    bool still_open = false;
+    std::string offered = "(not seen)";
+    {
+        PrintDialogDriver driver({
+            [](QDialog* d) {
+                choose_pdf(d, "");
+                press(d, QDialogButtonBox::Ok);
+            },
+            [&](QDialog* d) {
+                still_open = d->isVisible();
+                choose_pdf(d, path);
+                press(d, QDialogButtonBox::Ok);
+            },
+        });
+        PRINTDLG pd{};
+        pd.Flags = PD_RETURNDC;
+        ASSERT_TRUE(PrintDlg(&pd));
+        EXPECT_TRUE(driver.done());
+        EXPECT_TRUE(still_open) << "the refusal keeps the dialog open";
+        EXPECT_EQ(message, "Please give the PDF file a name.");
+        EXPECT_EQ(caption, "Print");
+        ASSERT_NE(pd.hDC, nullptr);
+        EXPECT_EQ(std::string(printer_output_file(pd.hDC)), path);
+        DeleteDC(pd.hDC);
+        GlobalFree(pd.hDevMode);
+    }
+    {
+        PrintDialogDriver driver({[&](QDialog* d) {
+            offered = d->findChild<QLineEdit*>()->text().toStdString();
+            press(d, QDialogButtonBox::Cancel);
+        }});
+        PRINTDLG pd{};
+        pd.Flags = PD_RETURNDC;
+        EXPECT_FALSE(PrintDlg(&pd));
+        EXPECT_TRUE(driver.done());
+        EXPECT_EQ(offered, path) << "the next dialog offers the last file";
+    }
+    set_modal_runs_itself(nullptr);
+    EXPECT_TRUE(script.ok()) << script.report();
+}

@@ -4,6 +4,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "engine/solve.h"
+#include "model/codes.h"
 #include "model/format.h"
 #include "model/preferences.h"
 #include "model/records.h"
@@ -431,6 +432,131 @@ TEST_F(DetailTest, TheSurfaceScrollsWithinThePage)
     EXPECT_EQ(d.scroll_y, 0);
 }
 
+// The page scrolls by the keys wherever the focus is when the window opens or is clicked, and
+// by the wheel over the page; a focused button takes no arrow to another button.
+TEST_F(DetailTest, ThePageScrollsByKeysAndTheWheelFromWhereTheFocusStarts)
+{
+    solved(simply_supported);
+    open_detail(0);
+    MoveWindow(window, 0, 0, detail_size_cx, 300, TRUE);
+    pump();
+    detail_rec& d = record();
+    const int room = d.content_h - d.client_h;
+    ASSERT_GT(room, d.client_h / 2) << "the page is taller than the window";
+    const int page = std::min(d.client_h, room);
+    const int line_step = room / 10;
+    ASSERT_TRUE(GetFocus() == window || GetFocus() == surface())
+        << "the focus starts where the keys scroll, not on a button: " << GetDlgCtrlID(GetFocus());
+    struct key_step {
+        int key;
+        int scroll_y; // after the key
+    };
+    const key_step steps[] = {
+        {VK_NEXT, -page},
+        {VK_HOME, 0},
+        {VK_DOWN, -line_step},
+        {VK_DOWN, -2 * line_step},
+        {VK_UP, -line_step},
+        {VK_END, -std::min(line_step + page, room)},
+        {VK_PRIOR, -std::max(0, std::min(line_step + page, room) - page)},
+    };
+    for (const key_step& s : steps) {
+        send_key(GetFocus(), s.key);
+        pump();
+        EXPECT_EQ(d.scroll_y, s.scroll_y) << "key " << s.key;
+    }
+    send_key(GetFocus(), VK_HOME);
+    pump();
+    ASSERT_EQ(d.scroll_y, 0);
+    send_wheel(surface(), -120, 50, 50);
+    pump();
+    EXPECT_EQ(d.scroll_y, -line_step) << "the wheel down scrolls one line";
+    send_wheel(surface(), 120, 50, 50);
+    pump();
+    EXPECT_EQ(d.scroll_y, 0) << "the wheel up scrolls back";
+
+    // A button given the focus keeps it against the arrows.
+    HWND next = GetDlgItem(window, 391);
+    SetFocus(next);
+    pump();
+    for (int key : {VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP}) {
+        send_key(next, key);
+        pump();
+        EXPECT_EQ(GetFocus(), next) << "key " << key;
+    }
+    EXPECT_EQ(record().member, 0) << "no arrow pressed a button";
+    // A click on the page, beside the diagrams, gives the keys back to the page.
+    send_mouse(surface(), WM_LBUTTONDOWN, 3, 3);
+    send_mouse(surface(), WM_LBUTTONUP, 3, 3);
+    pump();
+    send_key(GetFocus(), VK_NEXT);
+    pump();
+    EXPECT_EQ(d.scroll_y, -page);
+}
+
+std::string member_caption_label(int m)
+{
+    std::string label = beam_label[m].text;
+    return label.substr(0, label.find_last_not_of(' ') + 1);
+}
+
+// What the two windows do in turn; after each step both must show their own member.
+struct two_window_step {
+    const char* name;
+    std::function<void(HWND older, HWND newer)> act;
+};
+
+void relabel_members()
+{
+    for (int m = 0; m < member_count; ++m)
+        std::snprintf(beam_label[m].text, sizeof beam_label[m].text, "B%-19d", 11 + m);
+    refresh_all_windows(0);
+}
+
+void to_metric()
+{
+    int metric[unit_categories];
+    standard_units_preset(1, metric);
+    accept_units_selection(metric, 1, 1);
+}
+
+TEST_F(DetailTest, TwoWindowsEachDrawTheirOwnMemberWhateverTheOtherDoes)
+{
+    solved(three_spans);
+    HWND older = open_detail(0);
+    HWND newer = open_detail(2);
+    ASSERT_NE(older, newer);
+    auto next_in = [](HWND w) { SendMessage(w, WM_COMMAND, 391, 0); };
+    const two_window_step steps[] = {
+        {"Next in the older", [&](HWND o, HWND) { next_in(o); }},
+        {"Prev in the older", [&](HWND o, HWND) { SendMessage(o, WM_COMMAND, 392, 0); }},
+        {"Next in the newer", [&](HWND, HWND n) { next_in(n); }},
+        {"a change of units", [](HWND, HWND) { to_metric(); }},
+        {"a relabel", [](HWND, HWND) { relabel_members(); }},
+        {"Next in the older after the relabel", [&](HWND o, HWND) { next_in(o); }},
+    };
+    for (const two_window_step& s : steps) {
+        s.act(older, newer);
+        pump();
+        for (HWND w : {older, newer}) {
+            const detail_rec& d = *detail_record(w);
+            const int m = d.member;
+            EXPECT_EQ(caption_of(w), "Detail Report for " + member_caption_label(m)) << s.name;
+            double length = 0;
+            member_length(m, &length);
+            for (int k = 0; k < 4; ++k) {
+                const std::vector<double> expected = column(m, k);
+                EXPECT_EQ(d.values[k][48], expected[48]) << s.name << ", member " << m << ", kind " << k;
+                const expected_labels labels = labels_of(expected, length);
+                EXPECT_EQ(d.max_text[k], labels.max) << s.name << ", member " << m << ", kind " << k;
+                EXPECT_EQ(d.min_text[k], labels.min) << s.name << ", member " << m << ", kind " << k;
+            }
+        }
+    }
+    EXPECT_EQ(detail_record(older)->member, 1);
+    EXPECT_EQ(detail_record(newer)->member, 0);
+}
+
 // --- the expanded diagram ---------------------------------------------------------------
 
 std::string field_text(HWND window, int id)
@@ -490,13 +616,12 @@ TEST_F(ExpandTest, TheValueAxisKeepsThreeDigitsOfItsStep)
     expand_rec& e = rec();
     const int kept_points = result_points;
     result_points = 4;
-    current_expand = &e;
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 900, 400);
     HGDIOBJ old = SelectObject(dc, bitmap);
     for (const axis_case& c : cases) {
         std::copy(c.values.begin(), c.values.end(), e.values);
-        draw_expand_diagram(dc, 100, 40);
+        draw_expand_diagram(&e, dc, 100, 40);
         EXPECT_EQ(std::string(e.value_labels[0]), format_input_value(c.top_label)) << c.name;
         EXPECT_EQ(std::string(e.value_labels[10]), format_input_value(c.bottom_label)) << c.name;
     }
@@ -577,6 +702,48 @@ TEST_F(ExpandTest, NextAndPrevKeepTheKindAndTheUnitsFollowAChange)
               std::string("Member Location (") + units_labels[ul_length] + ")");
     EXPECT_NE(std::string(rec().location_title), before) << "metric length unit";
     EXPECT_EQ(rec().values[48], column(2, 2)[48]) << "the converted results";
+}
+
+// The extreme labels of a diagram as it must show them: the larger magnitude first, the
+// minimum on a tie.
+std::vector<std::string> extreme_texts(const std::vector<double>& v)
+{
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    const bool min_first = *lo * *lo >= *hi * *hi;
+    const double first = min_first ? *lo : *hi, second = min_first ? *hi : *lo;
+    return {format_input_value(first), format_input_value(second)};
+}
+
+TEST_F(ExpandTest, TwoWindowsEachDrawTheirOwnDiagramWhateverTheOtherDoes)
+{
+    solved(three_spans);
+    HWND older = open_expand(0, 3);
+    HWND newer = open_expand(2, 2);
+    const two_window_step steps[] = {
+        {"Next in the older", [](HWND o, HWND) { SendMessage(o, WM_COMMAND, 391, 0); }},
+        {"Prev in the newer", [](HWND, HWND n) { SendMessage(n, WM_COMMAND, 392, 0); }},
+        {"a change of units", [](HWND, HWND) { to_metric(); }},
+        {"a relabel", [](HWND, HWND) { relabel_members(); }},
+    };
+    for (const two_window_step& s : steps) {
+        s.act(older, newer);
+        pump();
+        for (HWND w : {older, newer}) {
+            const expand_rec& e = *expand_record(w);
+            const std::vector<double> v = column(e.member, e.kind - 1);
+            EXPECT_EQ(e.values[48], v[48]) << s.name << ", member " << e.member;
+            const std::vector<std::string> extremes = extreme_texts(v);
+            EXPECT_EQ(std::string(e.extreme_labels[0]), extremes[0]) << s.name << ", member " << e.member;
+            EXPECT_EQ(std::string(e.extreme_labels[1]), extremes[1]) << s.name << ", member " << e.member;
+            EXPECT_NE(caption_of(w).find("for Member " + member_caption_label(e.member)),
+                      std::string::npos)
+                << s.name << ": " << caption_of(w);
+        }
+    }
+    EXPECT_EQ(expand_record(older)->member, 1);
+    EXPECT_EQ(expand_record(older)->kind, 3);
+    EXPECT_EQ(expand_record(newer)->member, 1);
+    EXPECT_EQ(expand_record(newer)->kind, 2);
 }
 
 TEST_F(ExpandTest, CopyAndPrintGiveTheDiagramWithoutTheCursor)

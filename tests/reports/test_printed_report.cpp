@@ -5,6 +5,8 @@
 #include "model/format.h"
 #include "model/units.h"
 #include "sheets/browser_desc.h"
+#include "sheets/cell_text.h"
+#include "sheets/grid_desc.h"
 #include "reports/report_sections.h"
 #include "sheets/results_sort.h"
 
@@ -128,6 +130,49 @@ void loaded_beam(model& m)
     m.point_load(1, point_moment_dir, 7, 0.75);
     m.dist_load(1, 'x', -2, -3e-5, 0.25, -40);
     m.joint_load(2, 'D', 'z', 0.001);
+}
+
+TEST_F(ReportTest, FixedDirectionsPrintNotCalculatedThroughTheGoverningEntry)
+{
+    build(engine_test::fixed_through_all_entry, true);
+    set_sections({report_reactions});
+    const std::string text = print_text("fixed");
+    auto fy = [](int joint) { return std::string(format_result_value(engine_test::reaction_of(joint)->fy)); };
+    EXPECT_EQ(words(line_with(text, "N1 ")), (std::vector<std::string>{"N1", "NC", fy(1), "NC"}));
+    EXPECT_EQ(words(line_with(text, "N2 ")), (std::vector<std::string>{"N2", "NC", fy(2), "NC"}));
+    EXPECT_EQ(words(line_with(text, "N3 ")), (std::vector<std::string>{"N3", "0", fy(3), "0"}))
+        << "its own entry frees X and the rotation";
+}
+
+// Three members with releases at one end or both, as a file or the dialogs leave them.
+void released_members(model& m)
+{
+    for (int j = 0; j < 4; ++j)
+        m.joint(100.0 * j, 0);
+    m.member(1, 2, 10, 50, 1000, 0x30);          // moment and bit 4 at I: PIN
+    m.member(2, 3, 10, 50, 1000, 0x40 | 0x800);  // axial and moment at J
+    m.member(3, 4, 10, 50, 1000, 0x2 | 0x80);    // shear at both ends
+}
+
+TEST_F(ReportTest, MemberDataPrintsTheEndReleasesAsTheSheetShowsThem)
+{
+    build(released_members, false);
+    set_sections({report_members});
+    const std::string text = print_text("releases");
+    EXPECT_EQ(words(line_with(text, "M1 ")),
+              (std::vector<std::string>{"M1", "N1", "N2", "10", "50", "1000", "PIN", "100"}));
+    EXPECT_EQ(words(line_with(text, "M2 ")),
+              (std::vector<std::string>{"M2", "N2", "N3", "10", "50", "1000", "XOX", "100"}));
+    EXPECT_EQ(words(line_with(text, "M3 ")),
+              (std::vector<std::string>{"M3", "N3", "N4", "10", "50", "1000", "OXO", "OXO", "100"}));
+    // The members sheet shows the same texts.
+    const char* sheet_texts[3][2] = {{"PIN", ""}, {"", "XOX"}, {"OXO", "OXO"}};
+    for (int r = 0; r < 3; ++r)
+        for (int end = 0; end < 2; ++end) {
+            char cell[cell_text_size];
+            get_cell_text(grid_desc_for_id(580), r, 6 + end, cell);
+            EXPECT_STREQ(cell, sheet_texts[r][end]) << "member " << r + 1 << " end " << end;
+        }
 }
 
 TEST_F(ReportTest, NumbersPrintAsTheTablesShowThem)

@@ -314,6 +314,50 @@ TEST_F(ReportDialogTest, PageSetupOffersTheMarginsOnly)
     }
 }
 
+// The orientation confirmed for a report prints the report; the next Page Setup and the next
+// printer dialog of a print road start in the orientation they had before.
+TEST_F(ReportDialogTest, TheReportsOrientationLeavesTheOthersAlone)
+{
+    struct row {
+        int before;
+        const char* chosen;
+        bool wide;
+    };
+    const row rows[] = {{0, "landscape", true}, {1, "portrait", false}};
+    with_model(eight_joint_beam, false);
+    int n = 0;
+    for (const row& r : rows) {
+        print_landscape = r.before;
+        const std::string name = "report_orientation" + std::to_string(n++);
+        run_report(mdi_client_hwnd, [&](HWND dialog) {
+            check_sections(dialog, {7584});
+            ModalScript inner;
+            print_to(inner, pdf_path(name), r.chosen);
+            press_dialog_button(dialog, print_id);
+            EXPECT_TRUE(inner.ok()) << inner.report();
+            press_dialog_button(dialog, close_id);
+        });
+        const std::string sizes = pdf_page_sizes(name);
+        double w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(sizes.c_str(), "Page %*d size: %lf x %lf", &w, &h), 2) << sizes;
+        EXPECT_EQ(w > h, r.wide) << name << ": the report prints as chosen";
+        EXPECT_EQ(print_landscape, r.before) << name;
+
+        const char* before = r.before ? "landscape" : "portrait";
+        ModalScript script;
+        std::string page_setup_shows;
+        script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+            EXPECT_EQ(shown.name, "PAGESETUPDLG");
+            page_setup_shows = is_checked(shown.hwnd, 14205) ? "landscape" : "portrait";
+            return IDCANCEL;
+        });
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_page_setup, 0);
+        pump();
+        EXPECT_TRUE(script.ok()) << script.report();
+        EXPECT_EQ(page_setup_shows, before) << name << ": the next Page Setup";
+    }
+}
+
 TEST_F(ReportDialogTest, HelpButtonAndControlHelp)
 {
     with_model(eight_joint_beam, false);

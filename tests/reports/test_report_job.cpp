@@ -45,12 +45,13 @@ TEST_F(ReportTest, TheJobAnswersTheOrientationChosen)
     build(cantilever, false);
     set_sections({report_joints});
     for (const char* orientation : {"landscape", "portrait"}) {
+        const int landscape = std::strcmp(orientation, "landscape") == 0 ? 1 : 0;
+        print_landscape = 1 - landscape;
         const std::string pdf = print_pdf(orientation, 0, "", orientation);
         EXPECT_FALSE(pdf.empty());
         EXPECT_TRUE(outcome.confirmed);
-        const int landscape = std::strcmp(orientation, "landscape") == 0 ? 1 : 0;
         EXPECT_EQ(outcome.landscape, landscape) << orientation;
-        EXPECT_EQ(print_landscape, landscape) << orientation;
+        EXPECT_EQ(print_landscape, 1 - landscape) << orientation << ": the job keeps it";
         EXPECT_EQ(saved_devmode.dmOrientation,
                   landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
         // The 650-unit page is as wide as the narrower side between the margins.

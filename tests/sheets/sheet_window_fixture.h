@@ -12,6 +12,18 @@
 
 namespace sheet_test {
 
+// Counts the WM_MODEL_CHANGED that reach the one window it is put on.
+struct model_changed_spy {
+    static inline int count = 0;
+    static inline WNDPROC original = nullptr;
+    static LRESULT proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_MODEL_CHANGED)
+            ++count;
+        return CallWindowProc(original, hwnd, message, wParam, lParam);
+    }
+};
+
 class SheetWindowTest : public shell_test::ProgramTest {
 protected:
     // Opens a sheet and answers its window.

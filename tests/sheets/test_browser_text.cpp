@@ -13,6 +13,7 @@
 #include "model/results.h"
 #include "platform/win.h"
 #include "shell/startup.h"
+#include "tests/engine/model_builder.h"
 #include "tests/sheets/browser_solve.h"
 #include "tests/sheets/sheet_model_fixture.h"
 
@@ -195,10 +196,40 @@ TEST_F(Browsers, CellTextsOfTheSolvedPortal)
     EXPECT_EQ(text(999, 0, 0), "No Val");
 }
 
+// A direction Fixed without a computed reaction reads "NC" whether the joint's own entry or the
+// ALL entry fixes it; a joint's own entry overrides the ALL entry.
+TEST_F(Browsers, FixedDirectionsReadNotCalculatedThroughTheGoverningEntry)
+{
+    clear_model_counts();
+    engine_test::model m;
+    engine_test::fixed_through_all_entry(m);
+    solve();
+    ASSERT_EQ(rows(720), 4) << "N1, N2 and N3 with the totals";
+    struct row {
+        const char* joint;
+        bool x_nc, rotation_nc;
+    };
+    const row expected[] = {
+        {"N1", true, true},      // the ALL entry governs
+        {"N2", true, true},
+        {"N3", false, false},    // its own entry frees X and the rotation
+        {"Totals:", false, false},
+    };
+    for (int r = 0; r < 4; ++r) {
+        const row& e = expected[r];
+        const react_rec& rec = react_results[r];
+        EXPECT_EQ(text(720, r, 0), e.joint);
+        EXPECT_EQ(text(720, r, 1), e.x_nc ? "NC" : format_result_value(rec.fx)) << e.joint;
+        EXPECT_EQ(text(720, r, 2), format_result_value(rec.fy)) << e.joint;
+        EXPECT_EQ(text(720, r, 3), e.rotation_nc ? "NC" : format_result_value(rec.mz)) << e.joint;
+    }
+    EXPECT_NE(react_results[3].fy, 0) << "the Y reactions carry the load";
+}
+
 TEST_F(Browsers, MarkersOfReactionsAndRatios)
 {
     solve();
-    boundary_codes[0] = boundary_rec{all_joints_entry, {1, 1, 0, 0, 0, 1}, {}}; // N1 fixed only by ALL
+    boundary_codes[0] = boundary_rec{all_joints_entry, {4, 4, 0, 0, 0, 4}, {}}; // N1 supported only by ALL
     react_rec& n1 = react_results[0];
     react_rec& totals = react_results[react_count - 1];
     struct row { double value; const char* text; };
@@ -280,16 +311,9 @@ TEST_F(Browsers, CellTextsMatchTheSolveTool)
     ASSERT_EQ(rows(720), reactions.size());
     for (int r = 0; r < rows(720); ++r) {
         const QJsonObject o = reactions[r].toObject();
-        const react_rec& rec = react_results[r];
-        int entry = -1;
-        if (rec.joint > 0)
-            find_boundary(rec.joint - 1, &entry);
         const char* keys[3] = {"fx", "fy", "mz"};
-        const int code_slots[3] = {0, 1, 5};
-        for (int c = 0; c < 3; ++c) {
-            const bool fixed = entry >= 0 && boundary_codes[entry].code[code_slots[c]] == 1;
-            EXPECT_EQ(text(720, r, c + 1), fixed ? std::string("NC") : expected(o[keys[c]])) << r << c;
-        }
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(text(720, r, c + 1), expected(o[keys[c]])) << r << c;
     }
     const QJsonArray members = doc["members"].toArray();
     ASSERT_EQ(rows(760), members.size() * num_sections);

@@ -2,10 +2,13 @@
 
 #include "tests/sheets/sheet_window_fixture.h"
 
+#include "model/preferences.h"
 #include "model/undo.h"
 #include "model/units.h"
 #include "resources/command_ids.h"
 #include "sheets/code_dialogs.h"
+
+#include <QImage>
 
 namespace sheet_test {
 namespace {
@@ -113,6 +116,87 @@ TEST_F(CodeDialogs, CancelChangesNothing)
     EXPECT_EQ(modal_log().back().name, "RELEASE_DIALOG_2D");
     EXPECT_EQ(undo_count, undo_before);
     EXPECT_EQ(+bm_data[0].releases, 0);
+}
+
+// A choice made in either dialog reaches the other windows at once, as every other edit does.
+TEST_F(CodeDialogs, AChoiceInEitherDialogRefreshesTheOtherWindows)
+{
+    struct dialog_case {
+        const char* name;
+        int sheet, tabs;
+        int button;   // clicked before OK
+        bool (*stored)();
+    };
+    const dialog_case cases[] = {
+        {"boundary", 570, 1, 4003, [] { return boundary_codes[0].code[0] == 2; }},
+        {"release", 580, 6, 3803, [] { return bm_data[0].releases == 0x30; }},
+    };
+    start_with_portal();
+    HWND view = FindWindowEx(mdi_client_hwnd, nullptr, "Model View", nullptr);
+    ASSERT_NE(view, nullptr) << "the portal opens with its model view";
+    for (const dialog_case& c : cases) {
+        for (int refresh_on : {1, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (refresh_on ? "" : ", refresh off"));
+            refresh = refresh_on;
+            open_sheet(c.sheet);
+            key(VK_HOME);
+            for (int k = 0; k < c.tabs; ++k)
+                key(VK_TAB);
+            model_changed_spy::count = 0;
+            model_changed_spy::original = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtr(view, GWL_WNDPROC, LONG_PTR(model_changed_spy::proc)));
+            ModalScript script;
+            script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+                SendMessage(GetDlgItem(shown.hwnd, c.button), BM_CLICK, 0, 0);
+                SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+                return MODAL_KEEP_OPEN;
+            });
+            key(VK_RETURN, MK_CONTROL);
+            EXPECT_TRUE(script.ok()) << script.report();
+            EXPECT_TRUE(c.stored());
+            EXPECT_EQ(model_changed_spy::count, refresh_on ? 1 : 0);
+            SetWindowLongPtr(view, GWL_WNDPROC, LONG_PTR(model_changed_spy::original));
+            refresh = 1;
+        }
+    }
+}
+
+// Both release cells of a member pinned at both ends read PIN once the cursor has left them,
+// the one the dialog was opened from too.
+TEST_F(CodeDialogs, BothReleaseCellsShowTheChoiceOnceTheCursorLeaves)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(580);
+    grid_desc* d = grid_desc_for_id(580);
+    for (int k = 0; k < 6; ++k)
+        key(VK_TAB);
+    ModalScript script;
+    script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+        SendMessage(GetDlgItem(shown.hwnd, 3803), BM_CLICK, 0, 0);
+        SendMessage(GetDlgItem(shown.hwnd, 3811), BM_CLICK, 0, 0);
+        SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+        return MODAL_KEEP_OPEN;
+    });
+    key(VK_RETURN, MK_CONTROL);
+    ASSERT_TRUE(script.ok()) << script.report();
+    key(VK_DOWN);
+    ASSERT_EQ(current_row(580), 1);
+    const QImage image = render_window(sheet);
+    RECT outer{};
+    GetWindowRect(sheet, &outer);
+    POINT origin{0, 0};
+    ClientToScreen(sheet, &origin);
+    auto cell = [&](int col) {
+        const int w = d->column_edge[7] - d->column_edge[6];
+        return image.copy(origin.x - outer.left + d->column_edge[col] + 2,
+                          origin.y - outer.top + d->cells_top + 2, w - 4, spreadrowht - 4);
+    };
+    ASSERT_EQ(d->column_edge[8] - d->column_edge[7], d->column_edge[7] - d->column_edge[6]);
+    EXPECT_EQ(cell(6), cell(7)) << "the I end shows what the J end shows";
+    EXPECT_NE(cell(6), image.copy(origin.x - outer.left + d->column_edge[6] + 2,
+                                  origin.y - outer.top + d->cells_top + 2 * spreadrowht + 2,
+                                  d->column_edge[7] - d->column_edge[6] - 4, spreadrowht - 4))
+        << "and not the empty cell of the third member";
 }
 
 TEST_F(CodeDialogs, FindMovesToTheFirstRowOfAMemberOrSaysItIsNotThere)

@@ -648,17 +648,6 @@ namespace {
 
 using GridWindowMore = SheetWindowTest;
 
-struct model_changed_spy {
-    static inline int count = 0;
-    static inline WNDPROC original = nullptr;
-    static LRESULT proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_MODEL_CHANGED)
-            ++count;
-        return CallWindowProc(original, hwnd, message, wParam, lParam);
-    }
-};
-
 TEST_F(GridWindowMore, AStoredValueRefreshesTheOtherSheets)
 {
     start_with_portal();
@@ -799,6 +788,52 @@ TEST_F(GridWindowLines, MarkAllUnmarkAndDeleteMarkedLines)
 
 namespace sheet_test {
 namespace {
+
+// The sheet's Ctrl keys work from the cell editor as from the sheet: a text typed is stored
+// first, and the editor takes no character of the key.
+TEST_F(GridWindowLines, CtrlKeysInTheEditorRunTheSheetsCommands)
+{
+    struct ctrl_case {
+        int letter;
+        const char* dialog;   // the dialog the command opens, answered with Cancel; or nullptr
+        int joints_after;     // with all four lines marked
+        bool marked_after;
+    };
+    const ctrl_case cases[] = {
+        {'F', "BLKFILLDLG", 4, true},
+        {'M', "BLKMATHDLG", 4, true},
+        {'L', nullptr, 4, false},
+        {'D', nullptr, 0, false},
+    };
+    start_with_portal();
+    HWND sheet = open_sheet(550);
+    grid_desc* d = grid_desc_for_id(550);
+    for (const ctrl_case& c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.letter)));
+        SendMessage(sheet, WM_COMMAND, cmd_mark_all_lines, 0);
+        pump();
+        ASSERT_EQ(d->marked_end, 3);
+        key(VK_HOME);
+        key(VK_TAB);
+        type("7");
+        ASSERT_EQ(GetFocus(), GetDlgItem(sheet, cell_editor_id));
+        ModalScript script;
+        std::string shown;
+        script.answer("DialogBox", [&](ModalShown& s) -> INT_PTR {
+            shown = s.name;
+            return 0;
+        });
+        key(c.letter, MK_CONTROL);
+        EXPECT_EQ(shown, c.dialog ? c.dialog : "");
+        if (c.dialog)
+            EXPECT_DOUBLE_EQ(joint_data[0].x, 7) << "the typed text was stored first";
+        if (GetDlgItem(sheet, cell_editor_id))
+            EXPECT_EQ(editor_text(sheet), "7") << "no character of the key in the editor";
+        clear_modal_script();
+        EXPECT_EQ(joint_count, c.joints_after);
+        EXPECT_EQ(d->marked_start >= 0, c.marked_after);
+    }
+}
 
 TEST_F(GridWindowLines, StoreEntryWithTheFocusInTheEditorShowsARefusalOnce)
 {

@@ -4,6 +4,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "platform/internal.h"
+#include "resources/command_ids.h"
 #include "resources/string_table.h"
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
@@ -178,6 +179,47 @@ TEST_F(Frame, ToolTipIsTheTextOfTheButtonsCommand)
         const char* expected = string_text(id);
         EXPECT_STREQ(tip.lpszText, expected ? expected : "") << id;
     }
+}
+
+// Every button of every toolbar tells what it does, as a tip and in the status bar; the
+// selection-mode buttons are the View Select strip's.
+TEST_F(Frame, EveryToolbarButtonHasATipAndAStatusText)
+{
+    start("");
+    pump();
+    struct bar {
+        const char* name;
+        int kind; // the context toolbar shown for it, 0 for the main toolbar
+        const TBBUTTON* buttons;
+        int count;
+    };
+    const bar bars[] = {
+        {"main", 0, main_toolbar_buttons, main_toolbar_count},
+        {"view", toolbar_view, view_toolbar_buttons, view_toolbar_count},
+        {"sheet", toolbar_sheet, sheet_toolbar_buttons, sheet_toolbar_count},
+        {"browser", toolbar_member_browser, browser_toolbar_buttons, browser_toolbar_count},
+        {"edit tools", 0, edit_toolbar_buttons, edit_toolbar_count},
+    };
+    for (const bar& b : bars) {
+        if (b.kind)
+            set_child_toolbar(b.kind);
+        HWND toolbar = b.kind ? context_toolbar_hwnd : main_toolbar_hwnd;
+        for (int i = 0; i < b.count; ++i) {
+            const int id = b.buttons[i].idCommand;
+            if (b.buttons[i].fsStyle & TBSTYLE_SEP)
+                continue;
+            TOOLTIPTEXT tip{};
+            tip.hdr.hwndFrom = toolbar;
+            tip.hdr.idFrom = UINT_PTR(id);
+            tip.hdr.code = TTN_NEEDTEXT;
+            SendMessage(frame_hwnd, WM_NOTIFY, WPARAM(GetDlgCtrlID(toolbar)), LPARAM(&tip));
+            EXPECT_NE(tip.lpszText ? std::string(tip.lpszText) : "", "") << b.name << " button " << id;
+            SendMessage(frame_hwnd, WM_MENUSELECT, MAKEWPARAM(id, MF_STRING), 0);
+            EXPECT_NE(status_text(0), "") << b.name << " button " << id;
+        }
+    }
+    // The Detail Report button of the member browsers' toolbar and of the View Select strip.
+    EXPECT_NE(string_text(cmd_detail_report), nullptr);
 }
 
 TEST_F(Frame, StatusBarStartsWithThePromptAndKeepsItsProportions)

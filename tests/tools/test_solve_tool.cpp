@@ -88,14 +88,21 @@ TEST(SolveTool, ReportsAnAnalysisErrorWithStatusZeroAndAnUnreadFileWithout)
 
 namespace {
 
-class SolveToolModel : public engine_test::EngineTest {};
+class SolveToolModel : public engine_test::EngineTest {
+protected:
+    // The tool run on the model in the arrays, saved as name.
+    RunResult run_on_model(const char* name)
+    {
+        const std::string path = folder.file(name);
+        EXPECT_TRUE(write_model_file(path.c_str(), 0));
+        return run_tool("'" + path + "'");
+    }
+};
 
 TEST_F(SolveToolModel, OverflowingModelPrintsTheErrorAndOnlyJson)
 {
     engine_test::overflowing_cantilever(m);
-    const std::string path = folder.file("huge.v2e");
-    ASSERT_TRUE(write_model_file(path.c_str(), 0));
-    const RunResult r = run_tool("'" + path + "'");
+    const RunResult r = run_on_model("huge.v2e");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
@@ -105,6 +112,34 @@ TEST_F(SolveToolModel, OverflowingModelPrintsTheErrorAndOnlyJson)
     EXPECT_TRUE(doc["deflections"].toArray().isEmpty());
     EXPECT_TRUE(doc["reactions"].toArray().isEmpty());
     EXPECT_TRUE(doc["members"].toArray().isEmpty());
+}
+
+// The reactions of directions Fixed without a computed reaction print "NC", whether the
+// joint's own entry or the ALL entry fixes them.
+TEST_F(SolveToolModel, FixedDirectionsPrintNotCalculatedThroughTheGoverningEntry)
+{
+    engine_test::fixed_through_all_entry(m);
+    const RunResult r = run_on_model("all_fixed.v2e");
+    ASSERT_EQ(r.status, 0);
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    ASSERT_EQ(doc["error"].toInt(-1), 0) << r.out;
+    const QJsonArray reactions = doc["reactions"].toArray();
+    ASSERT_EQ(reactions.size(), 4) << r.out;
+    struct row {
+        const char* joint;
+        bool x_nc, rotation_nc;
+    };
+    const row expected[] = {{"N1", true, true}, {"N2", true, true}, {"N3", false, false},
+                            {"Totals", false, false}};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject o = reactions[i].toObject();
+        const row& e = expected[i];
+        EXPECT_EQ(o["joint"].toString(), e.joint);
+        EXPECT_EQ(o["fx"].isString() && o["fx"].toString() == "NC", e.x_nc) << e.joint << r.out;
+        EXPECT_EQ(o["mz"].isString() && o["mz"].toString() == "NC", e.rotation_nc) << e.joint << r.out;
+        EXPECT_TRUE(o["fy"].isDouble()) << e.joint << r.out;
+    }
+    EXPECT_NEAR(reactions[3].toObject()["fy"].toDouble(), 200.0, 1e-9) << "the load of 2 over 100";
 }
 
 } // namespace
