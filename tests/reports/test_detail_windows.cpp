@@ -542,9 +542,11 @@ TEST_F(ExpandTest, EachKindShowsItsValuesAndTheCursorReadsThemOut)
 // line at station p, which runs from y 35 to y 250 and is drawn by NOT XOR with blue.
 int cursor_column(int p) { return 100 + int(p * 600.0 / 96 + 0.4999); }
 
-QRgb not_xor_blue(QRgb under)
+// Each channel of a NOT XOR drawing is NOT (pen XOR screen).
+QRgb not_xor(QRgb pen, QRgb under)
 {
-    return qRgb(255 - qRed(under), 255 - qGreen(under), 255 - (qBlue(under) ^ 255));
+    return qRgb(255 - (qRed(pen) ^ qRed(under)), 255 - (qGreen(pen) ^ qGreen(under)),
+                255 - (qBlue(pen) ^ qBlue(under)));
 }
 
 // What differs from the picture drawn, as a text naming the first pixel that is wrong.
@@ -557,7 +559,7 @@ std::string cursor_faults(const QImage& shown, const QImage& picture, int p)
             const bool on_line = x == line && y >= 35 && y < 250;
             if (x == line && y == 250)
                 continue;
-            const QRgb want = on_line ? not_xor_blue(under) & 0xffffff : under;
+            const QRgb want = on_line ? not_xor(qRgb(0, 0, 255), under) & 0xffffff : under;
             if ((shown.pixel(x, y) & 0xffffff) != want)
                 return "pixel " + std::to_string(x) + "," + std::to_string(y) + " of the line at " +
                        std::to_string(line);
