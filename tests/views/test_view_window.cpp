@@ -1,11 +1,11 @@
 // The Model View through its real windows and messages: the picture, sizing, zoom and scroll,
 // Esc, Copy, cloning and printing.
 #include "tests/shell/shell_fixture.h"
+#include "tests/platform/slider_thumb.h"
 
 #include "model/defaults.h"
 #include "model/edit.h"
 #include "platform/testing.h"
-#include "tests/platform/slider_thumb.h"
 #include "views/plot_params.h"
 #include "views/projection.h"
 #include "views/view_client.h"
