@@ -332,7 +332,8 @@ TEST_F(ModelViewTest, DraggingAScrollThumbMovesThePictureWithItAndTheReleaseKeep
             if (want_offset < 50 || want_offset + extent > bitmap_side - 50)
                 want_offset = (bitmap_side - extent) / 2;
             EXPECT_EQ(offset, want_offset) << c.name << ", move " << move;
-            EXPECT_EQ(GetScrollPos(surface, c.bar), int(r / 2 - want_pan * p.scale)) << c.name << ", move " << move;
+            EXPECT_EQ(GetScrollPos(surface, c.bar), int(r / 2 - want_pan * p.scale))
+                << c.name << ", move " << move;
         }
         EXPECT_NE(pan, pan_before) << c.name << ": the drag moved the picture";
         const double pan_dragged = pan;
@@ -355,7 +356,8 @@ TEST_F(ModelViewTest, DraggingAScrollThumbMovesThePictureWithItAndTheReleaseKeep
             for (int x = 0; x < 400; ++x)
                 differ += (x > 82 || y > 82) && copied.pixel(x, y) != shown.pixel(x, y);
         EXPECT_EQ(differ, 0) << c.name << ": the picture on the screen after the drag";
-        EXPECT_TRUE(IsWindowVisible(GetDlgItem(surface, view_axes_id))) << c.name << ": the overlays are back";
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(surface, view_axes_id)))
+            << c.name << ": the overlays are back";
     }
     SetWindowLongPtr(surface, GWL_WNDPROC, LONG_PTR(g_surface_proc));
 }
