@@ -646,6 +646,16 @@ void scroll_key(HWND surface, WPARAM key)
     }
 }
 
+// The dragged thumb's place is read from the bar: the message's 16 bits cannot hold the
+// positions of a zoomed picture, whose range grows with the scale.
+void scroll_bar_moved(HWND surface, int bar, int request)
+{
+    SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    if (request == SB_THUMBTRACK)
+        GetScrollInfo(surface, bar, &si);
+    scroll_view(surface, bar, request, si.nTrackPos);
+}
+
 // Whether a scroll of d pixels along the bar leaves the picture too near an edge of the surface.
 bool needs_recentring(HWND surface, int bar)
 {
@@ -996,11 +1006,8 @@ LRESULT view_client_input(HWND surface, UINT message, WPARAM wParam, LPARAM lPar
         scroll_view(surface, SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN,
                     0);
         return 0;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        scroll_view(surface, message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam),
-                    int(HIWORD(wParam)));
-        return 0;
+    case WM_HSCROLL: scroll_bar_moved(surface, SB_HORZ, LOWORD(wParam)); return 0;
+    case WM_VSCROLL: scroll_bar_moved(surface, SB_VERT, LOWORD(wParam)); return 0;
     default: *handled = false; return 0;
     }
 }

@@ -32,5 +32,6 @@ POINT joint_client_point(int joint);
 LRESULT view_client_input(HWND surface, UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
 // The right-button and Esc cancel of every mode.
 void cancel_view_modes(HWND surface);
-// Scrolls one axis (SB_HORZ or SB_VERT) by a scroll-bar request.
+// Scrolls one axis (SB_HORZ or SB_VERT) by a scroll-bar request; track is the thumb's position
+// for SB_THUMBTRACK, in the bar's full range.
 void scroll_view(HWND surface, int bar, int request, int track);

@@ -5,13 +5,11 @@
 #include "platform/win.h"
 #include "platform/internal.h"
 #include "platform/testing.h"
+#include "tests/platform/slider_thumb.h"
 
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
-#include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 
 #include <string>
 #include <vector>
@@ -84,27 +82,6 @@ protected:
         SendMessage(t, TBM_SETPOS, TRUE, 0);
         return t;
     }
-    // The thumb's rectangle in a trackbar or a scroll bar, as its style draws it.
-    static QRect thumb_of(QAbstractSlider* s)
-    {
-        QStyleOptionSlider o;
-        o.initFrom(s);
-        o.orientation = s->orientation();
-        o.minimum = s->minimum();
-        o.maximum = s->maximum();
-        o.sliderPosition = s->sliderPosition();
-        o.sliderValue = s->value();
-        o.singleStep = s->singleStep();
-        o.pageStep = s->pageStep();
-        o.subControls = QStyle::SC_All;
-        if (auto* slider = qobject_cast<QSlider*>(s)) {
-            o.tickPosition = slider->tickPosition();
-            o.tickInterval = slider->tickInterval();
-            return s->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, s);
-        }
-        return s->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, s);
-    }
-    static QRect thumb_of(HWND control) { return thumb_of(qobject_cast<QAbstractSlider*>(window_widget(control))); }
     std::vector<int> codes() const
     {
         std::vector<int> c;
@@ -121,7 +98,7 @@ protected:
 TEST_F(SliderMoveTest, DraggingATrackbarsThumbTracksItAndEndsWithItsPosition)
 {
     HWND t = make_trackbar();
-    const QRect thumb = thumb_of(t);
+    const QRect thumb = slider_thumb(t);
     const QPoint grip = thumb.center();
     send_mouse(t, WM_LBUTTONDOWN, grip.x(), grip.y());
     for (int dx : {40, 80, 140})
@@ -150,7 +127,7 @@ TEST_F(SliderMoveTest, DraggingATrackbarsThumbTracksItAndEndsWithItsPosition)
 TEST_F(SliderMoveTest, AClickOnATrackbarsGroovePagesTowardTheClickAndEndsTheMove)
 {
     HWND t = make_trackbar();
-    const QRect thumb = thumb_of(t);
+    const QRect thumb = slider_thumb(t);
     const QPoint beyond(thumb.right() + 100, thumb.center().y());
     send_mouse(t, WM_LBUTTONDOWN, beyond.x(), beyond.y());
     send_mouse(t, WM_LBUTTONUP, beyond.x(), beyond.y());
@@ -204,7 +181,7 @@ TEST_F(SliderMoveTest, DraggingAScrollBarsThumbTracksItAndTheThumbStaysWhereTheO
         } else {
             owner = CreateWindowEx(0, "Slider Owner", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 10, 10, 200, 250, top,
                                    reinterpret_cast<HMENU>(intptr_t(350)), nullptr, nullptr);
-            bar = widget_window(window_widget(owner)->findChild<QScrollBar*>(QStringLiteral("velm_vbar")));
+            bar = window_scroll_bar(owner, SB_VERT);
             kind = SB_VERT;
         }
         ASSERT_TRUE(bar) << c.name;
@@ -212,7 +189,7 @@ TEST_F(SliderMoveTest, DraggingAScrollBarsThumbTracksItAndTheThumbStaysWhereTheO
         SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
         SetScrollInfo(target, kind, &si, TRUE);
         auto* qbar = qobject_cast<QScrollBar*>(window_widget(bar));
-        const QPoint grip = thumb_of(qbar).center();
+        const QPoint grip = slider_thumb(qbar).center();
         send_mouse(bar, WM_LBUTTONDOWN, grip.x(), grip.y());
         for (int dy : {30, 60, 90})
             send_mouse(bar, WM_MOUSEMOVE, grip.x(), grip.y() + dy, MK_LBUTTON);

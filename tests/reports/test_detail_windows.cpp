@@ -11,6 +11,7 @@
 #include "model/results.h"
 #include "model/units.h"
 #include "platform/testing.h"
+#include "tests/platform/slider_thumb.h"
 #include "reports/detail_windows.h"
 #include "shell/solve_dialog.h"
 #include "views/view_colours.h"
@@ -659,6 +660,162 @@ TEST_F(ExpandTest, EachKindShowsItsValuesAndTheCursorReadsThemOut)
                       both(format_input_value(100.0 * p / 96), units_labels[ul_length]));
         }
         EXPECT_EQ(std::string(e.value_title), std::string(names[kind - 1]) + " (" + units[kind - 1] + ")");
+    }
+}
+
+// The cursor line on the surface: every column of the picture as it was drawn, but for the
+// line at station p, which runs from y 35 to y 250 and is drawn by NOT XOR with blue.
+int cursor_column(int p) { return 100 + int(p * 600.0 / 96 + 0.4999); }
+
+// Each channel of a NOT XOR drawing is NOT (pen XOR screen).
+QRgb not_xor(QRgb pen, QRgb under)
+{
+    return qRgb(255 - (qRed(pen) ^ qRed(under)), 255 - (qGreen(pen) ^ qGreen(under)),
+                255 - (qBlue(pen) ^ qBlue(under)));
+}
+
+// What differs from the picture drawn, as a text naming the first pixel that is wrong.
+std::string cursor_faults(const QImage& shown, const QImage& picture, int p)
+{
+    const int line = cursor_column(p);
+    for (int y = 0; y < std::min(shown.height(), 300); ++y)
+        for (int x = 0; x < std::min(shown.width(), 740); ++x) {
+            const QRgb under = picture.pixel(x, y) & 0xffffff;
+            const bool on_line = x == line && y >= 35 && y < 250;
+            if (x == line && y == 250)
+                continue;
+            const QRgb want = on_line ? not_xor(qRgb(0, 0, 255), under) & 0xffffff : under;
+            if ((shown.pixel(x, y) & 0xffffff) != want)
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " of the line at " +
+                       std::to_string(line);
+        }
+    return "";
+}
+
+class ExpandCursorTest : public ExpandTest {
+protected:
+    HWND track() { return GetDlgItem(expand, 151); }
+    int station() { return int(SendMessage(track(), TBM_GETPOS, 0, 0)); }
+    QImage shown()
+    {
+        return render_window(GetDlgItem(expand, detail_surface_id)).convertToFormat(QImage::Format_RGB32);
+    }
+    // The diagram of a kind (1 axial ... 4 deflection) chosen as the user does; the cursor is
+    // hidden until it is first moved, so the surface shows the picture alone.
+    void choose(int kind)
+    {
+        SendDlgItemMessage(expand, 150, CB_SETCURSEL, kind - 1, 0);
+        send(150, CBN_SELCHANGE);
+        ASSERT_EQ(rec().kind, kind);
+        values = column(0, kind - 1);
+        ASSERT_EQ(values.size(), 97u);
+        const int units[4] = {ul_force, ul_force, ul_moment, ul_deflection};
+        unit = units_labels[units[kind - 1]];
+        picture = shown();
+        ASSERT_GT(picture.width(), cursor_column(96));
+        ASSERT_GT(picture.height(), 250);
+    }
+    void expect_value_at(int p, const std::string& how)
+    {
+        EXPECT_EQ(field_text(expand, 153), both(format_input_value(values[std::size_t(p)]), unit.c_str()))
+            << how;
+        EXPECT_EQ(field_text(expand, 154), both(format_input_value(100.0 * p / 96), units_labels[ul_length]))
+            << how;
+    }
+    // The trackbar, the read-outs and the cursor line at station p, against the member's results.
+    void expect_cursor_at(int p, const std::string& how)
+    {
+        EXPECT_EQ(station(), p) << how;
+        expect_value_at(p, how);
+        EXPECT_EQ(cursor_faults(shown(), picture, p), "") << how;
+    }
+    std::vector<double> values;
+    std::string unit;
+    QImage picture;
+};
+
+TEST_F(ExpandCursorTest, TheKeysMoveTheCursorAndItsReadOuts)
+{
+    solved(cantilever);
+    open_expand(0, 3);
+    struct Case {
+        const char* keys;
+        std::vector<int> vks;
+        int station;    // a page is a fifth of the 96 stations, 19
+    };
+    const std::vector<int> ten_rights(10, VK_RIGHT), ten_lefts(10, VK_LEFT);
+    auto then = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"End", {VK_END}, 96},
+        {"Home", {VK_HOME}, 0},
+        {"Page Down twice, then ten Rights", then({VK_NEXT, VK_NEXT}, ten_rights), 48},
+        {"Down", {VK_DOWN}, 49},
+        {"Up twice", {VK_UP, VK_UP}, 47},
+        {"End, Page Up twice, then ten Lefts", then({VK_END, VK_PRIOR, VK_PRIOR}, ten_lefts), 48},
+        {"Left at the start", {VK_HOME, VK_LEFT}, 0},
+        {"Right at the end", {VK_END, VK_RIGHT}, 96},
+    };
+    for (int kind : {1, 2, 3, 4}) {
+        choose(kind);
+        // A click on the thumb gives the trackbar the keys, and leaves it where it was.
+        const QPoint grip = slider_thumb(track()).center();
+        send_mouse(track(), WM_LBUTTONDOWN, grip.x(), grip.y());
+        send_mouse(track(), WM_LBUTTONUP, grip.x(), grip.y());
+        pump();
+        ASSERT_EQ(GetFocus(), track()) << "kind " << kind;
+        expect_cursor_at(0, "kind " + std::to_string(kind) + ", a click on the thumb");
+        for (const Case& c : cases) {
+            for (int vk : c.vks)
+                send_key(track(), vk);
+            pump();
+            expect_cursor_at(c.station, "kind " + std::to_string(kind) + ", " + c.keys);
+        }
+    }
+}
+
+TEST_F(ExpandCursorTest, DraggingTheThumbMovesTheCursorAndItsReadOuts)
+{
+    solved(cantilever);
+    open_expand(0, 3);
+    for (int kind : {3, 4}) {
+        choose(kind);
+        const std::string name = "kind " + std::to_string(kind) + ", ";
+        const QPoint grip = slider_thumb(track()).center();
+        send_mouse(track(), WM_LBUTTONDOWN, grip.x(), grip.y());
+        pump();
+        // Nudged a pixel at a time until the thumb stands on the middle station; the read-outs
+        // follow every station it passes (those of loading stay until it leaves station 0).
+        int x = grip.x();
+        while (station() < 48 && x < grip.x() + 623) {
+            send_mouse(track(), WM_MOUSEMOVE, ++x, grip.y(), MK_LBUTTON);
+            pump();
+            if (station() > 0)
+                expect_value_at(station(), name + "dragged to " + std::to_string(station()));
+        }
+        expect_cursor_at(48, name + "dragged to the middle");
+        send_mouse(track(), WM_MOUSEMOVE, grip.x() + 700, grip.y(), MK_LBUTTON);
+        pump();
+        expect_cursor_at(96, name + "dragged past the end");
+        send_mouse(track(), WM_MOUSEMOVE, grip.x() - 100, grip.y(), MK_LBUTTON);
+        pump();
+        expect_cursor_at(0, name + "dragged back past the start");
+        send_mouse(track(), WM_MOUSEMOVE, x, grip.y(), MK_LBUTTON);
+        send_mouse(track(), WM_LBUTTONUP, x, grip.y());
+        pump();
+        expect_cursor_at(48, name + "let go in the middle");
+        EXPECT_EQ(rec().track_pos, 48) << name;
+        // A repaint of part of the surface, across the line, and of all of it keeps the line.
+        HWND surface = GetDlgItem(expand, detail_surface_id);
+        const RECT across{cursor_column(48) - 20, 100, cursor_column(48) + 20, 140};
+        InvalidateRect(surface, &across, TRUE);
+        pump();
+        expect_cursor_at(48, name + "a part repainted");
+        InvalidateRect(surface, nullptr, TRUE);
+        pump();
+        expect_cursor_at(48, name + "all repainted");
     }
 }
 

@@ -1,6 +1,7 @@
 // The Model View through its real windows and messages: the picture, sizing, zoom and scroll,
 // Esc, Copy, cloning and printing, the overlays and what a recalled saved view draws.
 #include "tests/shell/shell_fixture.h"
+#include "tests/platform/slider_thumb.h"
 
 #include "engine/solve.h"
 #include "model/defaults.h"
@@ -304,6 +305,117 @@ TEST_F(ModelViewTest, ScrollingMovesTheWindowOverThePictureUntilItRecentres)
     EXPECT_GT(steps, 10);
     EXPECT_EQ(GetScrollPos(surface, SB_HORZ),
               int(round_px((p.ext_xmax - p.ext_xmin) * p.scale) / 2 - p.pan_x * p.scale));
+}
+
+// The scroll messages the surface's bars gave the view, with the thumb's place as the bar tells
+// it (SIF_TRACKPOS) when the message came.
+struct bar_move {
+    int code;
+    int track;
+};
+std::vector<bar_move> g_bar_moves;
+WNDPROC g_surface_proc = nullptr;
+
+LRESULT note_bar_moves(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_HSCROLL || message == WM_VSCROLL) {
+        SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        GetScrollInfo(hwnd, message == WM_HSCROLL ? SB_HORZ : SB_VERT, &si);
+        g_bar_moves.push_back({LOWORD(wParam), si.nTrackPos});
+    }
+    return CallWindowProc(g_surface_proc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(ModelViewTest, DraggingAScrollThumbMovesThePictureWithItAndTheReleaseKeepsIt)
+{
+    struct Case {
+        const char* name;
+        int bar;
+        int zoom_ins;
+        int step;    // mouse pixels along the bar at each move
+    };
+    // Past 28 Zoom Ins the horizontal range is more than twice 65535: the thumb stands beyond
+    // what a 16-bit position can tell from the start.
+    const Case cases[] = {{"horizontal, to the right", SB_HORZ, 5, 12},
+                          {"horizontal, to the left", SB_HORZ, 5, -12},
+                          {"vertical, down", SB_VERT, 5, 9},
+                          {"vertical, up", SB_VERT, 5, -9},
+                          {"horizontal, deep zoom", SB_HORZ, 29, 3}};
+    open_portal();
+    client_size(400, 300);
+    g_surface_proc = WNDPROC(SetWindowLongPtr(surface, GWL_WNDPROC, LONG_PTR(note_bar_moves)));
+    for (const Case& c : cases) {
+        command(5617);
+        for (int i = 0; i < c.zoom_ins; ++i)
+            command(5612);
+        const plot_params& p = record();
+        const bool horizontal = c.bar == SB_HORZ;
+        const double& pan = horizontal ? p.pan_x : p.pan_y;
+        const int& offset = horizontal ? p.bitmap_off_x : p.bitmap_off_y;
+        const int extent = horizontal ? 400 : 300;
+        auto range = [&] {
+            return round_px((horizontal ? p.ext_xmax - p.ext_xmin : p.ext_ymax - p.ext_ymin) * p.scale);
+        };
+        ASSERT_GT(range(), 400) << c.name << ": the zoomed picture is larger than the surface";
+        HWND bar = window_scroll_bar(surface, c.bar);
+        ASSERT_NE(bar, nullptr) << c.name;
+        const QPoint grip = slider_thumb(bar).center();
+        auto along = [&](int k) {
+            return horizontal ? QPoint(grip.x() + k, grip.y()) : QPoint(grip.x(), grip.y() + k);
+        };
+        g_bar_moves.clear();
+        send_mouse(bar, WM_LBUTTONDOWN, grip.x(), grip.y());
+        pump();
+        const double pan_before = pan;
+        for (int move = 1; move <= 3; ++move) {
+            const int r = range();
+            const double rw = r / p.scale;
+            const double old = pan * p.scale;
+            int want_offset = offset;
+            const QPoint at = along(move * c.step);
+            send_mouse(bar, WM_MOUSEMOVE, at.x(), at.y(), MK_LBUTTON);
+            pump();
+            ASSERT_FALSE(g_bar_moves.empty()) << c.name << ", move " << move;
+            const bar_move m = g_bar_moves.back();
+            ASSERT_EQ(m.code, SB_THUMBTRACK) << c.name << ", move " << move;
+            // The thumb at t of the positions 0 .. r stands for the pan from half the range one
+            // way to half the range the other way.
+            const double want_pan = rw / 2 - rw * m.track / r;
+            EXPECT_NEAR(pan, want_pan, 1e-9 * rw) << c.name << ", move " << move << " to " << m.track;
+            // The window moves over the picture by the pixels the pan moved, and goes back to
+            // the middle of the picture when that comes within 50 pixels of its edge.
+            want_offset -= round_px(want_pan * p.scale - old);
+            if (want_offset < 50 || want_offset + extent > bitmap_side - 50)
+                want_offset = (bitmap_side - extent) / 2;
+            EXPECT_EQ(offset, want_offset) << c.name << ", move " << move;
+            EXPECT_EQ(GetScrollPos(surface, c.bar), int(r / 2 - want_pan * p.scale))
+                << c.name << ", move " << move;
+        }
+        EXPECT_NE(pan, pan_before) << c.name << ": the drag moved the picture";
+        const double pan_dragged = pan;
+        const int offset_dragged = offset;
+        const QPoint end = along(3 * c.step);
+        send_mouse(bar, WM_LBUTTONUP, end.x(), end.y());
+        pump();
+        ASSERT_GE(g_bar_moves.size(), 2u) << c.name;
+        EXPECT_EQ(g_bar_moves[g_bar_moves.size() - 2].code, SB_THUMBPOSITION) << c.name;
+        EXPECT_EQ(pan, pan_dragged) << c.name << ": the release leaves the picture where the drag put it";
+        EXPECT_EQ(offset, offset_dragged) << c.name;
+
+        // What the surface shows is the picture at its offsets, as Copy takes it (the axes
+        // overlay, a window of its own, left out).
+        command(130);
+        const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = render_window(surface).convertToFormat(QImage::Format_RGB32);
+        int differ = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                differ += (x > 82 || y > 82) && copied.pixel(x, y) != shown.pixel(x, y);
+        EXPECT_EQ(differ, 0) << c.name << ": the picture on the screen after the drag";
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(surface, view_axes_id)))
+            << c.name << ": the overlays are back";
+    }
+    SetWindowLongPtr(surface, GWL_WNDPROC, LONG_PTR(g_surface_proc));
 }
 
 TEST_F(ModelViewTest, EscCancelsAnArmedZoomBoxAndOtherwiseClosesTheView)
