@@ -81,10 +81,25 @@ void read_chosen_file(const char* path)
     read_model_with_wait_cursor(path);
 }
 
+// Another program has changed the file since this one read or wrote it: the user decides
+// whether Save overwrites that change (No keeps the file and the model unsaved).
+bool overwrite_changed_file(const char* path)
+{
+    if (!model_file_changed_elsewhere(path))
+        return true;
+    const std::string question = std::string("WARNING: ") + path +
+                                 " has been changed by another program since it was opened!\n"
+                                 "Do you want to overwrite it?";
+    return MessageBox(frame_hwnd, question.c_str(), "Warning",
+                      MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
 int write_current_model()
 {
     if (is_untitled_path(model_path))
         return save_model_as();
+    if (!overwrite_changed_file(model_path))
+        return 0;
     if (!write_model_file(model_path, 0))
         return 0;
     model_saved = 1;
