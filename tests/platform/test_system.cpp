@@ -178,6 +178,20 @@ TEST(SingleInstance, ASecondCopyFindsTheFrameAndRestoresIt)
     EXPECT_NE(out.find("found=0"), std::string::npos) << out;
 }
 
+// The first copy has looked for a running one and is still starting (its frame and the
+// socket come later, after however long a slow machine takes): a second copy finds it all the
+// same, and finds no window of any other class.
+TEST(SingleInstance, ACopyThatIsStillStartingCountsAsRunning)
+{
+    const std::string name = unique_instance_name("starting");
+    set_single_instance_name(name);
+    ASSERT_EQ(FindWindow("VELMMainWin", nullptr), nullptr) << "this copy is the first";
+    const std::string out = run_second_copy(name);
+    EXPECT_NE(out.find("found=1 iconic=0 restored=0 other=0"), std::string::npos) << out;
+    unregister_single_instance();
+    EXPECT_NE(run_second_copy(name).find("found=0"), std::string::npos) << "gone, nothing is found";
+}
+
 TEST(SingleInstance, WithoutARunningCopyNothingIsFoundAndThisCopyMayRegister)
 {
     set_single_instance_name(unique_instance_name("alone"));
