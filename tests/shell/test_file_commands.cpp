@@ -305,6 +305,74 @@ TEST_F(FileCommands, SaveAsksBeforeItOverwritesAFileAnotherProgramChanged)
     EXPECT_TRUE(modal_log().empty() || modal_log().back().text != question);
 }
 
+// What the file system holds, byte for byte: a name that is not UTF-8 opens from the Open
+// dialog as from the command line, and Save As writes the very name chosen.
+TEST_F(FileCommands, ANameThatIsNotUtf8OpensAndSavesUnderItsOwnBytes)
+{
+    const std::string latin = copy_portal("Portalr\xe4hmen.v2e");
+    start("");
+    pump();
+    {
+        ModalScript script;
+        script.answer("GetOpenFileName", choose(latin));
+        command(101);
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_EQ(joint_count, 4);
+    EXPECT_EQ(std::string(model_path), latin);
+
+    const std::string copy = folder.path() + "Kopie-\xe4.v2e";
+    {
+        ModalScript script;
+        script.answer("GetSaveFileName", choose(copy));
+        script.value("MessageBox", IDYES); // create the new file
+        command(104);
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_TRUE(velm_test::file_exists(copy));
+    EXPECT_EQ(std::string(model_path), copy);
+    EXPECT_EQ(velm_test::read_file_bytes(copy).substr(0, 6), "5.52\r\n");
+}
+
+// A path of 999 bytes or more does not fit the dialogs' buffer: the user is told, Save As
+// asks again and nothing is written.
+TEST_F(FileCommands, APathTooLongForTheDialogIsToldNotDropped)
+{
+    start_with_portal();
+    std::string deep = folder.path();
+    while (deep.size() < 1000)
+        deep += std::string(200, 'd') + "/";
+    const std::string too_long = deep + "model.v2e";
+    const std::string told = "The path of the chosen file is too long!\nThis program can use paths "
+                             "of up to 998 characters.";
+    auto told_once = [&] {
+        int n = 0;
+        for (const ModalShown& shown : modal_log())
+            n += shown.kind == "MessageBox" && shown.text == told && shown.caption == "File Error";
+        return n == 1;
+    };
+    {
+        ModalScript script;
+        script.answer("GetSaveFileName", choose(too_long));
+        script.value("MessageBox", IDOK);
+        script.value("GetSaveFileName", FALSE); // asked again: Cancel
+        edit_model();
+        command(104);
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_TRUE(told_once());
+        EXPECT_EQ(model_saved, 0);
+    }
+    {
+        ModalScript script;
+        script.value("MessageBox", IDNO); // Save changes? No
+        script.answer("GetOpenFileName", choose(too_long));
+        script.value("MessageBox", IDOK);
+        command(101);
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_TRUE(told_once());
+    }
+}
+
 TEST_F(FileCommands, AnotherExtensionIsQuestionedAndNoAsksForANameAgain)
 {
     start_with_portal();
