@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <unistd.h>
 
 double symbol_scale = 1.0;
 double text_scale = 1.0;
@@ -45,6 +46,8 @@ namespace {
 constexpr int column_groups_written = 10;
 constexpr int columns_per_group = 40;
 constexpr int min_column_width = 20;
+// Wider than any screen shows; forty columns this wide still add up far inside an int.
+constexpr int max_column_width = 10000;
 constexpr int usable_saved_grids = draw_grid_slots - 1;
 constexpr int width_group_ids[column_groups_written] = {550, 580, 570, 610, 620, 635, 710, 720, 760, 780};
 
@@ -177,7 +180,7 @@ void read_column_widths()
         int v;
         if (!line_int(in, v))
             return;
-        slot[k] = v < min_column_width && k % col_width_ints != 0 ? min_column_width : v;
+        slot[k] = k % col_width_ints == 0 ? v : std::clamp(v, min_column_width, max_column_width);
     }
 }
 
@@ -375,7 +378,9 @@ void read_recent_files()
             count = count > max_recent ? max_recent : count;
             std::string line;
             for (int k = 0; k < count && in.read_line(line); ++k) {
-                if (line.empty() || line.size() >= static_cast<std::size_t>(recent_path_size))
+                // A NUL ends a path early: what is left is not the file that was listed.
+                if (line.empty() || line.size() >= static_cast<std::size_t>(recent_path_size) ||
+                    line.find('\0') != std::string::npos)
                     continue;
                 copy_text(recent_paths[recent_count++], recent_path_size, line);
             }
@@ -541,8 +546,9 @@ void shutdown_cleanup()
     if (!joint_data && !grid_col_widths)
         return;
     const std::string backup = autosave_path();
-    if (std::FILE* f = std::fopen(backup.c_str(), "rb")) {
-        std::fclose(f);
+    // Only a regular file is a backup (a named pipe would never answer).
+    if (const int fd = open_regular_file(backup.c_str()); fd >= 0) {
+        ::close(fd);
         const std::string bak = autosave_bak_path();
         std::remove(bak.c_str());
         std::rename(backup.c_str(), bak.c_str());

@@ -1,6 +1,7 @@
 #include "model/edit.h"
 
 #include "model/codes.h"
+#include "model/entry_rules.h"
 #include "model/preferences.h"
 #include "model/records.h"
 #include "model/units.h"
@@ -473,6 +474,10 @@ void insert_line(int mode, int sheet, int row, int row_count)
         return;
     if (!sheet_has_room(sheet)) {
         pending_error = error_table_full;
+        return;
+    }
+    if (!new_line_can_name(sheet)) {
+        pending_error = error_label_invalid;
         return;
     }
     const bool structural =

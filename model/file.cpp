@@ -11,12 +11,15 @@
 #include "model/units.h"
 #include "model/view_records.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 char model_path[model_path_size] = "untitled.v2e";
 char recent_paths[max_recent][recent_path_size];
@@ -119,6 +122,7 @@ void text_in::skip_space()
 bool text_in::read_int(int& v)
 {
     skip_space();
+    mark_ = pos_;
     const char* first = data_.data() + pos_;
     const char* last = data_.data() + data_.size();
     if (first < last && *first == '+')
@@ -135,6 +139,7 @@ bool text_in::read_int(int& v)
 bool text_in::read_double(double& v)
 {
     skip_space();
+    mark_ = pos_;
     const char* first = data_.data() + pos_;
     const char* last = data_.data() + data_.size();
     if (first < last && *first == '+')
@@ -152,6 +157,7 @@ bool text_in::read_double(double& v)
 bool text_in::read_word(std::string& w)
 {
     skip_space();
+    mark_ = pos_;
     w.clear();
     while (!at_end()) {
         char c = data_[pos_];
@@ -173,6 +179,7 @@ void text_in::skip_line()
 bool text_in::read_line(std::string& out)
 {
     out.clear();
+    mark_ = pos_;
     if (at_end())
         return false;
     while (!at_end()) {
@@ -183,6 +190,24 @@ bool text_in::read_line(std::string& out)
             out += c;
     }
     return true;
+}
+
+int text_in::mark_line() const
+{
+    const std::size_t at = std::min(mark_, data_.size());
+    return 1 + static_cast<int>(std::count(data_.begin(), data_.begin() + static_cast<long>(at), '\n'));
+}
+
+std::string text_in::mark_line_text() const
+{
+    std::size_t at = std::min(mark_, data_.size());
+    const std::size_t start = at == 0 ? 0 : data_.rfind('\n', at - 1) + 1;
+    std::size_t end = data_.find('\n', start);
+    if (end == std::string::npos)
+        end = data_.size();
+    if (end > start && data_[end - 1] == '\r')
+        --end;
+    return data_.substr(start, end - start);
 }
 
 void text_out::put_char(char c)
@@ -421,37 +446,6 @@ std::string model_file_bytes()
 
 } // namespace
 
-int write_model_file(const char* path, int autosave)
-{
-    if (autosave && autosave_interval == 0)
-        return 0;
-    if (ends_with_no_case(path, untitled_name)) {
-        tell_untitled_name_refused(untitled_name);
-        return 0;
-    }
-    const std::string bytes = model_file_bytes();
-    const file_write_result saved = replace_file_contents(path, bytes);
-    if (!saved.ok()) {
-        if (autosave) {
-            autosave_interval = 0;
-            tell_autosave_write_failed();
-        } else if (saved.status == file_write_status::no_space) {
-            raise_file_error(1082, path, "");
-        } else {
-            tell_cannot_open_file(path);
-        }
-        return 0;
-    }
-    if (autosave)
-        return 1;
-    // Every byte was checked on the way out, so a differing length means the file on disk
-    // may still be incomplete: the user is told, and the file counts as written.
-    if (saved.length < 0 || std::labs(saved.length - static_cast<long>(bytes.size())) >= 3)
-        raise_file_error(1082, path, "");
-    set_current_file(path);
-    return 1;
-}
-
 // ---------------------------------------------------------------- reader
 
 namespace {
@@ -463,6 +457,28 @@ void need(bool ok)
     if (!ok)
         throw refused{};
 }
+
+// What a model file holds, read apart from the model: a file is taken into the model only
+// once the whole of it has been read, and a file just written is read back without touching
+// the model at all.
+struct file_image {
+    double version = 0;
+    std::string title, designer, notes;
+    int sections = 5;
+    int consistent = 0;
+    int chosen[9] = {};
+    std::vector<label_rec> joint_labels;
+    std::vector<joint_rec> joints;
+    std::vector<boundary_rec> boundaries;
+    std::vector<label_rec> member_labels;
+    std::vector<bm_rec> members;
+    std::vector<node_load_rec> node_loads;
+    std::vector<point_load_rec> point_loads;
+    std::vector<dist_load_rec> dist_loads;
+    std::vector<std::string> sel_descs;
+    std::vector<std::string> view_descs;
+    std::vector<saved_view_rec> views;
+};
 
 int take_int(text_in& in)
 {
@@ -485,13 +501,15 @@ double take_real(text_in& in)
     return v;
 }
 
-void take_label(text_in& in, label_rec& label)
+label_rec take_label(text_in& in)
 {
     std::string w;
     need(in.read_word(w) && w.size() <= label_width && w.find('\0') == std::string::npos);
+    label_rec label;
     std::memset(label.text, ' ', label_width);
     std::memcpy(label.text, w.data(), w.size());
     label.text[label_width] = '\0';
+    return label;
 }
 
 // A whole line; at most max_chars characters.
@@ -522,119 +540,131 @@ bool valid_joint_load_dir(int dir)
     return dir == 'X' || dir == 'Y' || dir == 'Z' || dir == 'x' || dir == 'y' || dir == 'z';
 }
 
-void take_notes(text_in& in)
+// The directions the analysis gives a point load (a force, or the concentrated moment) and a
+// distributed load (projected too); any other code would be drawn and solved as nothing.
+bool valid_point_load_dir(int dir)
 {
-    std::string notes;
-    need(read_notes_text(in, notes, max_notes_chars));
-    copy_text(model_notes, sizeof model_notes, notes.c_str());
+    return dir == 'X' || dir == 'Y' || dir == 'x' || dir == 'y' || dir == point_moment_dir;
 }
 
-void take_joints(text_in& in)
+bool valid_dist_load_dir(int dir)
 {
-    for (int i = 0; i < joint_count; ++i) {
-        take_label(in, node_label[i]);
-        joint_rec& j = joint_data[i];
+    return dir == 'X' || dir == 'Y' || dir == 'x' || dir == 'y' || dir == 'L' || dir == 'V';
+}
+
+void take_notes(text_in& in, file_image& f)
+{
+    in.set_mark();
+    need(read_notes_text(in, f.notes, max_notes_chars));
+}
+
+void take_joints(text_in& in, file_image& f, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        f.joint_labels.push_back(take_label(in));
+        joint_rec j{};
         j.x = take_real(in);
         j.y = take_real(in);
-        j.z = 0;
-        j.reserved = 0;
         j.sel_bits = take_int(in);
+        f.joints.push_back(j);
     }
 }
 
-void take_boundaries(text_in& in)
+void take_boundaries(text_in& in, file_image& f, int count)
 {
-    for (int i = 0; i < boundary_count; ++i) {
-        boundary_rec& b = boundary_codes[i];
+    const int joints = static_cast<int>(f.joints.size());
+    for (int i = 0; i < count; ++i) {
+        boundary_rec b{};
         b.joint = take_int(in);
-        need(b.joint == all_joints_entry || (b.joint >= 1 && b.joint <= joint_count));
+        need(b.joint == all_joints_entry || (b.joint >= 1 && b.joint <= joints));
         for (int slot : {0, 1, 5}) {
             b.code[slot] = take_int(in);
-            need(valid_boundary_code(b.code[slot], joint_count));
+            need(valid_boundary_code(b.code[slot], joints));
         }
         for (int slot : {0, 1, 5})
             b.value[slot] = take_real(in);
-        for (int slot : {2, 3, 4}) {
+        for (int slot : {2, 3, 4})
             b.code[slot] = bc_fixed;
-            b.value[slot] = 0;
-        }
+        f.boundaries.push_back(b);
     }
 }
 
-void take_members(text_in& in)
+void take_members(text_in& in, file_image& f, int count)
 {
-    for (int i = 0; i < member_count; ++i) {
-        take_label(in, beam_label[i]);
-        bm_rec& m = bm_data[i];
+    const int joints = static_cast<int>(f.joints.size());
+    for (int i = 0; i < count; ++i) {
+        f.member_labels.push_back(take_label(in));
+        bm_rec m{};
         m.flags = static_cast<uint8_t>(take_int_in(in, 0, 255));
-        m.i_joint = take_int_in(in, 1, joint_count);
-        m.j_joint = take_int_in(in, 1, joint_count);
+        m.i_joint = take_int_in(in, 1, joints);
+        m.j_joint = take_int_in(in, 1, joints);
         m.releases = take_int_in(in, 0, 0xfff);
         m.area = take_real(in);
         m.inertia = take_real(in);
         m.modulus = take_real(in);
         m.sel_bits = take_int(in);
-        double length = 0;
-        member_length(i, &length);
-        m.length = length;
+        f.members.push_back(m);
     }
 }
 
-void take_loads(text_in& in)
+void take_loads(text_in& in, file_image& f)
 {
+    const int joints = static_cast<int>(f.joints.size());
+    const int members = static_cast<int>(f.members.size());
     const int n = take_int_in(in, 0, load_slots);
     const int p = take_int_in(in, 0, load_slots);
     const int d = take_int_in(in, 0, load_slots);
     need(static_cast<long>(n) + p + d <= load_capacity);
     for (int i = 0; i < n; ++i) {
-        node_load_rec& l = all_node_loads[i];
-        l.joint = take_int_in(in, 1, joint_count);
+        node_load_rec l{};
+        l.joint = take_int_in(in, 1, joints);
         l.kind = take_int(in);
         need(l.kind == load_kind_load || l.kind == load_kind_displacement);
         l.dir = take_int(in);
         need(valid_joint_load_dir(l.dir));
         l.value = take_real(in);
+        f.node_loads.push_back(l);
     }
-    node_load_count = n;
     for (int i = 0; i < p; ++i) {
-        point_load_rec& l = all_point_loads[i];
-        l.member = take_int_in(in, 1, member_count);
+        point_load_rec l{};
+        l.member = take_int_in(in, 1, members);
         l.dir = take_int(in);
+        need(valid_point_load_dir(l.dir));
         l.value = take_real(in);
         l.location = take_real(in);
+        f.point_loads.push_back(l);
     }
-    point_load_count = p;
     for (int i = 0; i < d; ++i) {
-        dist_load_rec& l = all_direct_dist_loads[i];
-        l.member = take_int_in(in, 1, member_count);
+        dist_load_rec l{};
+        l.member = take_int_in(in, 1, members);
         l.dir = take_int(in);
+        need(valid_dist_load_dir(l.dir));
         l.w_start = take_real(in);
         l.w_end = take_real(in);
         l.x_start = take_real(in);
         l.x_end = take_real(in);
+        f.dist_loads.push_back(l);
     }
-    dist_load_count = d;
 }
 
-void take_saved_states(text_in& in)
+void take_saved_states(text_in& in, file_image& f)
 {
     const int count = take_int_in(in, 0, max_saved_sel);
     const int width = take_int(in);
     in.skip_line();
     for (int k = 0; k < count; ++k)
-        copy_text(saved_sel_desc[k], saved_sel_desc_size, take_description(in, width).c_str());
-    saved_sel_count = count;
+        f.sel_descs.push_back(take_description(in, width));
 }
 
-void take_saved_views(text_in& in, double version)
+void take_saved_views(text_in& in, file_image& f)
 {
     const int count = take_int_in(in, 0, max_saved_views);
     const int width = take_int(in);
-    const bool old_views = version <= old_view_version;
+    const bool old_views = f.version <= old_view_version;
     for (int k = 0; k < count; ++k) {
         in.skip_line(); // the count line, or the last number line of the view before
-        copy_text(saved_view_desc[k], saved_view_desc_size, take_description(in, width).c_str());
-        saved_view_rec& v = saved_views[k];
+        f.view_descs.push_back(take_description(in, width));
+        saved_view_rec v{};
         if (old_views) {
             for (int i = 0; i < stored_view_ints - 2; ++i)
                 v.ints[i] = take_int(in);
@@ -649,31 +679,23 @@ void take_saved_views(text_in& in, double version)
         v.view_len_factor = old_views ? view_len_factor_default : take_real(in);
         for (int& x : v.plot_opt)
             x = take_int(in);
+        f.views.push_back(v);
     }
-    saved_view_count = count;
 }
 
-void take_units(text_in& in)
+void take_units(text_in& in, file_image& f)
 {
-    const int consistent = take_int_in(in, 0, 1);
-    int chosen[9];
+    f.consistent = take_int_in(in, 0, 1);
     for (int k = 0; k < 9; ++k)
-        chosen[k] = take_int_in(in, 0, unit_choice_count(stored_unit_category[k]) - 1);
-    consistent_units = consistent;
-    for (int k = 0; k < 9; ++k)
-        units_chosen[stored_unit_category[k]] = chosen[k];
+        f.chosen[k] = take_int_in(in, 0, unit_choice_count(stored_unit_category[k]) - 1);
 }
 
 // Reads everything after the version line; refuses with refused{}.
-void take_model(text_in& in, double version)
+void take_model(text_in& in, file_image& f)
 {
-    std::string title = take_line(in, max_title_chars);
-    std::string designer = take_line(in, max_title_chars);
-    if (!title.empty())
-        copy_text(model_title, sizeof model_title, title.c_str());
-    if (!designer.empty())
-        copy_text(model_designer, sizeof model_designer, designer.c_str());
-    take_notes(in);
+    f.title = take_line(in, max_title_chars);
+    f.designer = take_line(in, max_title_chars);
+    take_notes(in, f);
 
     int joints = take_int(in), members = take_int(in), boundaries = take_int(in);
     int sections = take_int(in);
@@ -683,29 +705,88 @@ void take_model(text_in& in, double version)
         sections = 10;
     if (sections < 2)
         sections = 5;
+    f.sections = sections;
     joints = joints < 0 ? 0 : joints;
     members = members < 0 ? 0 : members;
     boundaries = boundaries < 0 ? 0 : boundaries;
-    take_units(in);
-    vertical_axis = 2;
+    take_units(in, f);
     need(joints <= max_joints && boundaries <= max_boundaries && members <= max_members);
 
-    num_sections = sections;
+    take_joints(in, f, joints);
+    take_boundaries(in, f, boundaries);
+    take_members(in, f, members);
+    take_loads(in, f);
+    take_saved_states(in, f);
+    take_saved_views(in, f);
+    in.skip_space();
+    in.set_mark();
+    need(in.get() == 'E' && in.get() == 'N' && in.get() == 'D');
+}
+
+// Reads a whole model file into f: 0, or the error that refuses it (1056 a newer version,
+// 1104 anything else, with the refused line at the text's mark).
+int read_file_image(text_in& in, file_image& f)
+{
+    if (!in.read_double(f.version) || !std::isfinite(f.version))
+        return 1104;
+    if (f.version > file_version)
+        return 1056;
+    in.skip_line();
+    try {
+        take_model(in, f);
+    } catch (const refused&) {
+        return 1104;
+    }
+    return 0;
+}
+
+template <typename Rec>
+void copy_records(Rec* table, int& count, const std::vector<Rec>& from)
+{
+    std::copy(from.begin(), from.end(), table);
+    count = static_cast<int>(from.size());
+}
+
+// The file's model becomes the current one (new_model_reset has run).
+void take_image_into_model(const file_image& f)
+{
+    // An empty title or designer keeps the default of a new model.
+    if (!f.title.empty())
+        copy_text(model_title, sizeof model_title, f.title.c_str());
+    if (!f.designer.empty())
+        copy_text(model_designer, sizeof model_designer, f.designer.c_str());
+    copy_text(model_notes, sizeof model_notes, f.notes.c_str());
+    consistent_units = f.consistent;
+    for (int k = 0; k < 9; ++k)
+        units_chosen[stored_unit_category[k]] = f.chosen[k];
+    vertical_axis = 2;
+    num_sections = f.sections;
     set_result_points();
     units_chosen[pressure_category] = 0;
     apply_units_change(0);
 
-    joint_count = joints;
-    member_count = members;
-    boundary_count = boundaries;
-    take_joints(in);
-    take_boundaries(in);
-    take_members(in);
-    take_loads(in);
-    take_saved_states(in);
-    take_saved_views(in, version);
-    in.skip_space();
-    need(in.get() == 'E' && in.get() == 'N' && in.get() == 'D');
+    int labels = 0;
+    copy_records(joint_data, joint_count, f.joints);
+    copy_records(node_label, labels, f.joint_labels);
+    copy_records(boundary_codes, boundary_count, f.boundaries);
+    copy_records(bm_data, member_count, f.members);
+    copy_records(beam_label, labels, f.member_labels);
+    for (int i = 0; i < member_count; ++i) {
+        double length = 0;
+        member_length(i, &length);
+        bm_data[i].length = length;
+    }
+    copy_records(all_node_loads, node_load_count, f.node_loads);
+    copy_records(all_point_loads, point_load_count, f.point_loads);
+    copy_records(all_direct_dist_loads, dist_load_count, f.dist_loads);
+    saved_sel_count = static_cast<int>(f.sel_descs.size());
+    for (int k = 0; k < saved_sel_count; ++k)
+        copy_text(saved_sel_desc[k], saved_sel_desc_size, f.sel_descs[k].c_str());
+    saved_view_count = static_cast<int>(f.views.size());
+    for (int k = 0; k < saved_view_count; ++k) {
+        copy_text(saved_view_desc[k], saved_view_desc_size, f.view_descs[k].c_str());
+        saved_views[k] = f.views[k];
+    }
 }
 
 void forget_failed_path()
@@ -715,13 +796,30 @@ void forget_failed_path()
     update_frame_caption();
 }
 
+// What this program last read or wrote at a model path, to tell a change by another program.
+struct known_file {
+    std::string path;
+    bool known = false;
+    struct stat st {};
+};
+known_file last_known;
+
+void remember_file(const char* path)
+{
+    last_known.path = path;
+    last_known.known = ::stat(path, &last_known.st) == 0;
+}
+
+bool same_file_state(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 } // namespace
 
 int read_model_file(const char* path, int autosave)
 {
-    int saved_units[unit_categories];
-    std::memcpy(saved_units, units_chosen, sizeof saved_units);
-    const int saved_consistent = consistent_units;
     last_file_error = 0;
     last_file_error_arg1[0] = '\0';
 
@@ -738,29 +836,13 @@ int read_model_file(const char* path, int autosave)
         return 0;
     }
 
-    double version = 0;
-    int error = 0;
-    if (!in.read_double(version) || !std::isfinite(version)) {
-        error = 1104;
-    } else if (version > file_version) {
-        error = 1056;
-    } else {
-        in.skip_line();
-        try {
-            take_model(in, version);
-        } catch (const refused&) {
-            error = 1104;
-        }
-    }
-
+    file_image image;
+    const int error = read_file_image(in, image);
     if (error) {
-        std::memcpy(units_chosen, saved_units, sizeof saved_units);
-        consistent_units = saved_consistent;
-        set_units();
         if (error == 1056) {
             // Shown as the program has always shown numbers: three exponent digits.
             char found[64], ours[64];
-            format_c_number(found, sizeof found, version, 'g', 6);
+            format_c_number(found, sizeof found, image.version, 'g', 6);
             format_c_number(ours, sizeof ours, file_version, 'g', 6);
             raise_file_error(1056, found, ours);
         } else {
@@ -771,12 +853,89 @@ int read_model_file(const char* path, int autosave)
             forget_failed_path();
         return 0;
     }
+    take_image_into_model(image);
     matrix_current = 0;
     model_saved = 1;
     reopen_default_view();
-    if (!autosave)
+    if (!autosave) {
         set_current_file(path);
+        remember_file(path);
+    }
     return 1;
+}
+
+// ---------------------------------------------------------------- writer and its check
+
+namespace {
+
+// Reads the written file back as the reader would read it at the next open; on a refusal
+// the line it refused and that line's text.
+bool written_file_reads_back(const std::string& written, int* line, std::string* text)
+{
+    text_in in;
+    file_image image;
+    if (!in.load(written.c_str())) {
+        *line = 0;
+        return false;
+    }
+    if (read_file_image(in, image) == 0)
+        return true;
+    *line = in.mark_line();
+    *text = in.mark_line_text();
+    return false;
+}
+
+} // namespace
+
+int write_model_file(const char* path, int autosave)
+{
+    if (autosave && autosave_interval == 0)
+        return 0;
+    if (ends_with_no_case(path, untitled_name)) {
+        tell_untitled_name_refused(untitled_name);
+        return 0;
+    }
+    const std::string bytes = model_file_bytes();
+    int refused_line = 0;
+    std::string refused_text;
+    const file_write_result saved =
+        replace_file_contents(path, bytes, [&](const std::string& written) {
+            return written_file_reads_back(written, &refused_line, &refused_text);
+        });
+    if (!saved.ok()) {
+        if (saved.status == file_write_status::check_failed) {
+            if (autosave)
+                autosave_interval = 0;
+            tell_written_file_refused(autosave ? nullptr : path, refused_line, refused_text.c_str());
+        } else if (autosave) {
+            autosave_interval = 0;
+            tell_autosave_write_failed();
+        } else if (saved.status == file_write_status::no_space) {
+            raise_file_error(1082, path, "");
+        } else {
+            tell_cannot_open_file(path);
+        }
+        return 0;
+    }
+    if (autosave)
+        return 1;
+    // Every byte was checked on the way out, so a differing length means the file on disk
+    // may still be incomplete: the user is told, and the file counts as written.
+    if (saved.length < 0 || std::labs(saved.length - static_cast<long>(bytes.size())) >= 3)
+        raise_file_error(1082, path, "");
+    set_current_file(path);
+    remember_file(path);
+    return 1;
+}
+
+bool model_file_changed_elsewhere(const char* path)
+{
+    if (!last_known.known || last_known.path != path)
+        return false;
+    struct stat now {};
+    if (::stat(path, &now) != 0)
+        return false;
+    return !same_file_state(now, last_known.st);
 }
 
 // ---------------------------------------------------------------- current file

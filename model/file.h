@@ -28,7 +28,12 @@ extern char last_file_error_arg1[200];
 // Returns 1 when the file was written (a possible-error report 1082 included), else 0; a
 // failed save leaves any file that was at the path untouched. A save that fails for lack of
 // disk space is told with 1082 and returns 0; any other failure is told as an open failure.
+// The new file is read back before it replaces the old one: when the reader refuses it, the
+// old file stays, the user is told the line the reader refused, and 0 is returned.
 int write_model_file(const char* path, int autosave);
+// Whether the model file at path, as this program last read or wrote it, has since been
+// changed or replaced by another program (false when it is gone, or was never known here).
+bool model_file_changed_elsewhere(const char* path);
 // Replaces the model with the file's; returns 1 when it was read, else 0 (empty model).
 int read_model_file(const char* path, int autosave);
 void set_current_file(const char* path);
@@ -54,9 +59,15 @@ public:
     void skip_line(); // the rest of the current line, its line end included
     // read_text_line on memory: returns false only at the end with nothing read.
     bool read_line(std::string& out);
+    // Where the last number, word or line began (after the white space before it), or where
+    // set_mark was called; the line that holds it, counted from 1, and that line's text.
+    void set_mark() { mark_ = pos_; }
+    int mark_line() const;
+    std::string mark_line_text() const;
 private:
     std::string data_;
     std::size_t pos_ = 0;
+    std::size_t mark_ = 0;
 };
 
 // Text written as the original platform's text mode writes it: every '\n' becomes CR LF.

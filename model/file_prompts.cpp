@@ -1,5 +1,6 @@
 #include "model/file_prompts.h"
 
+#include "model/entry_rules.h"
 #include "model/ui_calls.h"
 
 #include <string>
@@ -32,6 +33,36 @@ void tell_autosave_write_failed()
 {
     show_file_prompt("Unable to write Automatic Save file!\nAutomatic Save has now been disabled!",
                      "Autosave File Error", prompt_error);
+}
+
+namespace {
+
+// Enough of a refused line to find it in the file; its control characters shown as '?'.
+constexpr std::size_t shown_line_chars = 80;
+
+std::string shown_line(const char* text)
+{
+    std::string shown;
+    for (const char* p = text; *p && shown.size() < shown_line_chars; ++p)
+        shown += is_control_byte(static_cast<unsigned char>(*p)) ? '?' : *p;
+    if (std::string(text).size() > shown_line_chars)
+        shown += "...";
+    return shown;
+}
+
+} // namespace
+
+void tell_written_file_refused(const char* path, int line, const char* line_text)
+{
+    std::string text = path ? with_arg("Unable to save %s !\n", path)
+                            : std::string("Unable to write Automatic Save file!\n");
+    if (line > 0)
+        text += "The new file could not be read back at line " + std::to_string(line) + ":\n" +
+                shown_line(line_text ? line_text : "") + "\n";
+    else
+        text += "The new file could not be read back.\n";
+    text += path ? "The file on disk was not changed." : "Automatic Save has now been disabled!";
+    show_file_prompt(text.c_str(), path ? "File Error" : "Autosave File Error", prompt_error);
 }
 
 void tell_autosave_read_failed()

@@ -8,6 +8,9 @@ void tell_untitled_name_refused(const char* name);
 void tell_cannot_open_file(const char* path);
 // "Unable to write Automatic Save file!\nAutomatic Save has now been disabled!".
 void tell_autosave_write_failed();
+// A written file that the reader refused at line (0: it could not be read at all), with
+// that line's text; for the backup file when path is null. The old file was kept.
+void tell_written_file_refused(const char* path, int line, const char* line_text);
 // "Unable to read Automatic Save file!".
 void tell_autosave_read_failed();
 // Closes the splash window and asks whether to recover the automatic backup; 1 for Yes.

@@ -169,7 +169,8 @@ int open_regular_file(const char* path)
     return fd;
 }
 
-file_write_result replace_file_contents(const std::string& path, const std::string& bytes)
+file_write_result replace_file_contents(const std::string& path, const std::string& bytes,
+                                        const written_file_check& check)
 {
     const std::string target = follow_links(path);
     if (target.empty())
@@ -201,6 +202,8 @@ file_write_result replace_file_contents(const std::string& path, const std::stri
         result = write_failed(errno);
     if (::close(fd) != 0 && result.ok())
         result = write_failed(errno);
+    if (result.ok() && check && !check(temp))
+        result = failed(file_write_status::check_failed, 0);
     if (result.ok() && ::rename(temp.c_str(), target.c_str()) != 0)
         result = write_failed(errno);
     if (!result.ok()) {

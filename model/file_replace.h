@@ -3,13 +3,15 @@
 // it is a regular file. A save writes a temporary file beside the target, flushes it to the
 // disk and renames it over the target, so the target is never left half written.
 
+#include <functional>
 #include <string>
 
 enum class file_write_status {
     written,
     cannot_open, // the target or its folder cannot be written, or is not a regular file
     no_space,    // the disk or the user's quota is full
-    write_error  // any other failure of a write, a flush, the close or the rename
+    write_error, // any other failure of a write, a flush, the close or the rename
+    check_failed // the written file did not pass the caller's check
 };
 
 struct file_write_result {
@@ -24,7 +26,11 @@ struct file_write_result {
 // them. An existing target that is not a regular file or that the user may not write is
 // refused. A leftover temporary file of an interrupted save of the same target is removed.
 // On any failure the target is left as it was and no temporary file remains.
-file_write_result replace_file_contents(const std::string& path, const std::string& bytes);
+// check, when given, reads the written temporary file (by its path) before it replaces the
+// target; false keeps the target as it was.
+using written_file_check = std::function<bool(const std::string& temp_path)>;
+file_write_result replace_file_contents(const std::string& path, const std::string& bytes,
+                                        const written_file_check& check = nullptr);
 
 // The name (no folder) of the attempt-th candidate temporary file for a target named base in
 // a folder whose names may hold name_max bytes: base + ".~new" while it fits, otherwise a

@@ -9,6 +9,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "snapshots are little-endian images");
@@ -40,6 +42,30 @@ int& slot_flag(int slot)
     if (static_cast<int>(slot_consistent.size()) < undo_levels)
         slot_consistent.resize(undo_levels, 0);
     return slot_consistent[slot];
+}
+
+// What this run wrote into each slot file and into the starting-state file. Another copy of
+// the program in the same folder writes files of the same names: a file whose bytes are not
+// the ones this run wrote is never read back.
+struct snapshot_mark {
+    std::size_t size = 0;
+    std::size_t hash = 0;
+    bool set = false;
+    bool operator==(const snapshot_mark&) const = default;
+};
+std::vector<snapshot_mark> slot_marks;
+snapshot_mark preundo_mark;
+
+snapshot_mark mark_of(const std::string& bytes)
+{
+    return {bytes.size(), std::hash<std::string_view>{}(bytes), true};
+}
+
+snapshot_mark& slot_mark(int slot)
+{
+    if (static_cast<int>(slot_marks.size()) < undo_levels)
+        slot_marks.resize(undo_levels);
+    return slot_marks[slot];
 }
 
 template <typename T>
@@ -231,6 +257,7 @@ void delete_undo_files()
 void reset_undo_ring()
 {
     delete_undo_files();
+    slot_marks.assign(slot_marks.size(), snapshot_mark{});
     undo_pos = 0;
     undo_count = 0;
     redo_count = 0;
@@ -322,7 +349,9 @@ bool push_snapshot()
         undo_count = std::min(undo_count + 1, undo_levels);
     undo_ring_current = 0;
     slot_flag(slot) = consistent_units;
-    write_undo_snapshot(f);
+    const std::string bytes = undo_snapshot_bytes();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    slot_mark(slot) = std::fclose(f) == 0 && written ? mark_of(bytes) : snapshot_mark{};
     return true;
 }
 
@@ -346,7 +375,7 @@ void undo_redo(int direction)
     undo_pos = step(undo_pos, direction == 1 ? 1 : -1);
     std::FILE* f = std::fopen(undo_slot_path(undo_pos).c_str(), "rb");
     const std::string bytes = f ? read_whole(f) : std::string();
-    if (!f || !snapshot_fits(bytes)) {
+    if (!f || !snapshot_fits(bytes) || !(mark_of(bytes) == slot_mark(undo_pos))) {
         tell_no_more_undo();
         undo_count = 0;
         undo_pos = old_pos;
@@ -372,8 +401,12 @@ void undo_redo(int direction)
 
 void save_pre_undo_state()
 {
-    if (write_bytes(preundo_path(), undo_snapshot_bytes()))
+    const std::string bytes = undo_snapshot_bytes();
+    preundo_mark = snapshot_mark{};
+    if (write_bytes(preundo_path(), bytes)) {
         preundo_consistent = consistent_units;
+        preundo_mark = mark_of(bytes);
+    }
 }
 
 void commit_pre_undo_state(int changed)
@@ -384,8 +417,10 @@ void commit_pre_undo_state(int changed)
         std::FILE* in = std::fopen(preundo_path().c_str(), "rb");
         if (in) {
             const std::string bytes = read_whole(in);
-            if (snapshot_fits(bytes) && write_bytes(undo_slot_path(undo_pos), bytes)) {
+            if (snapshot_fits(bytes) && mark_of(bytes) == preundo_mark &&
+                write_bytes(undo_slot_path(undo_pos), bytes)) {
                 slot_flag(undo_pos) = preundo_consistent;
+                slot_mark(undo_pos) = preundo_mark;
                 redo_count = 0;
                 undo_pos = step(undo_pos, 1);
                 if (!undo_ring_current)

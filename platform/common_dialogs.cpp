@@ -5,11 +5,14 @@
 #include "platform/testing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 
 #include <cstring>
+#include <dirent.h>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -41,16 +44,26 @@ QString qt_filter(const Filter& f)
     return f.name + " (" + f.patterns.join(' ') + ")";
 }
 
-QString start_folder(const OPENFILENAME* ofn)
+// Paths are the file system's bytes from the program to the file system and back. Qt holds
+// names as Unicode: the dialog shows them decoded, and a name that is not valid in the
+// locale's encoding comes back from it changed; it is found again among the folder's names.
+std::string start_folder(const OPENFILENAME* ofn)
 {
     if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir)
-        return QString::fromLocal8Bit(ofn->lpstrInitialDir);
-    return QDir::currentPath();
+        return ofn->lpstrInitialDir;
+    return QFile::encodeName(QDir::currentPath()).toStdString();
 }
 
-QString proposed_name(const OPENFILENAME* ofn)
+std::string proposed_name(const OPENFILENAME* ofn)
 {
-    return ofn->lpstrFile ? QString::fromLocal8Bit(ofn->lpstrFile) : QString();
+    return ofn->lpstrFile ? std::string(ofn->lpstrFile) : std::string();
+}
+
+std::string joined(const std::string& folder, const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 QString caption(const OPENFILENAME* ofn, bool save)
@@ -60,15 +73,72 @@ QString caption(const OPENFILENAME* ofn, bool save)
     return save ? "Save As" : "Open";
 }
 
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool is_regular(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The entry of folder whose decoded name is shown; empty when none or more than one is.
+std::string listed_name(const std::string& folder, const QString& shown)
+{
+    std::string found;
+    int matches = 0;
+    if (DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (QFile::decodeName(entry->d_name) == shown) {
+                found = entry->d_name;
+                ++matches;
+            }
+        ::closedir(dir);
+    }
+    return matches == 1 ? found : std::string();
+}
+
+} // namespace
+
+std::string file_system_path(const QString& shown, const std::vector<std::string>& known)
+{
+    for (const std::string& path : known)
+        if (QFile::decodeName(path.c_str()) == shown)
+            return path;
+    const std::string encoded = QFile::encodeName(shown).toStdString();
+    if (exists(encoded) || !shown.startsWith('/'))
+        return encoded;
+    // Part by part: each part as it encodes when the file system holds that, else the one
+    // listed name that shows as it.
+    std::string path;
+    const QStringList parts = shown.split('/', Qt::SkipEmptyParts);
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        std::string part = QFile::encodeName(parts[k]).toStdString();
+        if (!exists(path + "/" + part)) {
+            const std::string listed = listed_name(path, parts[k]);
+            if (!listed.empty())
+                part = listed;
+        }
+        path += "/" + part;
+    }
+    return path.empty() ? encoded : path;
+}
+
+namespace {
+
 // One showing of the dialog; false on Cancel.
-bool ask_for_file(OPENFILENAME* ofn, bool save, QString* path)
+bool ask_for_file(OPENFILENAME* ofn, bool save, std::string* path)
 {
     std::vector<Filter> filters = parse_filter(ofn->lpstrFilter);
+    const std::string folder = start_folder(ofn);
     ModalShown shown;
     shown.kind = save ? "GetSaveFileName" : "GetOpenFileName";
     shown.caption = caption(ofn, save).toStdString();
-    shown.text = start_folder(ofn).toStdString();
-    shown.controls = {{1, proposed_name(ofn).toStdString()}};
+    shown.text = folder;
+    shown.controls = {{1, proposed_name(ofn)}};
     for (const Filter& f : filters)
         shown.items.push_back({int(shown.items.size() + 1), qt_filter(f).toStdString()});
     shown.owner = ofn->hwndOwner;
@@ -77,16 +147,14 @@ bool ask_for_file(OPENFILENAME* ofn, bool save, QString* path)
     shown.buttons = {save ? "Save" : "Open", "Cancel"};
     INT_PTR result = FALSE;
     if (take_modal_answer(shown, &result)) {
-        *path = QString::fromLocal8Bit(shown.reply.c_str());
-        if (!path->isEmpty() && QFileInfo(*path).isRelative())
-            *path = QDir(start_folder(ofn)).filePath(*path);
-        result = result && !path->isEmpty();
+        *path = joined(folder, shown.reply);
+        result = result && !path->empty();
         shown.result = result;
         note_modal_result(shown);
         return result;
     }
     QWidget* owner = ofn->hwndOwner ? window_widget(ofn->hwndOwner) : nullptr;
-    QFileDialog dialog(owner ? owner->window() : nullptr, caption(ofn, save), start_folder(ofn));
+    QFileDialog dialog(owner ? owner->window() : nullptr, caption(ofn, save), QFile::decodeName(folder.c_str()));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // asked below, as the flags say
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -102,11 +170,13 @@ bool ask_for_file(OPENFILENAME* ofn, bool save, QString* path)
     }
     if (ofn->lpstrDefExt && *ofn->lpstrDefExt)
         dialog.setDefaultSuffix(QString::fromLatin1(ofn->lpstrDefExt));
-    if (!proposed_name(ofn).isEmpty())
-        dialog.selectFile(proposed_name(ofn));
+    const std::string proposed = proposed_name(ofn);
+    if (!proposed.empty())
+        dialog.selectFile(QFile::decodeName(proposed.c_str()));
     bool accepted = run_toolkit_dialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (accepted) {
-        *path = dialog.selectedFiles().first();
+        // The proposed name comes back as the dialog showed it: it stands for its own bytes.
+        *path = file_system_path(dialog.selectedFiles().first(), {joined(folder, proposed)});
         int index = int(names.indexOf(dialog.selectedNameFilter()));
         if (index >= 0)
             ofn->nFilterIndex = DWORD(index + 1);
@@ -116,35 +186,40 @@ bool ask_for_file(OPENFILENAME* ofn, bool save, QString* path)
     return accepted;
 }
 
-// A name typed without an extension gets the default one; on opening, a file that exists
-// under the typed name is taken as it is.
-QString with_default_extension(const QString& path, LPCSTR ext, bool save)
+std::string name_part(const std::string& path)
 {
-    if (!ext || !*ext || QFileInfo(path).fileName().contains('.'))
-        return path;
-    if (!save && QFileInfo(path).isFile())
-        return path;
-    return path + "." + QString::fromLatin1(ext);
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool confirm(HWND owner, const QString& text, const QString& title, UINT icon)
+// A name typed without an extension gets the default one; on opening, a file that exists
+// under the typed name is taken as it is.
+std::string with_default_extension(const std::string& path, LPCSTR ext, bool save)
 {
-    std::string t = text.toLocal8Bit().toStdString(), c = title.toStdString();
-    return MessageBox(owner, t.c_str(), c.c_str(), MB_YESNO | icon) == IDYES;
+    if (!ext || !*ext || name_part(path).find('.') != std::string::npos)
+        return path;
+    if (!save && is_regular(path))
+        return path;
+    return path + "." + ext;
+}
+
+bool confirm(HWND owner, const std::string& text, const QString& title, UINT icon)
+{
+    return MessageBox(owner, text.c_str(), title.toStdString().c_str(), MB_YESNO | icon) == IDYES;
 }
 
 // The answer passes the checks the flags ask for; false sends the user back to the dialog.
-bool acceptable(const OPENFILENAME* ofn, bool save, const QString& path)
+bool acceptable(const OPENFILENAME* ofn, bool save, const std::string& path)
 {
-    QFileInfo info(path);
+    const bool there = exists(path);
     QString title = caption(ofn, save);
-    if (save && info.exists() && (ofn->Flags & OFN_OVERWRITEPROMPT))
+    if (save && there && (ofn->Flags & OFN_OVERWRITEPROMPT))
         return confirm(ofn->hwndOwner, path + " already exists.\nDo you want to replace it?", title, MB_ICONWARNING);
-    if (!info.exists() && (ofn->Flags & OFN_CREATEPROMPT))
+    if (!there && (ofn->Flags & OFN_CREATEPROMPT))
         return confirm(ofn->hwndOwner, path + "\nThis file does not exist.\nDo you want to create it?", title,
                        MB_ICONQUESTION);
-    if (!save && !info.exists() && (ofn->Flags & OFN_FILEMUSTEXIST)) {
-        std::string t = (path + "\nThe file was not found.").toLocal8Bit().toStdString();
+    if (!save && !there && (ofn->Flags & OFN_FILEMUSTEXIST)) {
+        const std::string t = path + "\nThe file was not found.";
         MessageBox(ofn->hwndOwner, t.c_str(), title.toStdString().c_str(), MB_OK | MB_ICONWARNING);
         return false;
     }
@@ -166,8 +241,8 @@ void store_result(OPENFILENAME* ofn, const std::string& path)
     }
     ofn->Flags &= ~OFN_EXTENSIONDIFFERENT;
     if (ofn->lpstrDefExt && *ofn->lpstrDefExt) {
-        QString ext = has_ext ? QString::fromLocal8Bit(path.c_str() + dot + 1) : QString();
-        if (ext.compare(QString::fromLatin1(ofn->lpstrDefExt), Qt::CaseInsensitive) != 0)
+        const std::string ext = has_ext ? path.substr(dot + 1) : std::string();
+        if (strcasecmp(ext.c_str(), ofn->lpstrDefExt) != 0)
             ofn->Flags |= OFN_EXTENSIONDIFFERENT;
     }
 }
@@ -177,20 +252,20 @@ BOOL file_dialog(OPENFILENAME* ofn, bool save)
     last_error = 0;
     if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0)
         return FALSE;
-    QString path;
+    std::string path;
     for (;;) {
         if (!ask_for_file(ofn, save, &path))
             return FALSE;
         path = with_default_extension(path, ofn->lpstrDefExt, save);
+        // Told before any question about the file, whose answer could not be used.
+        if (path.size() + 1 > ofn->nMaxFile) {
+            last_error = FNERR_BUFFERTOOSMALL;
+            return FALSE;
+        }
         if (acceptable(ofn, save, path))
             break;
     }
-    std::string bytes = path.toLocal8Bit().toStdString();
-    if (bytes.size() + 1 > ofn->nMaxFile) {
-        last_error = FNERR_BUFFERTOOSMALL;
-        return FALSE;
-    }
-    store_result(ofn, bytes);
+    store_result(ofn, path);
     return TRUE;
 }
 

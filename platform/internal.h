@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QWidget;
 class QPaintEvent;
@@ -49,6 +50,12 @@ QBrush window_erase_brush(HWND hwnd);
 bool erase_window_background(HWND hwnd, HDC dc);
 // Whether the class asks for a background erase, and with which brush (nullptr: none).
 HBRUSH window_background(HWND hwnd);
+
+// The file system's bytes of a path that the file dialog showed: a path of known that shows
+// as it; else its parts as they encode where the file system holds them, and where it does not,
+// the one name of that folder that shows as the part (a name not valid in the locale's
+// encoding shows changed).
+std::string file_system_path(const QString& shown, const std::vector<std::string>& known);
 
 // Texts cross between the program (8-bit, one byte a character) and Qt as Latin-1, so every
 // byte survives the round trip.

@@ -171,10 +171,20 @@ QMenu* make_qmenu(HMENU menu, HWND owner, int index_in_parent, QWidget* parent)
     return q;
 }
 
+// The submenus that the last build of a bar or popup made: clearing the actions leaves them
+// alive, and each rebuild would add a set. They go when the loop is next idle, since a rebuild
+// may run inside one of their own signals.
+void drop_built_submenus(QWidget* holder)
+{
+    for (QMenu* sub : holder->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        sub->deleteLater();
+}
+
 void fill_qmenu(QMenu* q, HMENU menu, HWND owner)
 {
     Menu* m = live_menu(menu);
     q->clear();
+    drop_built_submenus(q);
     if (!m)
         return;
     for (size_t i = 0; i < m->items.size(); ++i) {
@@ -213,6 +223,7 @@ void rebuild_bar(HMENU menu)
         return;
     QMenuBar* bar = m->qbar;
     bar->clear();
+    drop_built_submenus(bar);
     HWND owner = m->owner;
     for (size_t i = 0; i < m->items.size(); ++i) {
         const MenuItem& it = m->items[i];

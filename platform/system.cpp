@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -247,7 +248,10 @@ int GetSystemMetrics(int index)
 //
 // The registered copy listens on a per-user local socket and answers one-line requests:
 // "FIND class<TAB>title", "ICONIC" and "SHOW command". A lock file held for the life of the
-// first copy keeps two copies that start together from both registering.
+// first copy keeps two copies that start together from both registering. The first copy
+// takes the lock as soon as it looks for a running one, and names the class it looked for
+// beside the lock: a copy that finds the lock held by a live copy that does not answer yet
+// (still starting, however slowly) takes it for running.
 
 namespace {
 
@@ -274,6 +278,27 @@ HWND remote_handle() { return reinterpret_cast<HWND>(&remote_frame); }
 QString lock_path()
 {
     return QDir::tempPath() + "/" + QString::fromStdString(single_instance_name()) + ".lock";
+}
+
+QString claim_path()
+{
+    return lock_path() + ".class";
+}
+
+// The class the lock holder looked for when it took the lock.
+void write_claim(const std::string& class_name)
+{
+    QFile claim(claim_path());
+    if (claim.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        claim.write(class_name.c_str());
+}
+
+std::string read_claim()
+{
+    QFile claim(claim_path());
+    if (!claim.open(QIODevice::ReadOnly))
+        return {};
+    return claim.read(256).toStdString();
 }
 
 bool hold_lock(int wait_ms)
@@ -371,19 +396,14 @@ HWND find_remote(const std::string& class_name, LPCSTR window_name)
     std::string reply = ask(request);
     if (!reply.empty())
         return reply == "YES" ? remote_handle() : nullptr;
-    // No copy answers. Whoever holds the lock is the first copy, perhaps still starting:
-    // give it a moment to register.
-    if (hold_lock(0))
+    // No copy answers. With the lock free this copy is the first one, and says what it
+    // looked for; held, the lock's live holder is the first copy, perhaps still starting.
+    if (hold_lock(0)) {
+        write_claim(class_name);
         return nullptr;
-    for (int i = 0; i < 30; ++i) {
-        QThread::msleep(100);
-        reply = ask(request);
-        if (!reply.empty())
-            return reply == "YES" ? remote_handle() : nullptr;
-        if (hold_lock(0))
-            return nullptr;
     }
-    return nullptr;
+    // The claim names a class, not a title.
+    return !window_name && read_claim() == class_name ? remote_handle() : nullptr;
 }
 
 } // namespace
@@ -445,8 +465,10 @@ void unregister_single_instance()
     Registration& r = registration();
     r.server.reset();
     r.frame = nullptr;
-    if (r.lock)
+    if (r.lock && r.lock->isLocked()) {
+        QFile::remove(claim_path());
         r.lock->unlock();
+    }
     r.lock.reset();
 }
 

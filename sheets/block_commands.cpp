@@ -17,6 +17,7 @@
 #include "sheets/cell_text.h"
 #include "sheets/grid_view.h"
 #include "sheets/grid_window.h"
+#include "sheets/paste_table.h"
 #include "shell/error_dialog.h"
 #include "shell/mdi.h"
 #include "shell/startup.h"
@@ -112,43 +113,6 @@ bool editor_has_focus(HWND window)
     HWND focus = GetFocus();
     return editor && focus && (focus == editor || GetParent(focus) == editor);
 }
-
-// A paste text read field by field: a field ends at a TAB, a line end (CR LF, CR or LF) or the
-// end of the text, and is cut at the length of a cell text.
-class field_reader {
-public:
-    explicit field_reader(std::string text) : text_(std::move(text)) {}
-    bool at_end() const { return pos_ >= text_.size(); }
-    // The TABs of the first line.
-    int first_line_tabs() const
-    {
-        int tabs = 0;
-        for (char c : text_) {
-            if (c == '\r' || c == '\n')
-                break;
-            tabs += c == '\t';
-        }
-        return tabs;
-    }
-    std::string next()
-    {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != '\t' && text_[pos_] != '\r' &&
-               text_[pos_] != '\n')
-            ++pos_;
-        std::string field = text_.substr(start, std::min<std::size_t>(pos_ - start, cell_text_size - 1));
-        if (pos_ < text_.size()) {
-            const char separator = text_[pos_++];
-            if (separator == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
-                ++pos_;
-        }
-        return field;
-    }
-
-private:
-    std::string text_;
-    std::size_t pos_ = 0;
-};
 
 // The clipboard's text up to its first NUL, or false when it has none.
 bool take_clipboard_text(HWND window, std::string* text)
@@ -259,30 +223,32 @@ void paste_cells_command(HWND window, grid_desc* d)
         return;
     if (!close_editor_for_action(window, d))
         return;
-    field_reader fields(std::move(text));
+    // The table the text stands for: as many rows as it has lines, each line its own fields.
+    const paste_table table = read_paste_table(text, cell_text_size - 1);
     const int first_row = get_grid_row_count(d) == 0 ? 0 : d->top_row + d->cur_row;
     const int first_col = d->cur_col;
-    const int tabs = fields.first_line_tabs();
-    if (first_col + tabs >= d->column_count) {
+    if (first_col + table.widest() > d->column_count) {
         pending_error = error_paste_columns;
         show_refusal(window);
         create_cell_editor(window);
         return;
     }
-    if (fields.at_end()) {
+    if (table.rows.empty()) {
         create_cell_editor(window);
         return;
     }
     cell_writing writing(window, d);
-    for (int row = first_row; !fields.at_end(); ++row) {
+    for (std::size_t line = 0; line < table.rows.size(); ++line) {
+        const int row = first_row + static_cast<int>(line);
         const int rows = get_grid_row_count(d);
         if (row >= rows) {
             insert_line(0, d->sheet_id, rows == 0 ? 0 : rows - 1, rows);
             if (show_refusal(window))
                 return;
         }
-        for (int col = first_col; col <= first_col + tabs && !fields.at_end(); ++col) {
-            set_cell_value(d, row, col, nullptr, fields.next().c_str());
+        int col = first_col;
+        for (const std::string& field : table.rows[line]) {
+            set_cell_value(d, row, col++, nullptr, field.c_str());
             if (show_refusal(window))
                 return;
         }

@@ -234,6 +234,10 @@ bool begins_with_all(const char* p)
 
 void store_label(label_rec* table, int count, int row, const entry& e, bool all_refused)
 {
+    if (!label_text_allowed(e.text)) {
+        refuse(error_label_invalid, e.text);
+        return;
+    }
     char key[label_width + 1];
     const int used = find_label_except(e.text, table, count, row, key);
     if (pending_error != 0) {

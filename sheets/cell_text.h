@@ -3,14 +3,14 @@
 // into the model, with the status-bar prompt of each column and the arithmetic of Block Math.
 // Rows are 0-based indexes into the sheet's model array; columns are the sheet's columns.
 
+#include "model/entry_rules.h"
 #include "model/records.h"
 #include "sheets/grid_desc.h"
 
 constexpr int cell_text_size = 201; // 200 characters and the terminator
 
-// Refusals of set_cell_value (string-table ids; the hint is id + 1).
+// Refusals of set_cell_value (string-table ids; the hint is id + 1), with error_label_invalid.
 constexpr int error_label_used = 1008;
-constexpr int error_label_invalid = 1010;
 constexpr int error_not_positive = 1014;
 constexpr int error_joint_has_boundary = 1018;
 constexpr int error_boundary_code = 1024;

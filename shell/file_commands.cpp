@@ -20,6 +20,8 @@
 namespace {
 
 const char file_filter[] = "VELM-2D Educational Data Files\0*.v2e\0";
+// The file dialogs' path buffer, its terminator included.
+constexpr int dialog_path_size = 999;
 
 // The file-name part of model_path, as the file dialogs propose it.
 void proposed_name(char* buffer, int size)
@@ -37,12 +39,27 @@ OPENFILENAME file_dialog_record(char* path, const char* title, DWORD flags)
     ofn.lpstrFilter = file_filter;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = path;
-    ofn.nMaxFile = 999;
+    ofn.nMaxFile = dialog_path_size;
     ofn.lpstrInitialDir = data_folder;
     ofn.lpstrTitle = title;
     ofn.Flags = flags;
     ofn.lpstrDefExt = "v2e";
     return ofn;
+}
+
+// A chosen path that the file dialog could not hand back (it does not fit its buffer) is
+// said so, rather than taken for a Cancel.
+bool tell_if_path_too_long()
+{
+    if (CommDlgExtendedError() != FNERR_BUFFERTOOSMALL)
+        return false;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "The path of the chosen file is too long!\nThis program can use paths of up to %d "
+                  "characters.",
+                  dialog_path_size - 1);
+    MessageBox(frame_hwnd, text, "File Error", MB_ICONERROR);
+    return true;
 }
 
 bool class_is(HWND window, const char* name)
@@ -81,10 +98,25 @@ void read_chosen_file(const char* path)
     read_model_with_wait_cursor(path);
 }
 
+// Another program has changed the file since this one read or wrote it: the user decides
+// whether Save overwrites that change (No keeps the file and the model unsaved).
+bool overwrite_changed_file(const char* path)
+{
+    if (!model_file_changed_elsewhere(path))
+        return true;
+    const std::string question = std::string("WARNING: ") + path +
+                                 " has been changed by another program since it was opened!\n"
+                                 "Do you want to overwrite it?";
+    return MessageBox(frame_hwnd, question.c_str(), "Warning",
+                      MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
 int write_current_model()
 {
     if (is_untitled_path(model_path))
         return save_model_as();
+    if (!overwrite_changed_file(model_path))
+        return 0;
     if (!write_model_file(model_path, 0))
         return 0;
     model_saved = 1;
@@ -159,8 +191,11 @@ int save_model_as()
         proposed_name(path, sizeof path);
         OPENFILENAME ofn = file_dialog_record(path, "Save VELM-2D Educational Data File",
                                               OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_CREATEPROMPT);
-        if (!GetSaveFileName(&ofn))
+        if (!GetSaveFileName(&ofn)) {
+            if (tell_if_path_too_long())
+                continue;
             return 0;
+        }
         if ((ofn.Flags & OFN_EXTENSIONDIFFERENT) &&
             MessageBox(frame_hwnd,
                        "WARNING: You've used an extension other than .V2E!\nAre you sure you want "
@@ -200,8 +235,10 @@ void file_open_command()
     char path[1000];
     proposed_name(path, sizeof path);
     OPENFILENAME ofn = file_dialog_record(path, "Open VELM-2D Educational Data File", OFN_HIDEREADONLY);
-    if (!GetOpenFileName(&ofn))
+    if (!GetOpenFileName(&ofn)) {
+        tell_if_path_too_long();
         return;
+    }
     read_chosen_file(path);
 }
 

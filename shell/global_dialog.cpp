@@ -3,6 +3,7 @@
 #include "platform/win.h"
 
 #include "model/defaults.h"
+#include "model/entry_rules.h"
 #include "model/records.h"
 #include "model/text_copy.h"
 #include "model/undo.h"
@@ -228,11 +229,15 @@ INT_PTR global_command(HWND dialog, WPARAM wParam)
     }
 }
 
-// Stores a text field; a change is a change of the model file.
+// Stores a text field, as the model file can hold it; a change is a change of the model file.
 void store_text(HWND field, char* value, int size)
 {
     char text[notes_size];
     GetWindowText(field, text, size < notes_size ? size : notes_size);
+    if (GetDlgCtrlID(field) == notes_field)
+        fit_notes_text(text, std::size_t(size));
+    else
+        drop_control_bytes(text);
     if (std::strcmp(text, value) == 0)
         return;
     copy_text(value, std::size_t(size), text);

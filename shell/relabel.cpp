@@ -1,6 +1,7 @@
 #include "shell/relabel.h"
 
 #include "model/edit.h"
+#include "model/entry_rules.h"
 
 #include <cctype>
 #include <cstdio>
@@ -88,7 +89,7 @@ std::string relabel_prefix(const char* typed)
     for (std::size_t i = 0; i < n && i < prefix_cut; ++i) {
         const auto c = static_cast<unsigned char>(typed[i]);
         // A blank or a control character would split the label in the model file.
-        if (c < 0x21 || c == 0x7F)
+        if (c == ' ' || is_control_byte(c))
             continue;
         prefix += char(std::toupper(c));
     }

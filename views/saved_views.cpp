@@ -1,10 +1,12 @@
 #include "views/saved_views.h"
 
+#include "model/entry_rules.h"
 #include "model/records.h"
 
 #include <algorithm>
 #include <iterator>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -65,7 +67,10 @@ int save_current_view(const char* description)
     if (saved_view_count >= max_saved_views)
         return 0;
     const int k = saved_view_count;
-    std::snprintf(saved_view_desc[k], saved_view_desc_size, "%-200.200s", description);
+    // The model file holds a description on one line.
+    std::string typed = description ? description : "";
+    drop_control_bytes(typed.data());
+    std::snprintf(saved_view_desc[k], saved_view_desc_size, "%-200.200s", typed.c_str());
     copy_view_to_saved(*pGP, saved_views[k]);
     ++saved_view_count;
     model_saved = 0;

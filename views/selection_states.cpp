@@ -1,11 +1,13 @@
 #include "views/selection_states.h"
 
+#include "model/entry_rules.h"
 #include "model/records.h"
 #include "model/results.h"
 #include "model/text_copy.h"
 #include "views/plot_params.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -110,7 +112,10 @@ int save_selection_state(const char* description)
     if (saved_sel_count >= max_saved_sel)
         return 0;
     const int k = saved_sel_count;
-    std::snprintf(saved_sel_desc[k], saved_sel_desc_size, "%-200.200s", description);
+    // The model file holds a description on one line.
+    std::string typed = description ? description : "";
+    drop_control_bytes(typed.data());
+    std::snprintf(saved_sel_desc[k], saved_sel_desc_size, "%-200.200s", typed.c_str());
     const uint32_t unselected_bit = 1u << k, locked_bit = 1u << (16 + k);
     each_selection_item([&](uint8_t& sel, int32_t bits) {
         uint32_t b = uint32_t(bits) & ~(unselected_bit | locked_bit);

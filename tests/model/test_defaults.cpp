@@ -220,9 +220,24 @@ TEST_F(ModelFolder, DefaultsFilesOutsideTheirLimitsAreMended)
              EXPECT_EQ(grid_col_widths[1][2], 80);
          }},
         {"_gw2de.def", head + "100000\r\n550\r\n", [] { EXPECT_EQ(grid_col_widths[0][1], 100); }},
+        // Widths no screen can show are held to the widest a column can be; their sum over
+        // forty columns must still fit an int.
+        {"_gw2de.def", head + "1\r\n550\r\n2147483647\r\n2000000000\r\n-2147483648\r\n12000\r\n",
+         [] {
+             EXPECT_EQ(grid_col_widths[0][0], 550);
+             EXPECT_EQ(grid_col_widths[0][1], 10000);
+             EXPECT_EQ(grid_col_widths[0][2], 10000);
+             EXPECT_EQ(grid_col_widths[0][3], 20);
+             EXPECT_EQ(grid_col_widths[0][4], 10000);
+         }},
         {"filesed.def", recent, [] {
              EXPECT_EQ(recent_count, 5);
              EXPECT_STREQ(recent_paths[4], "/models/p5.v2e");
+         }},
+        // A NUL in a line, or an empty line, names no file: no empty menu entry.
+        {"filesed.def", std::string("3\r\n/a\0b.v2e\r\n\r\n/ok.v2e\r\n", 24), [] {
+             EXPECT_EQ(recent_count, 1);
+             EXPECT_STREQ(recent_paths[0], "/ok.v2e");
          }},
         {"filesed.def", "2\r\n" + std::string(450, 'x') + "\r\n/ok.v2e\r\n", [] {
              EXPECT_EQ(recent_count, 1);

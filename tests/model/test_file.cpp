@@ -163,6 +163,9 @@ TEST_F(ModelFolder, RefusedFilesLeaveTheEmptyModel)
         {"refuse_load_kind.v2e", 1104, "", ""},
         {"refuse_boundary_joint.v2e", 1104, "", ""},
         {"refuse_load_member.v2e", 1104, "", ""},
+        // A direction no point load (1000) or distributed load ('z') can have.
+        {"refuse_point_load_dir.v2e", 1104, "", ""},
+        {"refuse_dist_load_dir.v2e", 1104, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -1,5 +1,10 @@
 #include "tests/model/test_file_support.h"
 
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 bool backup_exists() { return velm_test::file_exists(autosave_path()); }
@@ -124,4 +129,37 @@ TEST_F(ModelFolder, ShutdownMovesTheBackupToItsBakName)
     EXPECT_FALSE(backup_exists());
     EXPECT_EQ(velm_test::read_file_bytes(autosave_bak_path()), backup);
     EXPECT_EQ(autosave_bak_path(), folder.path() + "__edauto.bak");
+}
+
+// A named pipe (or a folder) under the backup's name is no backup: the exit neither waits on
+// it nor moves it over the bak file. The exit runs in a child, so that a wait cannot hold
+// the test beyond its bound.
+TEST_F(ModelFolder, ShutdownPassesOverABackupThatIsNotARegularFile)
+{
+    velm_test::write_file_bytes(autosave_bak_path(), "older run");
+    ASSERT_EQ(mkfifo(autosave_path().c_str(), 0644), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        shutdown_cleanup();
+        _exit(0);
+    }
+    int status = -1;
+    for (int waited_ms = 0; waited_ms < 20000; waited_ms += 10) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            break;
+        usleep(10000);
+    }
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        std::remove(autosave_path().c_str()); // the fixture's own exit must not wait either
+        FAIL() << "the exit waited on the pipe";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat st {};
+    ASSERT_EQ(lstat(autosave_path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe stays where it was";
+    EXPECT_EQ(velm_test::read_file_bytes(autosave_bak_path()), "older run");
+    std::remove(autosave_path().c_str());
 }

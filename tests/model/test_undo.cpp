@@ -164,6 +164,43 @@ TEST_F(UndoRing, DamagedSlotLeavesTheModelAlone)
     EXPECT_EQ(joint_count, 3);
 }
 
+// A second copy of the program in the same folder writes snapshot files of the same names:
+// whatever it wrote is never taken for this copy's model.
+TEST_F(UndoRing, ASnapshotAnotherCopyWroteIsNeverReadBack)
+{
+    // The other copy's model: one joint far away.
+    const int joints = joint_count;
+    joint_count = 1;
+    joint_data[0].x = 999;
+    const std::string theirs = undo_snapshot_bytes();
+    joint_count = joints;
+    joint_data[0].x = 0;
+
+    // A slot of the ring, rewritten before this copy's Undo reads it: the model stays.
+    edit_x(1);
+    edit_x(2);
+    velm_test::write_file_bytes(undo_slot_path((undo_pos + 99) % 100), theirs);
+    undo_command();
+    EXPECT_TRUE(no_more_undo_shown());
+    EXPECT_EQ(joint_count, 3);
+    EXPECT_EQ(current_x(), 2);
+
+    // The starting state of a drag, rewritten before the drag ends: it never enters the ring,
+    // and Undo goes back past the drag to the state before it.
+    new_model_reset();
+    build_sample_model();
+    joint_data[0].x = 0;
+    file_prompt_log.clear();
+    edit_x(1);
+    save_pre_undo_state();
+    joint_data[0].x = 5;
+    velm_test::write_file_bytes(preundo_path(), theirs);
+    commit_pre_undo_state(1);
+    undo_command();
+    EXPECT_EQ(joint_count, 3);
+    EXPECT_EQ(current_x(), 0);
+}
+
 TEST_F(UndoRing, ReloadRemembersTheCountsBeforeIt)
 {
     push_undo_state();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -234,4 +235,28 @@ TEST_F(MenuTest, TheMenuBarAsksBeforeAPopupOpensTellsWhatIsHighlightedAndPostsTh
     file->popup(QPoint(0, 0));
     EXPECT_EQ(file->actions()[0]->text(), QString("&New model"));
     file->hide();
+}
+
+// A menu bar is built again from its items at every change; the Qt menus of the builds before
+// must go, or a long session piles them up (and every modal window then walks them all).
+TEST_F(MenuTest, RebuildingTheBarLeavesNoMenusOfEarlierBuildsBehind)
+{
+    auto qt_menus = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            n += qobject_cast<QMenu*>(w) != nullptr;
+        return n;
+    };
+    HMENU bar = GetMenu(frame);
+    HMENU file = GetSubMenu(bar, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int built = qt_menus();
+    for (int k = 0; k < 40; ++k) {
+        EnableMenuItem(bar, 102, MF_BYCOMMAND | (k % 2 ? MF_ENABLED : MF_GRAYED));
+        InsertMenu(file, 4, MF_BYPOSITION | MF_STRING, 120, "1 frame.v2e");
+        DeleteMenu(file, 120, MF_BYCOMMAND);
+        DrawMenuBar(frame);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(qt_menus(), built);
 }

@@ -1,6 +1,7 @@
 #include "platform/system.h"
 #include "platform/common_dialogs.h"
 #include "platform/dialog.h"
+#include "platform/internal.h"
 #include "platform/messages.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -178,6 +180,20 @@ TEST(SingleInstance, ASecondCopyFindsTheFrameAndRestoresIt)
     EXPECT_NE(out.find("found=0"), std::string::npos) << out;
 }
 
+// The first copy has looked for a running one and is still starting (its frame and the
+// socket come later, after however long a slow machine takes): a second copy finds it all the
+// same, and finds no window of any other class.
+TEST(SingleInstance, ACopyThatIsStillStartingCountsAsRunning)
+{
+    const std::string name = unique_instance_name("starting");
+    set_single_instance_name(name);
+    ASSERT_EQ(FindWindow("VELMMainWin", nullptr), nullptr) << "this copy is the first";
+    const std::string out = run_second_copy(name);
+    EXPECT_NE(out.find("found=1 iconic=0 restored=0 other=0"), std::string::npos) << out;
+    unregister_single_instance();
+    EXPECT_NE(run_second_copy(name).find("found=0"), std::string::npos) << "gone, nothing is found";
+}
+
 TEST(SingleInstance, WithoutARunningCopyNothingIsFoundAndThisCopyMayRegister)
 {
     set_single_instance_name(unique_instance_name("alone"));
@@ -310,6 +326,68 @@ TEST_F(FileDialog, OpeningAnExistingFileWithoutExtensionTakesItAsItIs)
     ASSERT_TRUE(GetOpenFileName(&ofn));
     EXPECT_EQ(std::string(file), folder.file("bridge.v2e"));
     EXPECT_TRUE(script.ok()) << script.report();
+}
+
+// Names are the file system's bytes, whatever the locale makes of them.
+TEST_F(FileDialog, ANameThatIsNotUtf8ComesBackByteForByte)
+{
+    const std::string latin = "caf\xe9.v2e";
+    velm_test::write_file_bytes(folder.file(latin), "x");
+    ModalScript script;
+    reply(script, "GetOpenFileName", latin);
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(std::string(file), folder.file(latin));
+    EXPECT_FALSE(ofn.Flags & OFN_EXTENSIONDIFFERENT);
+
+    ofn.Flags = OFN_OVERWRITEPROMPT;
+    reply(script, "GetSaveFileName", latin);
+    script.value("MessageBox", IDYES); // it exists: replace it?
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+    EXPECT_EQ(std::string(file), folder.file(latin));
+    EXPECT_TRUE(script.ok()) << script.report();
+}
+
+// The dialog itself shows such a name changed (decoded as the locale decodes it) and gives it
+// back so: the folder's one name that shows that way is the file meant.
+TEST_F(FileDialog, TheDialogsShownNameFindsTheFilesBytes)
+{
+    const std::string latin = folder.file("caf\xe9.v2e");
+    velm_test::write_file_bytes(latin, "x");
+    velm_test::write_file_bytes(folder.file("plain.v2e"), "x");
+    const std::string two_a = folder.file("a\xe8.v2e"), two_b = folder.file("a\xe9.v2e");
+    velm_test::write_file_bytes(two_a, "x");
+    velm_test::write_file_bytes(two_b, "x");
+    const std::string fresh = folder.file("neu\xfc.v2e");
+    struct row {
+        const char* name;
+        std::string path;                // the bytes the dialog was shown or lists
+        std::vector<std::string> known;  // what the program proposed
+        std::string expected;
+    };
+    const row rows[] = {
+        {"a listed name", latin, {}, latin},
+        {"a valid name", folder.file("plain.v2e"), {}, folder.file("plain.v2e")},
+        {"the proposed name of a new file", fresh, {fresh}, fresh},
+        {"two names that show alike", two_a, {}, QFile::encodeName(QFile::decodeName(two_a.c_str())).toStdString()},
+    };
+    ASSERT_NE(QFile::encodeName(QFile::decodeName(latin.c_str())).toStdString(), latin)
+        << "the name shows changed";
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(file_system_path(QFile::decodeName(r.path.c_str()), r.known), r.expected);
+    }
+}
+
+TEST_F(FileDialog, APathThatDoesNotFitIsRefusedBeforeAnyQuestion)
+{
+    ofn.Flags = OFN_CREATEPROMPT;
+    ModalScript script;
+    reply(script, "GetSaveFileName", std::string(sizeof file, 'n'));
+    EXPECT_FALSE(GetSaveFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
+    EXPECT_TRUE(script.ok()) << script.report();
+    for (const ModalShown& shown : modal_log())
+        EXPECT_NE(shown.kind, "MessageBox") << "no \"create it?\" whose Yes would do nothing";
 }
 
 TEST_F(FileDialog, APathLongerThanTheBufferFails)

@@ -312,6 +312,82 @@ TEST_F(BlockCommands, ATableFromASpreadsheetPastesLikeOneCopiedFromTheSheet)
     EXPECT_EQ(joint_count, 4);
 }
 
+// Texts that stand for the same two rows as the plain one, from the first column of the
+// joint sheet: N7 at (1, 2) and N8 at (3, 4), the other joints untouched.
+TEST_F(BlockCommands, ATextPastesAsManyRowsAsItHasLinesAsSpreadsheetsWriteThem)
+{
+    start_with_portal();
+    HWND sheet = open_sheet(550);
+    grid_desc* d = grid_desc_for_id(550);
+    const std::string original = all_cells();
+    auto paste_at_top = [&](const QByteArray& text) {
+        d->top_row = d->cur_row = d->cur_col = 0;
+        other_program_copies(text);
+        SendMessage(sheet, WM_COMMAND, cmd_paste, 0);
+        pump();
+    };
+    paste_at_top("N7\t1\t2\r\nN8\t3\t4\r\n");
+    ASSERT_EQ(cell(550, 0, 0), "N7");
+    ASSERT_EQ(cell(550, 1, 2), "4");
+    ASSERT_EQ(cell(550, 2, 0), "N3");
+    const std::string pasted = all_cells();
+    key('Z', MK_CONTROL);
+    ASSERT_EQ(all_cells(), original);
+
+    struct same_table {
+        const char* name;
+        QByteArray text;
+    };
+    const same_table cases[] = {
+        {"quoted cells", "\"N7\"\t\"1\"\t2\r\n\"N8\"\t3\t\"4\"\r\n"},
+        {"a TAB after the last cell of every line", "N7\t1\t2\t\r\nN8\t3\t4\t\r\n"},
+        {"both, without a last line end", "\"N7\"\t1\t2\t\nN8\t3\t\"4\"\t"},
+        {"a quoted number holding a line break", "N7\t\"1\r\n5\"\t2\r\nN8\t3\t4\r\n"},
+    };
+    for (const same_table& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        paste_at_top(c.text);
+        EXPECT_TRUE(script.ok()) << script.report();
+        EXPECT_EQ(count_named("ERRORDLG"), 0);
+        EXPECT_EQ(all_cells(), pasted);
+        key('Z', MK_CONTROL);
+        EXPECT_EQ(all_cells(), original);
+    }
+
+    // A longer second line fills its own row and goes no further: the third joint keeps its
+    // label, and no joint is added.
+    paste_at_top("N7\t1\nN8\t3\t4\n");
+    EXPECT_EQ(cell(550, 0, 0), "N7");
+    EXPECT_EQ(cell(550, 0, 2), "0") << "the first line has no Y";
+    EXPECT_EQ(cell(550, 1, 2), "4");
+    EXPECT_EQ(cell(550, 2, 0), "N3");
+    EXPECT_EQ(joint_count, 4);
+    key('Z', MK_CONTROL);
+
+    // A quoted label holding a line break is refused like a typed one; a line too wide for the
+    // columns from the cursor is refused whole, nothing written.
+    struct refused_text {
+        const char* name;
+        QByteArray text;
+        int message;
+    };
+    const refused_text refusals[] = {
+        {"a label holding a line break", "\"N\r\n7\"\t1\t2\r\n", 1010},
+        {"a later line too wide", "N7\t1\t2\r\nN8\t3\t4\t5\r\n", 1052},
+    };
+    for (const refused_text& c : refusals) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        script.value("DialogBox", 0);
+        paste_at_top(c.text);
+        EXPECT_TRUE(script.ok()) << script.report();
+        EXPECT_TRUE(shows_text(modal_log().back(), string_text(c.message)));
+        EXPECT_EQ(all_cells(), original);
+        EXPECT_EQ(joint_count, 4);
+    }
+}
+
 TEST_F(BlockCommands, HostileClipboardTextsAreRefusedOrCutAndUndoneWhole)
 {
     start_with_portal();

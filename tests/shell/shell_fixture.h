@@ -119,6 +119,8 @@ protected:
             end_program();
         if (data_entry_panel_hwnd && IsWindow(data_entry_panel_hwnd))
             DestroyWindow(data_entry_panel_hwnd);
+        // A program that was closed with unsaved changes must not leave them to the next start.
+        model_saved = 1;
         frame_hwnd = mdi_client_hwnd = splash_hwnd = nullptr;
         data_entry_panel_hwnd = results_panel_hwnd = edit_dialog_hwnd = nullptr;
         frame_accel = nullptr;

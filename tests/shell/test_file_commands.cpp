@@ -8,6 +8,7 @@
 #include "model/preferences.h"
 #include "shell/solve_dialog.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -239,6 +240,137 @@ TEST_F(FileCommands, CtrlSOnANamedModelKeepsItsPathCaptionAndRecentEntry)
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_TRUE(asked_to_save(path));
     EXPECT_EQ(velm_test::read_file_bytes(folder.path() + "filesed.def"), "1\r\n" + path + "\r\n");
+}
+
+// Another program writes the open model's file: Save asks before it overwrites that change,
+// by Ctrl+S and by the save question's Yes alike; No keeps the other program's file.
+TEST_F(FileCommands, SaveAsksBeforeItOverwritesAFileAnotherProgramChanged)
+{
+    const std::string path = start_with_portal();
+    const std::string question =
+        "WARNING: " + path + " has been changed by another program since it was opened!\n"
+        "Do you want to overwrite it?";
+    int edits = 0;
+    auto other_program_writes = [&] {
+        std::string bytes = velm_test::read_file_bytes(path);
+        const std::size_t title = bytes.find("\r\n") + 2; // the second line
+        bytes.replace(title, bytes.find("\r\n", title) - title, "Edited " + std::to_string(++edits));
+        velm_test::write_file_bytes(path, bytes);
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
+                                                   std::chrono::seconds(5));
+        return bytes;
+    };
+    auto asked = [&] {
+        const ModalShown& shown = modal_log().back();
+        return shown.kind == "MessageBox" && shown.text == question && shown.caption == "Warning" &&
+               shown.icon == "warning" && shown.buttons == std::vector<std::string>{"Yes", "No"};
+    };
+
+    const std::string theirs = other_program_writes();
+    edit_model();
+    {
+        ModalScript script;
+        script.value("MessageBox", IDNO);
+        send_key(frame_hwnd, 'S', MK_CONTROL);
+        pump();
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_TRUE(asked());
+    }
+    EXPECT_EQ(velm_test::read_file_bytes(path), theirs) << "No keeps the other program's file";
+    EXPECT_EQ(model_saved, 0);
+    {
+        ModalScript script;
+        script.value("MessageBox", IDNO); // Save changes? No: New goes on without a save
+        command(100);
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
+    edit_model();
+    other_program_writes();
+    {
+        ModalScript script;
+        script.value("MessageBox", IDYES); // Save changes? Yes
+        script.value("MessageBox", IDYES); // overwrite the changed file? Yes
+        command(100);
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_TRUE(asked());
+    }
+    ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
+    EXPECT_TRUE(model_is_edited()) << "Yes wrote this program's model";
+
+    // A file nobody else touched is saved without a question.
+    edit_model();
+    command(103);
+    EXPECT_EQ(model_saved, 1);
+    EXPECT_TRUE(modal_log().empty() || modal_log().back().text != question);
+}
+
+// What the file system holds, byte for byte: a name that is not UTF-8 opens from the Open
+// dialog as from the command line, and Save As writes the very name chosen.
+TEST_F(FileCommands, ANameThatIsNotUtf8OpensAndSavesUnderItsOwnBytes)
+{
+    const std::string latin = copy_portal("Portalr\xe4hmen.v2e");
+    start("");
+    pump();
+    {
+        ModalScript script;
+        script.answer("GetOpenFileName", choose(latin));
+        command(101);
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_EQ(joint_count, 4);
+    EXPECT_EQ(std::string(model_path), latin);
+
+    const std::string copy = folder.path() + "Kopie-\xe4.v2e";
+    {
+        ModalScript script;
+        script.answer("GetSaveFileName", choose(copy));
+        script.value("MessageBox", IDYES); // create the new file
+        command(104);
+        ASSERT_TRUE(script.ok()) << script.report();
+    }
+    EXPECT_TRUE(velm_test::file_exists(copy));
+    EXPECT_EQ(std::string(model_path), copy);
+    EXPECT_EQ(velm_test::read_file_bytes(copy).substr(0, 6), "5.52\r\n");
+}
+
+// A path of 999 bytes or more does not fit the dialogs' buffer: the user is told, Save As
+// asks again and nothing is written.
+TEST_F(FileCommands, APathTooLongForTheDialogIsToldNotDropped)
+{
+    start_with_portal();
+    std::string deep = folder.path();
+    while (deep.size() < 1000)
+        deep += std::string(200, 'd') + "/";
+    const std::string too_long = deep + "model.v2e";
+    const std::string told = "The path of the chosen file is too long!\nThis program can use paths "
+                             "of up to 998 characters.";
+    auto told_once = [&] {
+        int n = 0;
+        for (const ModalShown& shown : modal_log())
+            n += shown.kind == "MessageBox" && shown.text == told && shown.caption == "File Error";
+        return n == 1;
+    };
+    {
+        ModalScript script;
+        script.answer("GetSaveFileName", choose(too_long));
+        script.value("MessageBox", IDOK);
+        script.value("GetSaveFileName", FALSE); // asked again: Cancel
+        edit_model();
+        command(104);
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_TRUE(told_once());
+        EXPECT_EQ(model_saved, 0);
+    }
+    {
+        ModalScript script;
+        script.value("MessageBox", IDNO); // Save changes? No
+        script.answer("GetOpenFileName", choose(too_long));
+        script.value("MessageBox", IDOK);
+        command(101);
+        ASSERT_TRUE(script.ok()) << script.report();
+        EXPECT_TRUE(told_once());
+    }
 }
 
 TEST_F(FileCommands, AnotherExtensionIsQuestionedAndNoAsksForANameAgain)

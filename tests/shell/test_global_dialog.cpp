@@ -126,6 +126,22 @@ TEST_F(GlobalDialog, OkKeepsEveryFieldAndMakesOneUndoStepForTheSections)
     EXPECT_EQ(global_changed, 0);
 }
 
+// Texts typed or pasted into the fields are stored as the model file holds them: no control
+// characters in the one-line texts, CR LF line ends and TABs in the notes.
+TEST_F(GlobalDialog, ControlCharactersAreLeftOutOfTheStoredTexts)
+{
+    run_global([](HWND dialog) {
+        type_into(dialog, 900, "Frame\tA\x0b\x0c");
+        type_into(dialog, 902, "\x1b" "Bob\x7f");
+        type_into(dialog, 904, "Notes\x02\tindented\r\nmore\x0c");
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_STREQ(model_title, "FrameA");
+    EXPECT_STREQ(model_designer, "Bob");
+    EXPECT_STREQ(model_notes, "Notes\tindented\r\nmore");
+    EXPECT_EQ(model_saved, 0);
+}
+
 TEST_F(GlobalDialog, ATitleChangeMakesNoUndoStepButIsUnsaved)
 {
     const int undo_before = undo_count;
