@@ -175,6 +175,12 @@ int qt_key_to_vk(int qt_key);
 int vk_to_qt_key(int vk);
 // The widget that reports Qt focus for a window (a control's inner editor included).
 void set_qt_focus(HWND hwnd);
+// Asks the window system to activate a top-level window, and asks again until it has (a window
+// manager may drop the request or activate another window after it).
+void request_activation(QWidget* top);
+// Whether the emulated window manager drops this activation request (false when none is
+// emulated).
+bool emulated_activation_dropped();
 // The title-bar flags of a top-level window's style, and the text its caption shows.
 Qt::WindowFlags title_bar_flags(DWORD style);
 QString caption_text(const std::string& text);

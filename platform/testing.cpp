@@ -241,6 +241,7 @@ void reset_after_test()
     ReleaseCapture();
     clear_modal_script();
     emulate_window_manager_frame(0, 0, 0, 0);
+    emulate_window_manager_dropping_activations(0);
 }
 
 // ---- Driving a dialog -----------------------------------------------------------------------
@@ -536,6 +537,23 @@ const QMargins* emulated_window_manager_frame()
 bool emulated_frame_decorated(QWidget* outer)
 {
     return outer->isVisible() && outer->property("velm_decorated").toBool();
+}
+
+namespace {
+int g_activations_to_drop = 0;
+} // namespace
+
+void emulate_window_manager_dropping_activations(int count)
+{
+    g_activations_to_drop = count;
+}
+
+bool emulated_activation_dropped()
+{
+    if (g_activations_to_drop <= 0)
+        return false;
+    --g_activations_to_drop;
+    return true;
 }
 
 void run_pending_messages(HWND frame, HACCEL accel, HWND mdi_client)

@@ -151,6 +151,9 @@ const LocalTimeHook& local_time_hook();
 // decorates a window only after it is mapped), then with these margins. Width 0 everywhere
 // turns the emulation off.
 void emulate_window_manager_frame(int left, int top, int right, int bottom);
+// Makes the layer's next count requests to activate a top-level window go unanswered, as a
+// window manager drops a request it takes for an old one; 0 answers every request again.
+void emulate_window_manager_dropping_activations(int count);
 
 // ---- Input through the real loop ---------------------------------------------------------
 // Qt key and mouse events to the window's widget (to the focus widget inside it for keys), as
