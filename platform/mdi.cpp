@@ -28,7 +28,9 @@ struct MdiData : ControlData {
     UINT first_id = 0;
     HWND active = nullptr;              // the child last told it gained
     std::vector<HWND> order;            // most recently active first
-    bool switching = false;             // activation messages are being sent by the layer
+    std::vector<HWND> unmade;           // in the area, their WM_CREATE not yet over
+    bool switching = false;             // the layer is changing the active subwindow
+    HWND target = nullptr;              // to this child (nullptr: to none, or its own choice)
     int cascade_slot = 0;
 };
 
@@ -52,6 +54,30 @@ QMdiSubWindow* sub_of(HWND child)
 HWND child_of(QMdiSubWindow* sub)
 {
     return sub ? widget_window(sub->widget()) : nullptr;
+}
+
+bool unmade(const MdiData* d, HWND child)
+{
+    return std::find(d->unmade.begin(), d->unmade.end(), child) != d->unmade.end();
+}
+
+void forget_unmade(MdiData* d, HWND child)
+{
+    d->unmade.erase(std::remove(d->unmade.begin(), d->unmade.end(), child), d->unmade.end());
+}
+
+// The active child: the area's current subwindow, but never a child still being made (the
+// area counts a new subwindow as the latest activated one as soon as it holds it).
+HWND current_child(HWND client)
+{
+    QMdiArea* area = area_of(client);
+    MdiData* d = mdi_data(client);
+    if (!area || !d)
+        return nullptr;
+    HWND current = child_of(area->currentSubWindow());
+    if (current && unmade(d, current))
+        return live_window(d->active) ? d->active : nullptr;
+    return current;
 }
 
 std::vector<HWND> children_of(HWND client)
@@ -122,19 +148,38 @@ void announce_activation(HWND client, HWND gaining)
     refresh_window_menu(client);
 }
 
+// The activated child gets the focus, unless the focus is in another top-level window (a panel
+// or a dialog), which keeps it.
+void focus_activated(HWND client, HWND child)
+{
+    HWND focus = GetFocus();
+    if (focus && (focus == child || IsChild(child, focus)))
+        return;
+    if (focus && GetAncestorTopLevel(focus) != GetAncestorTopLevel(client))
+        return;
+    SetFocus(child);
+}
+
+// The children hear of the switch as soon as the area has made the child current, before the
+// area moves the focus into it; a child that takes the focus meanwhile (its WM_SETFOCUS) starts
+// no second activation, and one still being made is activated once its WM_CREATE is over.
 void activate_child(HWND client, HWND child)
 {
     QMdiArea* area = area_of(client);
     QMdiSubWindow* sub = sub_of(child);
     MdiData* d = mdi_data(client);
-    if (!area || !sub || !d)
+    if (!area || !sub || !d || d->switching || unmade(d, child))
         return;
     d->switching = true;
+    d->target = child;
     if (sub->isHidden())
         sub->show();
     area->setActiveSubWindow(sub);
     d->switching = false;
+    d->target = nullptr;
     announce_activation(client, child);
+    if (live_window(child) && d->active == child)
+        focus_activated(client, child);
 }
 
 HWND next_child(HWND client, HWND from, bool previous)
@@ -266,13 +311,13 @@ LRESULT mdi_client_proc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
         activate_child(client, HWND(wParam));
         return 0;
     case WM_MDIGETACTIVE: {
-        HWND active = child_of(area->currentSubWindow());
+        HWND active = current_child(client);
         if (lParam)
             *reinterpret_cast<BOOL*>(lParam) = active && IsZoomed(active);
         return LRESULT(active);
     }
     case WM_MDINEXT: {
-        HWND from = wParam ? HWND(wParam) : child_of(area->currentSubWindow());
+        HWND from = wParam ? HWND(wParam) : current_child(client);
         if (HWND to = next_child(client, from, lParam != 0); to && to != from)
             activate_child(client, to);
         return 0;
@@ -340,11 +385,10 @@ QWidget* make_mdi_client(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
     // Qt changes the current subwindow itself on clicks and keys; the children hear of it.
     QObject::connect(area, &QMdiArea::subWindowActivated, [hwnd, area](QMdiSubWindow*) {
         MdiData* d = mdi_data(hwnd);
-        if (!d || d->switching)
-            return;
         HWND current = child_of(area->currentSubWindow());
-        if (current)
-            announce_activation(hwnd, current);
+        if (!d || !current || unmade(d, current) || (d->switching && current != d->target))
+            return;
+        announce_activation(hwnd, current);
     });
     if (cs.style & WS_VISIBLE)
         area->show();
@@ -505,8 +549,7 @@ void register_mdi_class()
 
 HWND mdi_active_child(HWND mdi_client)
 {
-    QMdiArea* area = area_of(mdi_client);
-    return area ? child_of(area->currentSubWindow()) : nullptr;
+    return current_child(mdi_client);
 }
 
 // A new child's place: CW_USEDEFAULT at the next cascade slot.
@@ -519,6 +562,7 @@ void place_new_mdi_child(HWND child, int x, int y, int cx, int cy)
     QMdiSubWindow* sub = sub_of(child);
     if (!area || !d || !sub)
         return;
+    d->unmade.push_back(child);
     QSize size = area->viewport()->size();
     const int step = 24;
     if (cx == CW_USEDEFAULT || cx <= 0) {
@@ -541,14 +585,20 @@ void mdi_child_created(HWND child)
     Window* w = live_window(child);
     HWND client = w ? w->parent : nullptr;
     QMdiSubWindow* sub = sub_of(child);
-    if (!area_of(client) || !mdi_data(client) || !sub)
+    MdiData* d = mdi_data(client);
+    if (!area_of(client) || !d || !sub)
         return;
+    forget_unmade(d, child);
+    d->switching = true;
+    d->target = child;
     if (w->style & WS_MAXIMIZE)
         sub->showMaximized();
     else if (w->style & WS_MINIMIZE)
         sub->showMinimized();
     else
         sub->show();
+    d->switching = false;
+    d->target = nullptr;
     activate_child(client, child);
 }
 
@@ -562,6 +612,7 @@ void mdi_child_destroying(HWND child)
     QMdiArea* area = area_of(client);
     if (!d || !area)
         return;
+    forget_unmade(d, child);
     auto& o = d->order;
     o.erase(std::remove(o.begin(), o.end(), child), o.end());
     if (d->active != child && child_of(area->currentSubWindow()) != child) {
@@ -576,11 +627,13 @@ void mdi_child_destroying(HWND child)
         }
     d->active = child;
     d->switching = true;
+    d->target = next;
     if (QMdiSubWindow* s = sub_of(child))
         s->hide();
     if (next)
         area->setActiveSubWindow(sub_of(next));
     d->switching = false;
+    d->target = nullptr;
     announce_activation(client, next);
     // The dying child stays in the client, hidden, until its WM_DESTROY has run: it still has
     // its place there (a sheet stores it); the Window menu no longer lists it.

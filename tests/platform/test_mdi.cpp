@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,6 +18,7 @@ struct Activation {
     HWND to;
     HWND losing;
     HWND gaining;
+    HWND active_seen = nullptr;    // what WM_MDIGETACTIVE answered while it was handled
 };
 std::vector<Activation> g_acts;
 HWND g_client = nullptr;
@@ -21,7 +26,7 @@ HWND g_client = nullptr;
 LRESULT child_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_MDIACTIVATE)
-        g_acts.push_back({hwnd, HWND(wParam), HWND(lParam)});
+        g_acts.push_back({hwnd, HWND(wParam), HWND(lParam), HWND(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0))});
     return DefMDIChildProc(hwnd, msg, wParam, lParam);
 }
 
@@ -317,4 +322,119 @@ TEST_F(MdiTest, ChildrenWithoutAPlaceCascadeAndAMaximisedOneFillsTheClient)
     GetWindowRect(c, &rc);
     EXPECT_EQ(rc.right - rc.left, area.right);
     EXPECT_EQ(rc.bottom - rc.top, area.bottom);
+}
+
+// Whichever way a child is activated, and with the children maximised too, it hears of it once,
+// when the client already answers it as the active child, and then has the focus.
+TEST_F(MdiTest, AnActivatedChildHearsOfItOnceWhenItIsActiveAndGetsTheFocus)
+{
+    const struct {
+        const char* what;
+        bool maximised;
+        std::function<void(HWND frame, HWND client, HWND to)> activate;
+    } rows[] = {
+        {"the Window menu", false, [](HWND f, HWND, HWND) { SendMessage(f, WM_COMMAND, 20000, 0); }},
+        {"the Window menu, maximised", true, [](HWND f, HWND, HWND) { SendMessage(f, WM_COMMAND, 20000, 0); }},
+        {"WM_MDIACTIVATE, maximised", true,
+         [](HWND, HWND c, HWND to) { SendMessage(c, WM_MDIACTIVATE, WPARAM(to), 0); }},
+        {"Ctrl+F6, maximised", true,
+         [](HWND f, HWND c, HWND) {
+             send_key(GetFocus(), VK_F6, MK_CONTROL);
+             run_pending_messages(f, nullptr, c);
+         }},
+    };
+    for (const auto& r : rows) {
+        HWND a = open("A");
+        HWND b = open("B");
+        if (r.maximised)
+            SendMessage(client, WM_MDIMAXIMIZE, WPARAM(b), 0);
+        SetFocus(b);
+        run_pending_messages();
+        ASSERT_EQ(active(), b) << r.what;
+        g_acts.clear();
+        r.activate(frame, client, a);
+        run_pending_messages();
+        EXPECT_EQ(active(), a) << r.what;
+        int gained = 0;
+        for (const Activation& act : g_acts)
+            if (act.to == a) {
+                ++gained;
+                EXPECT_EQ(act.gaining, a) << r.what;
+                EXPECT_EQ(act.active_seen, a) << r.what << ": the client names it while it hears";
+            }
+        EXPECT_EQ(gained, 1) << r.what;
+        EXPECT_EQ(GetFocus(), a) << r.what;
+        SendMessage(client, WM_MDIDESTROY, WPARAM(a), 0);
+        SendMessage(client, WM_MDIDESTROY, WPARAM(b), 0);
+    }
+}
+
+namespace {
+
+// A child that, while it is being made, takes the focus or asks to be activated, and lets the
+// window system's pending events through (as a paint that waits for the screen does when the
+// program runs slowly); what it saw, in order.
+struct eager_plan {
+    std::function<void(HWND self)> in_create;
+    std::vector<std::string> seen;
+    HWND active_in_create = nullptr;
+};
+eager_plan g_eager;
+
+LRESULT eager_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CREATE:
+        g_eager.seen.push_back("create");
+        g_eager.active_in_create = HWND(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0));
+        if (g_eager.in_create)
+            g_eager.in_create(hwnd);
+        QCoreApplication::processEvents();
+        g_eager.seen.push_back("created");
+        break;
+    case WM_MDIACTIVATE:
+        g_eager.seen.push_back(HWND(lParam) == hwnd ? "gained" : "lost");
+        break;
+    default:
+        break;
+    }
+    return DefMDIChildProc(hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+// No activation reaches a child before its WM_CREATE is over, however early the child or the
+// window system asks for it; until then the client names the child active before it.
+TEST_F(MdiTest, NoActivationReachesAChildBeforeItsCreationIsOver)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = eager_proc;
+    wc.lpszClassName = "Eager Sheet";
+    RegisterClass(&wc);
+    const struct {
+        const char* what;
+        std::function<void(HWND self)> in_create;
+    } rows[] = {
+        {"nothing asked for", nullptr},
+        {"the focus taken in WM_CREATE", [](HWND self) { SetFocus(self); }},
+        {"activation asked for in WM_CREATE",
+         [](HWND self) { SendMessage(g_client, WM_MDIACTIVATE, WPARAM(self), 0); }},
+        {"shown in WM_CREATE", [](HWND self) { ShowWindow(self, SW_SHOW); }},
+    };
+    for (const auto& r : rows) {
+        HWND before = open("Before");
+        SetFocus(before);
+        run_pending_messages();
+        g_eager = eager_plan{};
+        g_eager.in_create = r.in_create;
+        HWND eager = CreateMDIWindow("Eager Sheet", r.what, 0, 10, 10, 200, 150, client, nullptr, 0);
+        run_pending_messages();
+        ASSERT_TRUE(eager) << r.what;
+        const std::vector<std::string> want{"create", "created", "gained"};
+        EXPECT_EQ(g_eager.seen, want) << r.what;
+        EXPECT_EQ(g_eager.active_in_create, before) << r.what;
+        EXPECT_EQ(active(), eager) << r.what;
+        SendMessage(client, WM_MDIDESTROY, WPARAM(eager), 0);
+        SendMessage(client, WM_MDIDESTROY, WPARAM(before), 0);
+    }
 }
