@@ -7,16 +7,22 @@
 #include "platform/mdi.h"
 
 #include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/internal.h"
 #include "platform/menu.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -32,7 +38,11 @@ struct MdiData : ControlData {
     bool switching = false;             // the layer is changing the active subwindow
     HWND target = nullptr;              // to this child (nullptr: to none, or its own choice)
     int cascade_slot = 0;
+    QPointer<QWidget> buttons;          // a maximised child's buttons in the frame's menu bar
 };
+
+// The Window menu lists this many children at most, then "More Windows...".
+constexpr int window_menu_children = 9;
 
 QMdiArea* area_of(HWND client)
 {
@@ -99,6 +109,21 @@ void note_active(MdiData* d, HWND child)
         o.insert(o.begin(), child);
 }
 
+// The children the Window menu lists: the first nine made, the active one always among them
+// (in the ninth place when it comes later).
+std::vector<HWND> listed_children(HWND client)
+{
+    std::vector<HWND> kids = children_of(client);
+    MdiData* d = mdi_data(client);
+    if (!d || kids.size() <= size_t(window_menu_children))
+        return kids;
+    const bool active_later = std::find(kids.begin() + window_menu_children, kids.end(), d->active) != kids.end();
+    kids.resize(window_menu_children);
+    if (active_later)
+        kids.back() = d->active;
+    return kids;
+}
+
 void refresh_window_menu(HWND client)
 {
     MdiData* d = mdi_data(client);
@@ -119,17 +144,136 @@ void refresh_window_menu(HWND client)
     std::vector<HWND> kids = children_of(client);
     if (kids.empty())
         return;
+    for (size_t n = 0; n < kids.size(); ++n)
+        kids[n]->id = int(d->first_id + UINT(n));
     AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-    int n = 0;
-    for (HWND k : kids) {
+    const std::vector<HWND> listed = listed_children(client);
+    for (size_t n = 0; n < listed.size(); ++n) {
         char title[300];
-        GetWindowText(k, title, sizeof title);
+        GetWindowText(listed[n], title, sizeof title);
         char text[320];
-        std::snprintf(text, sizeof text, "&%d %s", n + 1, title);
-        UINT flags = MF_STRING | (k == d->active ? MF_CHECKED : MF_UNCHECKED);
+        std::snprintf(text, sizeof text, "&%zu %s", n + 1, title);
+        UINT flags = MF_STRING | (listed[n] == d->active ? MF_CHECKED : MF_UNCHECKED);
         AppendMenu(menu, flags, d->first_id + UINT(n), text);
-        k->id = int(d->first_id) + n;
-        ++n;
+    }
+    if (kids.size() > listed.size())
+        AppendMenu(menu, MF_STRING, d->first_id + UINT(window_menu_children), "&More Windows...");
+}
+
+// "More Windows...": every child in a list, the active one chosen; OK (or a double click)
+// activates the one chosen.
+constexpr int select_window_list = 100;
+const DialogItem select_window_items[] = {
+    {"ListBox", "", select_window_list, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 7, 146, 80},
+    {"Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 40, 93, 40, 14},
+    {"Button", "Cancel", IDCANCEL, WS_TABSTOP, 0, 86, 93, 40, 14},
+};
+const DialogTemplate select_window_template{
+    "MDISELECTWINDOW", 0, "Select Window", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0,
+    160, 114, nullptr, 0, select_window_items, int(std::size(select_window_items))};
+
+INT_PTR select_window_proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    HWND list = GetDlgItem(dialog, select_window_list);
+    switch (msg) {
+    case WM_INITDIALOG: {
+        const HWND client = HWND(lParam);
+        const std::vector<HWND> kids = children_of(client);
+        for (size_t n = 0; n < kids.size(); ++n) {
+            char title[300];
+            GetWindowText(kids[n], title, sizeof title);
+            SendMessage(list, LB_ADDSTRING, 0, LPARAM(title));
+            if (kids[n] == current_child(client))
+                SendMessage(list, LB_SETCURSEL, WPARAM(n), 0);
+        }
+        SetFocus(list);
+        return FALSE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == select_window_list && HIWORD(wParam) == LBN_DBLCLK))
+            EndDialog(dialog, SendMessage(list, LB_GETCURSEL, 0, 0) + 1);
+        else if (LOWORD(wParam) == IDCANCEL)
+            EndDialog(dialog, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void activate_child(HWND client, HWND child);
+
+void choose_from_all_windows(HWND client)
+{
+    const INT_PTR chosen = DialogBoxIndirectParam(nullptr, &select_window_template, GetAncestorTopLevel(client),
+                                                  select_window_proc, LPARAM(client));
+    const std::vector<HWND> kids = children_of(client);
+    if (chosen >= 1 && size_t(chosen) <= kids.size())
+        activate_child(client, kids[size_t(chosen - 1)]);
+}
+
+// ---- A maximised child's buttons in the frame's menu bar -------------------------------------
+// A child maximised in a frame with a menu bar has no title bar: its minimise, restore and close
+// buttons sit at the right end of the frame's menu bar (its corner, which holds no menu entry,
+// so the entries keep their positions) and go through the child's procedure as WM_SYSCOMMAND.
+
+QMenuBar* frame_menu_bar(QMdiArea* area)
+{
+    QWidget* top = area ? area->window() : nullptr;
+    return top && top != area && top->layout() ? qobject_cast<QMenuBar*>(top->layout()->menuBar()) : nullptr;
+}
+
+QWidget* make_maximised_buttons(HWND client, QMenuBar* bar)
+{
+    struct Button {
+        WPARAM command;
+        QStyle::StandardPixmap picture;
+        const char* tip;
+    };
+    static const Button buttons[] = {{SC_MINIMIZE, QStyle::SP_TitleBarMinButton, "Minimize"},
+                                     {SC_RESTORE, QStyle::SP_TitleBarNormalButton, "Restore"},
+                                     {SC_CLOSE, QStyle::SP_TitleBarCloseButton, "Close"}};
+    auto* box = new QWidget(bar);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // As high as a line of the bar's text, so that the bar keeps its height.
+    const int side = bar->fontMetrics().height();
+    for (const Button& b : buttons) {
+        auto* button = new QToolButton(box);
+        button->setFixedSize(side + 2, side);
+        button->setIconSize(QSize(side - 4, side - 4));
+        button->setIcon(box->style()->standardIcon(b.picture, nullptr, box));
+        button->setToolTip(QLatin1String(b.tip));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setProperty("velm_syscommand", QVariant::fromValue(quint64(b.command)));
+        const WPARAM command = b.command;
+        QObject::connect(button, &QToolButton::clicked, box, [client, command] {
+            if (HWND child = current_child(client))
+                SendMessage(child, WM_SYSCOMMAND, command, 0);
+        });
+        row->addWidget(button);
+    }
+    return box;
+}
+
+// Shown while the active child is maximised, hidden otherwise.
+void show_maximised_buttons(HWND client)
+{
+    QMdiArea* area = area_of(client);
+    MdiData* d = mdi_data(client);
+    QMenuBar* bar = frame_menu_bar(area);
+    if (!d || !bar)
+        return;
+    if (!d->buttons || d->buttons->parentWidget() != bar)
+        d->buttons = make_maximised_buttons(client, bar);
+    if (bar->cornerWidget(Qt::TopRightCorner) != d->buttons)
+        bar->setCornerWidget(d->buttons, Qt::TopRightCorner);
+    QMdiSubWindow* sub = sub_of(current_child(client));
+    const bool shown = sub && sub->isMaximized() && !sub->isHidden();
+    if (d->buttons->isVisible() != shown) {
+        d->buttons->setVisible(shown);
+        bar->updateGeometry();
     }
 }
 
@@ -146,6 +290,7 @@ void announce_activation(HWND client, HWND gaining)
     if (live_window(gaining) && d->active == gaining)
         SendMessage(gaining, WM_MDIACTIVATE, WPARAM(losing), LPARAM(gaining));
     refresh_window_menu(client);
+    show_maximised_buttons(client);
 }
 
 // The activated child gets the focus, unless the focus is in another top-level window (a panel
@@ -382,6 +527,8 @@ QWidget* make_mdi_client(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
     }
     live_window(hwnd)->data = std::move(data);
     live_window(hwnd)->mdi_client = true;
+    if (frame_menu_bar(area))
+        area->window()->setAttribute(Qt::WA_CanHostQMdiSubWindowTitleBar);
     // Qt changes the current subwindow itself on clicks and keys; the children hear of it.
     QObject::connect(area, &QMdiArea::subWindowActivated, [hwnd, area](QMdiSubWindow*) {
         MdiData* d = mdi_data(hwnd);
@@ -452,9 +599,12 @@ protected:
     void changeEvent(QEvent* e) override
     {
         QMdiSubWindow::changeEvent(e);
-        if (e->type() != QEvent::WindowStateChange || !isMinimized())
+        if (e->type() != QEvent::WindowStateChange)
             return;
-        if (Window* w = live_window(child_); w && w->created)
+        Window* w = live_window(child_);
+        if (w)
+            show_maximised_buttons(w->parent);
+        if (isMinimized() && w && w->created)
             SendMessage(child_, WM_SIZE, SIZE_MINIMIZED, 0);
     }
 
@@ -655,12 +805,12 @@ LRESULT DefFrameProc(HWND frame, HWND mdi_client, UINT msg, WPARAM wParam, LPARA
         MdiData* d = mdi_data(mdi_client);
         UINT id = LOWORD(wParam);
         if (d && d->first_id && id >= d->first_id) {
-            std::vector<HWND> kids = children_of(mdi_client);
-            size_t i = id - d->first_id;
-            if (i < kids.size()) {
-                activate_child(mdi_client, kids[i]);
-                return 0;
-            }
+            const std::vector<HWND> listed = listed_children(mdi_client);
+            const size_t i = id - d->first_id;
+            if (i < listed.size())
+                activate_child(mdi_client, listed[i]);
+            else if (i == size_t(window_menu_children) && children_of(mdi_client).size() > listed.size())
+                choose_from_all_windows(mdi_client);
         }
         return 0;
     }

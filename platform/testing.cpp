@@ -20,8 +20,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -216,6 +218,53 @@ std::vector<std::string> open_top_level_windows()
         out.push_back(std::string(name) + " \"" + caption + "\"");
     }
     return out;
+}
+
+namespace {
+
+std::vector<QToolButton*> shown_bar_buttons(HWND hwnd)
+{
+    std::vector<QToolButton*> out;
+    Window* w = live_window(hwnd);
+    QMenuBar* bar = w && w->outer && w->outer->layout() ? qobject_cast<QMenuBar*>(w->outer->layout()->menuBar())
+                                                       : nullptr;
+    if (!bar)
+        return out;
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible() && b->property("velm_syscommand").isValid())
+            out.push_back(b);
+    std::sort(out.begin(), out.end(), [](QToolButton* a, QToolButton* b) {
+        return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();
+    });
+    return out;
+}
+
+} // namespace
+
+std::vector<MenuBarButton> menu_bar_buttons(HWND hwnd)
+{
+    std::vector<MenuBarButton> out;
+    for (QToolButton* b : shown_bar_buttons(hwnd)) {
+        const QPoint at = b->mapToGlobal(QPoint(0, 0));
+        out.push_back({WPARAM(b->property("velm_syscommand").toULongLong()),
+                       RECT{at.x(), at.y(), at.x() + b->width(), at.y() + b->height()}});
+    }
+    return out;
+}
+
+void click_menu_bar_button(HWND hwnd, WPARAM command)
+{
+    for (QToolButton* b : shown_bar_buttons(hwnd)) {
+        if (WPARAM(b->property("velm_syscommand").toULongLong()) != command)
+            continue;
+        const QPointF at(b->width() / 2.0, b->height() / 2.0);
+        const QPointF global = b->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b, &release);
+        return;
+    }
 }
 
 int destroy_leftover_windows()

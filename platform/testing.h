@@ -186,6 +186,15 @@ RECT static_text_extent(HWND hwnd);
 // What the user sees of a window's menu bar: the entries (separators left out) and whether
 // each can be opened or chosen.
 std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd);
+// The buttons shown beside the entries of a window's menu bar (a maximised MDI child's), each
+// as the system command it gives and its rectangle on the screen, left to right; and a click on
+// the one of a command, as the mouse gives it.
+struct MenuBarButton {
+    WPARAM command;
+    RECT rect;
+};
+std::vector<MenuBarButton> menu_bar_buttons(HWND hwnd);
+void click_menu_bar_button(HWND hwnd, WPARAM command);
 
 // ---- Resources -----------------------------------------------------------------------------
 // The GDI objects (pens, brushes, fonts, bitmaps, regions, palettes, stock ones included)

@@ -438,3 +438,45 @@ TEST_F(MdiTest, NoActivationReachesAChildBeforeItsCreationIsOver)
         SendMessage(client, WM_MDIDESTROY, WPARAM(before), 0);
     }
 }
+
+// The Window menu lists nine children at most, the active one always among them, and then
+// "More Windows...", whose list holds them all and activates the one chosen.
+TEST_F(MdiTest, TheWindowMenuListsNineChildrenThenMoreWindows)
+{
+    std::vector<HWND> kids;
+    for (int n = 1; n <= 11; ++n)
+        kids.push_back(open(("C" + std::to_string(n)).c_str()));
+    auto entries = [&] {
+        std::vector<std::string> out;
+        for (int i = 2; i < GetMenuItemCount(window_menu); ++i) {    // after Cascade and the separator
+            char text[64] = "";
+            GetMenuString(window_menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            const bool checked = GetMenuState(window_menu, UINT(i), MF_BYPOSITION) & MF_CHECKED;
+            out.push_back(std::string(text) + (checked ? " *" : ""));
+        }
+        return out;
+    };
+    const std::vector<std::string> last_active{"&1 C1", "&2 C2", "&3 C3", "&4 C4", "&5 C5", "&6 C6",
+                                               "&7 C7", "&8 C8", "&9 C11 *", "&More Windows..."};
+    EXPECT_EQ(entries(), last_active) << "the active eleventh child takes the ninth place";
+
+    int listed = 0;
+    script.answer("DialogBox", [&](ModalShown& shown) {
+        EXPECT_EQ(shown.caption, "Select Window");
+        listed = int(SendMessage(GetDlgItem(shown.hwnd, 100), LB_GETCOUNT, 0, 0));
+        EXPECT_TRUE(set_dialog_control(shown.hwnd, 100, "C10"));
+        press_dialog_button(shown.hwnd, IDOK);
+        return MODAL_KEEP_OPEN;
+    });
+    SendMessage(frame, WM_COMMAND, 20009, 0);
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(listed, 11);
+    EXPECT_EQ(active(), kids[9]);
+    EXPECT_EQ(entries().at(8), "&9 C10 *");
+
+    SendMessage(frame, WM_COMMAND, 20002, 0);
+    EXPECT_EQ(active(), kids[2]);
+    const std::vector<std::string> third_active{"&1 C1", "&2 C2", "&3 C3 *", "&4 C4", "&5 C5", "&6 C6",
+                                                "&7 C7", "&8 C8", "&9 C9", "&More Windows..."};
+    EXPECT_EQ(entries(), third_active);
+}
