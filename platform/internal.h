@@ -181,6 +181,8 @@ void request_activation(QWidget* top);
 // Whether the emulated window manager drops this activation request (false when none is
 // emulated).
 bool emulated_activation_dropped();
+// Whether the emulated window manager maximises a window only once the loop runs again.
+bool emulated_maximise_late();
 // The title-bar flags of a top-level window's style, and the text its caption shows.
 Qt::WindowFlags title_bar_flags(DWORD style);
 QString caption_text(const std::string& text);

@@ -291,6 +291,7 @@ void reset_after_test()
     clear_modal_script();
     emulate_window_manager_frame(0, 0, 0, 0);
     emulate_window_manager_dropping_activations(0);
+    emulate_window_manager_maximising_late(false);
 }
 
 // ---- Driving a dialog -----------------------------------------------------------------------
@@ -590,7 +591,18 @@ bool emulated_frame_decorated(QWidget* outer)
 
 namespace {
 int g_activations_to_drop = 0;
+bool g_maximise_late = false;
 } // namespace
+
+void emulate_window_manager_maximising_late(bool on)
+{
+    g_maximise_late = on;
+}
+
+bool emulated_maximise_late()
+{
+    return g_maximise_late;
+}
 
 void emulate_window_manager_dropping_activations(int count)
 {

@@ -154,6 +154,9 @@ void emulate_window_manager_frame(int left, int top, int right, int bottom);
 // Makes the layer's next count requests to activate a top-level window go unanswered, as a
 // window manager drops a request it takes for an old one; 0 answers every request again.
 void emulate_window_manager_dropping_activations(int count);
+// Makes the emulated window manager maximise a top-level window only once the loop runs again
+// after the program asked, as a window manager answers the request when it comes to it.
+void emulate_window_manager_maximising_late(bool on);
 
 // ---- Input through the real loop ---------------------------------------------------------
 // Qt key and mouse events to the window's widget (to the focus widget inside it for keys), as

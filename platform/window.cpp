@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMdiArea>
@@ -2309,6 +2310,44 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
     return MAKELONG(WORD(int16_t(dx)), WORD(int16_t(dy)));
 }
 
+// Win32 maximises a window before ShowWindow returns; a window manager maximises a top-level
+// window when it comes to it. ShowWindow therefore waits, running the window system's events
+// (not the program's messages), until the window has been given its maximised place, so that
+// what the program reads next (the frame's rectangle, its client area, the place of what it
+// opens inside) is the maximised one.
+// A window manager answers within a few frames; past this the program goes on with the place
+// the window has, and the window's WM_SIZE lays it out again once the answer comes.
+constexpr int maximise_wait_ms = 2000;
+// How often the place is looked at meanwhile.
+constexpr int maximise_look_ms = 10;
+
+static void show_top_level_maximised(QWidget* o)
+{
+    if (o->isVisible() && o->isMaximized()) {
+        o->showMaximized();
+        return;
+    }
+    const QRect before = o->geometry();
+    if (emulated_maximise_late()) {
+        o->show();
+        QTimer::singleShot(0, o, [o] { o->showMaximized(); });
+    } else {
+        o->showMaximized();
+    }
+    if (o->size() != before.size())
+        return;
+    QEventLoop wait;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &wait, [&] {
+        if (o->size() != before.size() || waited.elapsed() >= maximise_wait_ms)
+            wait.quit();
+    });
+    look.start(maximise_look_ms);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 BOOL ShowWindow(HWND hwnd, int command)
 {
     BOOL remote = FALSE;
@@ -2321,7 +2360,12 @@ BOOL ShowWindow(HWND hwnd, int command)
     BOOL was = o->isVisible() ? TRUE : FALSE;
     switch (command) {
     case SW_HIDE: o->hide(); break;
-    case SW_SHOWMAXIMIZED: o->showMaximized(); break;
+    case SW_SHOWMAXIMIZED:
+        if (o->isWindow())
+            show_top_level_maximised(o);
+        else
+            o->showMaximized();
+        break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE: o->showMinimized(); break;
