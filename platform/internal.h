@@ -211,6 +211,9 @@ QMdiSubWindow* make_mdi_frame(HWND child);
 void place_new_mdi_child(HWND child, int x, int y, int cx, int cy);
 void mdi_child_created(HWND child);
 void mdi_child_destroying(HWND child);
+// A maximised MDI child that is moved or sized stays maximised, filling the client: the place
+// is where it comes back to when it is restored. True when the widget is such a child.
+bool keep_for_restore(QWidget* outer, const QRect& place);
 HWND mdi_active_child(HWND mdi_client);
 // The modal depth: DialogBoxParam, MessageBox and TrackPopupMenu loops in progress.
 int modal_depth();

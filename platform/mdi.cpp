@@ -685,6 +685,21 @@ private:
 
 } // namespace
 
+bool keep_for_restore(QWidget* outer, const QRect& place)
+{
+    auto* frame = dynamic_cast<ChildFrame*>(outer);
+    if (!frame || !frame->isMaximized())
+        return false;
+    // The frame keeps the place it had when it was maximised as the one it is restored to.
+    const bool updates = frame->updatesEnabled();
+    frame->setUpdatesEnabled(false);
+    frame->showNormal();
+    frame->setGeometry(place);
+    frame->showMaximized();
+    frame->setUpdatesEnabled(updates);
+    return true;
+}
+
 QMdiSubWindow* make_mdi_frame(HWND child)
 {
     auto* frame = new ChildFrame(child);

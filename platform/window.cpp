@@ -2221,7 +2221,7 @@ static void set_place(QWidget* o, const QRect& r)
     QRect sized(r.topLeft(), QSize(std::max(r.width(), 0), std::max(r.height(), 0)));
     if (o->isWindow())
         set_outer_rect(o, sized);
-    else
+    else if (!keep_for_restore(o, sized))
         o->setGeometry(sized);
 }
 

@@ -480,3 +480,31 @@ TEST_F(MdiTest, TheWindowMenuListsNineChildrenThenMoreWindows)
                                                 "&7 C7", "&8 C8", "&9 C9", "&More Windows..."};
     EXPECT_EQ(entries(), third_active);
 }
+
+// A maximised child that is moved or sized stays maximised and fills the client; the place given
+// is where it comes back to when it is restored.
+TEST_F(MdiTest, MovingAMaximisedChildSetsWhereItIsRestoredTo)
+{
+    HWND a = open("A");
+    SendMessage(client, WM_MDIMAXIMIZE, WPARAM(a), 0);
+    run_pending_messages();
+    ASSERT_TRUE(IsZoomed(a));
+    MoveWindow(a, 10, 20, 150, 100, TRUE);
+    run_pending_messages();
+    RECT area{}, outer{};
+    GetClientRect(client, &area);
+    GetWindowRect(a, &outer);
+    EXPECT_TRUE(IsZoomed(a));
+    EXPECT_EQ(outer.right - outer.left, area.right) << "still as wide as the client";
+    EXPECT_EQ(outer.bottom - outer.top, area.bottom);
+    SendMessage(client, WM_MDIRESTORE, WPARAM(a), 0);
+    run_pending_messages();
+    EXPECT_FALSE(IsZoomed(a));
+    GetWindowRect(a, &outer);
+    POINT corner{outer.left, outer.top};
+    ScreenToClient(client, &corner);
+    EXPECT_EQ(corner.x, 10);
+    EXPECT_EQ(corner.y, 20);
+    EXPECT_EQ(outer.right - outer.left, 150);
+    EXPECT_EQ(outer.bottom - outer.top, 100);
+}
