@@ -181,8 +181,9 @@ void request_activation(QWidget* top);
 // Whether the emulated window manager drops this activation request (false when none is
 // emulated).
 bool emulated_activation_dropped();
-// Whether the emulated window manager maximises a window only once the loop runs again.
-bool emulated_maximise_late();
+// The emulated window manager's answer to a request to show a top-level window maximised: it
+// shows the window now and maximises it a while later (false when none is emulated).
+bool emulated_maximise_taken(QWidget* top);
 // The title-bar flags of a top-level window's style, and the text its caption shows.
 Qt::WindowFlags title_bar_flags(DWORD style);
 QString caption_text(const std::string& text);

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -599,9 +600,15 @@ void emulate_window_manager_maximising_late(bool on)
     g_maximise_late = on;
 }
 
-bool emulated_maximise_late()
+bool emulated_maximise_taken(QWidget* top)
 {
-    return g_maximise_late;
+    // Longer than one turn of the loop, as a window manager busy with the window's mapping.
+    constexpr int answer_ms = 50;
+    if (!g_maximise_late)
+        return false;
+    top->show();
+    QTimer::singleShot(answer_ms, top, [top] { top->showMaximized(); });
+    return true;
 }
 
 void emulate_window_manager_dropping_activations(int count)

@@ -154,8 +154,8 @@ void emulate_window_manager_frame(int left, int top, int right, int bottom);
 // Makes the layer's next count requests to activate a top-level window go unanswered, as a
 // window manager drops a request it takes for an old one; 0 answers every request again.
 void emulate_window_manager_dropping_activations(int count);
-// Makes the emulated window manager maximise a top-level window only once the loop runs again
-// after the program asked, as a window manager answers the request when it comes to it.
+// Makes the emulated window manager maximise a top-level window a while after the program
+// asked (after more than one turn of the loop), as a window manager answers when it comes to it.
 void emulate_window_manager_maximising_late(bool on);
 
 // ---- Input through the real loop ---------------------------------------------------------

@@ -2328,12 +2328,8 @@ static void show_top_level_maximised(QWidget* o)
         return;
     }
     const QRect before = o->geometry();
-    if (emulated_maximise_late()) {
-        o->show();
-        QTimer::singleShot(0, o, [o] { o->showMaximized(); });
-    } else {
+    if (!emulated_maximise_taken(o))
         o->showMaximized();
-    }
     if (o->size() != before.size())
         return;
     QEventLoop wait;
