@@ -164,13 +164,13 @@ void refresh_window_menu(HWND client)
 // activates the one chosen.
 constexpr int select_window_list = 100;
 const DialogItem select_window_items[] = {
-    {"ListBox", "", select_window_list, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 7, 146, 80},
-    {"Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 40, 93, 40, 14},
-    {"Button", "Cancel", IDCANCEL, WS_TABSTOP, 0, 86, 93, 40, 14},
+    {"ListBox", "", select_window_list, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 7, 196, 80},
+    {"Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 58, 93, 40, 14},
+    {"Button", "Cancel", IDCANCEL, WS_TABSTOP, 0, 112, 93, 40, 14},
 };
 const DialogTemplate select_window_template{
     "MDISELECTWINDOW", 0, "Select Window", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0,
-    160, 114, nullptr, 0, select_window_items, int(std::size(select_window_items))};
+    210, 114, nullptr, 0, select_window_items, int(std::size(select_window_items))};
 
 INT_PTR select_window_proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
