@@ -1,4 +1,5 @@
-// The MDI client on a QMdiArea, its children, and the default frame and child procedures.
+// The MDI client on a QMdiArea, its children, the Window menu's list of them, a maximised
+// child's buttons in the frame's menu bar, and the default frame and child procedures.
 //
 // The active child is the area's current subwindow, which stays set while a panel or a dialog
 // has the focus (Qt's "active" subwindow does not). Activation changes reach the children as
