@@ -316,7 +316,7 @@ INT_PTR run_modal(HWND dlg, HWND focus_before)
         DestroyWindow(dlg);
     if (HWND o = live_window(owner) ? owner : nullptr)
         if (Window* ow = live_window(o); ow && ow->outer)
-            ow->outer->activateWindow();
+            request_activation(ow->outer->window());
     // The focus goes back where it was before the dialog took it.
     if (live_window(focus_before) && !GetFocus())
         SetFocus(focus_before);

@@ -182,6 +182,15 @@ int qt_key_to_vk(int qt_key);
 int vk_to_qt_key(int vk);
 // The widget that reports Qt focus for a window (a control's inner editor included).
 void set_qt_focus(HWND hwnd);
+// Asks the window system to activate a top-level window, and asks again until it has (a window
+// manager may drop the request or activate another window after it).
+void request_activation(QWidget* top);
+// Whether the emulated window manager drops this activation request (false when none is
+// emulated).
+bool emulated_activation_dropped();
+// The emulated window manager's answer to a request to show a top-level window maximised: it
+// shows the window now and maximises it a while later (false when none is emulated).
+bool emulated_maximise_taken(QWidget* top);
 // The title-bar flags of a top-level window's style, and the text its caption shows.
 Qt::WindowFlags title_bar_flags(DWORD style);
 QString caption_text(const std::string& text);
@@ -210,6 +219,9 @@ QMdiSubWindow* make_mdi_frame(HWND child);
 void place_new_mdi_child(HWND child, int x, int y, int cx, int cy);
 void mdi_child_created(HWND child);
 void mdi_child_destroying(HWND child);
+// A maximised MDI child that is moved or sized stays maximised, filling the client: the place
+// is where it comes back to when it is restored. True when the widget is such a child.
+bool keep_for_restore(QWidget* outer, const QRect& place);
 HWND mdi_active_child(HWND mdi_client);
 // The modal depth: DialogBoxParam, MessageBox and TrackPopupMenu loops in progress.
 int modal_depth();

@@ -1,4 +1,5 @@
-// The MDI client on a QMdiArea, its children, and the default frame and child procedures.
+// The MDI client on a QMdiArea, its children, the Window menu's list of them, a maximised
+// child's buttons in the frame's menu bar, and the default frame and child procedures.
 //
 // The active child is the area's current subwindow, which stays set while a panel or a dialog
 // has the focus (Qt's "active" subwindow does not). Activation changes reach the children as
@@ -7,16 +8,22 @@
 #include "platform/mdi.h"
 
 #include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/internal.h"
 #include "platform/menu.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -28,9 +35,15 @@ struct MdiData : ControlData {
     UINT first_id = 0;
     HWND active = nullptr;              // the child last told it gained
     std::vector<HWND> order;            // most recently active first
-    bool switching = false;             // activation messages are being sent by the layer
+    std::vector<HWND> unmade;           // in the area, their WM_CREATE not yet over
+    bool switching = false;             // the layer is changing the active subwindow
+    HWND target = nullptr;              // to this child (nullptr: to none, or its own choice)
     int cascade_slot = 0;
+    QPointer<QWidget> buttons;          // a maximised child's buttons in the frame's menu bar
 };
+
+// The Window menu lists this many children at most, then "More Windows...".
+constexpr int window_menu_children = 9;
 
 QMdiArea* area_of(HWND client)
 {
@@ -54,6 +67,30 @@ HWND child_of(QMdiSubWindow* sub)
     return sub ? widget_window(sub->widget()) : nullptr;
 }
 
+bool unmade(const MdiData* d, HWND child)
+{
+    return std::find(d->unmade.begin(), d->unmade.end(), child) != d->unmade.end();
+}
+
+void forget_unmade(MdiData* d, HWND child)
+{
+    d->unmade.erase(std::remove(d->unmade.begin(), d->unmade.end(), child), d->unmade.end());
+}
+
+// The active child: the area's current subwindow, but never a child still being made (the
+// area counts a new subwindow as the latest activated one as soon as it holds it).
+HWND current_child(HWND client)
+{
+    QMdiArea* area = area_of(client);
+    MdiData* d = mdi_data(client);
+    if (!area || !d)
+        return nullptr;
+    HWND current = child_of(area->currentSubWindow());
+    if (current && unmade(d, current))
+        return live_window(d->active) ? d->active : nullptr;
+    return current;
+}
+
 std::vector<HWND> children_of(HWND client)
 {
     std::vector<HWND> out;
@@ -71,6 +108,21 @@ void note_active(MdiData* d, HWND child)
     o.erase(std::remove(o.begin(), o.end(), child), o.end());
     if (child)
         o.insert(o.begin(), child);
+}
+
+// The children the Window menu lists: the first nine made, the active one always among them
+// (in the ninth place when it comes later).
+std::vector<HWND> listed_children(HWND client)
+{
+    std::vector<HWND> kids = children_of(client);
+    MdiData* d = mdi_data(client);
+    if (!d || kids.size() <= size_t(window_menu_children))
+        return kids;
+    const bool active_later = std::find(kids.begin() + window_menu_children, kids.end(), d->active) != kids.end();
+    kids.resize(window_menu_children);
+    if (active_later)
+        kids.back() = d->active;
+    return kids;
 }
 
 void refresh_window_menu(HWND client)
@@ -93,17 +145,136 @@ void refresh_window_menu(HWND client)
     std::vector<HWND> kids = children_of(client);
     if (kids.empty())
         return;
+    for (size_t n = 0; n < kids.size(); ++n)
+        kids[n]->id = int(d->first_id + UINT(n));
     AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-    int n = 0;
-    for (HWND k : kids) {
+    const std::vector<HWND> listed = listed_children(client);
+    for (size_t n = 0; n < listed.size(); ++n) {
         char title[300];
-        GetWindowText(k, title, sizeof title);
+        GetWindowText(listed[n], title, sizeof title);
         char text[320];
-        std::snprintf(text, sizeof text, "&%d %s", n + 1, title);
-        UINT flags = MF_STRING | (k == d->active ? MF_CHECKED : MF_UNCHECKED);
+        std::snprintf(text, sizeof text, "&%zu %s", n + 1, title);
+        UINT flags = MF_STRING | (listed[n] == d->active ? MF_CHECKED : MF_UNCHECKED);
         AppendMenu(menu, flags, d->first_id + UINT(n), text);
-        k->id = int(d->first_id) + n;
-        ++n;
+    }
+    if (kids.size() > listed.size())
+        AppendMenu(menu, MF_STRING, d->first_id + UINT(window_menu_children), "&More Windows...");
+}
+
+// "More Windows...": every child in a list, the active one chosen; OK (or a double click)
+// activates the one chosen.
+constexpr int select_window_list = 100;
+const DialogItem select_window_items[] = {
+    {"ListBox", "", select_window_list, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 7, 7, 196, 80},
+    {"Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 58, 93, 40, 14},
+    {"Button", "Cancel", IDCANCEL, WS_TABSTOP, 0, 112, 93, 40, 14},
+};
+const DialogTemplate select_window_template{
+    "MDISELECTWINDOW", 0, "Select Window", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 0,
+    210, 114, nullptr, 0, select_window_items, int(std::size(select_window_items))};
+
+INT_PTR select_window_proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    HWND list = GetDlgItem(dialog, select_window_list);
+    switch (msg) {
+    case WM_INITDIALOG: {
+        const HWND client = HWND(lParam);
+        const std::vector<HWND> kids = children_of(client);
+        for (size_t n = 0; n < kids.size(); ++n) {
+            char title[300];
+            GetWindowText(kids[n], title, sizeof title);
+            SendMessage(list, LB_ADDSTRING, 0, LPARAM(title));
+            if (kids[n] == current_child(client))
+                SendMessage(list, LB_SETCURSEL, WPARAM(n), 0);
+        }
+        SetFocus(list);
+        return FALSE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || (LOWORD(wParam) == select_window_list && HIWORD(wParam) == LBN_DBLCLK))
+            EndDialog(dialog, SendMessage(list, LB_GETCURSEL, 0, 0) + 1);
+        else if (LOWORD(wParam) == IDCANCEL)
+            EndDialog(dialog, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void activate_child(HWND client, HWND child);
+
+void choose_from_all_windows(HWND client)
+{
+    const INT_PTR chosen = DialogBoxIndirectParam(nullptr, &select_window_template, GetAncestorTopLevel(client),
+                                                  select_window_proc, LPARAM(client));
+    const std::vector<HWND> kids = children_of(client);
+    if (chosen >= 1 && size_t(chosen) <= kids.size())
+        activate_child(client, kids[size_t(chosen - 1)]);
+}
+
+// ---- A maximised child's buttons in the frame's menu bar -------------------------------------
+// A child maximised in a frame with a menu bar has no title bar: its minimise, restore and close
+// buttons sit at the right end of the frame's menu bar (its corner, which holds no menu entry,
+// so the entries keep their positions) and go through the child's procedure as WM_SYSCOMMAND.
+
+QMenuBar* frame_menu_bar(QMdiArea* area)
+{
+    QWidget* top = area ? area->window() : nullptr;
+    return top && top != area && top->layout() ? qobject_cast<QMenuBar*>(top->layout()->menuBar()) : nullptr;
+}
+
+QWidget* make_maximised_buttons(HWND client, QMenuBar* bar)
+{
+    struct Button {
+        WPARAM command;
+        QStyle::StandardPixmap picture;
+        const char* tip;
+    };
+    static const Button buttons[] = {{SC_MINIMIZE, QStyle::SP_TitleBarMinButton, "Minimize"},
+                                     {SC_RESTORE, QStyle::SP_TitleBarNormalButton, "Restore"},
+                                     {SC_CLOSE, QStyle::SP_TitleBarCloseButton, "Close"}};
+    auto* box = new QWidget(bar);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // As high as a line of the bar's text, so that the bar keeps its height.
+    const int side = bar->fontMetrics().height();
+    for (const Button& b : buttons) {
+        auto* button = new QToolButton(box);
+        button->setFixedSize(side + 2, side);
+        button->setIconSize(QSize(side - 4, side - 4));
+        button->setIcon(box->style()->standardIcon(b.picture, nullptr, box));
+        button->setToolTip(QLatin1String(b.tip));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setProperty("velm_syscommand", QVariant::fromValue(quint64(b.command)));
+        const WPARAM command = b.command;
+        QObject::connect(button, &QToolButton::clicked, box, [client, command] {
+            if (HWND child = current_child(client))
+                SendMessage(child, WM_SYSCOMMAND, command, 0);
+        });
+        row->addWidget(button);
+    }
+    return box;
+}
+
+// Shown while the active child is maximised, hidden otherwise.
+void show_maximised_buttons(HWND client)
+{
+    QMdiArea* area = area_of(client);
+    MdiData* d = mdi_data(client);
+    QMenuBar* bar = frame_menu_bar(area);
+    if (!d || !bar)
+        return;
+    if (!d->buttons || d->buttons->parentWidget() != bar)
+        d->buttons = make_maximised_buttons(client, bar);
+    if (bar->cornerWidget(Qt::TopRightCorner) != d->buttons)
+        bar->setCornerWidget(d->buttons, Qt::TopRightCorner);
+    QMdiSubWindow* sub = sub_of(current_child(client));
+    const bool shown = sub && sub->isMaximized() && !sub->isHidden();
+    if (d->buttons->isVisible() != shown) {
+        d->buttons->setVisible(shown);
+        bar->updateGeometry();
     }
 }
 
@@ -120,21 +291,41 @@ void announce_activation(HWND client, HWND gaining)
     if (live_window(gaining) && d->active == gaining)
         SendMessage(gaining, WM_MDIACTIVATE, WPARAM(losing), LPARAM(gaining));
     refresh_window_menu(client);
+    show_maximised_buttons(client);
 }
 
+// The activated child gets the focus, unless the focus is in another top-level window (a panel
+// or a dialog), which keeps it.
+void focus_activated(HWND client, HWND child)
+{
+    HWND focus = GetFocus();
+    if (focus && (focus == child || IsChild(child, focus)))
+        return;
+    if (focus && GetAncestorTopLevel(focus) != GetAncestorTopLevel(client))
+        return;
+    SetFocus(child);
+}
+
+// The children hear of the switch as soon as the area has made the child current, before the
+// area moves the focus into it; a child that takes the focus meanwhile (its WM_SETFOCUS) starts
+// no second activation, and one still being made is activated once its WM_CREATE is over.
 void activate_child(HWND client, HWND child)
 {
     QMdiArea* area = area_of(client);
     QMdiSubWindow* sub = sub_of(child);
     MdiData* d = mdi_data(client);
-    if (!area || !sub || !d)
+    if (!area || !sub || !d || d->switching || unmade(d, child))
         return;
     d->switching = true;
+    d->target = child;
     if (sub->isHidden())
         sub->show();
     area->setActiveSubWindow(sub);
     d->switching = false;
+    d->target = nullptr;
     announce_activation(client, child);
+    if (live_window(child) && d->active == child)
+        focus_activated(client, child);
 }
 
 HWND next_child(HWND client, HWND from, bool previous)
@@ -266,13 +457,13 @@ LRESULT mdi_client_proc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
         activate_child(client, HWND(wParam));
         return 0;
     case WM_MDIGETACTIVE: {
-        HWND active = child_of(area->currentSubWindow());
+        HWND active = current_child(client);
         if (lParam)
             *reinterpret_cast<BOOL*>(lParam) = active && IsZoomed(active);
         return LRESULT(active);
     }
     case WM_MDINEXT: {
-        HWND from = wParam ? HWND(wParam) : child_of(area->currentSubWindow());
+        HWND from = wParam ? HWND(wParam) : current_child(client);
         if (HWND to = next_child(client, from, lParam != 0); to && to != from)
             activate_child(client, to);
         return 0;
@@ -337,14 +528,15 @@ QWidget* make_mdi_client(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
     }
     live_window(hwnd)->data = std::move(data);
     live_window(hwnd)->mdi_client = true;
+    if (frame_menu_bar(area))
+        area->window()->setAttribute(Qt::WA_CanHostQMdiSubWindowTitleBar);
     // Qt changes the current subwindow itself on clicks and keys; the children hear of it.
     QObject::connect(area, &QMdiArea::subWindowActivated, [hwnd, area](QMdiSubWindow*) {
         MdiData* d = mdi_data(hwnd);
-        if (!d || d->switching)
-            return;
         HWND current = child_of(area->currentSubWindow());
-        if (current)
-            announce_activation(hwnd, current);
+        if (!d || !current || unmade(d, current) || (d->switching && current != d->target))
+            return;
+        announce_activation(hwnd, current);
     });
     if (cs.style & WS_VISIBLE)
         area->show();
@@ -408,9 +600,12 @@ protected:
     void changeEvent(QEvent* e) override
     {
         QMdiSubWindow::changeEvent(e);
-        if (e->type() != QEvent::WindowStateChange || !isMinimized())
+        if (e->type() != QEvent::WindowStateChange)
             return;
-        if (Window* w = live_window(child_); w && w->created)
+        Window* w = live_window(child_);
+        if (w)
+            show_maximised_buttons(w->parent);
+        if (isMinimized() && w && w->created)
             SendMessage(child_, WM_SIZE, SIZE_MINIMIZED, 0);
     }
 
@@ -491,6 +686,21 @@ private:
 
 } // namespace
 
+bool keep_for_restore(QWidget* outer, const QRect& place)
+{
+    auto* frame = dynamic_cast<ChildFrame*>(outer);
+    if (!frame || !frame->isMaximized())
+        return false;
+    // The frame keeps the place it had when it was maximised as the one it is restored to.
+    const bool updates = frame->updatesEnabled();
+    frame->setUpdatesEnabled(false);
+    frame->showNormal();
+    frame->setGeometry(place);
+    frame->showMaximized();
+    frame->setUpdatesEnabled(updates);
+    return true;
+}
+
 QMdiSubWindow* make_mdi_frame(HWND child)
 {
     auto* frame = new ChildFrame(child);
@@ -505,8 +715,7 @@ void register_mdi_class()
 
 HWND mdi_active_child(HWND mdi_client)
 {
-    QMdiArea* area = area_of(mdi_client);
-    return area ? child_of(area->currentSubWindow()) : nullptr;
+    return current_child(mdi_client);
 }
 
 // A new child's place: CW_USEDEFAULT at the next cascade slot.
@@ -519,6 +728,7 @@ void place_new_mdi_child(HWND child, int x, int y, int cx, int cy)
     QMdiSubWindow* sub = sub_of(child);
     if (!area || !d || !sub)
         return;
+    d->unmade.push_back(child);
     QSize size = area->viewport()->size();
     const int step = 24;
     if (cx == CW_USEDEFAULT || cx <= 0) {
@@ -541,14 +751,20 @@ void mdi_child_created(HWND child)
     Window* w = live_window(child);
     HWND client = w ? w->parent : nullptr;
     QMdiSubWindow* sub = sub_of(child);
-    if (!area_of(client) || !mdi_data(client) || !sub)
+    MdiData* d = mdi_data(client);
+    if (!area_of(client) || !d || !sub)
         return;
+    forget_unmade(d, child);
+    d->switching = true;
+    d->target = child;
     if (w->style & WS_MAXIMIZE)
         sub->showMaximized();
     else if (w->style & WS_MINIMIZE)
         sub->showMinimized();
     else
         sub->show();
+    d->switching = false;
+    d->target = nullptr;
     activate_child(client, child);
 }
 
@@ -562,6 +778,7 @@ void mdi_child_destroying(HWND child)
     QMdiArea* area = area_of(client);
     if (!d || !area)
         return;
+    forget_unmade(d, child);
     auto& o = d->order;
     o.erase(std::remove(o.begin(), o.end(), child), o.end());
     if (d->active != child && child_of(area->currentSubWindow()) != child) {
@@ -576,11 +793,13 @@ void mdi_child_destroying(HWND child)
         }
     d->active = child;
     d->switching = true;
+    d->target = next;
     if (QMdiSubWindow* s = sub_of(child))
         s->hide();
     if (next)
         area->setActiveSubWindow(sub_of(next));
     d->switching = false;
+    d->target = nullptr;
     announce_activation(client, next);
     // The dying child stays in the client, hidden, until its WM_DESTROY has run: it still has
     // its place there (a sheet stores it); the Window menu no longer lists it.
@@ -602,12 +821,12 @@ LRESULT DefFrameProc(HWND frame, HWND mdi_client, UINT msg, WPARAM wParam, LPARA
         MdiData* d = mdi_data(mdi_client);
         UINT id = LOWORD(wParam);
         if (d && d->first_id && id >= d->first_id) {
-            std::vector<HWND> kids = children_of(mdi_client);
-            size_t i = id - d->first_id;
-            if (i < kids.size()) {
-                activate_child(mdi_client, kids[i]);
-                return 0;
-            }
+            const std::vector<HWND> listed = listed_children(mdi_client);
+            const size_t i = id - d->first_id;
+            if (i < listed.size())
+                activate_child(mdi_client, listed[i]);
+            else if (i == size_t(window_menu_children) && children_of(mdi_client).size() > listed.size())
+                choose_from_all_windows(mdi_client);
         }
         return 0;
     }

@@ -20,8 +20,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -218,6 +221,53 @@ std::vector<std::string> open_top_level_windows()
     return out;
 }
 
+namespace {
+
+std::vector<QToolButton*> shown_bar_buttons(HWND hwnd)
+{
+    std::vector<QToolButton*> out;
+    Window* w = live_window(hwnd);
+    QMenuBar* bar = w && w->outer && w->outer->layout() ? qobject_cast<QMenuBar*>(w->outer->layout()->menuBar())
+                                                       : nullptr;
+    if (!bar)
+        return out;
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible() && b->property("velm_syscommand").isValid())
+            out.push_back(b);
+    std::sort(out.begin(), out.end(), [](QToolButton* a, QToolButton* b) {
+        return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();
+    });
+    return out;
+}
+
+} // namespace
+
+std::vector<MenuBarButton> menu_bar_buttons(HWND hwnd)
+{
+    std::vector<MenuBarButton> out;
+    for (QToolButton* b : shown_bar_buttons(hwnd)) {
+        const QPoint at = b->mapToGlobal(QPoint(0, 0));
+        out.push_back({WPARAM(b->property("velm_syscommand").toULongLong()),
+                       RECT{at.x(), at.y(), at.x() + b->width(), at.y() + b->height()}});
+    }
+    return out;
+}
+
+void click_menu_bar_button(HWND hwnd, WPARAM command)
+{
+    for (QToolButton* b : shown_bar_buttons(hwnd)) {
+        if (WPARAM(b->property("velm_syscommand").toULongLong()) != command)
+            continue;
+        const QPointF at(b->width() / 2.0, b->height() / 2.0);
+        const QPointF global = b->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(b, &release);
+        return;
+    }
+}
+
 int destroy_leftover_windows()
 {
     std::vector<HWND> left;
@@ -241,6 +291,8 @@ void reset_after_test()
     ReleaseCapture();
     clear_modal_script();
     emulate_window_manager_frame(0, 0, 0, 0);
+    emulate_window_manager_dropping_activations(0);
+    emulate_window_manager_maximising_late(false);
 }
 
 // ---- Driving a dialog -----------------------------------------------------------------------
@@ -536,6 +588,40 @@ const QMargins* emulated_window_manager_frame()
 bool emulated_frame_decorated(QWidget* outer)
 {
     return outer->isVisible() && outer->property("velm_decorated").toBool();
+}
+
+namespace {
+int g_activations_to_drop = 0;
+bool g_maximise_late = false;
+} // namespace
+
+void emulate_window_manager_maximising_late(bool on)
+{
+    g_maximise_late = on;
+}
+
+bool emulated_maximise_taken(QWidget* top)
+{
+    // Longer than one turn of the loop, as a window manager busy with the window's mapping.
+    constexpr int answer_ms = 50;
+    if (!g_maximise_late)
+        return false;
+    top->show();
+    QTimer::singleShot(answer_ms, top, [top] { top->showMaximized(); });
+    return true;
+}
+
+void emulate_window_manager_dropping_activations(int count)
+{
+    g_activations_to_drop = count;
+}
+
+bool emulated_activation_dropped()
+{
+    if (g_activations_to_drop <= 0)
+        return false;
+    --g_activations_to_drop;
+    return true;
 }
 
 void run_pending_messages(HWND frame, HACCEL accel, HWND mdi_client)

@@ -151,6 +151,12 @@ const LocalTimeHook& local_time_hook();
 // decorates a window only after it is mapped), then with these margins. Width 0 everywhere
 // turns the emulation off.
 void emulate_window_manager_frame(int left, int top, int right, int bottom);
+// Makes the layer's next count requests to activate a top-level window go unanswered, as a
+// window manager drops a request it takes for an old one; 0 answers every request again.
+void emulate_window_manager_dropping_activations(int count);
+// Makes the emulated window manager maximise a top-level window a while after the program
+// asked (after more than one turn of the loop), as a window manager answers when it comes to it.
+void emulate_window_manager_maximising_late(bool on);
 
 // ---- Input through the real loop ---------------------------------------------------------
 // Qt key and mouse events to the window's widget (to the focus widget inside it for keys), as
@@ -183,6 +189,15 @@ RECT static_text_extent(HWND hwnd);
 // What the user sees of a window's menu bar: the entries (separators left out) and whether
 // each can be opened or chosen.
 std::vector<std::pair<std::string, bool>> menu_bar_entries(HWND hwnd);
+// The buttons shown beside the entries of a window's menu bar (a maximised MDI child's), each
+// as the system command it gives and its rectangle on the screen, left to right; and a click on
+// the one of a command, as the mouse gives it.
+struct MenuBarButton {
+    WPARAM command;
+    RECT rect;
+};
+std::vector<MenuBarButton> menu_bar_buttons(HWND hwnd);
+void click_menu_bar_button(HWND hwnd, WPARAM command);
 
 // ---- Resources -----------------------------------------------------------------------------
 // The GDI objects (pens, brushes, fonts, bitmaps, regions, palettes, stock ones included)

@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMdiArea>
@@ -410,6 +411,87 @@ bool class_has_dblclks(Window* w)
     return w->cls && (w->cls->system || (w->cls->wc.style & CS_DBLCLKS));
 }
 
+// ---- Activation of top-level windows ------------------------------------------------------
+// On Win32, SetFocus activates the top-level window of the new focus before it returns. A
+// window manager activates a window when it comes to it: it may drop the request (X11 ignores a
+// focus request stamped before its own last focus change), or activate, before or after it has
+// answered the program's request, the window it was about to activate anyway (a panel just
+// clicked, the window under a dialog that closed). So for a while after the request the layer
+// asks again whenever the top-level window that holds the focus is not the active one, and
+// takes an activation of another of the program's windows that no key or button of the user
+// led to for such a late one.
+
+// How often and for how long: long enough for a window manager working through a burst of
+// requests (a start under valgrind), short enough that a window the user activates by its
+// title bar meanwhile is not taken away from him for long.
+constexpr int activation_retry_ms = 50;
+constexpr int activation_retries = 20;
+
+QPointer<QWidget> g_wanted_top;   // asked to be active, and watched while retries are left
+int g_retries_left = 0;
+bool g_input_elsewhere = false;   // a key or button pressed in another window since the request
+
+QWidget* focus_top()
+{
+    QWidget* w = live_window(g_focus) ? g_focus->widget.data() : nullptr;
+    return w ? w->window() : nullptr;
+}
+
+void ask_window_system(QWidget* top)
+{
+    if (!emulated_activation_dropped())
+        top->activateWindow();
+}
+
+QTimer* retry_timer();
+
+void retry_activation()
+{
+    QWidget* top = g_wanted_top;
+    if (!top || !top->isVisible() || focus_top() != top || g_input_elsewhere || --g_retries_left < 0) {
+        g_wanted_top = nullptr;
+        return;
+    }
+    if (!top->isActiveWindow())
+        ask_window_system(top);
+    retry_timer()->start();
+}
+
+QTimer* retry_timer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(qApp);
+        timer->setSingleShot(true);
+        timer->setInterval(activation_retry_ms);
+        QObject::connect(timer, &QTimer::timeout, retry_activation);
+    }
+    return timer;
+}
+
+// The user chose a window himself: a late activation of it is his.
+void note_user_input(QObject* obj, QEvent::Type type)
+{
+    if (!g_wanted_top || (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
+                          type != QEvent::MouseButtonDblClick))
+        return;
+    if (auto* widget = qobject_cast<QWidget*>(obj); widget && widget->window() != g_wanted_top)
+        g_input_elsewhere = true;
+}
+
+// An activation of another window while the one holding the focus is still being asked for,
+// with no input of the user to it: asked over instead of followed.
+bool late_activation(QWidget* now)
+{
+    QWidget* top = g_wanted_top;
+    if (!top || now->window() == top || g_input_elsewhere || g_retries_left <= 0 ||
+        focus_top() != top || !top->isVisible())
+        return false;
+    ask_window_system(top);
+    retry_timer()->start();
+    return true;
+}
+
 void activate_mdi_child_of(QWidget* widget)
 {
     for (QWidget* p = widget; p; p = p->parentWidget()) {
@@ -429,6 +511,7 @@ public:
     {
         if (e == g_replaying)
             return false;
+        note_user_input(obj, e->type());
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -567,7 +650,7 @@ void install_input_filter()
         if (g_setting_focus || !now)
             return;
         HWND hwnd = widget_owner_window(now);
-        if (hwnd && hwnd != g_focus)
+        if (hwnd && hwnd != g_focus && !late_activation(now))
             SetFocus(hwnd);
     });
 }
@@ -1242,6 +1325,24 @@ int vk_to_qt_key(int vk)
     return 0;
 }
 
+void request_activation(QWidget* top)
+{
+    if (!top || !top->isVisible() || top->isActiveWindow()) {
+        // Nothing to ask for: a window not shown yet is activated when the system shows it, and
+        // one already active keeps what is being watched for it.
+        if (top != g_wanted_top)
+            g_wanted_top = nullptr;
+        return;
+    }
+    if (g_wanted_top != top) {
+        g_wanted_top = top;
+        g_retries_left = activation_retries;
+        g_input_elsewhere = false;
+    }
+    ask_window_system(top);
+    retry_timer()->start();
+}
+
 void set_qt_focus(HWND hwnd)
 {
     QWidget* widget = window_widget(hwnd);
@@ -1250,8 +1351,7 @@ void set_qt_focus(HWND hwnd)
     bool saved = g_setting_focus;
     g_setting_focus = true;
     activate_mdi_child_of(widget);
-    if (QWidget* top = widget->window(); top->isVisible() && !top->isActiveWindow())
-        top->activateWindow();
+    request_activation(widget->window());
     QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
     target->setFocus(Qt::OtherFocusReason);
     g_setting_focus = saved;
@@ -2148,7 +2248,7 @@ static void set_place(QWidget* o, const QRect& r)
     QRect sized(r.topLeft(), QSize(std::max(r.width(), 0), std::max(r.height(), 0)));
     if (o->isWindow())
         set_outer_rect(o, sized);
-    else
+    else if (!keep_for_restore(o, sized))
         o->setGeometry(sized);
 }
 
@@ -2243,6 +2343,40 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
     return MAKELONG(WORD(int16_t(dx)), WORD(int16_t(dy)));
 }
 
+// Win32 maximises a window before ShowWindow returns; a window manager maximises a top-level
+// window when it comes to it. ShowWindow therefore waits, running the window system's events
+// (not the program's messages), until the window has been given its maximised place, so that
+// what the program reads next (the frame's rectangle, its client area, the place of what it
+// opens inside) is the maximised one.
+// A window manager answers within a few frames; past this the program goes on with the place
+// the window has, and the window's WM_SIZE lays it out again once the answer comes.
+constexpr int maximise_wait_ms = 2000;
+// How often the place is looked at meanwhile.
+constexpr int maximise_look_ms = 10;
+
+static void show_top_level_maximised(QWidget* o)
+{
+    if (o->isVisible() && o->isMaximized()) {
+        o->showMaximized();
+        return;
+    }
+    const QRect before = o->geometry();
+    if (!emulated_maximise_taken(o))
+        o->showMaximized();
+    if (o->size() != before.size())
+        return;
+    QEventLoop wait;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &wait, [&] {
+        if (o->size() != before.size() || waited.elapsed() >= maximise_wait_ms)
+            wait.quit();
+    });
+    look.start(maximise_look_ms);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 BOOL ShowWindow(HWND hwnd, int command)
 {
     BOOL remote = FALSE;
@@ -2256,7 +2390,12 @@ BOOL ShowWindow(HWND hwnd, int command)
     const QRect before = place_in_parent(w);
     switch (command) {
     case SW_HIDE: o->hide(); give_back_to_parent(w, before); break;
-    case SW_SHOWMAXIMIZED: o->showMaximized(); break;
+    case SW_SHOWMAXIMIZED:
+        if (o->isWindow())
+            show_top_level_maximised(o);
+        else
+            o->showMaximized();
+        break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE: o->showMinimized(); break;
@@ -2349,7 +2488,7 @@ BOOL SetForegroundWindow(HWND hwnd)
     if (!w || !w->outer)
         return FALSE;
     w->outer->window()->raise();
-    w->outer->window()->activateWindow();
+    request_activation(w->outer->window());
     return TRUE;
 }
 

@@ -191,7 +191,7 @@ void sheet_undo_command(HWND window, grid_desc* d, int redo)
         destroy_cell_editor(window, d);
         commit_refused = 0;
     } else if (absolute_row(d) >= rows) {
-        close_editor_for_action(window, d);
+        close_cell_editor(window, d);
         d->top_row = d->cur_row = 0;
         invalidate_rows_from(window, d->cells_top, d);
         create_cell_editor(window);

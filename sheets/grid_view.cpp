@@ -491,7 +491,7 @@ template <class D> LRESULT header_notify(HWND window, const NMHEADER* nm, D* d, 
         if constexpr (is_browser<D>)
             destroy_cell_editor(window, d);
         else
-            editor_kept = close_editor_for_action(window, d);
+            editor_kept = close_cell_editor(window, d);
         HDITEM item{};
         item.mask = HDI_WIDTH;
         SendMessage(header, HDM_GETITEM, WPARAM(nm->iItem), LPARAM(&item));

@@ -489,7 +489,7 @@ void sheet_model_changed(HWND window, grid_desc* d)
         repaint_cells(window, d);
         return;
     }
-    close_editor_for_action(window, d);
+    close_cell_editor(window, d);
     const int rows = rows_of(d);
     if (d->top_row >= rows)
         d->top_row = 0;
@@ -584,7 +584,7 @@ int first_entry_column(const grid_desc* d)
     return c < 0 ? 0 : c;
 }
 
-bool close_editor_for_action(HWND window, grid_desc* d)
+bool close_cell_editor(HWND window, grid_desc* d)
 {
     destroy_cell_editor(window, d);
     if (commit_refused || pending_error != 0) {
@@ -593,6 +593,14 @@ bool close_editor_for_action(HWND window, grid_desc* d)
         return false;
     }
     return true;
+}
+
+bool close_editor_for_action(HWND window, grid_desc* d)
+{
+    if (close_cell_editor(window, d))
+        return true;
+    create_cell_editor(window);
+    return false;
 }
 
 int commit_sheet_editor(HWND window)

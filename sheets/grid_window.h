@@ -33,8 +33,12 @@ void commit_cell_edit(HWND window);
 void set_editor_text(HWND window, const char* text);
 
 // Closes the editor before an action: false when the commit was refused (the flag and any
-// pending error are cleared), so that the action does nothing.
+// pending error are cleared), so that the action does nothing; the cell, showing its stored
+// value, then has its editor again, so that the next keys reach it.
 bool close_editor_for_action(HWND window, grid_desc* desc);
+// The same without making the editor again, for callers that move the cursor or the columns
+// whatever the commit did and make the editor themselves.
+bool close_cell_editor(HWND window, grid_desc* desc);
 // For the file commands: commits an open editor of the sheet by moving the focus to the sheet;
 // 0 when the commit was refused, and the editor keeps the typed text and the focus.
 int commit_sheet_editor(HWND window);

@@ -222,7 +222,7 @@ void zoom_to_box(HWND surface, const box& b)
     plot_params& p = *pGP;
     p.zoom_box = 0;
     SendMessage(context_toolbar_hwnd, TB_PRESSBUTTON, 5614, MAKELONG(FALSE, 0));
-    show_status_help(armed_mode_prompt());
+    show_status_help(armed_mode_prompt(*pGP));
     const int w = b.x_max - b.x_min, h = b.y_max - b.y_min;
     if (w <= 2 || h <= 2)
         return;
@@ -944,7 +944,7 @@ void cancel_view_modes(HWND surface)
     }
     // The prompts of the modes that ended go; that of a mode still armed is shown.
     if (prompted)
-        show_status_help(armed_mode_prompt());
+        show_status_help(armed_mode_prompt(*pGP));
 }
 
 void scroll_view(HWND surface, int bar, int request, int track)

@@ -174,10 +174,10 @@ void clear_read_outs()
     set_status_text(2, "");
 }
 
-void view_losing_activation(HWND gaining)
+void view_losing_activation(HWND gaining, plot_params& record)
 {
-    pGP->edit_mode = 0;
-    pGP->edit_box = 0;
+    record.edit_mode = 0;
+    record.edit_box = 0;
     if (edit_dialog_hwnd) {
         DestroyWindow(edit_dialog_hwnd);
         edit_dialog_hwnd = nullptr;
@@ -191,28 +191,35 @@ void view_losing_activation(HWND gaining)
         set_child_toolbar(toolbar_none);
 }
 
-void view_gaining_activation(HWND view)
+void view_gaining_activation(HWND view, plot_params& record)
 {
+    pGP = &record;
     if (HWND surface = view_surface(view))
         full_redraw(surface);
     SendMessage(main_toolbar_hwnd, TB_SETSTATE, cmd_copy, MAKELONG(TBSTATE_ENABLED, 0));
     set_child_toolbar(toolbar_view);
     clear_read_outs();
-    if (pGP->zoom_box == 1) {
+    if (record.zoom_box == 1) {
         SendMessage(context_toolbar_hwnd, TB_PRESSBUTTON, cmd_zoom_box, MAKELONG(TRUE, 0));
         SetCursor(LoadCursor(app_instance, "ZOOMCURSOR"));
         show_status_help(cmd_zoom_box);
-    } else if (const int prompt = armed_mode_prompt()) {
+    } else if (const int prompt = armed_mode_prompt(record)) {
         show_status_help(prompt);
     }
 }
 
+// The view's own record, not whatever the current one is after the calls made meanwhile: the
+// toolbar change and the redraw may let other windows' messages through (a paint that waits
+// for the screen), and an activation can come while the view has no record yet or any more.
 void view_activate(HWND view, HWND losing, HWND gaining)
 {
+    plot_params* record = view_record(view);
+    if (!record)
+        return;
     if (losing == view)
-        view_losing_activation(gaining);
+        view_losing_activation(gaining, *record);
     if (gaining == view)
-        view_gaining_activation(view);
+        view_gaining_activation(view, *record);
 }
 
 // --- commands ---------------------------------------------------------------------------------
@@ -581,9 +588,8 @@ bool view_message(HWND view, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-int armed_mode_prompt()
+int armed_mode_prompt(const plot_params& p)
 {
-    const plot_params& p = *pGP;
     if (p.zoom_box)
         return cmd_zoom_box;
     if (p.box_select_mode || p.line_select_mode || p.poly_select_mode)

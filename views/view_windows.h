@@ -39,7 +39,7 @@ void full_redraw(HWND view_client);
 void repaint_view_overlays(HWND view_client);
 // The string-table id of the prompt of the mode that the next click in the view serves (the
 // zoom box, an armed selection drag, member drawing); 0 when none of them is armed.
-int armed_mode_prompt();
+int armed_mode_prompt(const plot_params& p);
 // The drawing surface of a view window, or nullptr.
 HWND view_surface(HWND view);
 // The record of a view window (its user data), or nullptr.

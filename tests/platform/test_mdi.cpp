@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,6 +18,7 @@ struct Activation {
     HWND to;
     HWND losing;
     HWND gaining;
+    HWND active_seen = nullptr;    // what WM_MDIGETACTIVE answered while it was handled
 };
 std::vector<Activation> g_acts;
 HWND g_client = nullptr;
@@ -21,7 +26,7 @@ HWND g_client = nullptr;
 LRESULT child_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_MDIACTIVATE)
-        g_acts.push_back({hwnd, HWND(wParam), HWND(lParam)});
+        g_acts.push_back({hwnd, HWND(wParam), HWND(lParam), HWND(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0))});
     return DefMDIChildProc(hwnd, msg, wParam, lParam);
 }
 
@@ -317,4 +322,189 @@ TEST_F(MdiTest, ChildrenWithoutAPlaceCascadeAndAMaximisedOneFillsTheClient)
     GetWindowRect(c, &rc);
     EXPECT_EQ(rc.right - rc.left, area.right);
     EXPECT_EQ(rc.bottom - rc.top, area.bottom);
+}
+
+// Whichever way a child is activated, and with the children maximised too, it hears of it once,
+// when the client already answers it as the active child, and then has the focus.
+TEST_F(MdiTest, AnActivatedChildHearsOfItOnceWhenItIsActiveAndGetsTheFocus)
+{
+    const struct {
+        const char* what;
+        bool maximised;
+        std::function<void(HWND frame, HWND client, HWND to)> activate;
+    } rows[] = {
+        {"the Window menu", false, [](HWND f, HWND, HWND) { SendMessage(f, WM_COMMAND, 20000, 0); }},
+        {"the Window menu, maximised", true, [](HWND f, HWND, HWND) { SendMessage(f, WM_COMMAND, 20000, 0); }},
+        {"WM_MDIACTIVATE, maximised", true,
+         [](HWND, HWND c, HWND to) { SendMessage(c, WM_MDIACTIVATE, WPARAM(to), 0); }},
+        {"Ctrl+F6, maximised", true,
+         [](HWND f, HWND c, HWND) {
+             send_key(GetFocus(), VK_F6, MK_CONTROL);
+             run_pending_messages(f, nullptr, c);
+         }},
+    };
+    for (const auto& r : rows) {
+        HWND a = open("A");
+        HWND b = open("B");
+        if (r.maximised)
+            SendMessage(client, WM_MDIMAXIMIZE, WPARAM(b), 0);
+        SetFocus(b);
+        run_pending_messages();
+        ASSERT_EQ(active(), b) << r.what;
+        g_acts.clear();
+        r.activate(frame, client, a);
+        run_pending_messages();
+        EXPECT_EQ(active(), a) << r.what;
+        int gained = 0;
+        for (const Activation& act : g_acts)
+            if (act.to == a) {
+                ++gained;
+                EXPECT_EQ(act.gaining, a) << r.what;
+                EXPECT_EQ(act.active_seen, a) << r.what << ": the client names it while it hears";
+            }
+        EXPECT_EQ(gained, 1) << r.what;
+        EXPECT_EQ(GetFocus(), a) << r.what;
+        SendMessage(client, WM_MDIDESTROY, WPARAM(a), 0);
+        SendMessage(client, WM_MDIDESTROY, WPARAM(b), 0);
+    }
+}
+
+namespace {
+
+// A child that, while it is being made, takes the focus or asks to be activated, and lets the
+// window system's pending events through (as a paint that waits for the screen does when the
+// program runs slowly); what it saw, in order.
+struct eager_plan {
+    std::function<void(HWND self)> in_create;
+    std::vector<std::string> seen;
+    HWND active_in_create = nullptr;
+};
+eager_plan g_eager;
+
+LRESULT eager_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CREATE:
+        g_eager.seen.push_back("create");
+        g_eager.active_in_create = HWND(SendMessage(g_client, WM_MDIGETACTIVE, 0, 0));
+        if (g_eager.in_create)
+            g_eager.in_create(hwnd);
+        QCoreApplication::processEvents();
+        g_eager.seen.push_back("created");
+        break;
+    case WM_MDIACTIVATE:
+        g_eager.seen.push_back(HWND(lParam) == hwnd ? "gained" : "lost");
+        break;
+    default:
+        break;
+    }
+    return DefMDIChildProc(hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+// No activation reaches a child before its WM_CREATE is over, however early the child or the
+// window system asks for it; until then the client names the child active before it.
+TEST_F(MdiTest, NoActivationReachesAChildBeforeItsCreationIsOver)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = eager_proc;
+    wc.lpszClassName = "Eager Sheet";
+    RegisterClass(&wc);
+    const struct {
+        const char* what;
+        std::function<void(HWND self)> in_create;
+    } rows[] = {
+        {"nothing asked for", nullptr},
+        {"the focus taken in WM_CREATE", [](HWND self) { SetFocus(self); }},
+        {"activation asked for in WM_CREATE",
+         [](HWND self) { SendMessage(g_client, WM_MDIACTIVATE, WPARAM(self), 0); }},
+        {"shown in WM_CREATE", [](HWND self) { ShowWindow(self, SW_SHOW); }},
+    };
+    for (const auto& r : rows) {
+        HWND before = open("Before");
+        SetFocus(before);
+        run_pending_messages();
+        g_eager = eager_plan{};
+        g_eager.in_create = r.in_create;
+        HWND eager = CreateMDIWindow("Eager Sheet", r.what, 0, 10, 10, 200, 150, client, nullptr, 0);
+        run_pending_messages();
+        ASSERT_TRUE(eager) << r.what;
+        const std::vector<std::string> want{"create", "created", "gained"};
+        EXPECT_EQ(g_eager.seen, want) << r.what;
+        EXPECT_EQ(g_eager.active_in_create, before) << r.what;
+        EXPECT_EQ(active(), eager) << r.what;
+        SendMessage(client, WM_MDIDESTROY, WPARAM(eager), 0);
+        SendMessage(client, WM_MDIDESTROY, WPARAM(before), 0);
+    }
+}
+
+// The Window menu lists nine children at most, the active one always among them, and then
+// "More Windows...", whose list holds them all and activates the one chosen.
+TEST_F(MdiTest, TheWindowMenuListsNineChildrenThenMoreWindows)
+{
+    std::vector<HWND> kids;
+    for (int n = 1; n <= 11; ++n)
+        kids.push_back(open(("C" + std::to_string(n)).c_str()));
+    auto entries = [&] {
+        std::vector<std::string> out;
+        for (int i = 2; i < GetMenuItemCount(window_menu); ++i) {    // after Cascade and the separator
+            char text[64] = "";
+            GetMenuString(window_menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            const bool checked = GetMenuState(window_menu, UINT(i), MF_BYPOSITION) & MF_CHECKED;
+            out.push_back(std::string(text) + (checked ? " *" : ""));
+        }
+        return out;
+    };
+    const std::vector<std::string> last_active{"&1 C1", "&2 C2", "&3 C3", "&4 C4", "&5 C5", "&6 C6",
+                                               "&7 C7", "&8 C8", "&9 C11 *", "&More Windows..."};
+    EXPECT_EQ(entries(), last_active) << "the active eleventh child takes the ninth place";
+
+    int listed = 0;
+    script.answer("DialogBox", [&](ModalShown& shown) {
+        EXPECT_EQ(shown.caption, "Select Window");
+        listed = int(SendMessage(GetDlgItem(shown.hwnd, 100), LB_GETCOUNT, 0, 0));
+        EXPECT_TRUE(set_dialog_control(shown.hwnd, 100, "C10"));
+        press_dialog_button(shown.hwnd, IDOK);
+        return MODAL_KEEP_OPEN;
+    });
+    SendMessage(frame, WM_COMMAND, 20009, 0);
+    EXPECT_TRUE(script.ok()) << script.report();
+    EXPECT_EQ(listed, 11);
+    EXPECT_EQ(active(), kids[9]);
+    EXPECT_EQ(entries().at(8), "&9 C10 *");
+
+    SendMessage(frame, WM_COMMAND, 20002, 0);
+    EXPECT_EQ(active(), kids[2]);
+    const std::vector<std::string> third_active{"&1 C1", "&2 C2", "&3 C3 *", "&4 C4", "&5 C5", "&6 C6",
+                                                "&7 C7", "&8 C8", "&9 C9", "&More Windows..."};
+    EXPECT_EQ(entries(), third_active);
+}
+
+// A maximised child that is moved or sized stays maximised and fills the client; the place given
+// is where it comes back to when it is restored.
+TEST_F(MdiTest, MovingAMaximisedChildSetsWhereItIsRestoredTo)
+{
+    HWND a = open("A");
+    SendMessage(client, WM_MDIMAXIMIZE, WPARAM(a), 0);
+    run_pending_messages();
+    ASSERT_TRUE(IsZoomed(a));
+    MoveWindow(a, 10, 20, 150, 100, TRUE);
+    run_pending_messages();
+    RECT area{}, outer{};
+    GetClientRect(client, &area);
+    GetWindowRect(a, &outer);
+    EXPECT_TRUE(IsZoomed(a));
+    EXPECT_EQ(outer.right - outer.left, area.right) << "still as wide as the client";
+    EXPECT_EQ(outer.bottom - outer.top, area.bottom);
+    SendMessage(client, WM_MDIRESTORE, WPARAM(a), 0);
+    run_pending_messages();
+    EXPECT_FALSE(IsZoomed(a));
+    GetWindowRect(a, &outer);
+    POINT corner{outer.left, outer.top};
+    ScreenToClient(client, &corner);
+    EXPECT_EQ(corner.x, 10);
+    EXPECT_EQ(corner.y, 20);
+    EXPECT_EQ(outer.right - outer.left, 150);
+    EXPECT_EQ(outer.bottom - outer.top, 100);
 }

@@ -217,3 +217,56 @@ TEST_F(MdiFrameTest, TheSystemMenuHoldsAnMdiChildsCommands)
     EXPECT_EQ(commands(), std::vector<WPARAM>{SC_MAXIMIZE});
     EXPECT_TRUE(IsZoomed(child));
 }
+
+// In a frame with a menu bar a maximised child has no title bar: its minimise, restore and close
+// buttons sit at the right end of the menu bar, above the frame's client area, and go through the
+// child's procedure; the bar's entries stay as they were.
+TEST_F(MdiFrameTest, AMaximisedChildsButtonsSitAtTheRightEndOfTheFramesMenuBar)
+{
+    DestroyWindow(frame);
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_STRING, 1, "&File");
+    AppendMenu(bar, MF_STRING, 2, "&Window");
+    frame = CreateWindowEx(0, "Frame Test Frame", "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500,
+                           nullptr, bar, nullptr, nullptr);
+    CLIENTCREATESTRUCT ccs{nullptr, 20000};
+    g_client = CreateWindowEx(0, "MDICLIENT", nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 700, 400,
+                              frame, reinterpret_cast<HMENU>(intptr_t(1)), nullptr, &ccs);
+    child = CreateMDIWindow("Frame Test Child", "Joints", 0, 40, 30, 300, 200, g_client, nullptr, 0);
+    run_pending_messages();
+    EXPECT_TRUE(menu_bar_buttons(frame).empty()) << "no buttons while no child is maximised";
+
+    SendMessage(g_client, WM_MDIMAXIMIZE, WPARAM(child), 0);
+    run_pending_messages();
+    const std::vector<MenuBarButton> buttons = menu_bar_buttons(frame);
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0].command, WPARAM(SC_MINIMIZE));
+    EXPECT_EQ(buttons[1].command, WPARAM(SC_RESTORE));
+    EXPECT_EQ(buttons[2].command, WPARAM(SC_CLOSE));
+    RECT frame_client{};
+    GetClientRect(frame, &frame_client);
+    POINT client_corner{frame_client.right, 0};
+    ClientToScreen(frame, &client_corner);
+    for (const MenuBarButton& b : buttons)
+        EXPECT_LE(b.rect.bottom, client_corner.y) << "in the menu bar, above the client area";
+    EXPECT_GE(buttons[2].rect.right, client_corner.x - 8) << "at the right end";
+    EXPECT_EQ(menu_bar_entries(frame).size(), 2u);
+    RECT area{}, inner{};
+    GetClientRect(g_client, &area);
+    GetClientRect(child, &inner);
+    EXPECT_EQ(inner.bottom, area.bottom) << "no title bar over the maximised child";
+
+    g_seen.clear();
+    click_menu_bar_button(frame, SC_RESTORE);
+    run_pending_messages();
+    EXPECT_EQ(commands(), std::vector<WPARAM>{SC_RESTORE});
+    EXPECT_FALSE(IsZoomed(child));
+    EXPECT_TRUE(menu_bar_buttons(frame).empty());
+
+    SendMessage(g_client, WM_MDIMAXIMIZE, WPARAM(child), 0);
+    run_pending_messages();
+    click_menu_bar_button(frame, SC_CLOSE);
+    run_pending_messages();
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_TRUE(menu_bar_buttons(frame).empty());
+}

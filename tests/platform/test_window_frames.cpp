@@ -346,4 +346,38 @@ TEST_F(WindowFrames, TheLastSizeMessageCarriesTheFinalClientSize)
     }
 }
 
+// A main window shown maximised is maximised when ShowWindow returns, however late the window
+// manager answers: its rectangle and client area read right after are the maximised ones, and
+// its procedure has had the maximised WM_SIZE.
+TEST_F(WindowFrames, AWindowShownMaximisedIsMaximisedWhenShowWindowReturns)
+{
+    const struct {
+        const char* name;
+        bool late;
+        bool framed_late;
+    } cases[] = {{"maximised at once", false, false},
+                 {"maximised late", true, false},
+                 {"maximised late, framed late", true, true}};
+    for (const auto& c : cases) {
+        emulate_window_manager_maximising_late(c.late);
+        emulate_window_manager_frame(c.framed_late ? 1 : 0, c.framed_late ? 20 : 0, c.framed_late ? 1 : 0,
+                                     c.framed_late ? 5 : 0);
+        HWND frame = top_level("Frames Sized", WS_OVERLAPPEDWINDOW, 150, 100, 500, 400);
+        g_last_size = {};
+        ShowWindow(frame, SW_SHOWMAXIMIZED);
+        const RECT outer = window_rect(frame);
+        RECT client{};
+        GetClientRect(frame, &client);
+        const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+        EXPECT_EQ(outer.left, 0) << c.name;
+        EXPECT_EQ(outer.right - outer.left, screen_width) << c.name;
+        EXPECT_GT(client.right, 500) << c.name;
+        EXPECT_EQ(g_last_size.type, WPARAM(SIZE_MAXIMIZED)) << c.name;
+        EXPECT_EQ(g_last_size.width, client.right) << c.name;
+        DestroyWindow(frame);
+        emulate_window_manager_maximising_late(false);
+        emulate_window_manager_frame(0, 0, 0, 0);
+    }
+}
+
 } // namespace

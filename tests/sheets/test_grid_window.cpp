@@ -10,6 +10,8 @@
 #include "resources/command_ids.h"
 #include "model/preferences.h"
 
+#include <functional>
+
 namespace sheet_test {
 namespace {
 
@@ -251,6 +253,45 @@ TEST_F(GridWindowOnPortal, ARefusedEntryKeepsTheCursorAndShowsTheError)
     EXPECT_EQ(+bm_data[0].i_joint, 1);
     EXPECT_EQ(pending_error, 0);
     EXPECT_EQ(commit_refused, 0);
+}
+
+// However a refused entry was left, once its error is answered the sheet has the focus and an
+// editor over the cell again, so that what is typed next goes into the cell.
+TEST_F(GridWindowOnPortal, AfterARefusedEntryTheNextKeysReachTheCell)
+{
+    const struct {
+        const char* what;
+        std::function<void(HWND sheet)> leave;
+    } rows[] = {
+        {"Tab", [this](HWND) { key(VK_TAB); }},
+        {"Enter", [this](HWND) { key(VK_RETURN); }},
+        {"Down", [this](HWND) { key(VK_DOWN); }},
+        {"a click into the next row's cell",
+         [this](HWND sheet) {
+             const grid_desc* d = grid_desc_for_id(580);
+             const int x = d->column_edge[1] + 5, y = d->cells_top + spreadrowht + spreadrowht / 2;
+             send_mouse(sheet, WM_LBUTTONDOWN, x, y);
+             send_mouse(sheet, WM_LBUTTONUP, x, y);
+             pump();
+         }},
+    };
+    start_with_portal();
+    HWND sheet = open_sheet(580);
+    key(VK_TAB);    // the I Joint column of M1
+    for (const auto& r : rows) {
+        ModalScript script;
+        script.value("DialogBox", 0);
+        type("N9");
+        r.leave(sheet);
+        ASSERT_TRUE(script.ok()) << r.what << ": " << script.report();
+        ASSERT_EQ(current_row(580), 0) << r.what << ": the move was abandoned";
+        EXPECT_EQ(GetFocus(), sheet) << r.what;
+        EXPECT_EQ(grid_desc_for_id(580)->editor_open, 1) << r.what;
+        EXPECT_EQ(editor_text(sheet), "N1") << r.what << ": the editor shows the stored value";
+        type("N3");
+        EXPECT_EQ(editor_text(sheet), "N3") << r.what;
+        key(VK_ESCAPE);    // the stored text back for the next row
+    }
 }
 
 TEST_F(GridWindowOnPortal, LeavingAnUnchangedEditorCommitsNothing)

@@ -7,6 +7,7 @@
 #include "model/preferences.h"
 #include "shell/solve_dialog.h"
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -107,6 +108,44 @@ TEST_F(Panels, DataEntryPanelIsMadeAtStartUpAtItsFirstPlace)
     EXPECT_TRUE(toolbar_pressed(4204));
     EXPECT_EQ(results_panel_hwnd, nullptr) << "the Results panel waits for results";
     EXPECT_TRUE(menu_checked(4205));
+}
+
+// However late the window manager maximises the frame, the Data Entry panel starts at its place
+// beside the maximised frame, and a model named on the command line opens in a view that fills
+// the maximised frame's MDI client.
+TEST_F(Panels, UnderAWindowManagerThatMaximisesLateThePanelAndTheFirstViewFitTheMaximisedFrame)
+{
+    const struct {
+        const char* name;
+        bool model;
+    } rows[] = {{"File New", false}, {"a model on the command line", true}};
+    for (const auto& r : rows) {
+        emulate_window_manager_maximising_late(true);
+        if (r.model)
+            start_with_portal();
+        else
+            start("");
+        pump();
+        const RECT frame = window_rect(frame_hwnd);
+        EXPECT_EQ(frame.left, 0) << r.name << ": the frame is maximised";
+        ASSERT_NE(data_entry_panel_hwnd, nullptr) << r.name;
+        const RECT panel = window_rect(data_entry_panel_hwnd);
+        EXPECT_EQ(panel.left, frame.right - 136) << r.name;
+        EXPECT_EQ(panel.top, frame.top + 100) << r.name;
+        HWND view = nullptr;
+        for (HWND child : mdi_children())
+            if (class_of(child) == "Model View")
+                view = child;
+        ASSERT_NE(view, nullptr) << r.name;
+        RECT area{}, outer{};
+        GetClientRect(mdi_client_hwnd, &area);
+        GetWindowRect(view, &outer);
+        EXPECT_EQ(outer.right - outer.left, area.right) << r.name << ": the view fills the client";
+        EXPECT_EQ(outer.bottom - outer.top, area.bottom) << r.name;
+        stop();
+        emulate_window_manager_maximising_late(false);
+        std::filesystem::remove(folder.path() + "portal.v2e");
+    }
 }
 
 TEST_F(Panels, DataEntryButtonsOpenTheirSheets)

@@ -10,6 +10,7 @@
 #include "model/results.h"
 #include "platform/testing.h"
 #include "shell/draw_resources.h"
+#include "shell/status_area.h"
 #include "views/legends.h"
 #include "views/loads.h"
 #include "views/plot_params.h"
@@ -430,6 +431,36 @@ TEST_F(ModelViewTest, EscCancelsAnArmedZoomBoxAndOtherwiseClosesTheView)
     pump();
     EXPECT_FALSE(IsWindow(view));
     EXPECT_EQ(registered_view_count(), 0) << "the record went with the view";
+}
+
+// A view gaining activation keeps to its own record while other windows' handlers run in
+// between: here the old context toolbar's, which the toolbar change destroys and which leaves no
+// current record behind, as a view's destruction does.
+WNDPROC g_toolbar_proc = nullptr;
+LRESULT toolbar_clearing_record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        pGP = nullptr;
+    return CallWindowProc(g_toolbar_proc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(ModelViewTest, AViewGainingActivationKeepsToItsOwnRecordWhateverRunsMeanwhile)
+{
+    open_portal();
+    command(5614);    // the zoom box armed: what the activation shows comes from the record
+    HWND first = view;
+    HWND second = nullptr;
+    open_model_view(&second, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200);
+    pump();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(active_mdi_child(), second);
+    set_status_text(0, "");
+    g_toolbar_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(context_toolbar_hwnd, GWL_WNDPROC, LONG_PTR(toolbar_clearing_record)));
+    SendMessage(mdi_client_hwnd, WM_MDIACTIVATE, WPARAM(first), 0);
+    pump();
+    EXPECT_EQ(active_mdi_child(), first);
+    EXPECT_EQ(status_text(0), "Draw a box around the part of the model to be zoomed");
 }
 
 TEST_F(ModelViewTest, CopyPutsThePictureWithATwoPixelMarginOnTheClipboard)
