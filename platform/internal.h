@@ -222,6 +222,11 @@ void mdi_child_destroying(HWND child);
 // A maximised MDI child that is moved or sized stays maximised, filling the client: the place
 // is where it comes back to when it is restored. True when the widget is such a child.
 bool keep_for_restore(QWidget* outer, const QRect& place);
+// A change of an MDI child's state (maximised, restored) leaves the focus where it was inside
+// the child, as the window system does; the toolkit hands it to the child's first control.
+// focus_inside answers the window with the focus when it is hwnd or one of its descendants.
+HWND focus_inside(HWND hwnd);
+void keep_focus(HWND kept);
 HWND mdi_active_child(HWND mdi_client);
 // The modal depth: DialogBoxParam, MessageBox and TrackPopupMenu loops in progress.
 int modal_depth();

@@ -469,12 +469,18 @@ LRESULT mdi_client_proc(HWND client, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MDIRESTORE:
-        if (QMdiSubWindow* s = sub_of(HWND(wParam)))
+        if (QMdiSubWindow* s = sub_of(HWND(wParam))) {
+            const HWND kept = focus_inside(HWND(wParam));
             s->showNormal();
+            keep_focus(kept);
+        }
         return 0;
     case WM_MDIMAXIMIZE:
-        if (QMdiSubWindow* s = sub_of(HWND(wParam)))
+        if (QMdiSubWindow* s = sub_of(HWND(wParam))) {
+            const HWND kept = focus_inside(HWND(wParam));
             s->showMaximized();
+            keep_focus(kept);
+        }
         return 0;
     case WM_MDITILE:
         tile(client, UINT(wParam));

@@ -2388,6 +2388,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     QWidget* o = w->outer;
     BOOL was = o->isVisible() ? TRUE : FALSE;
     const QRect before = place_in_parent(w);
+    const HWND kept_focus = focus_inside(hwnd);
     switch (command) {
     case SW_HIDE: o->hide(); give_back_to_parent(w, before); break;
     case SW_SHOWMAXIMIZED:
@@ -2411,8 +2412,10 @@ BOOL ShowWindow(HWND hwnd, int command)
     case SW_SHOWNORMAL: o->showNormal(); break;
     default: o->show(); break;
     }
-    if (command != SW_HIDE && w->mdi_child)
+    if (command != SW_HIDE && w->mdi_child) {
         activate_mdi_child_of(w->widget);
+        keep_focus(kept_focus);
+    }
     return was;
 }
 
@@ -3037,6 +3040,18 @@ HWND SetFocus(HWND hwnd)
 HWND GetFocus()
 {
     return live_window(g_focus) ? g_focus : nullptr;
+}
+
+HWND focus_inside(HWND hwnd)
+{
+    HWND focus = GetFocus();
+    return focus && (focus == hwnd || IsChild(hwnd, focus)) ? focus : nullptr;
+}
+
+void keep_focus(HWND kept)
+{
+    if (kept && live_window(kept) && GetFocus() != kept)
+        SetFocus(kept);
 }
 
 HWND SetCapture(HWND hwnd)

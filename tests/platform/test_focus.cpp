@@ -183,3 +183,36 @@ TEST_F(FocusTest, AClickIntoThePanelAfterTheRequestKeepsThePanel)
     EXPECT_EQ(GetFocus(), field);
     EXPECT_EQ(GetActiveWindow(), panel);
 }
+
+// Restoring or maximising an MDI child leaves the focus where it was inside the child: the
+// toolkit would hand it to the child's first button.
+TEST_F(FocusTest, RestoringOrMaximisingAChildKeepsItsFocus)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "Focus Page";
+    RegisterClass(&wc);
+    HWND button = CreateWindowEx(0, "Button", "Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 2, 2, 60, 20,
+                                 sheet, reinterpret_cast<HMENU>(intptr_t(7)), nullptr, nullptr);
+    HWND page = CreateWindowEx(0, "Focus Page", nullptr, WS_CHILD | WS_VISIBLE, 2, 30, 200, 100, sheet,
+                               reinterpret_cast<HMENU>(intptr_t(8)), nullptr, nullptr);
+    ASSERT_TRUE(button && page);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } rows[] = {
+        {"maximised", [&] { ShowWindow(sheet, SW_SHOWMAXIMIZED); }},
+        {"restored", [&] { ShowWindow(sheet, SW_RESTORE); }},
+        {"maximised again", [&] { ShowWindow(sheet, SW_MAXIMIZE); }},
+        {"shown normal", [&] { ShowWindow(sheet, SW_SHOWNORMAL); }},
+        {"maximised by the client", [&] { SendMessage(g_client, WM_MDIMAXIMIZE, WPARAM(sheet), 0); }},
+        {"restored by the client", [&] { SendMessage(g_client, WM_MDIRESTORE, WPARAM(sheet), 0); }},
+    };
+    for (const auto& r : rows) {
+        SetFocus(page);
+        ASSERT_TRUE(settle([&] { return GetFocus() == page && GetActiveWindow() == frame; })) << r.what;
+        r.change();
+        run_messages_for(50);
+        EXPECT_EQ(GetFocus(), page) << r.what;
+    }
+}

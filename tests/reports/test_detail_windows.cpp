@@ -439,6 +439,8 @@ TEST_F(DetailTest, ThePageScrollsByKeysAndTheWheelFromWhereTheFocusStarts)
 {
     solved(simply_supported);
     open_detail(0);
+    // A child opened over a maximised one is maximised too, and keeps that through a move.
+    ShowWindow(window, SW_RESTORE);
     MoveWindow(window, 0, 0, detail_size_cx, 300, TRUE);
     pump();
     detail_rec& d = record();
