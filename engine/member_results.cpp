@@ -304,50 +304,37 @@ __attribute__((always_inline)) inline bool take_loads(int i, const member_loadin
 
 // Local end displacements d and the forces f the joints exert on the member ends; only the
 // plane slots (X, Y, rotation about Z at each end) are set, the others have no equations.
-// kept: what the stiffness matrix of this solve's factor was formed from, else null.
-__attribute__((always_inline)) inline void end_quantities(int i, const member_base& b,
-                                                          const kept_member_plane* kept,
+// plane: what the stiffness matrix takes of the member.
+__attribute__((always_inline)) inline void end_quantities(const member_base& b,
+                                                          const member_plane& plane,
                                                           const member_work& work, double d[12],
                                                           double f[12])
 {
-    static constexpr int plane[6] = {0, 1, 5, 6, 7, 11};
+    static constexpr int slots[6] = {0, 1, 5, 6, 7, 11};
     double u[6];
-    if (kept && kept->all_free) {
+    if (plane.all_free) {
         for (int p = 0; p < 6; ++p)
-            u[p] = vector[kept->eq[p] - 1];
-    } else if (kept) {
-        for (int p = 0; p < 6; ++p) {
-            const int e = kept->eq[p];
-            u[p] = e > 0 ? vector[e - 1] : 0;
-        }
+            u[p] = vector[plane.eq[p] - 1];
     } else {
-        const bm_rec& m = bm_data[i];
         for (int p = 0; p < 6; ++p) {
-            const int joint = p < 3 ? m.i_joint : m.j_joint;
-            const int e = nodedof[(joint - 1) * 6 + plane[p] % 6];
+            const int e = plane.eq[p];
             u[p] = e > 0 ? vector[e - 1] : 0;
         }
     }
-    // d = u in local axes (the plane slots of transform_12, mode 2).
+    // d = u in local axes (the plane slots of transform_12, mode 2; the rotation's axis is
+    // global Z for every member joined to an equation).
     for (int end = 0; end < 6; end += 3) {
         const double gx = u[end], gy = u[end + 1];
-        d[plane[end]] = b.x[0] * gx + b.x[1] * gy;
-        d[plane[end + 1]] = b.y[0] * gx + b.y[1] * gy;
-        d[plane[end + 2]] = u[end + 2];
+        d[slots[end]] = b.x[0] * gx + b.x[1] * gy;
+        d[slots[end + 1]] = b.y[0] * gx + b.y[1] * gy;
+        d[slots[end + 2]] = u[end + 2];
     }
     // The loads' end loads in the plane slots, as the load vector formed them; without loads
     // the end forces are the stiffness terms alone (as x - 0 is x, also for -0).
     const double* const q = work.end_loads;
-    plane_stiffness_terms t;
-    bool unreleased;
-    if (kept) {
-        t = kept->terms;
-        unreleased = kept->condensed < 0;
-    } else {
-        unreleased = b.releases <= 0 && plane_terms(i, b.length, &t);
-    }
-    if (unreleased) {
+    if (!plane.local) {
         // The rows of the unreleased plane matrix times d, its zeros left out.
+        const plane_stiffness_terms& t = plane.terms;
         const double d0 = d[0], d1 = d[1], d5 = d[5], d6 = d[6], d7 = d[7], d11 = d[11];
         f[0] = t.ea * d0 - t.ea * d6;
         f[1] = t.k12 * d1 + t.k6 * d5 - t.k12 * d7 + t.k6 * d11;
@@ -356,21 +343,16 @@ __attribute__((always_inline)) inline void end_quantities(int i, const member_ba
         f[7] = -(t.k12 * d1) - t.k6 * d5 + t.k12 * d7 - t.k6 * d11;
         f[11] = t.k6 * d1 + t.k2 * d5 - t.k6 * d7 + t.k4 * d11;
         if (q)
-            for (int p : plane)
+            for (int p : slots)
                 f[p] -= q[p];
         return;
     }
-    double own[36];
-    const double* k = own;
-    if (kept)
-        k = kept_condensed_plane(*kept);
-    else
-        plane_stiffness(i, b.length, own);
+    const double* k = plane.local;
     for (int r = 0; r < 6; ++r) {
         double s = 0;
         for (int c = 0; c < 6; ++c)
-            s += k[r * 6 + c] * d[plane[c]];
-        f[plane[r]] = q ? s - q[plane[r]] : s;
+            s += k[r * 6 + c] * d[slots[c]];
+        f[slots[r]] = q ? s - q[slots[r]] : s;
     }
 }
 
@@ -873,7 +855,7 @@ struct record_factors {
 // with_fma: the processor has FMA, so the curve's values are found with its instructions.
 template <bool with_fma>
 __attribute__((always_inline)) inline void member_points_of(int i, const member_base& b,
-                                                            const kept_member_plane* kept,
+                                                            const member_plane& plane,
                                                             const record_factors& rf,
                                                             member_work& work)
 {
@@ -882,7 +864,7 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
     const double l = b.length;
     const double h = l / (n - 1);
     double d[12], f[12];
-    end_quantities(i, b, kept, work, d, f);
+    end_quantities(b, plane, work, d, f);
     const end_force_terms ends{f[0], f[1], f[5], h, l, n};
     station_values(ends, work);
     const stations& st = work.st;
@@ -957,7 +939,7 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
 // solve was cancelled.
 template <bool with_fma>
 __attribute__((always_inline)) inline bool all_members_of(const member_base* bases,
-                                                          const kept_member_plane* planes,
+                                                          const member_plane* planes,
                                                           const member_loading* loads,
                                                           const record_factors& factors,
                                                           member_work& work)
@@ -975,8 +957,7 @@ __attribute__((always_inline)) inline bool all_members_of(const member_base* bas
         }
         if (!take_loads(i, loads[i], work))
             return false;
-        const kept_member_plane* kept = planes && planes[i].formed ? planes + i : nullptr;
-        member_points_of<with_fma>(i, b, kept, factors, work);
+        member_points_of<with_fma>(i, b, planes[i], factors, work);
     }
     return true;
 }
@@ -987,7 +968,7 @@ __attribute__((always_inline)) inline bool all_members_of(const member_base* bas
 // compiled for FMA: the vectorizer would then fuse the products and sums of the end forces
 // (fused multiply-subtract-add on pairs of them), which the plain code rounds apart.
 __attribute__((target("avx2"))) bool all_members_avx2(const member_base* bases,
-                                                      const kept_member_plane* planes,
+                                                      const member_plane* planes,
                                                       const member_loading* loads,
                                                       const record_factors& factors,
                                                       member_work& work)
@@ -996,7 +977,7 @@ __attribute__((target("avx2"))) bool all_members_avx2(const member_base* bases,
 }
 #endif
 
-bool all_members(const member_base* bases, const kept_member_plane* planes,
+bool all_members(const member_base* bases, const member_plane* planes,
                  const member_loading* loads, const record_factors& factors,
                  member_work& work)
 {
@@ -1075,8 +1056,12 @@ void calc_member_results()
     const record_factors factors;
     for (double& p : work.peak_lanes)
         p = 0;
-    // Within a solve, each member's equations and plane matrix as the stiffness matrix took them.
-    if (!loads || !all_members(bases, kept_member_planes(), loads, factors, work)) {
+    // Within a solve, each member's equations and plane matrix as the stiffness matrix took them;
+    // outside one, as it would take them.
+    const member_plane* planes = kept_member_planes();
+    if (!planes)
+        planes = member_planes_now();
+    if (!loads || !all_members(bases, planes, loads, factors, work)) {
         drop_tables();
         return;
     }

@@ -97,8 +97,10 @@ void local_stiffness_of_length(int member_index, double l, double k[144]);
 // at end J; 6 x 6 row-major) in its own axes for its length l in base units, released slots
 // condensed out; zero for a member no longer than the model tolerance.
 void plane_stiffness(int member_index, double l, double k[36]);
-// A plane matrix in global axes (X, Y, rotation about Z at each end) for direction cosines c, s.
-void global_plane_stiffness(const double local[36], double c, double s, double k[36]);
+// A plane matrix in global axes (X, Y, rotation about Z at each end): T' k T, the rows of each
+// 3 x 3 block of T being the member's local axes x and y and global Z (a member with axes).
+void global_plane_stiffness(const double local[36], const double x[3], const double y[3],
+                            double k[36]);
 // The distinct terms of a member's unreleased plane matrix: EA / L, 12 EI / L^3, 6 EI / L^2,
 // 4 EI / L and 2 EI / L in base units; false (and nothing set) for a member no longer than the
 // model tolerance, whose matrix is zero.
@@ -107,30 +109,33 @@ struct plane_stiffness_terms {
 };
 bool plane_terms(int member_index, double l, plane_stiffness_terms* t);
 // global_plane_stiffness of the unreleased plane matrix of these terms, written out.
-void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, double s,
-                                 double k[36]);
+void unreleased_global_stiffness(const plane_stiffness_terms& p, const double x[3],
+                                 const double y[3], double k[36]);
 void selection_sort_ints(int count, int keys[], int companion[]);
 // Sets n doubles to 0 with plain stores. (The C library clears a large block with a string
 // instruction, which a profiler counts once per byte.)
 void clear_terms(double* p, std::size_t n);
 void calc_stiff();
-// What calc_stiff formed of an active member with a length: the equations of its plane slots
-// (0 for none) and its plane matrix in its own axes, as the unreleased terms or, for a member
-// with releases (condensed >= 0), the condensed matrix of kept_condensed_plane.
-struct kept_member_plane {
-    bool formed;
+// What the stiffness matrix takes of an active member, for its member results: the equations
+// of its plane slots (0 for none) and its plane matrix in its own axes, as the unreleased terms
+// or, for a member with releases, the condensed matrix at local. A member that adds no
+// stiffness (without axes, or of no length) is joined to no equation: its eq and terms are 0.
+struct member_plane {
     bool all_free; // every plane slot has an equation
-    int condensed;
     int eq[6];
     plane_stiffness_terms terms;
+    const double* local; // null for a member without releases
 };
 // While held by a solve, kept_member_planes gives the table of the calc_stiff that formed the
 // factor in use; factor_kept: the factor of the last solve serves again (members, properties,
 // joints and units unchanged), else the table stays unused until calc_stiff fills it anew.
 void hold_member_planes(bool hold, bool factor_kept);
-// One entry a member, or null (no hold, or no calc_stiff for the factor in use).
-const kept_member_plane* kept_member_planes();
-const double* kept_condensed_plane(const kept_member_plane& p);
+// One entry a member (those of inactive members unused), or null (no hold, or no calc_stiff
+// for the factor in use).
+const member_plane* kept_member_planes();
+// The same table formed now from the members and nodedof as they are, nothing assembled: for
+// member results outside a solve.
+const member_plane* member_planes_now();
 void add_support_stiffness();
 void add_bc_stiffness(int code, double value, int slot_index, int kind);
 void add_diag_stiffness(double value, int slot_index);
@@ -168,6 +173,10 @@ struct member_base {
     // load_dir_index (index 0: a direction that resolves to nothing).
     double dir_axial[7], dir_shear[7];
 };
+// A member shorter than the model tolerance allows in display units has zero vectors for its
+// axes (member_local_axes): T is zero, so the member adds no stiffness, takes no load to the
+// joints and sees no displacement of them, whatever its length in base units.
+inline bool has_axes(const member_base& b) { return b.z[2] != 0; }
 // The member base's index of a member-load direction code ('X', 'Y', 'x', 'y', 'L', 'V').
 inline int load_dir_index(int code)
 {
@@ -192,6 +201,10 @@ const member_base* member_bases();
 // the load records summed them (the 12 member slots, add_end_loads of their sum; zeros when
 // none of its loads takes part). The pass itself and the loads' station bins: station_loads.h.
 const double* prepared_end_loads(int member_index);
+// What calc_stiff adds of a member: its plane matrix in global axes (6 x 6, X, Y and rotation
+// about Z at end I, then at end J) and the equations of those slots (0 for none); false for a
+// member that adds nothing (not active, without axes, or of no length).
+bool assembled_member_plane(int member_index, const member_base& mb, double k[36], int eq[6]);
 // member_stiffness for a member whose base values are known.
 void member_stiffness_of(int member_index, const member_base& b, double k[144]);
 // 0: the load takes no part; 1: filled in; -1: an error is pending.

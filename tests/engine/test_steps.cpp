@@ -532,10 +532,10 @@ TEST_P(UnreleasedGlobalStiffness, IsTheGeneralProductExactly)
     const member_base& b = bases[0];
     double local[36], general[36], written[36];
     plane_stiffness(0, b.length, local);
-    global_plane_stiffness(local, b.x[0], b.x[1], general);
+    global_plane_stiffness(local, b.x, b.y, general);
     plane_stiffness_terms t;
     ASSERT_TRUE(plane_terms(0, b.length, &t));
-    unreleased_global_stiffness(t, b.x[0], b.x[1], written);
+    unreleased_global_stiffness(t, b.x, b.y, written);
     for (int e = 0; e < 36; ++e)
         EXPECT_EQ(written[e], general[e]) << "entry " << e;
 }
