@@ -72,6 +72,31 @@ inline void overflowing_cantilever(model& m, double length = 1e100)
     m.dist_load(1, 'Y', -2, -2);
 }
 
+// A parabolic arch of 10 joints over a span of 360 in with a rise of 144 in (A 6.35, I 366.9,
+// E 10000), fixed at both ends, 1 k down at joint 4. Member 3 is released at end I in shear
+// and moment (34); as a mechanism, member 9 also at end J axially and in moment (2116), so
+// that joints 4 to 9 hang on member 3's axial force and member 9's shear alone, one restraint
+// short of a rigid body. Members 4 to 8 are ratio times stiffer than the others. Written in
+// units where an inch, a ksi and a kip have the sizes given.
+inline void released_arch(model& m, double ratio, bool mechanism, double inch = 1,
+                          double ksi = 1, double kip = 1)
+{
+    constexpr double span = 360, rise = 144;
+    for (int i = 0; i < 10; ++i) {
+        const double x = span * i / 9;
+        m.joint(x * inch, 4 * rise * x * (span - x) / (span * span) * inch);
+    }
+    const double in2 = inch * inch;
+    for (int i = 1; i <= 9; ++i) {
+        const double modulus = (i >= 4 && i <= 8 ? ratio : 1) * 10000 * ksi;
+        const int releases = i == 3 ? 34 : i == 9 && mechanism ? 2116 : 0;
+        m.member(i, i + 1, 6.35 * in2, 366.9 * in2 * in2, modulus, releases);
+    }
+    m.support(1, 4, 4, 4);
+    m.support(10, 4, 4, 4);
+    m.joint_load(4, 'L', 'Y', -1 * kip);
+}
+
 inline const react_rec* reaction_of(int joint)
 {
     for (int r = 0; r < react_count; ++r)

@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         factor_case{"SwayMechanismNewtonMillimetre",
                     [](model& m) { sway_portal(m, 3000, 2.5e8, 200000, 0); }, true},
+        factor_case{"ArchMechanism", [](model& m) { released_arch(m, 1, true); }, true},
         factor_case{"FrameColumnsInOrderAndOutOfOrder",
                     [](model& m) { segmented_frame(m, 2, 2, 5, true); }, false},
         factor_case{"WideFrameWithLongColumns",
