@@ -335,7 +335,7 @@ void log_locked_dof(int equation)
 
 void check_stiff_diagonal()
 {
-    silent_locks = 0;
+    load_decided_locks = 0;
     const int* const ends = sumhts; // entry (e, e) lies at sumhts[e - 1] - 1
     double* const k = stiff_matrix;
     for (int e = 1; e <= equation_count; ++e) {
@@ -345,9 +345,10 @@ void check_stiff_diagonal()
         const bool rotation = rotational_equation(e);
         d = lock_value();
         // A rotation is locked without listing only while no joint moment acts on it.
-        if (rotation && lockinconsequential && vector[e - 1] == 0) {
-            silent_locks = 1;
-            continue;
+        if (rotation && lockinconsequential) {
+            load_decided_locks = 1;
+            if (vector[e - 1] == 0)
+                continue;
         }
         log_locked_dof(e);
         if (pending_error)

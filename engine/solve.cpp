@@ -263,9 +263,9 @@ void solve_model()
             return drop_stiff_matrix();
         matrix_current = 1;
     }
-    // A factor with a silently locked rotation is not kept, so that a later joint moment
-    // there is still caught by the diagonal check.
-    if (enforced || silent_locks)
+    // A factor whose diagonal check listed a rotation or not by its joint moment is not kept:
+    // the next solve decides again for its own loads, as a new factorization would.
+    if (enforced || load_decided_locks)
         matrix_current = 0;
 
     back_substitute();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace engine_test;
@@ -345,5 +346,70 @@ TEST_F(Reuse, LockListOfAnotherFolderIsReadFromItsFile)
     EXPECT_TRUE(is_locked(reaction_of(4)->fy));
     std::strcpy(scratch_folder, folder.path().c_str());
 }
+
+// A load edit between two solves, the factor kept for the second where it may be: the second
+// solve leaves what a new factorization of the edited model leaves, the locked directions,
+// the lock list and whether a lock is reported (locks_logged, which the solve dialog's
+// notice follows) included.
+struct load_edit_case {
+    const char* name;
+    void (*build)(model&);
+    double before, after; // the value of the first joint load
+};
+
+// A beam A (0, 0), B (100, 0), C (200, 0) fixed at A and C, hinged at B on both sides, with a
+// joint moment at B: the quiet locking lists B's free rotation only while the moment acts.
+void hinged_beam(model& m)
+{
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.joint(200, 0);
+    m.member(1, 2, 10, 50, 1000, 1 << 11);
+    m.member(2, 3, 10, 50, 1000, 1 << 5);
+    m.support(1, 4, 4, 4);
+    m.support(3, 4, 4, 4);
+    m.joint_load(2, 'L', 'z', 0);
+    m.joint_load(2, 'L', 'Y', -3);
+}
+
+// A mechanism locked at a pivot of the factorization, whatever the loads.
+void arch_mechanism(model& m)
+{
+    m.joint_load(5, 'L', 'X', 0);
+    released_arch(m, 1, true);
+}
+
+class LoadEdit : public Reuse, public ::testing::WithParamInterface<load_edit_case> {};
+
+TEST_P(LoadEdit, ResolveGivesWhatANewFactorizationGives)
+{
+    const load_edit_case& c = GetParam();
+    c.build(m);
+    all_node_loads[0].value = c.before;
+    solve_model();
+    ASSERT_EQ(pending_error, 0) << c.name;
+    all_node_loads[0].value = c.after;
+    solve_model();
+    ASSERT_EQ(pending_error, 0) << c.name;
+    const snapshot resolved = snapshot::take();
+    const int resolved_logged = locks_logged;
+    const std::string resolved_list = lock_list();
+
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0) << c.name;
+    EXPECT_EQ(resolved_logged, locks_logged) << c.name;
+    EXPECT_EQ(resolved_list, lock_list()) << c.name;
+    expect_same(resolved, snapshot::take());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LoadEdit,
+    ::testing::Values(load_edit_case{"HingeMomentRemoved", hinged_beam, 12, 0},
+                      load_edit_case{"HingeMomentAdded", hinged_beam, 0, 12},
+                      load_edit_case{"HingeMomentChanged", hinged_beam, 12, 5},
+                      load_edit_case{"MechanismLoadAdded", arch_mechanism, 0, 2},
+                      load_edit_case{"MechanismLoadRemoved", arch_mechanism, 2, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -575,7 +575,9 @@ TEST_P(ReleasedBending, RotationWithoutStiffnessIsLocked)
         EXPECT_TRUE(is_locked(row->mz));
     else
         EXPECT_EQ(row->mz, 0);
-    EXPECT_EQ(matrix_current, *c.list ? 1 : 0);
+    // The factor is kept only where the lock does not hang on the joint moment: a rotation
+    // that the quiet locking lists for its moment alone is decided anew by the next solve.
+    EXPECT_EQ(matrix_current, *c.list && !c.lock_quietly ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
