@@ -340,7 +340,7 @@ void check_stiff_diagonal()
     double* const k = stiff_matrix;
     for (int e = 1; e <= equation_count; ++e) {
         double& d = k[ends[e - 1] - 1];
-        if (d >= 1e-8)
+        if (d >= model_tolerance)
             continue;
         const bool rotation = rotational_equation(e);
         d = lock_value();

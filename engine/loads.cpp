@@ -14,6 +14,17 @@
 
 namespace {
 
+// A point load is never exactly at an end: one at or beyond an end is moved in by this
+// fraction of the member's length.
+constexpr double point_load_end_clearance = 1e-05;
+// A distributed load gives no axial end loads to a member no longer than this (base units)...
+constexpr double axial_end_load_length = 1e-06;
+// ... and no bending end loads to one no longer than this.
+constexpr double bending_end_load_length = 1e-07;
+// A diagonal that holds this fraction of a settlement's penalty holds one already (a Reaction
+// support's, or another settlement's): a direction is penalized once.
+constexpr double penalty_held = 0.999;
+
 // Condenses the released bending directions (shear I, moment I, shear J, moment J) out of the
 // consistent end loads q through the element's bending stiffness.
 void condense_end_loads(double q[4], int releases, double l)
@@ -31,7 +42,7 @@ void condense_end_loads(double q[4], int releases, double l)
         if (!(releases & (1 << bits[r])))
             continue;
         const double krr = k[r][r];
-        if (krr > 1e-10 * original[r]) {
+        if (krr > released_stiffness_ratio * original[r]) {
             for (int i = 0; i < 4; ++i) {
                 if (i == r)
                     continue;
@@ -192,9 +203,9 @@ inline int point_load_parts(const point_load_rec& p, const member_base& b, membe
     double x = place(p.location, l);
     x = x > l ? l : x < 0 ? 0 : x;
     if (x >= l)
-        x = 0.99999 * l;
+        x = (1 - point_load_end_clearance) * l;
     else if (x <= 0)
-        x = 1e-05 * l;
+        x = point_load_end_clearance * l;
     // value times the unit load's parts: what resolve_load_direction gives.
     const int d = load_dir_index(p.dir);
     if (moment)
@@ -275,11 +286,11 @@ inline void add_raw_dist_load(const member_load& load, double l, raw_end_loads& 
     const double axial_i = extent * (am * (1 - tm) - ad * d3);
     const double s0 = vm, s1 = vm * tm + vd * d3, s2 = vm * (tm2 + d2_3) + vd * (2 * tm * d3),
                  s3 = vm * (tm2 * tm + tm * (3 * d2_3)) + vd * (tm2 * d + d * d * d * 0.2);
-    if (l > 1e-06) {
+    if (l > axial_end_load_length) {
         sum.axial_i += axial_i;
         sum.axial_total += (load.a1 + load.a2) * extent / 2;
     }
-    if (l > 1e-07) {
+    if (l > bending_end_load_length) {
         sum.force[0] += s0;
         sum.force[1] += s1;
         sum.force[2] += s2;
@@ -526,7 +537,7 @@ void joint_loads_to_vector()
             const double d = translation ? l.value * units_factors[11] : l.value;
             const double p = translation ? translational : rotational;
             double& diag = stiff_matrix[diag_pos(e)];
-            if (0.999 * p > diag)
+            if (penalty_held * p > diag)
                 diag += p;
             vector[e - 1] += d * p;
         }

@@ -23,6 +23,38 @@
 
 namespace {
 
+// A section value or deflection whose square (base units) is below this is rounding of a zero:
+// it is stored as exactly 0.
+constexpr double negligible_square = 1e-15;
+// A deflection from the reference line whose square (base units) is at most this is too small
+// to measure: its length-to-deflection ratio is the limit.
+constexpr double unmeasured_square = 1e-8;
+// A member no longer than this (base units) has no results: its records are all 0.
+constexpr double shortest_member = 1e-10;
+// A modulus or moment of inertia below this (base units) stands for a rigid member, whose
+// bending takes this one instead.
+constexpr double vanishing_property = 1e-10;
+constexpr double rigid_property = 1e20;
+// A curve nearer the axis than its chord at midspan by no more than this fraction of the
+// chord's square is a tie, measured from the chord: antisymmetric curves do not flip.
+constexpr double reference_tie = 1e-9;
+// A sum of magnitudes below this keeps each of them finite.
+constexpr double finite_bound = 1e300;
+// The rounding of a straight line's value a + b x: this fraction of |a| + |b| L.
+constexpr double line_rounding = 1e-15;
+// A line value farther from zero than this times the root of its zeroing threshold is never
+// zeroed.
+constexpr double clear_margin = 1.02;
+// How much of a line's rise over one station is certain to separate the stations around its
+// root, its rounding left out.
+constexpr double station_rise_share = 0.99;
+// A member at least this long (an inch, with room for rounding) has ratios L / e above the
+// limit wherever its deflection is too small to measure: they need no test.
+constexpr double ratio_limit_length = 1.000001;
+// A distributed load is uniform over the full length when its start lies within this of 0,
+// its end within this of L and its intensities within a squared difference of this.
+constexpr double uniform_tolerance = 1e-8;
+
 // The tables of the last solve are refilled in place when they are still there and of the
 // same size; a results clearing releases them. Every record is written, none cleared first.
 kept_block<force_rec> kept_forces;
@@ -224,14 +256,19 @@ __attribute__((always_inline)) inline void add_loads(const station_bins& bins, c
     st.slope_end += s.w1;
 }
 
-double cut(double v) { return v * v < 1e-15 ? 0 : v; }
+// v, or exactly 0 where its square is below threshold: negligible_square for a value in base
+// units, that times the square of its display factor for one already in display units.
+inline double zeroed(double v, double threshold = negligible_square)
+{
+    return v * v < threshold ? 0 : v;
+}
 
 // std::fmax without the library call: the larger, a NaN giving way to the other value.
 inline double larger(double a, double b) { return b > a || a != a ? b : a; }
 
 double ratio(double length, double e)
 {
-    if (e * e <= 1e-8)
+    if (e * e <= unmeasured_square)
         return ly_ratio_limit;
     const double r = length / e;
     return r > ly_ratio_limit ? ly_ratio_limit : r < 1 ? 1 : r;
@@ -382,10 +419,10 @@ __attribute__((always_inline)) inline double inverse_bending_stiffness(const bm_
     double e_mod = m.modulus * units_factors[2];
     const double sf = units_factors[1];
     double inertia = m.inertia * sf * sf * sf * sf;
-    if (e_mod < 1e-10)
-        e_mod = 1e20;
-    if (inertia < 1e-10)
-        inertia = 1e20;
+    if (e_mod < vanishing_property)
+        e_mod = rigid_property;
+    if (inertia < vanishing_property)
+        inertia = rigid_property;
     return 1 / (e_mod * inertia);
 }
 
@@ -449,7 +486,7 @@ __attribute__((always_inline)) inline double curve_value_of(const curve& c, cons
 {
     const double v = c.direct ? std::fma(x, std::fma(x, std::fma(x, c.c3, c.c2), c.c1), c.c0)
                               : std::fma(st.w[k], c.inv_ei, std::fma(c.c1, x, c.c0));
-    return cut(v);
+    return zeroed(v);
 }
 
 // The curve at the stations k[0] to k[2], at x[0] to x[2].
@@ -481,9 +518,6 @@ void curve_values(const curve& c, const stations& st, const int k[3], const doub
     curve_values_of(c, st, k, x, v);
 }
 
-// A value in display units zeroed as its base value would be: its square below threshold.
-double cut_scaled(double v, double threshold) { return v * v < threshold ? 0 : v; }
-
 // Station k's records; with values_only, only the values that change from solve to solve
 // (the block holds the rest from its last full write).
 void write_station(const curve& c, const stations& st, int k, int n, force_rec* forces,
@@ -492,14 +526,14 @@ void write_station(const curve& c, const stations& st, int k, int n, force_rec* 
     const double x = station_x(c, k, n);
     const double v = curve_value_of(c, st, k, x);
     const double r = std::fma(c.r1, x, c.r0);
-    const double dx = cut_scaled(std::fma(c.u1, x, c.u0), c.u_cut);
+    const double dx = zeroed(std::fma(c.u1, x, c.u0), c.u_cut);
     double axial = c.axial, shear = c.shear, moment;
     if (c.direct) {
-        moment = cut_scaled(std::fma(c.m1, x, c.m0), c.m_cut);
+        moment = zeroed(std::fma(c.m1, x, c.m0), c.m_cut);
     } else {
-        axial = cut(st.n[k]) * c.ff;
-        shear = cut(st.v[k]) * c.ff;
-        moment = cut_scaled(c.m0 * st.m[k], c.m_cut);
+        axial = zeroed(st.n[k]) * c.ff;
+        shear = zeroed(st.v[k]) * c.ff;
+        moment = zeroed(c.m0 * st.m[k], c.m_cut);
     }
     const double dy = v * c.df;
     *peak = larger(*peak, std::fabs(dy));
@@ -522,7 +556,7 @@ void write_station(const curve& c, const stations& st, int k, int n, force_rec* 
 #define VELM_HAVE_AVX2_PATH 1
 // The AVX2 routines are only ever called from one another, never across an interface.
 #pragma GCC diagnostic ignored "-Wpsabi"
-// Four values zeroed where their squares lie below the threshold (cut, cut_scaled).
+// Four values zeroed where their squares lie below the threshold (zeroed).
 __attribute__((target("avx2"), always_inline)) inline __m256d cut4(__m256d v, __m256d threshold)
 {
     return _mm256_andnot_pd(_mm256_cmp_pd(_mm256_mul_pd(v, v), threshold, _CMP_LT_OQ), v);
@@ -674,7 +708,7 @@ bool records_finite(const force_rec* forces, const disp_rec* disps, int n)
 
 // A bound of every value the records of a member without loads can take, from its curve's
 // terms over 0 to L (in display units, with room for rounding): a sum of magnitudes, so that a
-// total below 1e300 keeps each one below it (and a NaN fails).
+// total below finite_bound keeps each one below it (and a NaN fails).
 __attribute__((target("avx2,fma"), always_inline)) inline double curve_bound(const curve& c,
                                                                             __m256d sign)
 {
@@ -698,8 +732,8 @@ __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
 {
     station_constants q;
     q.sign = _mm256_set1_pd(-0.0);
-    q.small = _mm256_set1_pd(1e-15);
-    q.tiny = _mm256_set1_pd(1e-8);
+    q.small = _mm256_set1_pd(negligible_square);
+    q.tiny = _mm256_set1_pd(unmeasured_square);
     q.one = _mm256_set1_pd(1);
     q.limit = _mm256_set1_pd(ly_ratio_limit);
     q.zero = _mm256_setzero_pd();
@@ -748,7 +782,8 @@ __attribute__((target("avx2,fma"))) void write_stations_avx2(const curve& c,
     if (_mm256_movemask_pd(_mm256_cmp_pd(nonfinite, q.zero, _CMP_NEQ_UQ)))
         *finite = false;
     _mm256_storeu_pd(peak_lanes, peak);
-    if (direct && !(curve_bound(c, q.sign) < 1e300) && !records_finite(forces, disps, count))
+    if (direct && !(curve_bound(c, q.sign) < finite_bound) &&
+        !records_finite(forces, disps, count))
         *finite = false;
 }
 
@@ -770,11 +805,11 @@ static_assert(sizeof(force_rec) == 64 && offsetof(force_rec, shear_z) == 32 &&
 __attribute__((always_inline)) inline bool line_clear(double a, double b, double l, double h,
                                                       int n, double clear)
 {
-    clear += 1e-15 * (std::fabs(a) + std::fabs(b) * l);
+    clear += line_rounding * (std::fabs(a) + std::fabs(b) * l);
     const double end = a + b * l;
     if ((a > 0 && end > 0) || (a < 0 && end < 0))
         return std::fabs(a) > clear && std::fabs(end) > clear;
-    if (!(std::fabs(b) * h * 0.99 > clear))
+    if (!(std::fabs(b) * h * station_rise_share > clear))
         return false; // too flat near its root, or not a number
     const double at = -a / b / h;
     const int root = at < 0 ? 0 : at > n - 1 ? n - 1 : static_cast<int>(at);
@@ -790,7 +825,7 @@ __attribute__((always_inline)) inline bool line_clear(double a, double b, double
 // anyway.
 __attribute__((always_inline)) inline unsigned tests_needed(const curve& c, int n)
 {
-    unsigned tests = c.l >= 1.000001 ? 0u : unsigned(test_ratio);
+    unsigned tests = c.l >= ratio_limit_length ? 0u : unsigned(test_ratio);
     if (!line_clear(c.u0, c.u1, c.l, c.h, n, c.u_clear))
         tests |= test_axial_line;
     if (c.direct && !line_clear(c.m0, c.m1, c.l, c.h, n, c.m_clear))
@@ -845,10 +880,10 @@ struct record_factors {
         ff = 1 / units_factors[6];
         df = 1 / units_factors[11];
         mf = -1 / units_factors[8];
-        u_cut = 1e-15 * df * df;
-        m_cut = 1e-15 * mf * mf;
-        u_clear = 1.02 * std::sqrt(u_cut);
-        m_clear = 1.02 * std::sqrt(m_cut);
+        u_cut = negligible_square * df * df;
+        m_cut = negligible_square * mf * mf;
+        u_clear = clear_margin * std::sqrt(u_cut);
+        m_clear = clear_margin * std::sqrt(m_cut);
     }
 };
 
@@ -902,7 +937,8 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
         curve_values(c, st, at, x_at, v_at);
     const double v0 = v_at[0], vl = v_at[1], v_mid = v_at[2];
     const double chord_mid = v0 + mid * h * (vl - v0) / l;
-    const bool end_reference = mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - 1e-9);
+    const bool end_reference =
+        mid != 0 && v_mid * v_mid < chord_mid * chord_mid * (1 - reference_tie);
     c.r0 = end_reference ? (v0 * v0 >= vl * vl ? vl : v0) : v0;
     c.r1 = end_reference ? 0 : (vl - v0) / l;
 
@@ -925,8 +961,8 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
         c.m0 = mf; // the station table's moment times mf
         c.m1 = 0;
     }
-    c.axial = cut(f[0]) * c.ff;
-    c.shear = cut(f[1]) * c.ff;
+    c.axial = zeroed(f[0]) * c.ff;
+    c.shear = zeroed(f[1]) * c.ff;
     force_rec* forces = force_results + std::size_t(i) * n;
     disp_rec* disps = disp_results + std::size_t(i) * n;
     bool finite = true;
@@ -951,7 +987,7 @@ __attribute__((always_inline)) inline bool all_members_of(const member_base* bas
         bm_rec& m = bm_data[i];
         m.flags &= static_cast<uint8_t>(~(bmf_solver_mark4 | bmf_solver_mark8));
         const member_base& b = bases[i];
-        if (!(m.flags & bmf_active) || !(b.length > 1e-10)) {
+        if (!(m.flags & bmf_active) || !(b.length > shortest_member)) {
             write_empty(i, n);
             continue;
         }
@@ -1004,8 +1040,7 @@ bool have_avx2_fma()
 
 void zero_small_value(double* values, int index)
 {
-    if (values[index] * values[index] < 1e-15)
-        values[index] = 0;
+    values[index] = zeroed(values[index]);
 }
 
 void member_has_point_loads(int member, int* out)
@@ -1028,7 +1063,9 @@ void classify_dist_loads(int member, int* kind, double l, uniform_load* list)
                           : d.x_end < 0 ? -d.x_end / 100 * l
                                         : d.x_end * units_factors[0];
         const double dw = d.w_start - d.w_end;
-        const bool uniform = x1 * x1 < 1e-8 * 1e-8 && std::fabs(x2 - l) < 1e-8 && dw * dw < 1e-8;
+        const bool uniform = x1 * x1 < uniform_tolerance * uniform_tolerance &&
+                             std::fabs(x2 - l) < uniform_tolerance &&
+                             dw * dw < uniform_tolerance;
         if (!uniform || count == uniform_list_size - 1) {
             *kind = 1;
             return;

@@ -88,6 +88,11 @@ void calc_col_heights();
 const int* boundary_entries_of_joints();
 
 // stiffness.cpp
+// A released slot keeps no more of its own stiffness than this fraction after the condensation
+// of the slots before it: what is left is rounding of a stiffness the releases took away (a
+// relative test, so that it holds for any length and units). The condensations of the
+// stiffness and of the end loads both use it.
+constexpr double released_stiffness_ratio = 1e-10;
 void member_stiffness(int member_index, double k[144], double* length);
 // The same in the member's own axes.
 void local_member_stiffness(int member_index, double k[144], double* length);

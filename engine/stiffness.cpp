@@ -35,7 +35,7 @@ void condense_releases(double k[36], int releases)
         if (!(releases & (1 << plane_slots[i])))
             continue;
         const double kii = k[i * 6 + i];
-        if (kii > 1e-10 * original[i] && kii > 0) {
+        if (kii > released_stiffness_ratio * original[i] && kii > 0) {
             for (int j = 0; j < 6; ++j) {
                 if (j == i || k[i * 6 + j] == 0)
                     continue;
@@ -50,7 +50,7 @@ void condense_releases(double k[36], int releases)
     // What is left of a stiffness the releases took away is rounding: it must stay an exact 0,
     // so that the diagonal check finds a direction that nothing holds any more.
     for (int r = 0; r < 6; ++r) {
-        const double floor = 1e-10 * original[r];
+        const double floor = released_stiffness_ratio * original[r];
 #if defined(__SSE2__)
         // Two terms at a time: |v| <= floor (false for a NaN) clears all the bits of v.
         const __m128d limit = _mm_set1_pd(floor), sign = _mm_set1_pd(-0.0);
@@ -122,7 +122,7 @@ void clear_terms(double* p, std::size_t n)
 
 bool plane_terms(int member_index, double l, plane_stiffness_terms* t)
 {
-    if (!(l > 1e-8))
+    if (!(l > model_tolerance))
         return false;
     const bm_rec& m = bm_data[member_index];
     const double sf = units_factors[1];
