@@ -145,20 +145,6 @@ bool build_new_matrix()
     return ok;
 }
 
-// The members cannot change while a solve runs: their base values are read once.
-struct member_bases_hold {
-    explicit member_bases_hold(bool members_unchanged)
-    {
-        hold_member_bases(true, members_unchanged);
-        hold_member_planes(true, members_unchanged);
-    }
-    ~member_bases_hold()
-    {
-        hold_member_planes(false, false);
-        hold_member_bases(false);
-    }
-};
-
 bool all_finite(std::initializer_list<double> values)
 {
     for (double v : values)

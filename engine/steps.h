@@ -231,6 +231,24 @@ void add_raw_end_loads(const member_load& load, double l, raw_end_loads& sum);
 // Adds the end loads of the sum to f (12 slots) as the member's releases leave them.
 void add_end_loads(const raw_end_loads& sum, const member_base& b, double f[12]);
 
+// The members cannot change while a solve runs: for its length their base values are read once
+// and the member results take the member planes of the factor in use (members_unchanged: the
+// factor of the last solve serves again, and its tables with it).
+struct member_bases_hold {
+    explicit member_bases_hold(bool members_unchanged)
+    {
+        hold_member_bases(true, members_unchanged);
+        hold_member_planes(true, members_unchanged);
+    }
+    ~member_bases_hold()
+    {
+        hold_member_planes(false, false);
+        hold_member_bases(false);
+    }
+    member_bases_hold(const member_bases_hold&) = delete;
+    member_bases_hold& operator=(const member_bases_hold&) = delete;
+};
+
 // factor.cpp
 void check_stiff_diagonal();
 void decompose_stiff();
