@@ -50,8 +50,8 @@ void build_frame()
             split(grid[level][col], grid[level + 1][col], 800, 0, 0);
     for (int level = 1; level < 3; ++level)
         for (int bay = 0; bay < 2; ++bay)
-            split(grid[level][bay], grid[level][bay + 1], 1200, level == 2 ? 1 << 5 : 0,
-                  level == 2 ? 1 << 11 : 0);
+            split(grid[level][bay], grid[level][bay + 1], 1200, level == 2 ? release_moment_i : 0,
+                  level == 2 ? release_moment_j : 0);
     frame.joint(600, 0);
     frame.support(grid[0][0], 4, 4, 4);
     frame.support(grid[0][1], 4, 4, 2, 0, 0, 5e6);

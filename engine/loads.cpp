@@ -29,8 +29,9 @@ constexpr double penalty_held = 0.999;
 // consistent end loads q through the element's bending stiffness.
 void condense_end_loads(double q[4], int releases, double l)
 {
-    static constexpr int bits[4] = {1, 5, 7, 11};
-    if (!(releases & (1 << 1 | 1 << 5 | 1 << 7 | 1 << 11)))
+    static constexpr int32_t bits[4] = {release_shear_i, release_moment_i, release_shear_j,
+                                        release_moment_j};
+    if (!(releases & (bits[0] | bits[1] | bits[2] | bits[3])))
         return; // nothing released in bending
     const double l2 = l * l, l3 = l2 * l;
     double k[4][4] = {{12 / l3, 6 / l2, -12 / l3, 6 / l2},
@@ -39,7 +40,7 @@ void condense_end_loads(double q[4], int releases, double l)
                       {6 / l2, 2 / l, -6 / l2, 4 / l}};
     double original[4] = {k[0][0], k[1][1], k[2][2], k[3][3]};
     for (int r = 0; r < 4; ++r) {
-        if (!(releases & (1 << bits[r])))
+        if (!(releases & bits[r]))
             continue;
         const double krr = k[r][r];
         if (krr > released_stiffness_ratio * original[r]) {
@@ -140,9 +141,11 @@ int release_case(int shear_i, int moment_i, int shear_j, int moment_j)
 
 void release_cases(int release_code, int* in_plane, int* out_of_plane)
 {
-    auto bit = [release_code](int k) { return (release_code >> k) & 1; };
-    *in_plane = release_case(bit(1), bit(5), bit(7), bit(11));
-    *out_of_plane = release_case(bit(2), bit(4), bit(8), bit(10));
+    auto bit = [release_code](release_flag f) { return (release_code & f) ? 1 : 0; };
+    *in_plane = release_case(bit(release_shear_i), bit(release_moment_i), bit(release_shear_j),
+                             bit(release_moment_j));
+    *out_of_plane = release_case(bit(release_shear_z_i), bit(release_moment_y_i),
+                                 bit(release_shear_z_j), bit(release_moment_y_j));
 }
 
 void resolve_load_direction(double w1, double w2, int code, const double x[3],
@@ -173,7 +176,8 @@ void member_base_values(int member_index, member_base* b)
     b->length *= units_factors[0];
     b->releases = m.releases;
     release_cases(m.releases, &b->in_plane_case, &b->out_of_plane_case);
-    b->axial_state = (m.releases & 1) | ((m.releases >> 6) & 1) << 1;
+    b->axial_state =
+        (m.releases & release_axial_i ? 1 : 0) | (m.releases & release_axial_j ? 2 : 0);
     b->unstable = b->axial_state == 3 || b->in_plane_case == -99 || b->out_of_plane_case == -99;
     // resolve_load_direction's parts for a unit load, in load_dir_index order.
     const double c = b->x[0], s = b->x[1];
@@ -209,9 +213,10 @@ inline int point_load_parts(const point_load_rec& p, const member_base& b, membe
     // value times the unit load's parts: what resolve_load_direction gives.
     const int d = load_dir_index(p.dir);
     if (moment)
-        *out = {2, x, 0, 0, value, 0, 0, 0, 0, 0, 0};
+        *out = {load_point_moment, x, 0, 0, value, 0, 0, 0, 0, 0, 0};
     else
-        *out = {1, x, value * b.dir_axial[d], value * b.dir_shear[d], 0, 0, 0, 0, 0, 0, 0};
+        *out = {load_point_force, x, value * b.dir_axial[d], value * b.dir_shear[d], 0, 0, 0, 0,
+                0, 0, 0};
     return 1;
 }
 
@@ -230,7 +235,7 @@ inline int dist_load_parts(const dist_load_rec& d, const member_base& b, member_
     const double w1 = d.w_start * units_factors[7], w2 = d.w_end * units_factors[7];
     const int k = load_dir_index(d.dir);
     const double ca = b.dir_axial[k], cv = b.dir_shear[k];
-    *out = {3, 0, 0, 0, 0, x1, x2, w1 * ca, w2 * ca, w1 * cv, w2 * cv};
+    *out = {load_distributed, 0, 0, 0, 0, x1, x2, w1 * ca, w2 * ca, w1 * cv, w2 * cv};
     return 1;
 }
 
@@ -306,7 +311,7 @@ constexpr int torque_dir = 125;
 // A member's first load record of the pass: nothing summed yet.
 inline void first_record(member_loading& ml)
 {
-    ml.state = 1;
+    ml.state = loading_named;
     ml.marks = 0;
     ml.torque_refused = false;
     ml.torque_marks = 0;
@@ -320,8 +325,8 @@ __attribute__((always_inline)) inline void take_part(member_loading& ml, unsigne
                                                      const member_load& load, bool out_of_plane)
 {
     station_bins& bins = ml.bins;
-    if (ml.state != 2) {
-        ml.state = 2;
+    if (ml.state != loading_taking_part) {
+        ml.state = loading_taking_part;
         bins.at_station = store.sums.data() + std::size_t(mi) * store.points;
         bins.touched = store.touched.data() + std::size_t(mi) * store.words;
         bins.xs = store.xs.data() + std::size_t(mi) * (store.points + 1);
@@ -357,7 +362,7 @@ __attribute__((always_inline)) inline bool loads_pass(const Rec* recs, int count
         if (mi >= members)
             continue;
         member_loading& ml = loads[mi];
-        if (ml.state == 0)
+        if (ml.state == loading_unnamed)
             first_record(ml);
         const bm_rec& m = bm_data[mi];
         if ((m.flags & bmf_active) && !take(rec, m, bases[mi], ml, mi))
@@ -373,7 +378,7 @@ __attribute__((always_inline)) inline bool take_point_load(const point_load_rec&
                                                            member_loading& ml, unsigned mi)
 {
     const int releases = m.releases;
-    if (p.dir == torque_dir && (releases & (1 << 3)) && (releases & (1 << 9)) &&
+    if (p.dir == torque_dir && (releases & release_torsion_i) && (releases & release_torsion_j) &&
         !ml.torque_refused) {
         ml.torque_refused = true;
         ml.torque_marks = ml.marks;
@@ -384,7 +389,7 @@ __attribute__((always_inline)) inline bool take_point_load(const point_load_rec&
         return true;
     if (got > 1)
         return refuse(mi, got);
-    if (load.kind == 2)
+    if (load.kind == load_point_moment)
         add_raw_point_moment(load, b.length, ml.sum);
     else
         add_raw_point_force(load, b.length, ml.sum);
@@ -448,7 +453,7 @@ void begin_member_loads()
 {
     store.members.resize(std::size_t(member_count));
     for (member_loading& ml : store.members)
-        ml.state = 0;
+        ml.state = loading_unnamed;
     store.points = result_points;
     store.words = (result_points + 63) / 64;
     store.sums.resize(std::size_t(member_count) * store.points);
@@ -462,7 +467,7 @@ void form_member_end_loads()
     store.end_loads.resize(std::size_t(member_count) * 12);
     const member_base* const b = member_bases();
     for (int m = 0; m < member_count; ++m) {
-        if (store.members[std::size_t(m)].state != 2)
+        if (store.members[std::size_t(m)].state != loading_taking_part)
             continue;
         double* const f = store.end_loads.data() + std::size_t(m) * 12;
         clear_terms(f, 12);
@@ -484,9 +489,9 @@ int prepare_dist_load(int record, const member_base& b, member_load* out)
 
 void add_raw_end_loads(const member_load& load, double l, raw_end_loads& sum)
 {
-    if (load.kind == 1)
+    if (load.kind == load_point_force)
         add_raw_point_force(load, l, sum);
-    else if (load.kind == 2)
+    else if (load.kind == load_point_moment)
         add_raw_point_moment(load, l, sum);
     else
         add_raw_dist_load(load, l, sum);
@@ -599,7 +604,7 @@ const member_loading* gather_member_loads()
 const double* prepared_end_loads(int member_index)
 {
     if (std::size_t(member_index) >= store.members.size() ||
-        store.members[std::size_t(member_index)].state != 2)
+        store.members[std::size_t(member_index)].state != loading_taking_part)
         return no_end_loads;
     return store.end_loads.data() + std::size_t(member_index) * 12;
 }
@@ -620,7 +625,7 @@ void assemble_load_vector()
     form_member_end_loads();
     const member_base* const b = member_bases();
     for (int m = 0; m < member_count; ++m)
-        if (store.members[std::size_t(m)].state == 2)
+        if (store.members[std::size_t(m)].state == loading_taking_part)
             add_to_vector(m, store.end_loads.data() + std::size_t(m) * 12, b[m]);
     prepared_valid = bases_held;
 }

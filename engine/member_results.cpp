@@ -323,7 +323,7 @@ __attribute__((always_inline)) inline bool take_loads(int i, const member_loadin
     bm_rec& m = bm_data[i];
     work.loading = nullptr;
     work.end_loads = nullptr;
-    if (ml.state == 0)
+    if (ml.state == loading_unnamed)
         return true;
     if (ml.torque_refused) {
         m.flags |= ml.torque_marks;
@@ -332,7 +332,7 @@ __attribute__((always_inline)) inline bool take_loads(int i, const member_loadin
         return false;
     }
     m.flags |= ml.marks;
-    if (ml.state == 2) {
+    if (ml.state == loading_taking_part) {
         work.loading = &ml;
         work.end_loads = prepared_end_loads(i);
     }
@@ -398,8 +398,8 @@ __attribute__((always_inline)) inline void end_quantities(const member_base& b,
 __attribute__((always_inline)) inline void curve_start(int releases, const double d[12], const section& end, double l,
                  double* start, double* t)
 {
-    const bool shear_i = releases & (1 << 1), moment_i = releases & (1 << 5),
-               shear_j = releases & (1 << 7);
+    const bool shear_i = releases & release_shear_i, moment_i = releases & release_moment_i,
+               shear_j = releases & release_shear_j;
     *start = d[1];
     *t = d[5];
     if (moment_i && shear_j)
@@ -436,7 +436,7 @@ inline double end_force_slope(const end_force_terms& e)
 // release at either end.
 inline bool start_needs_end_slope(int releases)
 {
-    return (releases & (1 << 5)) && (releases & ((1 << 1) | (1 << 7)));
+    return (releases & release_moment_i) && (releases & (release_shear_i | release_shear_j));
 }
 
 // Section forces and the load part of the curve (times EI) at every station of a member with
@@ -919,7 +919,7 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
                              : start_needs_end_slope(rel) ? end_force_slope(ends)
                                                           : 0;
     curve_start(rel, d, section{0, 0, 0, w_end, slope_end * c.inv_ei}, l, &start, &t);
-    const double closing = (rel & (1 << 7)) ? 0 : d[7] - (start + t * l + w_end);
+    const double closing = (rel & release_shear_j) ? 0 : d[7] - (start + t * l + w_end);
     c.c0 = start;
     c.c1 = t + closing / l;
     // The end forces' part of w / EI: -f5 x^2 / 2 + f1 x^3 / 6.
@@ -945,7 +945,7 @@ __attribute__((always_inline)) inline void member_points_of(int i, const member_
     c.ff = rf.ff;
     c.df = rf.df;
     const double mf = rf.mf;
-    const bool axial_i = rel & 1, axial_j = rel & (1 << 6);
+    const bool axial_i = rel & release_axial_i, axial_j = rel & release_axial_j;
     const double u_start = axial_i != axial_j ? (axial_i ? d[6] : d[0]) : d[0];
     const double u_slope = axial_i != axial_j ? 0 : (d[6] - d[0]) / l;
     c.u0 = u_start * c.df;

@@ -158,9 +158,11 @@ void joint_loads_to_vector();
 void point_load_fef();
 void dist_load_fef();
 
+// What a member load is.
+enum member_load_kind : int { load_point_force = 1, load_point_moment = 2, load_distributed = 3 };
 // One member load, resolved into local axes, with its location rules applied (base units).
 struct member_load {
-    int kind;            // 1 point force, 2 point moment, 3 distributed
+    member_load_kind kind;
     double a;            // location of a point load
     double axial, shear; // point force parts
     double moment;       // point moment, counterclockwise

@@ -19,9 +19,14 @@
 
 namespace {
 
-// The member slots of the plane directions, in the order of the plane matrices: axial,
-// transverse and rotation at end I, then at end J.
-constexpr int plane_slots[6] = {0, 1, 5, 6, 7, 11};
+// The releases of the plane directions, in the order of the plane matrices: axial, transverse
+// and rotation at end I, then at end J; and the member slots they release.
+constexpr release_flag plane_releases[6] = {release_axial_i, release_shear_i, release_moment_i,
+                                            release_axial_j, release_shear_j, release_moment_j};
+constexpr int plane_slots[6] = {
+    released_slot(plane_releases[0]), released_slot(plane_releases[1]),
+    released_slot(plane_releases[2]), released_slot(plane_releases[3]),
+    released_slot(plane_releases[4]), released_slot(plane_releases[5])};
 
 // Condenses the released plane slots out of a 6 x 6 row-major plane matrix. A slot is
 // condensed while its remaining diagonal is a real part of its own stiffness; the test is
@@ -32,7 +37,7 @@ void condense_releases(double k[36], int releases)
     for (int i = 0; i < 6; ++i)
         original[i] = k[i * 6 + i];
     for (int i = 0; i < 6; ++i) {
-        if (!(releases & (1 << plane_slots[i])))
+        if (!(releases & plane_releases[i]))
             continue;
         const double kii = k[i * 6 + i];
         if (kii > released_stiffness_ratio * original[i] && kii > 0) {

@@ -110,8 +110,10 @@ void release_codes(int mode, int* packed, int flags[release_flag_count], char* i
             }
         }
     }
-    release_end_text(flags, 0, 1, 5, i_text);
-    release_end_text(flags, 6, 7, 11, j_text);
+    release_end_text(flags, released_slot(release_axial_i), released_slot(release_shear_i),
+                     released_slot(release_moment_i), i_text);
+    release_end_text(flags, released_slot(release_axial_j), released_slot(release_shear_j),
+                     released_slot(release_moment_j), j_text);
 }
 
 void boundary_text(int code, double value, char* out, int out_size)

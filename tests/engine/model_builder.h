@@ -87,9 +87,11 @@ inline void released_arch(model& m, double ratio, bool mechanism, double inch = 
         m.joint(x * inch, 4 * rise * x * (span - x) / (span * span) * inch);
     }
     const double in2 = inch * inch;
+    constexpr int free_end_i = release_shear_i | release_moment_i;                       // 34
+    constexpr int axial_hinge_j = release_shear_z_i | release_axial_j | release_moment_j; // 2116
     for (int i = 1; i <= 9; ++i) {
         const double modulus = (i >= 4 && i <= 8 ? ratio : 1) * 10000 * ksi;
-        const int releases = i == 3 ? 34 : i == 9 && mechanism ? 2116 : 0;
+        const int releases = i == 3 ? free_end_i : i == 9 && mechanism ? axial_hinge_j : 0;
         m.member(i, i + 1, 6.35 * in2, 366.9 * in2 * in2, modulus, releases);
     }
     m.support(1, 4, 4, 4);

@@ -89,8 +89,9 @@ void random_frame(model& m, std::mt19937& random)
     for (int k = 0; k < joints; ++k)
         m.joint(double(random() % 5) * 40, double(random() % 5) * 30);
     const int members = std::min(max_members, joints - 1 + int(random() % joints));
-    static constexpr int release_sets[] = {0, 0, 0, 1 << 5, 1 << 11, (1 << 5) | (1 << 11),
-                                           (1 << 1) | (1 << 11), 1 << 6};
+    static constexpr int release_sets[] = {
+        0, 0, 0, release_moment_i, release_moment_j, release_moment_i | release_moment_j,
+        release_shear_i | release_moment_j, release_axial_j};
     for (int k = 0; k < members; ++k) {
         const int i = 1 + int(random() % joints);
         int j = 1 + int(random() % joints);

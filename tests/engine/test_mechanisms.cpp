@@ -45,7 +45,8 @@ applied portal(model& m, const unit_system& u, double ratio, bool mechanism)
     m.joint(l, 0);
     const double e = modulus * u.stress;
     m.member(1, 2, 20 * l2, inertia * l2 * l2, e);
-    m.member(2, 3, 20 * l2, inertia * l2 * l2, mechanism ? ratio * e : e, (1 << 5) | (1 << 11));
+    m.member(2, 3, 20 * l2, inertia * l2 * l2, mechanism ? ratio * e : e,
+             release_moment_i | release_moment_j);
     m.member(4, 3, 20 * l2, inertia * l2 * l2, e);
     m.support(1, 4, 4, 0);
     m.support(4, 4, 4, 0);

@@ -73,7 +73,7 @@ protected:
         m.joint(100, 100);
         m.joint(100, 0);
         m.member(1, 2, 10, 50, 1000);
-        m.member(2, 3, 10, 50, 1000, hinged ? (1 << 5) | (1 << 11) : 0);
+        m.member(2, 3, 10, 50, 1000, hinged ? release_moment_i | release_moment_j : 0);
         m.member(4, 3, 10, 50, 1000);
         m.support(1, 4, 4, hinged ? 0 : 4);
         m.support(4, 4, 4, hinged ? 0 : 4);
@@ -199,7 +199,7 @@ TEST_F(Reuse, MemberResultsAloneMatchThoseOfTheSolve)
     m.point_load(2, point_moment_dir, -12, 70);
     m.dist_load(2, 'X', 0.02, -0.01, 10, 90);
     m.dist_load(2, 'Y', -0.07, -0.07);
-    bm_data[1].releases = 1 << 5;
+    bm_data[1].releases = release_moment_i;
     solve_model();
     ASSERT_EQ(pending_error, 0);
     const snapshot first = snapshot::take();
@@ -224,7 +224,7 @@ TEST_P(ReuseAfterChange, MemberResultsFollowTheNewFactor)
 {
     portal(false);
     m.point_load(3, 'x', -4, 50);
-    bm_data[1].releases = 1 << 5;
+    bm_data[1].releases = release_moment_i;
     solve_model();
     ASSERT_EQ(pending_error, 0);
     const snapshot first = snapshot::take();
@@ -249,9 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(model_change{"Modulus", [] { bm_data[0].modulus *= 2; }},
                       model_change{"InertiaOfReleased", [] { bm_data[1].inertia *= 3; }},
                       model_change{"AreaOfReleased", [] { bm_data[1].area *= 0.25; }},
-                      model_change{"ReleaseAdded", [] { bm_data[2].releases = 1 << 11; }},
+                      model_change{"ReleaseAdded", [] { bm_data[2].releases = release_moment_j; }},
                       model_change{"ReleaseRemoved", [] { bm_data[1].releases = 0; }},
-                      model_change{"ReleaseChanged", [] { bm_data[1].releases = 1 << 11; }},
+                      model_change{"ReleaseChanged",
+                                   [] { bm_data[1].releases = release_moment_j; }},
                       model_change{"LengthUnit", [] { units_factors[1] = 2; }},
                       model_change{"ModulusUnit", [] { units_factors[2] = 1.5; }},
                       model_change{"JointMoved", [] { joint_data[2].x += 30; }},
@@ -272,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Reuse, MemberResultsWithTheFactorKeptMatchThoseAlone)
 {
     portal(false);
-    bm_data[1].releases = 1 << 5;
+    bm_data[1].releases = release_moment_i;
     solve_model();
     ASSERT_EQ(pending_error, 0);
     all_node_loads[0].value = -25;
@@ -318,7 +319,7 @@ TEST_F(Reuse, LockListFollowsEachNewFactorization)
     }
 
     // A mechanism again: listed and marked anew.
-    bm_data[1].releases = (1 << 5) | (1 << 11);
+    bm_data[1].releases = release_moment_i | release_moment_j;
     matrix_current = 0;
     solve_model();
     ASSERT_EQ(pending_error, 0);
@@ -364,8 +365,8 @@ void hinged_beam(model& m)
     m.joint(0, 0);
     m.joint(100, 0);
     m.joint(200, 0);
-    m.member(1, 2, 10, 50, 1000, 1 << 11);
-    m.member(2, 3, 10, 50, 1000, 1 << 5);
+    m.member(1, 2, 10, 50, 1000, release_moment_j);
+    m.member(2, 3, 10, 50, 1000, release_moment_i);
     m.support(1, 4, 4, 4);
     m.support(3, 4, 4, 4);
     m.joint_load(2, 'L', 'z', 0);

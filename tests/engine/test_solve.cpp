@@ -65,8 +65,8 @@ protected:
         m.joint(0, 0);
         m.joint(100, 0);
         m.joint(200, 0);
-        m.member(1, 2, 10, 50, 1000, 1 << 11);
-        m.member(2, 3, 10, 50, 1000, 1 << 5);
+        m.member(1, 2, 10, 50, 1000, release_moment_j);
+        m.member(2, 3, 10, 50, 1000, release_moment_i);
         m.support(1, 4, 4, 4);
         m.support(3, 4, 4, 4);
         m.joint_load(2, 'L', 'Y', -10);
@@ -83,7 +83,7 @@ class Mechanism : public Solve, public ::testing::WithParamInterface<sway_case> 
 TEST_P(Mechanism, LocksTheBaseRotationAndSolvesTheRest)
 {
     const sway_case& c = GetParam();
-    portal(c.h, c.area, c.inertia, c.modulus, (1 << 5) | (1 << 11), 0);
+    portal(c.h, c.area, c.inertia, c.modulus, release_moment_i | release_moment_j, 0);
     m.joint_load(2, 'L', 'X', c.load);
     for (int pass = 0; pass < 2; ++pass) {
         solve_model();
@@ -322,7 +322,7 @@ void sway_mechanism(model& m)
     m.joint(100, 100);
     m.joint(100, 0);
     m.member(1, 2, 10, 50, 1000);
-    m.member(2, 3, 10, 50, 1000, (1 << 5) | (1 << 11));
+    m.member(2, 3, 10, 50, 1000, release_moment_i | release_moment_j);
     m.member(4, 3, 10, 50, 1000);
     m.support(1, 4, 4, 0);
     m.support(4, 4, 4, 0);
@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2016, "M2"},
         error_case{"FirstRefusedPointLoadNamesItsMember",
                    [](model& m) {
-                       stable_beam(m, (1 << 1) | (1 << 7));
+                       stable_beam(m, release_shear_i | release_shear_j);
                        m.member(2, 2, 10, 50, 1000);
                        m.point_load(2, 'Y', -1, 0);
                        m.point_load(1, 'Y', -1, 50);
@@ -420,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2016, "M2"},
         error_case{"ShearReleasedAtBothEnds",
                    [](model& m) {
-                       stable_beam(m, (1 << 1) | (1 << 7));
+                       stable_beam(m, release_shear_i | release_shear_j);
                        m.point_load(1, 'Y', -1, 50);
                    },
                    2018, "M1"},
@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](model& m) {
                        m.joint(0, 0);
                        m.joint(100, 0);
-                       m.member(1, 2, 10, 50, 1000, 1 << 6);
+                       m.member(1, 2, 10, 50, 1000, release_axial_j);
                        m.support(1, 1, 1, 1);
                        m.support(2, 0, 1, 1);
                        units_factors[4] = 0;
@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         error_case{"Cancel", [](model& m) { stable_beam(m); }, 2062, ""},
         error_case{"TorqueOnTorsionFreeMember",
                    [](model& m) {
-                       stable_beam(m, (1 << 3) | (1 << 9));
+                       stable_beam(m, release_torsion_i | release_torsion_j);
                        m.point_load(1, 125, 5, 50);
                    },
                    2080, "M1"}),
@@ -583,18 +583,23 @@ TEST_P(ReleasedBending, RotationWithoutStiffnessIsLocked)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReleasedBending,
     ::testing::Values(
-        residue_case{"ShearAtIMomentAtJWithMoment", (1 << 1) | (1 << 11), false, true, 1, " 1 5 \n"},
-        residue_case{"ShearAtIMomentAtJListed", (1 << 1) | (1 << 11), false, false, 0, " 1 5 \n"},
-        residue_case{"ShearAtIMomentAtJQuiet", (1 << 1) | (1 << 11), false, false, 1, ""},
-        residue_case{"MomentAtIShearAtJWithMoment", (1 << 5) | (1 << 7), true, true, 1, " 2 5 \n"},
-        residue_case{"MomentAtIShearAtJListed", (1 << 5) | (1 << 7), true, false, 0, " 2 5 \n"}),
+        residue_case{"ShearAtIMomentAtJWithMoment", release_shear_i | release_moment_j,
+                     false, true, 1, " 1 5 \n"},
+        residue_case{"ShearAtIMomentAtJListed", release_shear_i | release_moment_j,
+                     false, false, 0, " 1 5 \n"},
+        residue_case{"ShearAtIMomentAtJQuiet", release_shear_i | release_moment_j,
+                     false, false, 1, ""},
+        residue_case{"MomentAtIShearAtJWithMoment", release_moment_i | release_shear_j,
+                     true, true, 1, " 2 5 \n"},
+        residue_case{"MomentAtIShearAtJListed", release_moment_i | release_shear_j,
+                     true, false, 0, " 2 5 \n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Solve, ReleasedMemberKeepsNoResidueInItsMatrix)
 {
     m.joint(0, 0);
     m.joint(3, 0);
-    m.member(1, 2, 10, 10000, 29000, (1 << 1) | (1 << 11));
+    m.member(1, 2, 10, 10000, 29000, release_shear_i | release_moment_j);
     double k[144], length = 0;
     local_member_stiffness(0, k, &length);
     // Only the axial terms are left.
@@ -695,9 +700,9 @@ namespace {
 // load) wrote before.
 TEST_F(Solve, VectorAndPlainStationsWriteTheSameRecords)
 {
-    portal(100, 10, 50, 1000, (1 << 5), 4);
+    portal(100, 10, 50, 1000, release_moment_i, 4);
     m.joint(160, 60);
-    m.member(3, 5, 8, 40, 1000, 1 << 11);
+    m.member(3, 5, 8, 40, 1000, release_moment_j);
     m.support(5, 0, 4, 0);
     m.point_load(2, 'Y', -5, 30);
     m.point_load(4, point_moment_dir, 20, -40);
