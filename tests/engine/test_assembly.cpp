@@ -270,4 +270,26 @@ TEST_F(Assembly, StepsMatchThePlainRulesOnRandomFrames)
     EXPECT_GT(assembled, 100);
 }
 
+// An active member that names joints beyond the model leaves the walk to the plain scans of
+// every member (the index of the members at each joint takes only joints in range): it must
+// order the joints as the rule does. (Such a member is refused before a solve comes here.)
+TEST_F(Assembly, WalkOverAMemberOutOfRangeIsThePlainOne)
+{
+    std::mt19937 random(2102);
+    for (int round = 0; round < 100; ++round) {
+        random_frame(m, random);
+        SCOPED_TRACE(round);
+        bm_data[member_count] = bm_data[0];
+        bm_data[member_count].i_joint = joint_count + 3;
+        bm_data[member_count].j_joint = joint_count + 4;
+        bm_data[member_count].flags |= bmf_active;
+        ++member_count;
+        pending_error = 0;
+        find_start_joint();
+        band_min();
+        ASSERT_EQ(pending_error, 0);
+        EXPECT_EQ(std::vector<int>(pwave, pwave + joint_count), plain_wave());
+    }
+}
+
 } // namespace
