@@ -77,8 +77,8 @@ double place(double stored, double l)
 
 void add_to_vector(int member_index, const double local[12], const member_base& b)
 {
-    // Only the plane slots (X, Y, rotation about Z) ever have equations: their part of
-    // transform_12, mode 1, for each end (the rotation's axis z is global Z).
+    // Only the plane slots (X, Y, rotation about Z) ever have equations: each end's forces
+    // and its moments turned into global axes, R' v with R's rows the axes x, y and z.
     const bm_rec& m = bm_data[member_index];
     const int joints[2] = {m.i_joint, m.j_joint};
     for (int end = 0; end < 2; ++end) {
@@ -179,13 +179,13 @@ void member_base_values(int member_index, member_base* b)
     b->axial_state =
         (m.releases & release_axial_i ? 1 : 0) | (m.releases & release_axial_j ? 2 : 0);
     b->unstable = b->axial_state == 3 || b->in_plane_case == -99 || b->out_of_plane_case == -99;
-    // resolve_load_direction's parts for a unit load, in load_dir_index order.
-    const double c = b->x[0], s = b->x[1];
-    const double axial[7] = {0, c, s, 1, 0, std::fabs(s) * c, std::fabs(c) * s};
-    const double shear[7] = {0, -s, c, 0, 1, -std::fabs(s) * s, std::fabs(c) * c};
-    for (int d = 0; d < 7; ++d) {
-        b->dir_axial[d] = axial[d];
-        b->dir_shear[d] = shear[d];
+    // The parts of a unit load in each direction, by load_dir_index.
+    b->dir_axial[0] = b->dir_shear[0] = 0;
+    for (int code : {'X', 'Y', 'x', 'y', 'L', 'V'}) {
+        const int d = load_dir_index(code);
+        double a2 = 0, v2 = 0;
+        resolve_load_direction(1, 1, code, b->x, b->y, b->z, &b->dir_axial[d], &a2,
+                               &b->dir_shear[d], &v2);
     }
 }
 

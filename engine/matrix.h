@@ -28,5 +28,4 @@ void free_stiff_matrix();
 // Releases every array of the analysis (shutdown).
 void free_engine_arrays();
 
-inline int column_height(int c) { return sumhts[c - 1] - (c > 1 ? sumhts[c - 2] : 0); }
 inline int diag_pos(int c) { return sumhts[c - 1] - 1; }

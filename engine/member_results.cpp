@@ -51,9 +51,6 @@ constexpr double station_rise_share = 0.99;
 // A member at least this long (an inch, with room for rounding) has ratios L / e above the
 // limit wherever its deflection is too small to measure: they need no test.
 constexpr double ratio_limit_length = 1.000001;
-// A distributed load is uniform over the full length when its start lies within this of 0,
-// its end within this of L and its intensities within a squared difference of this.
-constexpr double uniform_tolerance = 1e-8;
 
 // The tables of the last solve are refilled in place when they are still there and of the
 // same size; a results clearing releases them. Every record is written, none cleared first.
@@ -358,7 +355,7 @@ __attribute__((always_inline)) inline void end_quantities(const member_base& b,
             u[p] = e > 0 ? vector[e - 1] : 0;
         }
     }
-    // d = u in local axes (the plane slots of transform_12, mode 2; the rotation's axis is
+    // d = u in local axes, R u with R's rows the axes x, y and z (the rotation's axis is
     // global Z for every member joined to an equation).
     for (int end = 0; end < 6; end += 3) {
         const double gx = u[end], gy = u[end + 1];
@@ -1036,43 +1033,6 @@ bool have_avx2_fma()
 #else
     return false;
 #endif
-}
-
-void zero_small_value(double* values, int index)
-{
-    values[index] = zeroed(values[index]);
-}
-
-void member_has_point_loads(int member, int* out)
-{
-    *out = 0;
-    for (int r = 0; r < point_load_count && !*out; ++r)
-        *out = all_point_loads[r].member == member;
-}
-
-void classify_dist_loads(int member, int* kind, double l, uniform_load* list)
-{
-    *kind = 0;
-    int count = 0;
-    for (int r = 0; r < dist_load_count; ++r) {
-        const dist_load_rec& d = all_direct_dist_loads[r];
-        if (d.member != member)
-            continue;
-        const double x1 = d.x_start < 0 ? -d.x_start / 100 * l : d.x_start * units_factors[0];
-        const double x2 = d.x_end == 0 ? l
-                          : d.x_end < 0 ? -d.x_end / 100 * l
-                                        : d.x_end * units_factors[0];
-        const double dw = d.w_start - d.w_end;
-        const bool uniform = x1 * x1 < uniform_tolerance * uniform_tolerance &&
-                             std::fabs(x2 - l) < uniform_tolerance &&
-                             dw * dw < uniform_tolerance;
-        if (!uniform || count == uniform_list_size - 1) {
-            *kind = 1;
-            return;
-        }
-        list[count++] = {d.w_start, d.dir};
-        *kind = 2;
-    }
 }
 
 void calc_member_results()

@@ -144,8 +144,6 @@ const member_plane* member_planes_now();
 void add_support_stiffness();
 void add_bc_stiffness(int code, double value, int slot_index, int kind);
 void add_diag_stiffness(double value, int slot_index);
-void transform_12(double a[12], double b[12], const double x[3], const double y[3],
-                  const double z[3], int mode);
 
 // loads.cpp
 void release_cases(int release_code, int* in_plane, int* out_of_plane);
@@ -286,15 +284,3 @@ extern member_results_summary member_summary;
 extern bool vector_stations;
 // The processor has AVX2 and FMA.
 bool have_avx2_fma();
-void zero_small_value(double* values, int index);
-// 1 in *out when a point load names the 1-based member.
-void member_has_point_loads(int member, int* out);
-// A full-length uniform distributed load: its intensity (stored units) and direction code.
-struct uniform_load {
-    double w;
-    int dir;
-};
-constexpr int uniform_list_size = 1002;
-// *kind: 0 no distributed load names the 1-based member; 2 all of them (at most 1001) are
-// uniform over the full length l (base units), collected into list; 1 otherwise.
-void classify_dist_loads(int member, int* kind, double l, uniform_load* list);

@@ -318,22 +318,6 @@ void member_stiffness_of(int member_index, const member_base& b, double k[144])
     expand_plane(global, k);
 }
 
-void transform_12(double a[12], double b[12], const double x[3], const double y[3],
-                  const double z[3], int mode)
-{
-    for (int g = 0; g < 12; g += 3) {
-        if (mode == 1) {
-            for (int c = 0; c < 3; ++c)
-                b[g + c] = x[c] * a[g] + y[c] * a[g + 1] + z[c] * a[g + 2];
-        } else {
-            const double* v = b + g;
-            a[g] = x[0] * v[0] + x[1] * v[1] + x[2] * v[2];
-            a[g + 1] = y[0] * v[0] + y[1] * v[1] + y[2] * v[2];
-            a[g + 2] = z[0] * v[0] + z[1] * v[1] + z[2] * v[2];
-        }
-    }
-}
-
 namespace {
 
 // The exchanges of the selection sort below, found without its quadratic scans: the

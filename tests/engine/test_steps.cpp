@@ -452,38 +452,6 @@ TEST_F(Steps, InactiveMemberHasZeroUnlistedRecords)
 
 namespace {
 
-TEST_F(Steps, DistributedLoadsAreClassifiedForTheClosedForms)
-{
-    m.joint(0, 0);
-    m.joint(10, 0);
-    m.member(1, 2, 1, 10, 100);
-    m.member(1, 2, 1, 10, 100);
-    m.member(1, 2, 1, 10, 100);
-    m.dist_load(1, 'Y', -2, -2);
-    m.dist_load(1, 'X', 1, 1, 0, 10);
-    m.dist_load(2, 'Y', -2, -2, 0, 5);
-    std::vector<uniform_load> list(uniform_list_size);
-    int kind = -1;
-    classify_dist_loads(1, &kind, 10, list.data());
-    EXPECT_EQ(kind, 2);
-    EXPECT_EQ(list[0].w, -2);
-    EXPECT_EQ(list[1].dir, 'X');
-    classify_dist_loads(2, &kind, 10, list.data());
-    EXPECT_EQ(kind, 1);
-    classify_dist_loads(3, &kind, 10, list.data());
-    EXPECT_EQ(kind, 0);
-    m.point_load(2, 'Y', -1, 5);
-    int has = -1;
-    member_has_point_loads(2, &has);
-    EXPECT_EQ(has, 1);
-    member_has_point_loads(1, &has);
-    EXPECT_EQ(has, 0);
-}
-
-} // namespace
-
-namespace {
-
 struct all_entry_case {
     int code;
     double expected_tip;
