@@ -72,6 +72,24 @@ inline void overflowing_cantilever(model& m, double length = 1e100)
     m.dist_load(1, 'Y', -2, -2);
 }
 
+inline const react_rec* reaction_of(int joint)
+{
+    for (int r = 0; r < react_count; ++r)
+        if (react_results[r].joint == joint)
+            return &react_results[r];
+    return nullptr;
+}
+
+inline const force_rec& force_at(int member, int point)
+{
+    return force_results[(member - 1) * result_points + point];
+}
+
+inline const disp_rec& disp_at(int member, int point)
+{
+    return disp_results[(member - 1) * result_points + point];
+}
+
 // A parabolic arch of 10 joints over a span of 360 in with a rise of 144 in (A 6.35, I 366.9,
 // E 10000), fixed at both ends, 1 k down at joint 4. Member 3 is released at end I in shear
 // and moment (34); as a mechanism, member 9 also at end J axially and in moment (2116), so
@@ -97,24 +115,6 @@ inline void released_arch(model& m, double ratio, bool mechanism, double inch = 
     m.support(1, 4, 4, 4);
     m.support(10, 4, 4, 4);
     m.joint_load(4, 'L', 'Y', -1 * kip);
-}
-
-inline const react_rec* reaction_of(int joint)
-{
-    for (int r = 0; r < react_count; ++r)
-        if (react_results[r].joint == joint)
-            return &react_results[r];
-    return nullptr;
-}
-
-inline const force_rec& force_at(int member, int point)
-{
-    return force_results[(member - 1) * result_points + point];
-}
-
-inline const disp_rec& disp_at(int member, int point)
-{
-    return disp_results[(member - 1) * result_points + point];
 }
 
 } // namespace engine_test
