@@ -117,4 +117,17 @@ inline void released_arch(model& m, double ratio, bool mechanism, double inch = 
     m.joint_load(4, 'L', 'Y', -1 * kip);
 }
 
+// Two members A (0, 0) - B (100, 0) - C (200, 0) (A 10, I 50, E 1000) fixed at A and C and
+// hinged on both sides of B, whose rotation nothing holds.
+inline void beam_hinged_at_middle(model& m)
+{
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.joint(200, 0);
+    m.member(1, 2, 10, 50, 1000, release_moment_j);
+    m.member(2, 3, 10, 50, 1000, release_moment_i);
+    m.support(1, 4, 4, 4);
+    m.support(3, 4, 4, 4);
+}
+
 } // namespace engine_test

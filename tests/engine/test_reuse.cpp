@@ -358,17 +358,11 @@ struct load_edit_case {
     double before, after; // the value of the first joint load
 };
 
-// A beam A (0, 0), B (100, 0), C (200, 0) fixed at A and C, hinged at B on both sides, with a
-// joint moment at B: the quiet locking lists B's free rotation only while the moment acts.
+// The beam hinged at its middle joint B, with a joint moment at B: the quiet locking lists B's
+// free rotation only while the moment acts.
 void hinged_beam(model& m)
 {
-    m.joint(0, 0);
-    m.joint(100, 0);
-    m.joint(200, 0);
-    m.member(1, 2, 10, 50, 1000, release_moment_j);
-    m.member(2, 3, 10, 50, 1000, release_moment_i);
-    m.support(1, 4, 4, 4);
-    m.support(3, 4, 4, 4);
+    beam_hinged_at_middle(m);
     m.joint_load(2, 'L', 'z', 0);
     m.joint_load(2, 'L', 'Y', -3);
 }

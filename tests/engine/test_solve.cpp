@@ -62,13 +62,7 @@ protected:
     // Two members fixed at the outer joints, hinged on both sides of the middle joint.
     void hinged_continuous_beam()
     {
-        m.joint(0, 0);
-        m.joint(100, 0);
-        m.joint(200, 0);
-        m.member(1, 2, 10, 50, 1000, release_moment_j);
-        m.member(2, 3, 10, 50, 1000, release_moment_i);
-        m.support(1, 4, 4, 4);
-        m.support(3, 4, 4, 4);
+        beam_hinged_at_middle(m);
         m.joint_load(2, 'L', 'Y', -10);
     }
 };
