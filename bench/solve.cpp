@@ -50,8 +50,8 @@ void build_frame()
             split(grid[level][col], grid[level + 1][col], 800, 0, 0);
     for (int level = 1; level < 3; ++level)
         for (int bay = 0; bay < 2; ++bay)
-            split(grid[level][bay], grid[level][bay + 1], 1200, level == 2 ? 1 << 5 : 0,
-                  level == 2 ? 1 << 11 : 0);
+            split(grid[level][bay], grid[level][bay + 1], 1200, level == 2 ? release_moment_i : 0,
+                  level == 2 ? release_moment_j : 0);
     frame.joint(600, 0);
     frame.support(grid[0][0], 4, 4, 4);
     frame.support(grid[0][1], 4, 4, 2, 0, 0, 5e6);
@@ -152,11 +152,19 @@ void BM_SolveWithEnforcedDisplacement(benchmark::State& state)
 BENCHMARK(BM_SolveWithEnforcedDisplacement)->Unit(benchmark::kMicrosecond);
 
 // The station results alone (97 stations on each of the 50 members), the part of every solve
-// that neither the factor nor the load count changes.
+// that neither the factor nor the load count changes: as within a solve with the factor kept,
+// the members held and the load vector formed and solved first, so that they take the loads
+// and member planes that solve prepared (on their own they would go through the load records
+// again).
 void BM_MemberResultsOnly(benchmark::State& state)
 {
     prepare(static_cast<int>(state.range(0)));
     solve_model();
+    if (!matrix_current)
+        state.SkipWithError("the factor was not kept");
+    const member_bases_hold hold(true);
+    assemble_load_vector();
+    back_substitute();
     for (auto _ : state) {
         calc_member_results();
         benchmark::DoNotOptimize(disp_results);

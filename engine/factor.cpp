@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cmath>
 #include <string>
 #include <new>
 #include <vector>
@@ -181,6 +182,70 @@ const skyline_loops& loops()
     return plain;
 }
 
+// A mechanism's stiffness v'Kv is rounding against the magnitudes |v|'|K||v| that cancel in
+// it, about 1e-17 of them; a stable structure keeps its softest stiffness, 1e-12 of them and
+// more at a stiffness ratio of 1e9.
+constexpr double mechanism_stiffness_ratio = 1e-13;
+
+// The second look at the pivot of column j (pivot[j]) that passed the pivot test but is small
+// against its assembled diagonal K(j, j) (k[base[j] + j], not yet overwritten): whether it is
+// a mechanism's rounding. The factor gives the displacements v of the first j equations that
+// they cannot resist, v(j) = 1 and U v = e_j (one back substitution of the unit vector); their
+// stiffness v'Kv is taken from the stiffness itself, the members' matrices and what the
+// diagonal holds besides (supports, penalties, locks), not from the factor, whose rounding is
+// what is in question.
+bool mechanism_pivot(const double* k, const profile_layout& layout, const double* pivot, int j)
+{
+    const int* const top = layout.top.data();
+    const int* const base = layout.base.data();
+    std::vector<double> v(std::size_t(j) + 1, 0.0);
+    v[j] = 1;
+    for (int c = j; c >= 2; --c) {
+        const double vc = v[c];
+        const double* col = k + base[c];
+        for (int i = top[c]; vc != 0 && i < c; ++i)
+            v[i] -= col[i] * vc;
+    }
+    // The diagonal as the factor stands for it (the locks' stiffness included), less what the
+    // members add to it below.
+    std::vector<double> rest(std::size_t(j) + 1, 0.0);
+    rest[j] = k[base[j] + j];
+    for (int m = 1; m < j; ++m) {
+        const double* col = k + base[m];
+        double kmm = pivot[m];
+        for (int i = top[m]; i < m; ++i)
+            kmm += col[i] * col[i] * pivot[i];
+        rest[m] = kmm;
+    }
+    double stiffness = 0, magnitudes = 0;
+    const member_base* const bases = member_bases();
+    for (int mi = 0; mi < member_count; ++mi) {
+        double ke[36];
+        int eq[6];
+        if (!assembled_member_plane(mi, bases[mi], ke, eq))
+            continue;
+        double ve[6];
+        for (int r = 0; r < 6; ++r) {
+            const bool taken = eq[r] > 0 && eq[r] <= j;
+            ve[r] = taken ? v[eq[r]] : 0;
+            if (taken)
+                rest[eq[r]] -= ke[r * 6 + r];
+        }
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 6; ++c) {
+                const double term = ve[r] * ke[r * 6 + c] * ve[c];
+                stiffness += term;
+                magnitudes += std::fabs(term);
+            }
+    }
+    for (int m = 1; m <= j; ++m) {
+        const double term = rest[m] * v[m] * v[m];
+        stiffness += term;
+        magnitudes += std::fabs(term);
+    }
+    return stiffness <= mechanism_stiffness_ratio * magnitudes;
+}
+
 // Locks the pivot of column j (col_j[i] is entry (i, j)): the lock value takes its place and
 // the equation is listed. False when listing it failed.
 bool lock_pivot(double* col_j, double* pivot, int j)
@@ -270,19 +335,20 @@ void log_locked_dof(int equation)
 
 void check_stiff_diagonal()
 {
-    silent_locks = 0;
+    load_decided_locks = 0;
     const int* const ends = sumhts; // entry (e, e) lies at sumhts[e - 1] - 1
     double* const k = stiff_matrix;
     for (int e = 1; e <= equation_count; ++e) {
         double& d = k[ends[e - 1] - 1];
-        if (d >= 1e-8)
+        if (d >= model_tolerance)
             continue;
         const bool rotation = rotational_equation(e);
         d = lock_value();
         // A rotation is locked without listing only while no joint moment acts on it.
-        if (rotation && lockinconsequential && vector[e - 1] == 0) {
-            silent_locks = 1;
-            continue;
+        if (rotation && lockinconsequential) {
+            load_decided_locks = 1;
+            if (vector[e - 1] == 0)
+                continue;
         }
         log_locked_dof(e);
         if (pending_error)
@@ -310,11 +376,21 @@ void decompose_stiff()
     const skyline_loops& run = loops();
     int highest_top = 1; // the largest first row of the columns before j
     for (int j = 2; j <= equation_count;) {
-        const int unstable = run.factor_columns(k, layout.top.data(), layout.base.data(),
-                                                pivot.data(), j, equation_count, &highest_top);
-        if (unstable <= 0 || !lock_pivot(k + layout.base[unstable], pivot.data(), unstable))
+        const int found = run.factor_columns(k, layout.top.data(), layout.base.data(),
+                                             pivot.data(), j, equation_count, &highest_top);
+        if (found <= 0)
             return;
-        j = unstable + 1;
+        // The pivot handed back is locked when it fails the pivot test or its second look
+        // finds a mechanism, else kept as it is.
+        double* const col = k + layout.base[found];
+        if (unstable_pivot(pivot[found], col[found]) ||
+            mechanism_pivot(k, layout, pivot.data(), found)) {
+            if (!lock_pivot(col, pivot.data(), found))
+                return;
+        } else {
+            col[found] = pivot[found];
+        }
+        j = found + 1;
     }
 }
 
@@ -338,8 +414,8 @@ void back_substitute()
     const skyline_loops& run = loops();
     run.forward_reduce(k, plan, v);
     progress_begin("Back Substitute...", n);
-    // Every entry divided by its pivot first; the highest pivot below 1e-8 ends the pass where
-    // the backward loop would meet it, after the same progress steps.
+    // Every entry divided by its pivot first; the highest pivot below smallest_pivot ends the
+    // pass where the backward loop would meet it, after the same progress steps.
     const int small = run.divide_by_pivots(k, layout.pivot_at.data(), v, n);
     for (int c = n / 3 * 3; c >= std::max(small, 2); c -= 3)
         if (progress_step())

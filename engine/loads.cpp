@@ -14,12 +14,24 @@
 
 namespace {
 
+// A point load is never exactly at an end: one at or beyond an end is moved in by this
+// fraction of the member's length.
+constexpr double point_load_end_clearance = 1e-05;
+// A distributed load gives no axial end loads to a member no longer than this (base units)...
+constexpr double axial_end_load_length = 1e-06;
+// ... and no bending end loads to one no longer than this.
+constexpr double bending_end_load_length = 1e-07;
+// A diagonal that holds this fraction of a settlement's penalty holds one already (a Reaction
+// support's, or another settlement's): a direction is penalized once.
+constexpr double penalty_held = 0.999;
+
 // Condenses the released bending directions (shear I, moment I, shear J, moment J) out of the
 // consistent end loads q through the element's bending stiffness.
 void condense_end_loads(double q[4], int releases, double l)
 {
-    static constexpr int bits[4] = {1, 5, 7, 11};
-    if (!(releases & (1 << 1 | 1 << 5 | 1 << 7 | 1 << 11)))
+    static constexpr int32_t bits[4] = {release_shear_i, release_moment_i, release_shear_j,
+                                        release_moment_j};
+    if (!(releases & (bits[0] | bits[1] | bits[2] | bits[3])))
         return; // nothing released in bending
     const double l2 = l * l, l3 = l2 * l;
     double k[4][4] = {{12 / l3, 6 / l2, -12 / l3, 6 / l2},
@@ -28,10 +40,10 @@ void condense_end_loads(double q[4], int releases, double l)
                       {6 / l2, 2 / l, -6 / l2, 4 / l}};
     double original[4] = {k[0][0], k[1][1], k[2][2], k[3][3]};
     for (int r = 0; r < 4; ++r) {
-        if (!(releases & (1 << bits[r])))
+        if (!(releases & bits[r]))
             continue;
         const double krr = k[r][r];
-        if (krr > 1e-10 * original[r]) {
+        if (krr > released_stiffness_ratio * original[r]) {
             for (int i = 0; i < 4; ++i) {
                 if (i == r)
                     continue;
@@ -65,8 +77,8 @@ double place(double stored, double l)
 
 void add_to_vector(int member_index, const double local[12], const member_base& b)
 {
-    // Only the plane slots (X, Y, rotation about Z) ever have equations: their part of
-    // transform_12, mode 1, for each end (the rotation's axis z is global Z).
+    // Only the plane slots (X, Y, rotation about Z) ever have equations: each end's forces
+    // and its moments turned into global axes, R' v with R's rows the axes x, y and z.
     const bm_rec& m = bm_data[member_index];
     const int joints[2] = {m.i_joint, m.j_joint};
     for (int end = 0; end < 2; ++end) {
@@ -129,9 +141,11 @@ int release_case(int shear_i, int moment_i, int shear_j, int moment_j)
 
 void release_cases(int release_code, int* in_plane, int* out_of_plane)
 {
-    auto bit = [release_code](int k) { return (release_code >> k) & 1; };
-    *in_plane = release_case(bit(1), bit(5), bit(7), bit(11));
-    *out_of_plane = release_case(bit(2), bit(4), bit(8), bit(10));
+    auto bit = [release_code](release_flag f) { return (release_code & f) ? 1 : 0; };
+    *in_plane = release_case(bit(release_shear_i), bit(release_moment_i), bit(release_shear_j),
+                             bit(release_moment_j));
+    *out_of_plane = release_case(bit(release_shear_z_i), bit(release_moment_y_i),
+                                 bit(release_shear_z_j), bit(release_moment_y_j));
 }
 
 void resolve_load_direction(double w1, double w2, int code, const double x[3],
@@ -162,15 +176,16 @@ void member_base_values(int member_index, member_base* b)
     b->length *= units_factors[0];
     b->releases = m.releases;
     release_cases(m.releases, &b->in_plane_case, &b->out_of_plane_case);
-    b->axial_state = (m.releases & 1) | ((m.releases >> 6) & 1) << 1;
+    b->axial_state =
+        (m.releases & release_axial_i ? 1 : 0) | (m.releases & release_axial_j ? 2 : 0);
     b->unstable = b->axial_state == 3 || b->in_plane_case == -99 || b->out_of_plane_case == -99;
-    // resolve_load_direction's parts for a unit load, in load_dir_index order.
-    const double c = b->x[0], s = b->x[1];
-    const double axial[7] = {0, c, s, 1, 0, std::fabs(s) * c, std::fabs(c) * s};
-    const double shear[7] = {0, -s, c, 0, 1, -std::fabs(s) * s, std::fabs(c) * c};
-    for (int d = 0; d < 7; ++d) {
-        b->dir_axial[d] = axial[d];
-        b->dir_shear[d] = shear[d];
+    // The parts of a unit load in each direction, by load_dir_index.
+    b->dir_axial[0] = b->dir_shear[0] = 0;
+    for (int code : {'X', 'Y', 'x', 'y', 'L', 'V'}) {
+        const int d = load_dir_index(code);
+        double a2 = 0, v2 = 0;
+        resolve_load_direction(1, 1, code, b->x, b->y, b->z, &b->dir_axial[d], &a2,
+                               &b->dir_shear[d], &v2);
     }
 }
 
@@ -192,15 +207,16 @@ inline int point_load_parts(const point_load_rec& p, const member_base& b, membe
     double x = place(p.location, l);
     x = x > l ? l : x < 0 ? 0 : x;
     if (x >= l)
-        x = 0.99999 * l;
+        x = (1 - point_load_end_clearance) * l;
     else if (x <= 0)
-        x = 1e-05 * l;
+        x = point_load_end_clearance * l;
     // value times the unit load's parts: what resolve_load_direction gives.
     const int d = load_dir_index(p.dir);
     if (moment)
-        *out = {2, x, 0, 0, value, 0, 0, 0, 0, 0, 0};
+        *out = {load_point_moment, x, 0, 0, value, 0, 0, 0, 0, 0, 0};
     else
-        *out = {1, x, value * b.dir_axial[d], value * b.dir_shear[d], 0, 0, 0, 0, 0, 0, 0};
+        *out = {load_point_force, x, value * b.dir_axial[d], value * b.dir_shear[d], 0, 0, 0, 0,
+                0, 0, 0};
     return 1;
 }
 
@@ -219,7 +235,7 @@ inline int dist_load_parts(const dist_load_rec& d, const member_base& b, member_
     const double w1 = d.w_start * units_factors[7], w2 = d.w_end * units_factors[7];
     const int k = load_dir_index(d.dir);
     const double ca = b.dir_axial[k], cv = b.dir_shear[k];
-    *out = {3, 0, 0, 0, 0, x1, x2, w1 * ca, w2 * ca, w1 * cv, w2 * cv};
+    *out = {load_distributed, 0, 0, 0, 0, x1, x2, w1 * ca, w2 * ca, w1 * cv, w2 * cv};
     return 1;
 }
 
@@ -275,11 +291,11 @@ inline void add_raw_dist_load(const member_load& load, double l, raw_end_loads& 
     const double axial_i = extent * (am * (1 - tm) - ad * d3);
     const double s0 = vm, s1 = vm * tm + vd * d3, s2 = vm * (tm2 + d2_3) + vd * (2 * tm * d3),
                  s3 = vm * (tm2 * tm + tm * (3 * d2_3)) + vd * (tm2 * d + d * d * d * 0.2);
-    if (l > 1e-06) {
+    if (l > axial_end_load_length) {
         sum.axial_i += axial_i;
         sum.axial_total += (load.a1 + load.a2) * extent / 2;
     }
-    if (l > 1e-07) {
+    if (l > bending_end_load_length) {
         sum.force[0] += s0;
         sum.force[1] += s1;
         sum.force[2] += s2;
@@ -295,7 +311,7 @@ constexpr int torque_dir = 125;
 // A member's first load record of the pass: nothing summed yet.
 inline void first_record(member_loading& ml)
 {
-    ml.state = 1;
+    ml.state = loading_named;
     ml.marks = 0;
     ml.torque_refused = false;
     ml.torque_marks = 0;
@@ -309,8 +325,8 @@ __attribute__((always_inline)) inline void take_part(member_loading& ml, unsigne
                                                      const member_load& load, bool out_of_plane)
 {
     station_bins& bins = ml.bins;
-    if (ml.state != 2) {
-        ml.state = 2;
+    if (ml.state != loading_taking_part) {
+        ml.state = loading_taking_part;
         bins.at_station = store.sums.data() + std::size_t(mi) * store.points;
         bins.touched = store.touched.data() + std::size_t(mi) * store.words;
         bins.xs = store.xs.data() + std::size_t(mi) * (store.points + 1);
@@ -346,7 +362,7 @@ __attribute__((always_inline)) inline bool loads_pass(const Rec* recs, int count
         if (mi >= members)
             continue;
         member_loading& ml = loads[mi];
-        if (ml.state == 0)
+        if (ml.state == loading_unnamed)
             first_record(ml);
         const bm_rec& m = bm_data[mi];
         if ((m.flags & bmf_active) && !take(rec, m, bases[mi], ml, mi))
@@ -362,7 +378,7 @@ __attribute__((always_inline)) inline bool take_point_load(const point_load_rec&
                                                            member_loading& ml, unsigned mi)
 {
     const int releases = m.releases;
-    if (p.dir == torque_dir && (releases & (1 << 3)) && (releases & (1 << 9)) &&
+    if (p.dir == torque_dir && (releases & release_torsion_i) && (releases & release_torsion_j) &&
         !ml.torque_refused) {
         ml.torque_refused = true;
         ml.torque_marks = ml.marks;
@@ -373,7 +389,7 @@ __attribute__((always_inline)) inline bool take_point_load(const point_load_rec&
         return true;
     if (got > 1)
         return refuse(mi, got);
-    if (load.kind == 2)
+    if (load.kind == load_point_moment)
         add_raw_point_moment(load, b.length, ml.sum);
     else
         add_raw_point_force(load, b.length, ml.sum);
@@ -437,7 +453,7 @@ void begin_member_loads()
 {
     store.members.resize(std::size_t(member_count));
     for (member_loading& ml : store.members)
-        ml.state = 0;
+        ml.state = loading_unnamed;
     store.points = result_points;
     store.words = (result_points + 63) / 64;
     store.sums.resize(std::size_t(member_count) * store.points);
@@ -451,7 +467,7 @@ void form_member_end_loads()
     store.end_loads.resize(std::size_t(member_count) * 12);
     const member_base* const b = member_bases();
     for (int m = 0; m < member_count; ++m) {
-        if (store.members[std::size_t(m)].state != 2)
+        if (store.members[std::size_t(m)].state != loading_taking_part)
             continue;
         double* const f = store.end_loads.data() + std::size_t(m) * 12;
         clear_terms(f, 12);
@@ -473,9 +489,9 @@ int prepare_dist_load(int record, const member_base& b, member_load* out)
 
 void add_raw_end_loads(const member_load& load, double l, raw_end_loads& sum)
 {
-    if (load.kind == 1)
+    if (load.kind == load_point_force)
         add_raw_point_force(load, l, sum);
-    else if (load.kind == 2)
+    else if (load.kind == load_point_moment)
         add_raw_point_moment(load, l, sum);
     else
         add_raw_dist_load(load, l, sum);
@@ -526,7 +542,7 @@ void joint_loads_to_vector()
             const double d = translation ? l.value * units_factors[11] : l.value;
             const double p = translation ? translational : rotational;
             double& diag = stiff_matrix[diag_pos(e)];
-            if (0.999 * p > diag)
+            if (penalty_held * p > diag)
                 diag += p;
             vector[e - 1] += d * p;
         }
@@ -588,7 +604,7 @@ const member_loading* gather_member_loads()
 const double* prepared_end_loads(int member_index)
 {
     if (std::size_t(member_index) >= store.members.size() ||
-        store.members[std::size_t(member_index)].state != 2)
+        store.members[std::size_t(member_index)].state != loading_taking_part)
         return no_end_loads;
     return store.end_loads.data() + std::size_t(member_index) * 12;
 }
@@ -609,7 +625,7 @@ void assemble_load_vector()
     form_member_end_loads();
     const member_base* const b = member_bases();
     for (int m = 0; m < member_count; ++m)
-        if (store.members[std::size_t(m)].state == 2)
+        if (store.members[std::size_t(m)].state == loading_taking_part)
             add_to_vector(m, store.end_loads.data() + std::size_t(m) * 12, b[m]);
     prepared_valid = bases_held;
 }

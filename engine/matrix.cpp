@@ -10,7 +10,7 @@ int max_column_height = 0;
 int profile_terms = 0;
 int start_joint = 1;
 int locks_logged = 0;
-int silent_locks = 0;
+int load_decided_locks = 0;
 
 void free_stiff_matrix()
 {

@@ -19,12 +19,13 @@ extern int max_column_height;
 extern int profile_terms;
 extern int start_joint;   // 1-based joint where the ordering starts
 extern int locks_logged;  // equations were locked and listed in the lock list
-extern int silent_locks;  // rotations locked without listing by the last diagonal check
+// The last diagonal check decided whether to list a locked rotation by its joint moment
+// (lockinconsequential): a factor holding such a lock belongs to those loads alone.
+extern int load_decided_locks;
 
 // Releases the factorized stiffness matrix kept between solves.
 void free_stiff_matrix();
 // Releases every array of the analysis (shutdown).
 void free_engine_arrays();
 
-inline int column_height(int c) { return sumhts[c - 1] - (c > 1 ? sumhts[c - 2] : 0); }
 inline int diag_pos(int c) { return sumhts[c - 1] - 1; }

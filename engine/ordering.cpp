@@ -137,7 +137,137 @@ struct joint_index {
         return true;
     }
 };
-joint_index wave_index;
+
+// The slaved directions: for joint j (0-based) and slot s, entry j x 6 + s is the master joint
+// (1-based) when that direction is slaved, else 0; empty when no direction is.
+std::vector<int> slave_masters()
+{
+    std::vector<int> masters;
+    for (int k = 0; k < boundary_count; ++k) {
+        const boundary_rec& e = boundary_codes[k];
+        if (e.joint < 1 || e.joint > joint_count)
+            continue;
+        for (int s = 0; s < 6; ++s) {
+            if (!(e.code[s] < 0 && -e.code[s] <= joint_count))
+                continue;
+            if (masters.empty())
+                masters.assign(std::size_t(joint_count + 10) * 6, 0);
+            masters[std::size_t(e.joint - 1) * 6 + s] = -e.code[s];
+        }
+    }
+    return masters;
+}
+
+// The joints that slaving ties to joint b (1-based) join the wave after those its members
+// reach: its masters, then the joints slaved to it; add(joint) puts one in the wave.
+template <typename Add>
+void add_slaving(int b, const std::vector<int>& masters, const int& count, Add add)
+{
+    if (masters.empty() || b <= 0 || b > joint_count)
+        return;
+    for (int s = 0; s < 6 && count < joint_count; ++s)
+        if (masters[std::size_t(b - 1) * 6 + s] > 0)
+            add(masters[std::size_t(b - 1) * 6 + s]);
+    for (int e = 0; e < joint_count * 6 && count < joint_count; ++e)
+        if (masters[std::size_t(e)] == b)
+            add(e / 6 + 1);
+}
+
+// The breadth-first walk of the ordering from pwave[0] into pwave, count joints so far: each
+// joint of the list in turn adds the joints its members reach and those slaving ties to it.
+// With every joint number in range, from the index built once and a flag per joint; the order
+// is that of the plain scans (a member met again from its other end would add a joint the
+// wave already holds, so the lists need no visited marks). False on Cancel.
+bool walk_indexed(joint_index& index, const std::vector<int>& masters, int& count)
+{
+    const int* const next = index.next.data();
+    const int* const far_joint = index.far_joint.data();
+    char* const in_wave = index.in_wave.data();
+    int* const wave = pwave;
+    in_wave[wave[0]] = 1;
+    const auto add = [&](int joint) {
+        if (in_wave[joint])
+            return;
+        in_wave[joint] = 1;
+        wave[count++] = joint;
+    };
+    for (int i = 0; i < joint_count && count < joint_count; ++i) {
+        if (progress_tick(i))
+            return false;
+        const int b = i < count ? wave[i] : 0;
+        if (b < 1)
+            continue;
+        // (Once the wave holds every joint, nothing more is added: no count test here.)
+        for (int p = index.head[b]; p >= 0; p = next[p]) {
+            const int far = far_joint[p];
+            if (!in_wave[far]) {
+                in_wave[far] = 1;
+                wave[count++] = far;
+            }
+        }
+        add_slaving(b, masters, count, add);
+    }
+    return true;
+}
+
+// The same walk by the plain scans: for each joint of the list every member not yet visited,
+// the list searched for each joint it adds. False on Cancel.
+bool walk_scanned(const std::vector<int>& masters, int& count)
+{
+    std::vector<virt_member> virt(std::size_t(member_count) + 10);
+    for (int m = 0; m < member_count; ++m)
+        virt[std::size_t(m)] = {bm_data[m].i_joint, bm_data[m].j_joint, 0, bm_data[m].flags};
+    int added = 0;
+    const auto add = [&](int joint) { add_to_wave(joint, pwave, &count, &added); };
+    for (int i = 0; i < joint_count && count < joint_count; ++i) {
+        if (progress_tick(i))
+            return false;
+        const int b = i < count ? pwave[i] : 0;
+        for (int m = 0; m < member_count && count < joint_count; ++m) {
+            virt_member& v = virt[std::size_t(m)];
+            if (v.visited || !(v.flags & bmf_active))
+                continue;
+            if (v.i_joint == b)
+                add(v.j_joint);
+            else if (v.j_joint == b)
+                add(v.i_joint);
+            else
+                continue;
+            v.visited = 1;
+        }
+        add_slaving(b, masters, count, add);
+    }
+    return true;
+}
+
+// The joints the walk never reached fill the tail of pwave from the end, the lowest number
+// last; listed(k): joint k is in the walk's list.
+template <typename Listed>
+void place_unreached(Listed listed)
+{
+    int position = joint_count - 1;
+    for (int k = 1; k <= joint_count; ++k)
+        if (!listed(k))
+            pwave[position--] = k;
+}
+
+// Two boundary entries for one joint, or two ALL entries, stop the ordering (2012).
+bool boundary_listed_twice()
+{
+    for (int k = 0; k < boundary_count; ++k)
+        for (int l = k + 1; l < boundary_count; ++l) {
+            const int joint = boundary_codes[k].joint;
+            if (joint != boundary_codes[l].joint)
+                continue;
+            if (joint >= 1 && joint <= joint_count)
+                copy_label_arg(node_label[joint - 1].text);
+            else
+                copy_label_arg("ALL");
+            pending_error = 2012;
+            return true;
+        }
+    return false;
+}
 
 } // namespace
 
@@ -149,119 +279,24 @@ void band_min()
         delete[] pwave;
         pwave = nullptr;
     };
-
-    for (int k = 0; k < boundary_count; ++k)
-        for (int l = k + 1; l < boundary_count; ++l) {
-            const int joint = boundary_codes[k].joint;
-            if (joint != boundary_codes[l].joint)
-                continue;
-            if (joint >= 1 && joint <= joint_count)
-                copy_label_arg(node_label[joint - 1].text);
-            else
-                copy_label_arg("ALL");
-            pending_error = 2012;
-            return fail();
-        }
-
-    bool any_slave = false;
-    for (int k = 0; k < boundary_count && !any_slave; ++k) {
-        const boundary_rec& e = boundary_codes[k];
-        if (e.joint < 1 || e.joint > joint_count)
-            continue;
-        for (int s = 0; s < 6; ++s)
-            any_slave = any_slave || (e.code[s] < 0 && -e.code[s] <= joint_count);
-    }
-    static std::vector<int> pslave;
-    if (any_slave) {
-        pslave.assign(std::size_t(joint_count + 10) * 6, 0);
-        for (int k = 0; k < boundary_count; ++k) {
-            const boundary_rec& e = boundary_codes[k];
-            if (e.joint < 1 || e.joint > joint_count)
-                continue;
-            for (int s = 0; s < 6; ++s)
-                if (e.code[s] < 0 && -e.code[s] <= joint_count)
-                    pslave[(e.joint - 1) * 6 + s] = -e.code[s];
-        }
-    }
+    if (boundary_listed_twice())
+        return fail();
+    const std::vector<int> masters = slave_masters();
 
     pwave[0] = start_joint;
     int count = 1;
-    int added = 0;
-    // With every joint number in range, the joints reached from a joint come from a list
-    // built once and membership in the wave from a flag per joint; the ordering is the same
-    // as that of the plain scans below. (A member met again from its other end would add
-    // a joint the wave already holds, so the lists need no visited marks.)
-    const bool indexed = start_joint >= 1 && start_joint <= joint_count && wave_index.build();
-    static std::vector<virt_member> virt;
-    if (!indexed) {
-        virt.assign(member_count + 10, {});
-        for (int m = 0; m < member_count; ++m)
-            virt[m] = {bm_data[m].i_joint, bm_data[m].j_joint, 0, bm_data[m].flags};
-    }
-    auto add = [&added, &count, indexed](int joint) {
-        if (!indexed)
-            return add_to_wave(joint, pwave, &count, &added);
-        added = 0;
-        if (wave_index.in_wave[joint])
-            return;
-        wave_index.in_wave[joint] = 1;
-        pwave[count++] = joint;
-        added = 1;
-    };
-    if (indexed)
-        wave_index.in_wave[start_joint] = 1;
     progress_begin("Minimize the Bandwidth...", joint_count);
-    for (int i = 0; i < joint_count && count < joint_count; ++i) {
-        if (progress_tick(i))
+    joint_index index;
+    if (start_joint >= 1 && start_joint <= joint_count && index.build()) {
+        if (!walk_indexed(index, masters, count))
             return fail();
-        const int b = i < count ? pwave[i] : 0;
-        if (indexed) {
-            if (b < 1)
-                continue;
-            // Locals, which the stores into the flags cannot change.
-            const int* const next = wave_index.next.data();
-            const int* const far_joint = wave_index.far_joint.data();
-            char* const in_wave = wave_index.in_wave.data();
-            int* const wave = pwave;
-            // (Once the wave holds every joint, nothing more is added: no count test here.)
-            for (int p = wave_index.head[b]; p >= 0; p = next[p]) {
-                const int far = far_joint[p];
-                if (!in_wave[far]) {
-                    in_wave[far] = 1;
-                    wave[count++] = far;
-                }
-            }
-        } else {
-            for (int m = 0; m < member_count && count < joint_count; ++m) {
-                virt_member& v = virt[m];
-                if (v.visited || !(v.flags & bmf_active))
-                    continue;
-                if (v.i_joint == b)
-                    add(v.j_joint);
-                else if (v.j_joint == b)
-                    add(v.i_joint);
-                else
-                    continue;
-                v.visited = 1;
-            }
-        }
-        if (!any_slave || b <= 0 || b > joint_count)
-            continue;
-        for (int s = 0; s < 6 && count < joint_count; ++s)
-            if (pslave[(b - 1) * 6 + s] > 0)
-                add(pslave[(b - 1) * 6 + s]);
-        for (int e = 0; e < joint_count * 6 && count < joint_count; ++e)
-            if (pslave[e] == b)
-                add(e / 6 + 1);
-    }
-
-    int position = joint_count - 1;
-    for (int k = 1; k <= joint_count; ++k) {
-        const bool listed = indexed ? wave_index.in_wave[k] != 0
-                                    : std::find(pwave, pwave + joint_count, k) !=
-                                          pwave + joint_count;
-        if (!listed)
-            pwave[position--] = k;
+        place_unreached([&index](int k) { return index.in_wave[k] != 0; });
+    } else {
+        if (!walk_scanned(masters, count))
+            return fail();
+        place_unreached([](int k) {
+            return std::find(pwave, pwave + joint_count, k) != pwave + joint_count;
+        });
     }
     std::reverse(pwave, pwave + joint_count);
 }

@@ -7,11 +7,28 @@
 // k[base[c] + i], column c holds the rows top[c] to c, and pivot[m] is entry (m, m) of a
 // finished column.
 
-// The pivot test of the factorization: d(j) within 1e-8 of zero, negative, or at most 1e-10
-// of the assembled diagonal K(j, j).
+// A pivot whose square is below this lies within 1e-8 of zero: no stiffness is left there.
+constexpr double zero_pivot_square = 1e-16;
+// A pivot at most this fraction of its assembled diagonal is what rounding leaves of it.
+constexpr double rounding_pivot_ratio = 1e-10;
+// A pivot at most this fraction of its assembled diagonal may still be a mechanism's rounding
+// (which grows with the stiffness ratio): it is looked at again.
+constexpr double suspect_pivot_ratio = 1e-4;
+// A kept factor with a pivot below this cannot be substituted.
+constexpr double smallest_pivot = 1e-8;
+
+// The pivot test of the factorization: d(j) within 1e-8 of zero, negative, or at most
+// rounding_pivot_ratio of the assembled diagonal K(j, j).
 inline bool unstable_pivot(double d, double assembled)
 {
-    return d * d < 1e-16 || d < 0 || d <= 1e-10 * assembled;
+    return d * d < zero_pivot_square || d < 0 || d <= rounding_pivot_ratio * assembled;
+}
+
+// A pivot the factorization hands to its caller: one that fails the test above, or one small
+// enough against its diagonal to be looked at again (a negative one is either).
+inline bool pivot_to_check(double d, double assembled)
+{
+    return d * d < zero_pivot_square || d <= suspect_pivot_ratio * assembled;
 }
 
 // The processor has AVX2 and FMA.
@@ -42,16 +59,17 @@ struct skyline_plan {
        progress bar stepped at every third column, an empty column ending it with 2010,       \
        every entry above the diagonal reduced and divided by its row's pivot, the pivot       \
        reduced and tested. Returns 0 once every column is done, -1 when an error is pending,  \
-       else the column whose pivot failed the test (the caller locks it and goes on from the  \
-       next one). pivot holds three spare entries after n; *highest_top, the largest first    \
-       row of the columns before j, is kept up to date. */                                    \
+       else the column j whose pivot pivot_to_check hands back, with the reduced pivot in     \
+       pivot[j] and K(j, j) still assembled (the caller locks it or keeps it and goes on from \
+       the next column). pivot holds three spare entries after n; *highest_top, the largest   \
+       first row of the columns before j, is kept up to date. */                              \
     int factor_columns(double* k, const int* top, const int* base, double* pivot, int j,      \
                        int n, int* highest_top);                                              \
     /* Forward reduction of v (0-based) with U': v(i) -= the sum of u(m, i) v(m), i from 2    \
        to n, in the plan's runs. */                                                           \
     void forward_reduce(const double* k, const skyline_plan& plan, double* v);                \
     /* v[c - 1] /= the pivot of column c, k[pivot_at[c - 1]], for c from 1 to n. Returns the  \
-       highest column whose pivot is below 1e-8, 0 for none. */                               \
+       highest column whose pivot is below smallest_pivot, 0 for none. */                     \
     int divide_by_pivots(const double* k, const int* pivot_at, double* v, int n);             \
     /* Backward substitution of v (0-based, every entry already divided by its pivot) with    \
        U: for c from n down to 2, v(i) -= u(i, c) v(c) for the rows i above c, in the plan's  \

@@ -145,20 +145,6 @@ bool build_new_matrix()
     return ok;
 }
 
-// The members cannot change while a solve runs: their base values are read once.
-struct member_bases_hold {
-    explicit member_bases_hold(bool members_unchanged)
-    {
-        hold_member_bases(true, members_unchanged);
-        hold_member_planes(true, members_unchanged);
-    }
-    ~member_bases_hold()
-    {
-        hold_member_planes(false, false);
-        hold_member_bases(false);
-    }
-};
-
 bool all_finite(std::initializer_list<double> values)
 {
     for (double v : values)
@@ -263,9 +249,9 @@ void solve_model()
             return drop_stiff_matrix();
         matrix_current = 1;
     }
-    // A factor with a silently locked rotation is not kept, so that a later joint moment
-    // there is still caught by the diagonal check.
-    if (enforced || silent_locks)
+    // A factor whose diagonal check listed a rotation or not by its joint moment is not kept:
+    // the next solve decides again for its own loads, as a new factorization would.
+    if (enforced || load_decided_locks)
         matrix_current = 0;
 
     back_substitute();

@@ -171,12 +171,12 @@ struct station_bins {
     __attribute__((always_inline)) bool add(const member_load& p)
     {
         double d;
-        if (p.kind == 1) {
+        if (p.kind == load_point_force) {
             if (load_sums* s = bin(p.a, &d))
                 point_force(s, d, p.axial, p.shear);
             return p.shear != 0 || p.v1 != 0 || p.v2 != 0;
         }
-        if (p.kind == 2) {
+        if (p.kind == load_point_moment) {
             if (load_sums* s = bin(p.a, &d))
                 point_moment(s, d, p.moment);
             return true;
@@ -205,10 +205,16 @@ struct station_bins {
     }
 };
 
+// How far a pass over the load records has come with a member.
+enum loading_state : int {
+    loading_unnamed = 0,     // no load record names the member
+    loading_named = 1,       // some do, none of their loads takes part
+    loading_taking_part = 2, // one of their loads takes part
+};
+
 // What the point and distributed loads of one member come to in a solve.
 struct member_loading {
-    // 0: no load record names the member; 1: some do; 2: one of their loads takes part.
-    int state;
+    loading_state state;
     std::uint8_t marks; // bmf_solver_mark4 and bmf_solver_mark8 as its loads set them
     // A point torque lies on a member free to twist at both ends, and the marks that the loads
     // before it set.

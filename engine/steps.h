@@ -88,6 +88,11 @@ void calc_col_heights();
 const int* boundary_entries_of_joints();
 
 // stiffness.cpp
+// A released slot keeps no more of its own stiffness than this fraction after the condensation
+// of the slots before it: what is left is rounding of a stiffness the releases took away (a
+// relative test, so that it holds for any length and units). The condensations of the
+// stiffness and of the end loads both use it.
+constexpr double released_stiffness_ratio = 1e-10;
 void member_stiffness(int member_index, double k[144], double* length);
 // The same in the member's own axes.
 void local_member_stiffness(int member_index, double k[144], double* length);
@@ -97,8 +102,10 @@ void local_stiffness_of_length(int member_index, double l, double k[144]);
 // at end J; 6 x 6 row-major) in its own axes for its length l in base units, released slots
 // condensed out; zero for a member no longer than the model tolerance.
 void plane_stiffness(int member_index, double l, double k[36]);
-// A plane matrix in global axes (X, Y, rotation about Z at each end) for direction cosines c, s.
-void global_plane_stiffness(const double local[36], double c, double s, double k[36]);
+// A plane matrix in global axes (X, Y, rotation about Z at each end): T' k T, the rows of each
+// 3 x 3 block of T being the member's local axes x and y and global Z (a member with axes).
+void global_plane_stiffness(const double local[36], const double x[3], const double y[3],
+                            double k[36]);
 // The distinct terms of a member's unreleased plane matrix: EA / L, 12 EI / L^3, 6 EI / L^2,
 // 4 EI / L and 2 EI / L in base units; false (and nothing set) for a member no longer than the
 // model tolerance, whose matrix is zero.
@@ -107,35 +114,36 @@ struct plane_stiffness_terms {
 };
 bool plane_terms(int member_index, double l, plane_stiffness_terms* t);
 // global_plane_stiffness of the unreleased plane matrix of these terms, written out.
-void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, double s,
-                                 double k[36]);
+void unreleased_global_stiffness(const plane_stiffness_terms& p, const double x[3],
+                                 const double y[3], double k[36]);
 void selection_sort_ints(int count, int keys[], int companion[]);
 // Sets n doubles to 0 with plain stores. (The C library clears a large block with a string
 // instruction, which a profiler counts once per byte.)
 void clear_terms(double* p, std::size_t n);
 void calc_stiff();
-// What calc_stiff formed of an active member with a length: the equations of its plane slots
-// (0 for none) and its plane matrix in its own axes, as the unreleased terms or, for a member
-// with releases (condensed >= 0), the condensed matrix of kept_condensed_plane.
-struct kept_member_plane {
-    bool formed;
+// What the stiffness matrix takes of an active member, for its member results: the equations
+// of its plane slots (0 for none) and its plane matrix in its own axes, as the unreleased terms
+// or, for a member with releases, the condensed matrix at local. A member that adds no
+// stiffness (without axes, or of no length) is joined to no equation: its eq and terms are 0.
+struct member_plane {
     bool all_free; // every plane slot has an equation
-    int condensed;
     int eq[6];
     plane_stiffness_terms terms;
+    const double* local; // null for a member without releases
 };
 // While held by a solve, kept_member_planes gives the table of the calc_stiff that formed the
 // factor in use; factor_kept: the factor of the last solve serves again (members, properties,
 // joints and units unchanged), else the table stays unused until calc_stiff fills it anew.
 void hold_member_planes(bool hold, bool factor_kept);
-// One entry a member, or null (no hold, or no calc_stiff for the factor in use).
-const kept_member_plane* kept_member_planes();
-const double* kept_condensed_plane(const kept_member_plane& p);
+// One entry a member (those of inactive members unused), or null (no hold, or no calc_stiff
+// for the factor in use).
+const member_plane* kept_member_planes();
+// The same table formed now from the members and nodedof as they are, nothing assembled: for
+// member results outside a solve.
+const member_plane* member_planes_now();
 void add_support_stiffness();
 void add_bc_stiffness(int code, double value, int slot_index, int kind);
 void add_diag_stiffness(double value, int slot_index);
-void transform_12(double a[12], double b[12], const double x[3], const double y[3],
-                  const double z[3], int mode);
 
 // loads.cpp
 void release_cases(int release_code, int* in_plane, int* out_of_plane);
@@ -148,9 +156,11 @@ void joint_loads_to_vector();
 void point_load_fef();
 void dist_load_fef();
 
+// What a member load is.
+enum member_load_kind : int { load_point_force = 1, load_point_moment = 2, load_distributed = 3 };
 // One member load, resolved into local axes, with its location rules applied (base units).
 struct member_load {
-    int kind;            // 1 point force, 2 point moment, 3 distributed
+    member_load_kind kind;
     double a;            // location of a point load
     double axial, shear; // point force parts
     double moment;       // point moment, counterclockwise
@@ -168,6 +178,10 @@ struct member_base {
     // load_dir_index (index 0: a direction that resolves to nothing).
     double dir_axial[7], dir_shear[7];
 };
+// A member shorter than the model tolerance allows in display units has zero vectors for its
+// axes (member_local_axes): T is zero, so the member adds no stiffness, takes no load to the
+// joints and sees no displacement of them, whatever its length in base units.
+inline bool has_axes(const member_base& b) { return b.z[2] != 0; }
 // The member base's index of a member-load direction code ('X', 'Y', 'x', 'y', 'L', 'V').
 inline int load_dir_index(int code)
 {
@@ -192,6 +206,10 @@ const member_base* member_bases();
 // the load records summed them (the 12 member slots, add_end_loads of their sum; zeros when
 // none of its loads takes part). The pass itself and the loads' station bins: station_loads.h.
 const double* prepared_end_loads(int member_index);
+// What calc_stiff adds of a member: its plane matrix in global axes (6 x 6, X, Y and rotation
+// about Z at end I, then at end J) and the equations of those slots (0 for none); false for a
+// member that adds nothing (not active, without axes, or of no length).
+bool assembled_member_plane(int member_index, const member_base& mb, double k[36], int eq[6]);
 // member_stiffness for a member whose base values are known.
 void member_stiffness_of(int member_index, const member_base& b, double k[144]);
 // 0: the load takes no part; 1: filled in; -1: an error is pending.
@@ -212,6 +230,24 @@ struct raw_end_loads {
 void add_raw_end_loads(const member_load& load, double l, raw_end_loads& sum);
 // Adds the end loads of the sum to f (12 slots) as the member's releases leave them.
 void add_end_loads(const raw_end_loads& sum, const member_base& b, double f[12]);
+
+// The members cannot change while a solve runs: for its length their base values are read once
+// and the member results take the member planes of the factor in use (members_unchanged: the
+// factor of the last solve serves again, and its tables with it).
+struct member_bases_hold {
+    explicit member_bases_hold(bool members_unchanged)
+    {
+        hold_member_bases(true, members_unchanged);
+        hold_member_planes(true, members_unchanged);
+    }
+    ~member_bases_hold()
+    {
+        hold_member_planes(false, false);
+        hold_member_bases(false);
+    }
+    member_bases_hold(const member_bases_hold&) = delete;
+    member_bases_hold& operator=(const member_bases_hold&) = delete;
+};
 
 // factor.cpp
 void check_stiff_diagonal();
@@ -248,15 +284,3 @@ extern member_results_summary member_summary;
 extern bool vector_stations;
 // The processor has AVX2 and FMA.
 bool have_avx2_fma();
-void zero_small_value(double* values, int index);
-// 1 in *out when a point load names the 1-based member.
-void member_has_point_loads(int member, int* out);
-// A full-length uniform distributed load: its intensity (stored units) and direction code.
-struct uniform_load {
-    double w;
-    int dir;
-};
-constexpr int uniform_list_size = 1002;
-// *kind: 0 no distributed load names the 1-based member; 2 all of them (at most 1001) are
-// uniform over the full length l (base units), collected into list; 1 otherwise.
-void classify_dist_loads(int member, int* kind, double l, uniform_load* list);

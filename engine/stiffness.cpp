@@ -19,9 +19,14 @@
 
 namespace {
 
-// The member slots of the plane directions, in the order of the plane matrices: axial,
-// transverse and rotation at end I, then at end J.
-constexpr int plane_slots[6] = {0, 1, 5, 6, 7, 11};
+// The releases of the plane directions, in the order of the plane matrices: axial, transverse
+// and rotation at end I, then at end J; and the member slots they release.
+constexpr release_flag plane_releases[6] = {release_axial_i, release_shear_i, release_moment_i,
+                                            release_axial_j, release_shear_j, release_moment_j};
+constexpr int plane_slots[6] = {
+    released_slot(plane_releases[0]), released_slot(plane_releases[1]),
+    released_slot(plane_releases[2]), released_slot(plane_releases[3]),
+    released_slot(plane_releases[4]), released_slot(plane_releases[5])};
 
 // Condenses the released plane slots out of a 6 x 6 row-major plane matrix. A slot is
 // condensed while its remaining diagonal is a real part of its own stiffness; the test is
@@ -32,10 +37,10 @@ void condense_releases(double k[36], int releases)
     for (int i = 0; i < 6; ++i)
         original[i] = k[i * 6 + i];
     for (int i = 0; i < 6; ++i) {
-        if (!(releases & (1 << plane_slots[i])))
+        if (!(releases & plane_releases[i]))
             continue;
         const double kii = k[i * 6 + i];
-        if (kii > 1e-10 * original[i] && kii > 0) {
+        if (kii > released_stiffness_ratio * original[i] && kii > 0) {
             for (int j = 0; j < 6; ++j) {
                 if (j == i || k[i * 6 + j] == 0)
                     continue;
@@ -50,7 +55,7 @@ void condense_releases(double k[36], int releases)
     // What is left of a stiffness the releases took away is rounding: it must stay an exact 0,
     // so that the diagonal check finds a direction that nothing holds any more.
     for (int r = 0; r < 6; ++r) {
-        const double floor = 1e-10 * original[r];
+        const double floor = released_stiffness_ratio * original[r];
 #if defined(__SSE2__)
         // Two terms at a time: |v| <= floor (false for a NaN) clears all the bits of v.
         const __m128d limit = _mm_set1_pd(floor), sign = _mm_set1_pd(-0.0);
@@ -122,7 +127,7 @@ void clear_terms(double* p, std::size_t n)
 
 bool plane_terms(int member_index, double l, plane_stiffness_terms* t)
 {
-    if (!(l > 1e-8))
+    if (!(l > model_tolerance))
         return false;
     const bm_rec& m = bm_data[member_index];
     const double sf = units_factors[1];
@@ -168,27 +173,29 @@ void plane_stiffness(int member_index, double l, double k[36])
 
 namespace {
 
-// The second half of T' k T: rows of T' applied to t = k T.
-void turn_rows(const double t[36], double c, double s, double k[36])
+// The second half of T' k T: rows of T' applied to t = k T (the rows of T being the member's
+// axes x and y and global Z).
+void turn_rows(const double t[36], const double x[3], const double y[3], double k[36])
 {
     for (int end = 0; end < 6; end += 3) {
         int q = 0;
 #if defined(__SSE2__)
         // Two columns at a time, the same products and sums.
-        const __m128d cc = _mm_set1_pd(c), ss = _mm_set1_pd(s);
+        const __m128d x0 = _mm_set1_pd(x[0]), x1 = _mm_set1_pd(x[1]);
+        const __m128d y0 = _mm_set1_pd(y[0]), y1 = _mm_set1_pd(y[1]);
         for (; q < 6; q += 2) {
             const __m128d t0 = _mm_loadu_pd(t + end * 6 + q);
             const __m128d t1 = _mm_loadu_pd(t + (end + 1) * 6 + q);
-            _mm_storeu_pd(k + end * 6 + q, _mm_sub_pd(_mm_mul_pd(cc, t0), _mm_mul_pd(ss, t1)));
+            _mm_storeu_pd(k + end * 6 + q, _mm_add_pd(_mm_mul_pd(x0, t0), _mm_mul_pd(y0, t1)));
             _mm_storeu_pd(k + (end + 1) * 6 + q,
-                          _mm_add_pd(_mm_mul_pd(ss, t0), _mm_mul_pd(cc, t1)));
+                          _mm_add_pd(_mm_mul_pd(x1, t0), _mm_mul_pd(y1, t1)));
             _mm_storeu_pd(k + (end + 2) * 6 + q, _mm_loadu_pd(t + (end + 2) * 6 + q));
         }
 #endif
         for (; q < 6; ++q) {
             const double t0 = t[end * 6 + q], t1 = t[(end + 1) * 6 + q];
-            k[end * 6 + q] = c * t0 - s * t1;
-            k[(end + 1) * 6 + q] = s * t0 + c * t1;
+            k[end * 6 + q] = x[0] * t0 + y[0] * t1;
+            k[(end + 1) * 6 + q] = x[1] * t0 + y[1] * t1;
             k[(end + 2) * 6 + q] = t[(end + 2) * 6 + q];
         }
     }
@@ -196,66 +203,82 @@ void turn_rows(const double t[36], double c, double s, double k[36])
 
 } // namespace
 
-void global_plane_stiffness(const double local[36], double c, double s, double k[36])
+void global_plane_stiffness(const double local[36], const double x[3], const double y[3],
+                            double k[36])
 {
     // T' k T for each 3 x 3 block, T turning global (X, Y, rotation) into local (axial,
-    // transverse, rotation): axial = c X + s Y, transverse = -s X + c Y.
+    // transverse, rotation): axial = x0 X + x1 Y, transverse = y0 X + y1 Y.
     double t[36]; // k T
 #if defined(__SSE2__)
-    // (t0, t1) = k0 (c, s) + k1 (-s, c): k0 c - k1 s and k0 s + k1 c, as below.
-    const __m128d cs = _mm_set_pd(s, c), sc = _mm_set_pd(c, -s);
+    // (t0, t1) = k0 (x0, x1) + k1 (y0, y1), as below.
+    const __m128d xs = _mm_set_pd(x[1], x[0]), ys = _mm_set_pd(y[1], y[0]);
 #endif
     for (int r = 0; r < 6; ++r)
         for (int end = 0; end < 6; end += 3) {
             const double* kr = local + r * 6 + end;
             double* tr = t + r * 6 + end;
 #if defined(__SSE2__)
-            _mm_storeu_pd(tr, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(kr[0]), cs),
-                                         _mm_mul_pd(_mm_set1_pd(kr[1]), sc)));
+            _mm_storeu_pd(tr, _mm_add_pd(_mm_mul_pd(_mm_set1_pd(kr[0]), xs),
+                                         _mm_mul_pd(_mm_set1_pd(kr[1]), ys)));
 #else
-            tr[0] = kr[0] * c - kr[1] * s;
-            tr[1] = kr[0] * s + kr[1] * c;
+            tr[0] = kr[0] * x[0] + kr[1] * y[0];
+            tr[1] = kr[0] * x[1] + kr[1] * y[1];
 #endif
             tr[2] = kr[2];
         }
-    turn_rows(t, c, s, k);
+    turn_rows(t, x, y, k);
 }
 
-void unreleased_global_stiffness(const plane_stiffness_terms& p, double c, double s,
-                                 double k[36])
+void unreleased_global_stiffness(const plane_stiffness_terms& p, const double x[3],
+                                 const double y[3], double k[36])
 {
     // T' k T of the unreleased plane matrix written out, each entry the same products as in
-    // global_plane_stiffness with the local matrix's zeros left out.
-    const double eac = p.ea * c, eas = p.ea * s, k12c = p.k12 * c, k12s = p.k12 * s,
-                 k6c = p.k6 * c, k6s = p.k6 * s;
-    k[0] = c * eac + s * k12s;
-    k[1] = c * eas - s * k12c;
-    k[2] = -(s * p.k6);
-    // (-a) - b and (-a) + b are -(a + b) and -(a - b) exactly: the J end's translation
-    // columns are the I end's negated.
-    k[3] = -k[0];
-    k[4] = -k[1];
-    k[5] = k[2];
-    k[6] = s * eac - c * k12s;
-    k[7] = s * eas + c * k12c;
-    k[8] = c * p.k6;
-    k[9] = -k[6];
-    k[10] = -k[7];
-    k[11] = k[8];
-    k[12] = -k6s;
-    k[13] = k6c;
-    k[14] = p.k4;
-    k[15] = k6s;
-    k[16] = -k6c;
-    k[17] = p.k2;
-    k[30] = -k6s;
-    k[31] = k6c;
-    k[32] = p.k2;
-    k[33] = k6s;
-    k[34] = -k6c;
-    k[35] = p.k4;
-    for (int q = 0; q < 12; ++q)
-        k[18 + q] = -k[q];
+    // global_plane_stiffness with the local matrix's zeros left out. The J end's translation
+    // columns are the I end's negated, and so are its translation rows ((-a) - b and (-a) + b
+    // are -(a + b) and -(a - b) exactly). Everything is read before the first store.
+    const double x0 = x[0], x1 = x[1], y0 = y[0], y1 = y[1];
+    const double ea = p.ea, k12 = p.k12, k6 = p.k6, k4 = p.k4, k2 = p.k2;
+#if defined(__SSE2__)
+    // Two entries a store: rows X and Y of end I, (xx, xy) and (yx, yy), are x0 and x1 times
+    // (ea x0, ea x1) plus y0 and y1 times (k12 y0, k12 y1), and (k6 y0, k6 y1) runs through
+    // the rest. The pairs of the other entries are made of these and their negations.
+    const __m128d ea_x = _mm_mul_pd(_mm_set1_pd(ea), _mm_set_pd(x1, x0));
+    const __m128d k12_y = _mm_mul_pd(_mm_set1_pd(k12), _mm_set_pd(y1, y0));
+    const __m128d k6_y = _mm_mul_pd(_mm_set1_pd(k6), _mm_set_pd(y1, y0));
+    const __m128d row_x = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(x0), ea_x),
+                                     _mm_mul_pd(_mm_set1_pd(y0), k12_y));
+    const __m128d row_y = _mm_add_pd(_mm_mul_pd(_mm_set1_pd(x1), ea_x),
+                                     _mm_mul_pd(_mm_set1_pd(y1), k12_y));
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d neg_x = _mm_xor_pd(row_x, sign), neg_y = _mm_xor_pd(row_y, sign);
+    const __m128d neg_6 = _mm_xor_pd(k6_y, sign);
+    const __m128d k4v = _mm_set1_pd(k4), k2v = _mm_set1_pd(k2);
+    // shuffle(a, b, imm): (a[imm & 1], b[imm >> 1]).
+    const auto put = [k](int at, __m128d v) { _mm_storeu_pd(k + at, v); };
+    put(0, row_x), put(2, _mm_shuffle_pd(k6_y, neg_x, 0));
+    put(4, _mm_shuffle_pd(neg_x, k6_y, 1)); // row X of end I
+    put(6, row_y), put(8, _mm_shuffle_pd(k6_y, neg_y, 1));
+    put(10, _mm_shuffle_pd(neg_y, k6_y, 3)); // row Y of end I
+    put(12, k6_y), put(14, _mm_shuffle_pd(k4v, neg_6, 0));
+    put(16, _mm_shuffle_pd(neg_6, k2v, 1)); // rotation of end I
+    put(18, neg_x), put(20, _mm_shuffle_pd(neg_6, row_x, 0));
+    put(22, _mm_shuffle_pd(row_x, neg_6, 1)); // row X of end J
+    put(24, neg_y), put(26, _mm_shuffle_pd(neg_6, row_y, 1));
+    put(28, _mm_shuffle_pd(row_y, neg_6, 3)); // row Y of end J
+    put(30, k6_y), put(32, _mm_shuffle_pd(k2v, neg_6, 0));
+    put(34, _mm_shuffle_pd(neg_6, k4v, 1)); // rotation of end J
+#else
+    const double eax0 = ea * x0, eax1 = ea * x1, k12y0 = k12 * y0, k12y1 = k12 * y1;
+    const double k6y0 = k6 * y0, k6y1 = k6 * y1;
+    const double xx = x0 * eax0 + y0 * k12y0, xy = x0 * eax1 + y0 * k12y1;
+    const double yx = x1 * eax0 + y1 * k12y0, yy = x1 * eax1 + y1 * k12y1;
+    k[0] = xx; k[1] = xy; k[2] = k6y0; k[3] = -xx; k[4] = -xy; k[5] = k6y0;
+    k[6] = yx; k[7] = yy; k[8] = k6y1; k[9] = -yx; k[10] = -yy; k[11] = k6y1;
+    k[12] = k6y0; k[13] = k6y1; k[14] = k4; k[15] = -k6y0; k[16] = -k6y1; k[17] = k2;
+    k[18] = -xx; k[19] = -xy; k[20] = -k6y0; k[21] = xx; k[22] = xy; k[23] = -k6y0;
+    k[24] = -yx; k[25] = -yy; k[26] = -k6y1; k[27] = yx; k[28] = yy; k[29] = -k6y1;
+    k[30] = k6y0; k[31] = k6y1; k[32] = k2; k[33] = -k6y0; k[34] = -k6y1; k[35] = k4;
+#endif
 }
 
 // Local stiffness of an active member in its own axes, released slots condensed out; zero for
@@ -288,24 +311,11 @@ void member_stiffness_of(int member_index, const member_base& b, double k[144])
 {
     double local[36], global[36];
     plane_stiffness(member_index, b.length, local);
-    global_plane_stiffness(local, b.x[0], b.x[1], global);
+    if (has_axes(b))
+        global_plane_stiffness(local, b.x, b.y, global);
+    else
+        std::memset(global, 0, sizeof global);
     expand_plane(global, k);
-}
-
-void transform_12(double a[12], double b[12], const double x[3], const double y[3],
-                  const double z[3], int mode)
-{
-    for (int g = 0; g < 12; g += 3) {
-        if (mode == 1) {
-            for (int c = 0; c < 3; ++c)
-                b[g + c] = x[c] * a[g] + y[c] * a[g + 1] + z[c] * a[g + 2];
-        } else {
-            const double* v = b + g;
-            a[g] = x[0] * v[0] + x[1] * v[1] + x[2] * v[2];
-            a[g + 1] = y[0] * v[0] + y[1] * v[1] + y[2] * v[2];
-            a[g + 2] = z[0] * v[0] + z[1] * v[1] + z[2] * v[2];
-        }
-    }
 }
 
 namespace {
@@ -492,10 +502,66 @@ void add_member_terms(const double k[36], const int eq[6])
 
 namespace {
 
+// An active member with axes and a length adds stiffness, of these terms.
+inline bool adds_stiffness(int member_index, const member_base& mb, plane_stiffness_terms* terms)
+{
+    return (bm_data[member_index].flags & bmf_active) && has_axes(mb) &&
+           plane_terms(member_index, mb.length, terms);
+}
+
+// The global plane matrix of such a member from its terms; with releases, local receives its
+// condensed matrix in its own axes.
+inline void global_member_plane(const plane_stiffness_terms& terms, int releases,
+                                const member_base& mb, double* local, double k[36])
+{
+    if (releases <= 0)
+        return unreleased_global_stiffness(terms, mb.x, mb.y, k);
+    plane_matrix_of(terms, releases, local);
+    global_plane_stiffness(local, mb.x, mb.y, k);
+}
+
+// The equations of a member's plane slots (X, Y and rotation about Z at end I, then at end
+// J), 0 for none; only these slots ever have equations.
+inline void plane_equations(const bm_rec& b, int eq[6])
+{
+    const int* di = nodedof + (b.i_joint - 1) * 6;
+    const int* dj = nodedof + (b.j_joint - 1) * 6;
+    eq[0] = di[0], eq[1] = di[1], eq[2] = di[5], eq[3] = dj[0], eq[4] = dj[1], eq[5] = dj[5];
+}
+
+// A table of member planes, with room for the condensed matrix of every member (36 each).
+struct plane_table {
+    std::vector<member_plane> planes;
+    std::vector<double> local;
+    void size_for(int members)
+    {
+        planes.resize(std::size_t(members));
+        local.resize(std::size_t(members) * 36);
+    }
+};
+
+// Entry member_index of t for an active member; true, with its plane matrix in global axes
+// in k, when the member adds stiffness.
+inline bool form_member_plane(plane_table& t, int member_index, const member_base& mb, double k[36])
+{
+    member_plane& p = t.planes[std::size_t(member_index)];
+    if (!has_axes(mb) || !plane_terms(member_index, mb.length, &p.terms)) {
+        p = {};
+        return false;
+    }
+    const bm_rec& b = bm_data[member_index];
+    double* local = b.releases > 0 ? t.local.data() + std::size_t(member_index) * 36 : nullptr;
+    global_member_plane(p.terms, b.releases, mb, local, k);
+    p.local = local;
+    int* const eq = p.eq;
+    plane_equations(b, eq);
+    p.all_free = eq[0] > 0 && eq[1] > 0 && eq[2] > 0 && eq[3] > 0 && eq[4] > 0 && eq[5] > 0;
+    return true;
+}
+
 // What calc_stiff formed of each member, for the member results of the solves that use the
-// factor it went into.
-std::vector<kept_member_plane> kept_planes;
-std::vector<double> kept_condensed; // the released members' local plane matrices, 36 each
+// factor it went into; and the table formed for member results outside a solve.
+plane_table kept_table, table_now;
 bool kept_filled = false; // by the calc_stiff of the current factor
 bool kept_held = false;
 
@@ -508,23 +574,41 @@ void hold_member_planes(bool hold, bool factor_kept)
         kept_filled = false;
 }
 
-const kept_member_plane* kept_member_planes()
+const member_plane* kept_member_planes()
 {
-    return kept_held && kept_filled && kept_planes.size() == std::size_t(member_count)
-               ? kept_planes.data()
+    return kept_held && kept_filled && kept_table.planes.size() == std::size_t(member_count)
+               ? kept_table.planes.data()
                : nullptr;
 }
 
-const double* kept_condensed_plane(const kept_member_plane& p)
+const member_plane* member_planes_now()
 {
-    return kept_condensed.data() + std::size_t(p.condensed) * 36;
+    table_now.size_for(member_count);
+    const member_base* const bases = member_bases();
+    for (int mi = 0; mi < member_count; ++mi) {
+        double k[36];
+        if (bm_data[mi].flags & bmf_active)
+            form_member_plane(table_now, mi, bases[mi], k);
+    }
+    return table_now.planes.data();
+}
+
+bool assembled_member_plane(int member_index, const member_base& mb, double k[36], int eq[6])
+{
+    plane_stiffness_terms terms;
+    if (!adds_stiffness(member_index, mb, &terms))
+        return false;
+    double local[36];
+    const bm_rec& b = bm_data[member_index];
+    global_member_plane(terms, b.releases, mb, local, k);
+    plane_equations(b, eq);
+    return true;
 }
 
 void calc_stiff()
 {
     kept_filled = false;
-    kept_planes.resize(std::size_t(member_count));
-    kept_condensed.clear();
+    kept_table.size_for(member_count);
     // The block of the last factorization serves again when the profile kept its size.
     static double* kept_block = nullptr;
     static int kept_terms = -1;
@@ -559,34 +643,10 @@ void calc_stiff()
             return;
         }
         const int mi = order[p];
-        const bm_rec& b = bm_data[mi];
-        kept_member_plane& kept = kept_planes[std::size_t(mi)];
-        kept.formed = false;
-        if (!(b.flags & bmf_active))
-            continue;
-        const member_base& mb = bases[mi];
         double k[36];
-        plane_stiffness_terms& terms = kept.terms;
-        if (!plane_terms(mi, mb.length, &terms))
-            continue; // no length, no stiffness: its terms would all add 0
-        if (b.releases <= 0) {
-            kept.condensed = -1;
-            unreleased_global_stiffness(terms, mb.x[0], mb.x[1], k);
-        } else {
-            kept.condensed = int(kept_condensed.size() / 36);
-            kept_condensed.resize(kept_condensed.size() + 36);
-            double* local = kept_condensed.data() + kept_condensed.size() - 36;
-            plane_matrix_of(terms, b.releases, local);
-            global_plane_stiffness(local, mb.x[0], mb.x[1], k);
-        }
-        // Only the plane slots (X, Y and rotation about Z) ever have equations.
-        const int* di = nodedof + (b.i_joint - 1) * 6;
-        const int* dj = nodedof + (b.j_joint - 1) * 6;
-        int* const eq = kept.eq;
-        eq[0] = di[0], eq[1] = di[1], eq[2] = di[5], eq[3] = dj[0], eq[4] = dj[1], eq[5] = dj[5];
-        kept.all_free = eq[0] > 0 && eq[1] > 0 && eq[2] > 0 && eq[3] > 0 && eq[4] > 0 && eq[5] > 0;
-        kept.formed = true;
-        add_member_terms(k, eq);
+        // A member without stiffness would add nothing but zeros.
+        if ((bm_data[mi].flags & bmf_active) && form_member_plane(kept_table, mi, bases[mi], k))
+            add_member_terms(k, kept_table.planes[std::size_t(mi)].eq);
     }
     add_support_stiffness();
     if (pending_error)

@@ -110,8 +110,10 @@ void release_codes(int mode, int* packed, int flags[release_flag_count], char* i
             }
         }
     }
-    release_end_text(flags, 0, 1, 5, i_text);
-    release_end_text(flags, 6, 7, 11, j_text);
+    release_end_text(flags, released_slot(release_axial_i), released_slot(release_shear_i),
+                     released_slot(release_moment_i), i_text);
+    release_end_text(flags, released_slot(release_axial_j), released_slot(release_shear_j),
+                     released_slot(release_moment_j), j_text);
 }
 
 void release_end_texts(int releases, char i_text[release_text_size], char j_text[release_text_size])
@@ -375,48 +377,28 @@ double member_length(int member_index, double* length_out)
 
 namespace {
 
-// normalize_vector of (v0, v1, 0): the same operations, the third component staying 0.
-void normalize_plane_vector(double& v0, double& v1)
-{
-    const double d = v0 * v0 + v1 * v1;
-    if (!(d >= model_tolerance)) {
-        v0 = v1 = 0;
-        return;
-    }
-    const double r = std::sqrt(d);
-    v0 /= r;
-    if (v0 * v0 < 9.999999999999998e-08)
-        v0 = 0;
-    v1 /= r;
-    if (v1 * v1 < 9.999999999999998e-08)
-        v1 = 0;
-}
-
-} // namespace
-
-namespace {
-
 // member_local_axes of the member between joints a and b (null: no such member).
 void local_axes_between(const joint_rec* a, const joint_rec* b, double x_out[3],
                         double y_out[3], double z_out[3])
 {
     // x from joint I to joint J in the plane, z out of it, y = z x x.
-    double x0 = 0, x1 = 0, y0 = 0, y1 = 0, z2 = 0;
+    double x[3] = {0, 0, 0}, y[3] = {0, 0, 0};
+    double z2 = 0;
     if (a && b) {
-        x0 = b->x - a->x;
-        x1 = b->y - a->y;
-        normalize_plane_vector(x0, x1);
-        if (x0 * x0 + x1 * x1 < model_tolerance) {
-            x0 = x1 = 0;
+        x[0] = b->x - a->x;
+        x[1] = b->y - a->y;
+        normalize_vector(x);
+        if (x[0] * x[0] + x[1] * x[1] < model_tolerance) {
+            x[0] = x[1] = 0;
         } else {
             z2 = 1;
-            y0 = -x1;
-            y1 = x0;
-            normalize_plane_vector(y0, y1);
+            y[0] = -x[1];
+            y[1] = x[0];
+            normalize_vector(y);
         }
     }
-    x_out[0] = x0, x_out[1] = x1, x_out[2] = 0;
-    y_out[0] = y0, y_out[1] = y1, y_out[2] = 0;
+    x_out[0] = x[0], x_out[1] = x[1], x_out[2] = 0;
+    y_out[0] = y[0], y_out[1] = y[1], y_out[2] = 0;
     z_out[0] = 0, z_out[1] = 0, z_out[2] = z2;
 }
 

@@ -573,6 +573,6 @@ void shutdown_cleanup()
     release(all_node_loads);
     release(all_point_loads);
     release(all_direct_dist_loads);
-    free_stiff_matrix();
+    free_engine_arrays();
     free_results();
 }

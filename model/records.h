@@ -64,6 +64,32 @@ struct dist_load_rec {
     double x_end; // 0: the full length
 };
 
+// End releases of bm_rec.releases, a set of bits: bit k releases slot k of the member's end
+// vectors (end I slots 0 to 5, end J slots 6 to 11, each force x, force y, force z, moment x,
+// moment y, moment z); the moment of the plane is the one about z.
+enum release_flag : int32_t {
+    release_axial_i = 1 << 0,
+    release_shear_i = 1 << 1,
+    release_shear_z_i = 1 << 2,
+    release_torsion_i = 1 << 3,
+    release_moment_y_i = 1 << 4,
+    release_moment_i = 1 << 5,
+    release_axial_j = 1 << 6,
+    release_shear_j = 1 << 7,
+    release_shear_z_j = 1 << 8,
+    release_torsion_j = 1 << 9,
+    release_moment_y_j = 1 << 10,
+    release_moment_j = 1 << 11,
+};
+// The slot that a release flag releases.
+constexpr int released_slot(release_flag f)
+{
+    int slot = 0;
+    while (!(int32_t(f) & (int32_t(1) << slot)))
+        ++slot;
+    return slot;
+}
+
 // Member flags.
 constexpr uint8_t bmf_created = 0x01;
 constexpr uint8_t bmf_active = 0x02;

@@ -323,15 +323,6 @@ int write_undo_snapshot(std::FILE* file)
     return (std::fclose(file) == 0 && ok) ? 1 : 0;
 }
 
-int read_undo_snapshot(std::FILE* file)
-{
-    const std::string bytes = read_whole(file);
-    if (!snapshot_fits(bytes))
-        return 0;
-    decode_snapshot(bytes);
-    return 1;
-}
-
 namespace {
 
 bool push_snapshot()

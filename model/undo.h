@@ -27,9 +27,6 @@ void reset_undo_ring();
 std::string undo_snapshot_bytes();
 // Writes the snapshot to an open file and closes it; 1 when every byte was written.
 int write_undo_snapshot(std::FILE* file);
-// Reads a snapshot from an open file into the model and closes the file; its unit
-// indexes go to prev_unit_indices. Returns 0, the model untouched, for a damaged file.
-int read_undo_snapshot(std::FILE* file);
 
 void push_undo_state();
 void undo_redo(int direction); // 0 undo, 1 redo

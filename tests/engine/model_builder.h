@@ -106,4 +106,44 @@ inline const disp_rec& disp_at(int member, int point)
     return disp_results[(member - 1) * result_points + point];
 }
 
+// A parabolic arch of 10 joints over a span of 360 in with a rise of 144 in (A 6.35, I 366.9,
+// E 10000), fixed at both ends, 1 k down at joint 4. Member 3 is released at end I in shear
+// and moment (34); as a mechanism, member 9 also at end J axially and in moment (2116), so
+// that joints 4 to 9 hang on member 3's axial force and member 9's shear alone, one restraint
+// short of a rigid body. Members 4 to 8 are ratio times stiffer than the others. Written in
+// units where an inch, a ksi and a kip have the sizes given.
+inline void released_arch(model& m, double ratio, bool mechanism, double inch = 1,
+                          double ksi = 1, double kip = 1)
+{
+    constexpr double span = 360, rise = 144;
+    for (int i = 0; i < 10; ++i) {
+        const double x = span * i / 9;
+        m.joint(x * inch, 4 * rise * x * (span - x) / (span * span) * inch);
+    }
+    const double in2 = inch * inch;
+    constexpr int free_end_i = release_shear_i | release_moment_i;                       // 34
+    constexpr int axial_hinge_j = release_shear_z_i | release_axial_j | release_moment_j; // 2116
+    for (int i = 1; i <= 9; ++i) {
+        const double modulus = (i >= 4 && i <= 8 ? ratio : 1) * 10000 * ksi;
+        const int releases = i == 3 ? free_end_i : i == 9 && mechanism ? axial_hinge_j : 0;
+        m.member(i, i + 1, 6.35 * in2, 366.9 * in2 * in2, modulus, releases);
+    }
+    m.support(1, 4, 4, 4);
+    m.support(10, 4, 4, 4);
+    m.joint_load(4, 'L', 'Y', -1 * kip);
+}
+
+// Two members A (0, 0) - B (100, 0) - C (200, 0) (A 10, I 50, E 1000) fixed at A and C and
+// hinged on both sides of B, whose rotation nothing holds.
+inline void beam_hinged_at_middle(model& m)
+{
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.joint(200, 0);
+    m.member(1, 2, 10, 50, 1000, release_moment_j);
+    m.member(2, 3, 10, 50, 1000, release_moment_i);
+    m.support(1, 4, 4, 4);
+    m.support(3, 4, 4, 4);
+}
+
 } // namespace engine_test

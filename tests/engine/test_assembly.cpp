@@ -89,8 +89,9 @@ void random_frame(model& m, std::mt19937& random)
     for (int k = 0; k < joints; ++k)
         m.joint(double(random() % 5) * 40, double(random() % 5) * 30);
     const int members = std::min(max_members, joints - 1 + int(random() % joints));
-    static constexpr int release_sets[] = {0, 0, 0, 1 << 5, 1 << 11, (1 << 5) | (1 << 11),
-                                           (1 << 1) | (1 << 11), 1 << 6};
+    static constexpr int release_sets[] = {
+        0, 0, 0, release_moment_i, release_moment_j, release_moment_i | release_moment_j,
+        release_shear_i | release_moment_j, release_axial_j};
     for (int k = 0; k < members; ++k) {
         const int i = 1 + int(random() % joints);
         int j = 1 + int(random() % joints);
@@ -267,6 +268,28 @@ TEST_F(Assembly, StepsMatchThePlainRulesOnRandomFrames)
         ++assembled;
     }
     EXPECT_GT(assembled, 100);
+}
+
+// An active member that names joints beyond the model leaves the walk to the plain scans of
+// every member (the index of the members at each joint takes only joints in range): it must
+// order the joints as the rule does. (Such a member is refused before a solve comes here.)
+TEST_F(Assembly, WalkOverAMemberOutOfRangeIsThePlainOne)
+{
+    std::mt19937 random(2102);
+    for (int round = 0; round < 100; ++round) {
+        random_frame(m, random);
+        SCOPED_TRACE(round);
+        bm_data[member_count] = bm_data[0];
+        bm_data[member_count].i_joint = joint_count + 3;
+        bm_data[member_count].j_joint = joint_count + 4;
+        bm_data[member_count].flags |= bmf_active;
+        ++member_count;
+        pending_error = 0;
+        find_start_joint();
+        band_min();
+        ASSERT_EQ(pending_error, 0);
+        EXPECT_EQ(std::vector<int>(pwave, pwave + joint_count), plain_wave());
+    }
 }
 
 } // namespace

@@ -70,9 +70,9 @@ void axial_slider(model& m, bool reversed)
     m.joint(200, 0);
     m.member(1, 2, A, I, E);
     if (reversed)
-        m.member(3, 2, A, I, E, 1 << 6);
+        m.member(3, 2, A, I, E, release_axial_j);
     else
-        m.member(2, 3, A, I, E, 1 << 0);
+        m.member(2, 3, A, I, E, release_axial_i);
     m.support(1, 4, 4, 4);
     m.support(3, 2, 4, 4, 50);
     m.joint_load(2, 'L', 'X', 20);
@@ -162,7 +162,7 @@ const std::vector<closed_case>& cases()
           {m_axial, 1, mid, -4.2857143}, {m_axial, 3, mid, 4.2857143}}},
         {"MomentReleaseAtEndI",
          [](model& m) {
-             beam(m, 1 << 5);
+             beam(m, release_moment_i);
              m.support(1, 4, 4, 4);
              m.support(2, 4, 4, 4);
              m.dist_load(1, 'Y', -2, -2);
@@ -179,7 +179,7 @@ const std::vector<closed_case>& cases()
              m.joint(100, 0);
              m.joint(200, 0);
              m.member(1, 2, A, I, E);
-             m.member(2, 3, A, I, E, 1 << 1);
+             m.member(2, 3, A, I, E, release_shear_i);
              m.support(1, 4, 4, 4);
              m.support(3, 4, 4, 4);
              m.joint_load(2, 'L', 'Y', -10);
@@ -189,7 +189,7 @@ const std::vector<closed_case>& cases()
         // Pinned at I, sliding at J: half of a simple beam of twice the span.
         {"MomentReleaseAtIShearAtJ",
          [](model& m) {
-             beam(m, (1 << 5) | (1 << 7));
+             beam(m, release_moment_i | release_shear_j);
              m.support(1, 4, 4, 4);
              m.support(2, 4, 4, 4);
              m.dist_load(1, 'Y', -2, -2);

@@ -95,9 +95,9 @@ TEST_F(Equilibrium, ReactionsBalanceEveryKindOfLoad)
     for (int level = 1; level < 4; ++level)
         for (int bay = 0; bay < 2; ++bay)
             m.member(grid[level][bay], grid[level][bay + 1], 25, 1500, 29000,
-                     level == 3 && bay == 1 ? (1 << 5) | (1 << 11) : 0);
+                     level == 3 && bay == 1 ? release_moment_i | release_moment_j : 0);
     const int rafter1 = m.member(grid[3][0], ridge, 20, 600, 29000);
-    const int rafter2 = m.member(ridge, grid[3][1], 20, 600, 29000, 1 << 11);
+    const int rafter2 = m.member(ridge, grid[3][1], 20, 600, 29000, release_moment_j);
     m.support(grid[0][0], 4, 4, 4);
     m.support(grid[0][1], 4, 4, 2, 0, 0, 2e6);
     m.support(grid[0][2], 4, 2, 0, 0, 5e5, 0);

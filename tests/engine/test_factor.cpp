@@ -43,7 +43,7 @@ void sway_portal(model& m, double h, double inertia, double modulus, double k)
     m.joint(h, h);
     m.joint(h, 0);
     m.member(1, 2, 20, inertia, modulus);
-    m.member(2, 3, 20, inertia, modulus, (1 << 5) | (1 << 11));
+    m.member(2, 3, 20, inertia, modulus, release_moment_i | release_moment_j);
     m.member(4, 3, 20, inertia, modulus);
     m.support(1, 4, 4, 0);
     m.support(4, 4, 4, 0);
@@ -78,7 +78,8 @@ void segmented_frame(model& m, int bays, int storeys, int segments, bool with_sp
             split(grid[level][col], grid[level + 1][col], 800, 0);
     for (int level = 1; level <= storeys; ++level)
         for (int bay = 0; bay < bays; ++bay)
-            split(grid[level][bay], grid[level][bay + 1], 1200, level == storeys ? 1 << 5 : 0);
+            split(grid[level][bay], grid[level][bay + 1], 1200,
+                  level == storeys ? release_moment_i : 0);
     for (int col = 0; col <= bays; ++col)
         m.support(grid[0][col], 4, 4, col == 1 && with_spring ? 2 : 4, 0, 0, 5e6);
     m.joint_load(grid[storeys][0], 'L', 'X', 10);
@@ -147,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         factor_case{"SwayMechanismNewtonMillimetre",
                     [](model& m) { sway_portal(m, 3000, 2.5e8, 200000, 0); }, true},
+        factor_case{"ArchMechanism", [](model& m) { released_arch(m, 1, true); }, true},
         factor_case{"FrameColumnsInOrderAndOutOfOrder",
                     [](model& m) { segmented_frame(m, 2, 2, 5, true); }, false},
         factor_case{"WideFrameWithLongColumns",

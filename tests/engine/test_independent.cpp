@@ -163,9 +163,9 @@ dense_model build_dense(int elements)
         const geometry g = geometry_of(m);
         int prev[3] = {(b.i_joint - 1) * 3, (b.i_joint - 1) * 3 + 1, (b.i_joint - 1) * 3 + 2};
         // A released end shear is only built for members along X, whose local y is global Y.
-        if (b.releases & (1 << 1))
+        if (b.releases & release_shear_i)
             prev[1] = d.add();
-        if (b.releases & (1 << 5))
+        if (b.releases & release_moment_i)
             prev[2] = d.add();
         for (int e = 0; e < elements; ++e) {
             element el{m, g.l * e / elements, g.l / elements, {}};
@@ -176,9 +176,9 @@ dense_model build_dense(int elements)
             } else {
                 for (int k = 0; k < 3; ++k)
                     next[k] = (b.j_joint - 1) * 3 + k;
-                if (b.releases & (1 << 7))
+                if (b.releases & release_shear_j)
                     next[1] = d.add();
-                if (b.releases & (1 << 11))
+                if (b.releases & release_moment_j)
                     next[2] = d.add();
             }
             for (int k = 0; k < 3; ++k)
@@ -287,8 +287,8 @@ struct IndependentSolution : EngineTest {
         m.joint(210, 120);
         m.joint(210, 0);
         m.member(1, 2, 20, 800, 29000);
-        m.member(2, 3, 15, 500, 29000, 1 << 5);
-        m.member(3, 4, 15, 450, 29000, 1 << 11);
+        m.member(2, 3, 15, 500, 29000, release_moment_i);
+        m.member(3, 4, 15, 450, 29000, release_moment_j);
         m.member(4, 5, 18, 700, 29000);
         m.support(1, 4, 4, 4);
         m.support(3, 0, 2, 0, 0, 12);
@@ -405,10 +405,10 @@ TEST_F(IndependentSolution, BeamWithShearReleases)
 {
     for (int k = 0; k < 5; ++k)
         m.joint(100.0 * k, 0);
-    m.member(1, 2, 10, 60, 1000, 1 << 7);
-    m.member(2, 3, 10, 50, 1000, 1 << 1);
-    m.member(3, 4, 10, 40, 1000, (1 << 1) | (1 << 11));
-    m.member(4, 5, 10, 70, 1000, (1 << 7) | (1 << 11));
+    m.member(1, 2, 10, 60, 1000, release_shear_j);
+    m.member(2, 3, 10, 50, 1000, release_shear_i);
+    m.member(3, 4, 10, 40, 1000, release_shear_i | release_moment_j);
+    m.member(4, 5, 10, 70, 1000, release_shear_j | release_moment_j);
     m.support(1, 4, 4, 4);
     m.support(2, 0, 4, 0);
     m.support(3, 0, 4, 0);
@@ -426,7 +426,7 @@ TEST_F(IndependentSolution, BeamWithShearReleases)
     m.joint_load(3, 'L', 'z', -60);
     // A cantilever to the left of joint 1 whose end I is free.
     m.joint(-100, 0);
-    m.member(6, 1, 10, 55, 1000, (1 << 1) | (1 << 5));
+    m.member(6, 1, 10, 55, 1000, release_shear_i | release_moment_i);
     m.support(6, 4, 4, 4);
     m.dist_load(5, 'Y', -0.1, -0.25, 0, 0);
     m.point_load(5, 'Y', 4, 22.2);
@@ -444,9 +444,9 @@ TEST_F(IndependentSolution, ReleasedMembersLoadedThroughTheirJoints)
     m.joint(100, 0);
     m.joint(200, 100);
     m.member(1, 2, 10, 60, 1000);
-    m.member(2, 3, 10, 50, 1000, (1 << 5) | (1 << 7));
+    m.member(2, 3, 10, 50, 1000, release_moment_i | release_shear_j);
     m.member(4, 3, 10, 40, 1000);
-    m.member(3, 5, 10, 70, 1000, (1 << 1) | (1 << 5));
+    m.member(3, 5, 10, 70, 1000, release_shear_i | release_moment_i);
     m.support(1, 4, 4, 4);
     m.support(4, 4, 4, 4);
     m.support(5, 4, 4, 4);
@@ -581,7 +581,8 @@ void random_frame(model& m, unsigned seed)
             if (r + 1 < levels)
                 pairs.push_back({grid[r][c], grid[r + 1][c], 0});
             if (r + 1 < levels && c + 1 < cols && pick(3) == 0)
-                pairs.push_back({grid[r][c], grid[r + 1][c + 1], (1 << 5) | (1 << 11)});
+                pairs.push_back(
+                    {grid[r][c], grid[r + 1][c + 1], release_moment_i | release_moment_j});
         }
     std::shuffle(pairs.begin(), pairs.end(), rng);
     for (const pair& p : pairs) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace engine_test;
@@ -72,7 +73,7 @@ protected:
         m.joint(100, 100);
         m.joint(100, 0);
         m.member(1, 2, 10, 50, 1000);
-        m.member(2, 3, 10, 50, 1000, hinged ? (1 << 5) | (1 << 11) : 0);
+        m.member(2, 3, 10, 50, 1000, hinged ? release_moment_i | release_moment_j : 0);
         m.member(4, 3, 10, 50, 1000);
         m.support(1, 4, 4, hinged ? 0 : 4);
         m.support(4, 4, 4, hinged ? 0 : 4);
@@ -198,7 +199,7 @@ TEST_F(Reuse, MemberResultsAloneMatchThoseOfTheSolve)
     m.point_load(2, point_moment_dir, -12, 70);
     m.dist_load(2, 'X', 0.02, -0.01, 10, 90);
     m.dist_load(2, 'Y', -0.07, -0.07);
-    bm_data[1].releases = 1 << 5;
+    bm_data[1].releases = release_moment_i;
     solve_model();
     ASSERT_EQ(pending_error, 0);
     const snapshot first = snapshot::take();
@@ -223,7 +224,7 @@ TEST_P(ReuseAfterChange, MemberResultsFollowTheNewFactor)
 {
     portal(false);
     m.point_load(3, 'x', -4, 50);
-    bm_data[1].releases = 1 << 5;
+    bm_data[1].releases = release_moment_i;
     solve_model();
     ASSERT_EQ(pending_error, 0);
     const snapshot first = snapshot::take();
@@ -248,9 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(model_change{"Modulus", [] { bm_data[0].modulus *= 2; }},
                       model_change{"InertiaOfReleased", [] { bm_data[1].inertia *= 3; }},
                       model_change{"AreaOfReleased", [] { bm_data[1].area *= 0.25; }},
-                      model_change{"ReleaseAdded", [] { bm_data[2].releases = 1 << 11; }},
+                      model_change{"ReleaseAdded", [] { bm_data[2].releases = release_moment_j; }},
                       model_change{"ReleaseRemoved", [] { bm_data[1].releases = 0; }},
-                      model_change{"ReleaseChanged", [] { bm_data[1].releases = 1 << 11; }},
+                      model_change{"ReleaseChanged",
+                                   [] { bm_data[1].releases = release_moment_j; }},
                       model_change{"LengthUnit", [] { units_factors[1] = 2; }},
                       model_change{"ModulusUnit", [] { units_factors[2] = 1.5; }},
                       model_change{"JointMoved", [] { joint_data[2].x += 30; }},
@@ -271,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Reuse, MemberResultsWithTheFactorKeptMatchThoseAlone)
 {
     portal(false);
-    bm_data[1].releases = 1 << 5;
+    bm_data[1].releases = release_moment_i;
     solve_model();
     ASSERT_EQ(pending_error, 0);
     all_node_loads[0].value = -25;
@@ -317,7 +319,7 @@ TEST_F(Reuse, LockListFollowsEachNewFactorization)
     }
 
     // A mechanism again: listed and marked anew.
-    bm_data[1].releases = (1 << 5) | (1 << 11);
+    bm_data[1].releases = release_moment_i | release_moment_j;
     matrix_current = 0;
     solve_model();
     ASSERT_EQ(pending_error, 0);
@@ -345,5 +347,64 @@ TEST_F(Reuse, LockListOfAnotherFolderIsReadFromItsFile)
     EXPECT_TRUE(is_locked(reaction_of(4)->fy));
     std::strcpy(scratch_folder, folder.path().c_str());
 }
+
+// A load edit between two solves, the factor kept for the second where it may be: the second
+// solve leaves what a new factorization of the edited model leaves, the locked directions,
+// the lock list and whether a lock is reported (locks_logged, which the solve dialog's
+// notice follows) included.
+struct load_edit_case {
+    const char* name;
+    void (*build)(model&);
+    double before, after; // the value of the first joint load
+};
+
+// The beam hinged at its middle joint B, with a joint moment at B: the quiet locking lists B's
+// free rotation only while the moment acts.
+void hinged_beam(model& m)
+{
+    beam_hinged_at_middle(m);
+    m.joint_load(2, 'L', 'z', 0);
+    m.joint_load(2, 'L', 'Y', -3);
+}
+
+// A mechanism locked at a pivot of the factorization, whatever the loads.
+void arch_mechanism(model& m)
+{
+    m.joint_load(5, 'L', 'X', 0);
+    released_arch(m, 1, true);
+}
+
+class LoadEdit : public Reuse, public ::testing::WithParamInterface<load_edit_case> {};
+
+TEST_P(LoadEdit, ResolveGivesWhatANewFactorizationGives)
+{
+    const load_edit_case& c = GetParam();
+    c.build(m);
+    all_node_loads[0].value = c.before;
+    solve_model();
+    ASSERT_EQ(pending_error, 0) << c.name;
+    all_node_loads[0].value = c.after;
+    solve_model();
+    ASSERT_EQ(pending_error, 0) << c.name;
+    const snapshot resolved = snapshot::take();
+    const int resolved_logged = locks_logged;
+    const std::string resolved_list = lock_list();
+
+    matrix_current = 0;
+    solve_model();
+    ASSERT_EQ(pending_error, 0) << c.name;
+    EXPECT_EQ(resolved_logged, locks_logged) << c.name;
+    EXPECT_EQ(resolved_list, lock_list()) << c.name;
+    expect_same(resolved, snapshot::take());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LoadEdit,
+    ::testing::Values(load_edit_case{"HingeMomentRemoved", hinged_beam, 12, 0},
+                      load_edit_case{"HingeMomentAdded", hinged_beam, 0, 12},
+                      load_edit_case{"HingeMomentChanged", hinged_beam, 12, 5},
+                      load_edit_case{"MechanismLoadAdded", arch_mechanism, 0, 2},
+                      load_edit_case{"MechanismLoadRemoved", arch_mechanism, 2, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

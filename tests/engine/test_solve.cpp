@@ -62,13 +62,7 @@ protected:
     // Two members fixed at the outer joints, hinged on both sides of the middle joint.
     void hinged_continuous_beam()
     {
-        m.joint(0, 0);
-        m.joint(100, 0);
-        m.joint(200, 0);
-        m.member(1, 2, 10, 50, 1000, 1 << 11);
-        m.member(2, 3, 10, 50, 1000, 1 << 5);
-        m.support(1, 4, 4, 4);
-        m.support(3, 4, 4, 4);
+        beam_hinged_at_middle(m);
         m.joint_load(2, 'L', 'Y', -10);
     }
 };
@@ -83,7 +77,7 @@ class Mechanism : public Solve, public ::testing::WithParamInterface<sway_case> 
 TEST_P(Mechanism, LocksTheBaseRotationAndSolvesTheRest)
 {
     const sway_case& c = GetParam();
-    portal(c.h, c.area, c.inertia, c.modulus, (1 << 5) | (1 << 11), 0);
+    portal(c.h, c.area, c.inertia, c.modulus, release_moment_i | release_moment_j, 0);
     m.joint_load(2, 'L', 'X', c.load);
     for (int pass = 0; pass < 2; ++pass) {
         solve_model();
@@ -322,7 +316,7 @@ void sway_mechanism(model& m)
     m.joint(100, 100);
     m.joint(100, 0);
     m.member(1, 2, 10, 50, 1000);
-    m.member(2, 3, 10, 50, 1000, (1 << 5) | (1 << 11));
+    m.member(2, 3, 10, 50, 1000, release_moment_i | release_moment_j);
     m.member(4, 3, 10, 50, 1000);
     m.support(1, 4, 4, 0);
     m.support(4, 4, 4, 0);
@@ -412,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2016, "M2"},
         error_case{"FirstRefusedPointLoadNamesItsMember",
                    [](model& m) {
-                       stable_beam(m, (1 << 1) | (1 << 7));
+                       stable_beam(m, release_shear_i | release_shear_j);
                        m.member(2, 2, 10, 50, 1000);
                        m.point_load(2, 'Y', -1, 0);
                        m.point_load(1, 'Y', -1, 50);
@@ -420,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2016, "M2"},
         error_case{"ShearReleasedAtBothEnds",
                    [](model& m) {
-                       stable_beam(m, (1 << 1) | (1 << 7));
+                       stable_beam(m, release_shear_i | release_shear_j);
                        m.point_load(1, 'Y', -1, 50);
                    },
                    2018, "M1"},
@@ -434,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](model& m) {
                        m.joint(0, 0);
                        m.joint(100, 0);
-                       m.member(1, 2, 10, 50, 1000, 1 << 6);
+                       m.member(1, 2, 10, 50, 1000, release_axial_j);
                        m.support(1, 1, 1, 1);
                        m.support(2, 0, 1, 1);
                        units_factors[4] = 0;
@@ -449,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
         error_case{"Cancel", [](model& m) { stable_beam(m); }, 2062, ""},
         error_case{"TorqueOnTorsionFreeMember",
                    [](model& m) {
-                       stable_beam(m, (1 << 3) | (1 << 9));
+                       stable_beam(m, release_torsion_i | release_torsion_j);
                        m.point_load(1, 125, 5, 50);
                    },
                    2080, "M1"}),
@@ -575,24 +569,31 @@ TEST_P(ReleasedBending, RotationWithoutStiffnessIsLocked)
         EXPECT_TRUE(is_locked(row->mz));
     else
         EXPECT_EQ(row->mz, 0);
-    EXPECT_EQ(matrix_current, *c.list ? 1 : 0);
+    // The factor is kept only where the lock does not hang on the joint moment: a rotation
+    // that the quiet locking lists for its moment alone is decided anew by the next solve.
+    EXPECT_EQ(matrix_current, *c.list && !c.lock_quietly ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReleasedBending,
     ::testing::Values(
-        residue_case{"ShearAtIMomentAtJWithMoment", (1 << 1) | (1 << 11), false, true, 1, " 1 5 \n"},
-        residue_case{"ShearAtIMomentAtJListed", (1 << 1) | (1 << 11), false, false, 0, " 1 5 \n"},
-        residue_case{"ShearAtIMomentAtJQuiet", (1 << 1) | (1 << 11), false, false, 1, ""},
-        residue_case{"MomentAtIShearAtJWithMoment", (1 << 5) | (1 << 7), true, true, 1, " 2 5 \n"},
-        residue_case{"MomentAtIShearAtJListed", (1 << 5) | (1 << 7), true, false, 0, " 2 5 \n"}),
+        residue_case{"ShearAtIMomentAtJWithMoment", release_shear_i | release_moment_j,
+                     false, true, 1, " 1 5 \n"},
+        residue_case{"ShearAtIMomentAtJListed", release_shear_i | release_moment_j,
+                     false, false, 0, " 1 5 \n"},
+        residue_case{"ShearAtIMomentAtJQuiet", release_shear_i | release_moment_j,
+                     false, false, 1, ""},
+        residue_case{"MomentAtIShearAtJWithMoment", release_moment_i | release_shear_j,
+                     true, true, 1, " 2 5 \n"},
+        residue_case{"MomentAtIShearAtJListed", release_moment_i | release_shear_j,
+                     true, false, 0, " 2 5 \n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Solve, ReleasedMemberKeepsNoResidueInItsMatrix)
 {
     m.joint(0, 0);
     m.joint(3, 0);
-    m.member(1, 2, 10, 10000, 29000, (1 << 1) | (1 << 11));
+    m.member(1, 2, 10, 10000, 29000, release_shear_i | release_moment_j);
     double k[144], length = 0;
     local_member_stiffness(0, k, &length);
     // Only the axial terms are left.
@@ -693,9 +694,9 @@ namespace {
 // load) wrote before.
 TEST_F(Solve, VectorAndPlainStationsWriteTheSameRecords)
 {
-    portal(100, 10, 50, 1000, (1 << 5), 4);
+    portal(100, 10, 50, 1000, release_moment_i, 4);
     m.joint(160, 60);
-    m.member(3, 5, 8, 40, 1000, 1 << 11);
+    m.member(3, 5, 8, 40, 1000, release_moment_j);
     m.support(5, 0, 4, 0);
     m.point_load(2, 'Y', -5, 30);
     m.point_load(4, point_moment_dir, 20, -40);

@@ -157,4 +157,75 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Members of fewer than four result points take one group of four stations with the last one
+// repeated: the records are those of the stations themselves, from both builds. Simply
+// supported under -2 a unit length (L 100, E 1000, I 50): shear 100 at end I, -100 at end J,
+// moment 2500 and deflection -52.083333 at midspan; a cantilever with -10 at its tip: moment
+// -1000 at the support, -500 at midspan, deflection -20.833333 there and -66.666667 at the tip.
+struct few_points_case {
+    const char* name;
+    int points;
+    bool loaded; // the uniform load, else the tip load (a member without member loads)
+};
+
+class FewResultPoints : public EngineTest, public ::testing::WithParamInterface<few_points_case> {};
+
+TEST_P(FewResultPoints, AreTheirStationsRecords)
+{
+    const few_points_case& c = GetParam();
+    m.joint(0, 0);
+    m.joint(100, 0);
+    m.member(1, 2, 10, 50, 1000);
+    if (c.loaded) {
+        m.support(1, 4, 4, 0);
+        m.support(2, 0, 4, 0);
+        m.dist_load(1, 'Y', -2, -2);
+    } else {
+        m.support(1, 4, 4, 4);
+        m.joint_load(2, 'L', 'Y', -10);
+    }
+    result_points = c.points;
+    std::vector<force_rec> forces[2];
+    std::vector<disp_rec> disps[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        vector_stations = pass != 0;
+        free_results();
+        solve_model();
+        vector_stations = true;
+        ASSERT_EQ(pending_error, 0) << c.name;
+        forces[pass] = forces_now();
+        disps[pass] = disps_now();
+    }
+    ASSERT_EQ(forces[0].size(), std::size_t(c.points));
+    EXPECT_EQ(std::memcmp(forces[0].data(), forces[1].data(), c.points * sizeof(force_rec)), 0)
+        << c.name;
+    EXPECT_EQ(std::memcmp(disps[0].data(), disps[1].data(), c.points * sizeof(disp_rec)), 0)
+        << c.name;
+    const int last = c.points - 1;
+    for (int k = 0; k < c.points; ++k) {
+        EXPECT_EQ(forces[1][k].member, 0) << c.name << " " << k;
+        EXPECT_EQ(forces[1][k].listed, 1) << c.name << " " << k;
+        EXPECT_EQ(disps[1][k].lz_ratio, ly_ratio_limit) << c.name << " " << k;
+    }
+    if (c.loaded) {
+        EXPECT_NEAR(forces[1][0].shear_y, 100, 1e-9) << c.name;
+        EXPECT_NEAR(forces[1][last].shear_y, -100, 1e-9) << c.name;
+    } else {
+        EXPECT_NEAR(forces[1][0].moment_z, -1000, 1e-9) << c.name;
+        EXPECT_NEAR(disps[1][last].dy, -66.666667, 1e-6) << c.name;
+    }
+    if (c.points == 3) {
+        EXPECT_NEAR(forces[1][1].moment_z, c.loaded ? 2500 : -500, 1e-9) << c.name;
+        EXPECT_NEAR(disps[1][1].dy, c.loaded ? -52.083333 : -20.833333, 1e-6) << c.name;
+    }
+    set_result_points();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FewResultPoints,
+                         ::testing::Values(few_points_case{"ThreeLoaded", 3, true},
+                                           few_points_case{"ThreeUnloaded", 3, false},
+                                           few_points_case{"TwoLoaded", 2, true},
+                                           few_points_case{"TwoUnloaded", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

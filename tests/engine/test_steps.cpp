@@ -140,12 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
                         {5, 11, 200}, {1, 7, -12}, {7, 11, -60}}},
         stiffness_case{"Vertical", 0, 10, 0, 1,
                        {{1, 1, 10}, {0, 0, 12}, {0, 5, -60}, {5, 5, 400}, {0, 1, 0}}},
-        stiffness_case{"MomentReleasedAtJ", 10, 0, 1 << 11, 1,
+        stiffness_case{"MomentReleasedAtJ", 10, 0, release_moment_j, 1,
                        {{5, 5, 300}, {1, 1, 3}, {1, 5, 30}, {11, 11, 0}, {5, 11, 0}}},
-        stiffness_case{"BothMomentsReleased", 10, 0, (1 << 5) | (1 << 11), 1,
+        stiffness_case{"BothMomentsReleased", 10, 0, release_moment_i | release_moment_j, 1,
                        {{0, 0, 10}, {1, 1, 0}, {5, 5, 0}, {1, 7, 0}, {11, 11, 0}}},
         // A hinged member far longer than 10606 length units is still condensed.
-        stiffness_case{"LongHingedMember", 20000, 0, 1 << 11, 1,
+        stiffness_case{"LongHingedMember", 20000, 0, release_moment_j, 1,
                        {{1, 1, 3 * 1000 / 8e12}, {5, 5, 3 * 1000 / 20000.0}, {11, 11, 0},
                         {1, 11, 0}, {7, 11, 0}}},
         stiffness_case{"LengthInFeet", 10, 0, 0, 12,
@@ -160,7 +160,7 @@ TEST_F(Steps, LongHingedCantileverDeflectsLikeTheClosedForm)
     m.joint(20000, 0);
     m.joint(40000, 0);
     m.member(1, 2, 1e4, 1e6, 1000);
-    m.member(2, 3, 1e4, 1e6, 1000, 1 << 5);
+    m.member(2, 3, 1e4, 1e6, 1000, release_moment_i);
     m.support(1, 4, 4, 4);
     m.support(3, 0, 4, 0);
     m.joint_load(2, 'L', 'Y', -10);
@@ -207,7 +207,8 @@ TEST_P(EndForces, AreTheConsistentEquivalentLoads)
         EXPECT_NEAR(f[slots[k]], c.expected[k], 1e-9 * (1 + std::fabs(c.expected[k]))) << k;
 }
 
-constexpr int rel_mi = 1 << 5, rel_mj = 1 << 11, rel_vj = 1 << 7, rel_vi = 1 << 1;
+constexpr int rel_mi = release_moment_i, rel_mj = release_moment_j, rel_vj = release_shear_j,
+              rel_vi = release_shear_i;
 // L = 10; w = -2 uniform: wL/2 = -10, wL^2/12 = -16.667.
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndForces,
@@ -309,7 +310,8 @@ TEST_F(Steps, ReleaseCasesDecodeTheFourFlags)
         EXPECT_EQ(release_case(r.si, r.mi, r.sj, r.mj), r.expected)
             << r.si << r.mi << r.sj << r.mj;
     int in_plane, out_of_plane;
-    release_cases((1 << 4) | (1 << 10) | (1 << 11), &in_plane, &out_of_plane);
+    release_cases(release_moment_y_i | release_moment_y_j | release_moment_j, &in_plane,
+                  &out_of_plane);
     EXPECT_EQ(in_plane, 2);
     EXPECT_EQ(out_of_plane, 6);
 }
@@ -450,38 +452,6 @@ TEST_F(Steps, InactiveMemberHasZeroUnlistedRecords)
 
 namespace {
 
-TEST_F(Steps, DistributedLoadsAreClassifiedForTheClosedForms)
-{
-    m.joint(0, 0);
-    m.joint(10, 0);
-    m.member(1, 2, 1, 10, 100);
-    m.member(1, 2, 1, 10, 100);
-    m.member(1, 2, 1, 10, 100);
-    m.dist_load(1, 'Y', -2, -2);
-    m.dist_load(1, 'X', 1, 1, 0, 10);
-    m.dist_load(2, 'Y', -2, -2, 0, 5);
-    std::vector<uniform_load> list(uniform_list_size);
-    int kind = -1;
-    classify_dist_loads(1, &kind, 10, list.data());
-    EXPECT_EQ(kind, 2);
-    EXPECT_EQ(list[0].w, -2);
-    EXPECT_EQ(list[1].dir, 'X');
-    classify_dist_loads(2, &kind, 10, list.data());
-    EXPECT_EQ(kind, 1);
-    classify_dist_loads(3, &kind, 10, list.data());
-    EXPECT_EQ(kind, 0);
-    m.point_load(2, 'Y', -1, 5);
-    int has = -1;
-    member_has_point_loads(2, &has);
-    EXPECT_EQ(has, 1);
-    member_has_point_loads(1, &has);
-    EXPECT_EQ(has, 0);
-}
-
-} // namespace
-
-namespace {
-
 struct all_entry_case {
     int code;
     double expected_tip;
@@ -532,10 +502,10 @@ TEST_P(UnreleasedGlobalStiffness, IsTheGeneralProductExactly)
     const member_base& b = bases[0];
     double local[36], general[36], written[36];
     plane_stiffness(0, b.length, local);
-    global_plane_stiffness(local, b.x[0], b.x[1], general);
+    global_plane_stiffness(local, b.x, b.y, general);
     plane_stiffness_terms t;
     ASSERT_TRUE(plane_terms(0, b.length, &t));
-    unreleased_global_stiffness(t, b.x[0], b.x[1], written);
+    unreleased_global_stiffness(t, b.x, b.y, written);
     for (int e = 0; e < 36; ++e)
         EXPECT_EQ(written[e], general[e]) << "entry " << e;
 }
