@@ -1,9 +1,10 @@
-// v2e-drive [--work DIR] [--times] SCRIPT: starts the whole program on the offscreen platform with every
-// modal window answered from the script, runs the script's lines through the program's own
-// message loop and prints what the program showed as JSON lines. SCRIPT "-" reads standard
-// input. DIR (default: a fresh temporary folder, removed at the end) is the program's folder.
-// --times prints each line's wall and processor time on the standard error stream. Exits 0, or 2
-// when a line could not be carried out.
+// v2e-drive [--work DIR] [--times] [--platform NAME] SCRIPT: starts the whole program on the
+// offscreen platform with every modal window answered from the script, runs the script's lines
+// through the program's own message loop and prints what the program showed as JSON lines.
+// SCRIPT "-" reads standard input. DIR (default: a fresh temporary folder, removed at the end) is
+// the program's folder. --times prints each line's wall and processor time on the standard error
+// stream; --platform runs on another Qt platform (xcb on an X server, to measure real windows).
+// Exits 0, or 2 when a line could not be carried out.
 
 #include "platform/system.h"
 #include "platform/testing.h"
@@ -22,7 +23,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: v2e-drive [--work DIR] [--times] SCRIPT\n");
+    std::fprintf(stderr, "usage: v2e-drive [--work DIR] [--times] [--platform NAME] SCRIPT\n");
     return 2;
 }
 
@@ -32,12 +33,15 @@ int main(int argc, char** argv)
 {
     std::string work, script;
     bool print_times = false;
+    std::string platform = "offscreen";
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         if (arg == "--work" && k + 1 < argc)
             work = argv[++k];
         else if (arg == "--times")
             print_times = true;
+        else if (arg == "--platform" && k + 1 < argc)
+            platform = argv[++k];
         else if (script.empty() && (arg == "-" || arg.rfind("--", 0) != 0))
             script = arg;
         else
@@ -51,8 +55,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // The tool never opens a real window.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tool never opens a real window unless a platform is asked for.
+    qputenv("QT_QPA_PLATFORM", platform.c_str());
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 
