@@ -35,16 +35,26 @@ std::string resource_name(LPCSTR name)
     return name;
 }
 
+// Each picture is decoded once: the toolbars load their strips again whenever the active child
+// changes. The images are shared, so a caller's copy costs nothing until it is changed.
 QImage resource_image(const char* folder, const std::string& name)
 {
     if (name.empty())
         return {};
+    static std::map<std::string, QImage> decoded;
+    const std::string key = std::string(folder) + "/" + name;
+    if (auto it = decoded.find(key); it != decoded.end())
+        return it->second;
+    QImage image;
     for (const char* ext : {".png", ".bmp"}) {
         QString path = QString(":/%1/%2%3").arg(folder, QString::fromStdString(name), ext);
-        if (QFile::exists(path))
-            return QImage(path);
+        if (QFile::exists(path)) {
+            image = QImage(path);
+            break;
+        }
     }
-    return {};
+    decoded.emplace(key, image);
+    return image;
 }
 
 struct SystemCursor {
