@@ -35,6 +35,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1990,21 +1992,43 @@ void toolbar_add(HWND hwnd, ToolbarData* d, const TBBUTTON& tb, int at)
         d->buttons.insert(d->buttons.begin() + at, rec);
 }
 
+// The images of a strip, cut from the strip's picture.
+std::vector<QPixmap> cut_strip(const QPixmap& strip, QSize image, int count)
+{
+    std::vector<QPixmap> images;
+    if (strip.isNull())
+        return images;
+    // Every image of the strip is kept, also past the count given.
+    int n = std::max(count, strip.width() / std::max(1, image.width()));
+    for (int i = 0; i < n; ++i)
+        images.push_back(strip.copy(i * image.width(), 0, image.width(), image.height()));
+    return images;
+}
+
+// A strip of the resources is cut once for each image size: the toolbars are made again
+// whenever the active child changes, and icons of the same pixmaps share what the toolkit made
+// of them (scaled and greyed pictures, which it keeps in its cache by pixmap).
+const std::vector<QPixmap>& resource_strip(HINSTANCE instance, UINT id, QSize image, int count)
+{
+    static std::map<std::tuple<UINT, int, int, int>, std::vector<QPixmap>> strips;
+    const auto key = std::make_tuple(id, image.width(), image.height(), count);
+    auto it = strips.find(key);
+    if (it != strips.end())
+        return it->second;
+    HBITMAP bm = LoadBitmap(instance, MAKEINTRESOURCE(int(id)));
+    std::vector<QPixmap> images = cut_strip(bitmap_to_pixmap(bm), image, count);
+    if (bm)
+        DeleteObject(bm);
+    return strips.emplace(key, std::move(images)).first->second;
+}
+
 void toolbar_add_bitmap(ToolbarData* d, const TBADDBITMAP* add, int count)
 {
-    // A bitmap of the caller's stays the caller's; one loaded from the resources here is
-    // released once its images are copied out.
-    const bool loaded = add->hInst != nullptr;
-    HBITMAP bm = loaded ? LoadBitmap(add->hInst, MAKEINTRESOURCE(int(add->nID))) : HBITMAP(add->nID);
-    QPixmap strip = bitmap_to_pixmap(bm);
-    if (loaded && bm)
-        DeleteObject(bm);
-    if (strip.isNull())
-        return;
-    // Every image of the strip is kept, also past the count given.
-    int n = std::max(count, strip.width() / std::max(1, d->bitmap.width()));
-    for (int i = 0; i < n; ++i)
-        d->images.push_back(strip.copy(i * d->bitmap.width(), 0, d->bitmap.width(), d->bitmap.height()));
+    // A bitmap of the caller's is cut as it is now; one of the resources is cut once.
+    const std::vector<QPixmap> own =
+        add->hInst ? std::vector<QPixmap>() : cut_strip(bitmap_to_pixmap(HBITMAP(add->nID)), d->bitmap, count);
+    const std::vector<QPixmap>& images = add->hInst ? resource_strip(add->hInst, UINT(add->nID), d->bitmap, count) : own;
+    d->images.insert(d->images.end(), images.begin(), images.end());
 }
 
 void toolbar_autosize(HWND hwnd)

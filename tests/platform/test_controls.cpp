@@ -580,6 +580,32 @@ TEST_F(ControlTest, ToolbarImagesAreCutFromTheStrip)
     DeleteObject(strip);
 }
 
+// The picture of a toolbar button, as the toolbar's icon holds it.
+QPixmap button_picture(HWND bar, int command)
+{
+    for (QToolButton* b : window_widget(bar)->findChildren<QToolButton*>())
+        if (b->property("velm_command").toInt() == command)
+            return b->icon().pixmap(QSize(18, 17));
+    return QPixmap();
+}
+
+TEST_F(ControlTest, ToolbarsMadeAgainFromAResourceStripShareItsPictures)
+{
+    // The toolkit keeps what it makes of an icon's picture (scaled, greyed) by picture: a bar
+    // made again from copies would add to that store every time the active child changes.
+    static char module_tag;
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(&module_tag);
+    TBBUTTON buttons[] = {{1, 101, TBSTATE_ENABLED, BYTE(TBSTYLE_BUTTON), {}, 0, 0}};
+    HWND first = CreateToolbarEx(parent, WS_CHILD | WS_VISIBLE, 815, 29, module, 817, buttons, 1, 25, 24, 18, 17,
+                                 sizeof(TBBUTTON));
+    const QPixmap shown = button_picture(first, 101);
+    ASSERT_FALSE(shown.isNull());
+    DestroyWindow(first);
+    HWND again = CreateToolbarEx(parent, WS_CHILD | WS_VISIBLE, 815, 29, module, 817, buttons, 1, 25, 24, 18, 17,
+                                 sizeof(TBBUTTON));
+    EXPECT_EQ(button_picture(again, 101).cacheKey(), shown.cacheKey());
+}
+
 namespace {
 int g_draws = 0;
 UINT g_draw_id = 0;
