@@ -382,6 +382,10 @@ painter_config& last_painter_config()
 
 QImage& bitmap_surface(GdiObject* bitmap)
 {
+    if (bitmap->pending) {
+        bitmap->image = bitmap->pending().convertToFormat(QImage::Format_RGB32);
+        bitmap->pending = nullptr;
+    }
     return bitmap->picture ? bitmap->picture->entries() : bitmap->image;
 }
 
@@ -547,13 +551,23 @@ HBITMAP bitmap_from_image(const QImage& image)
     return o;
 }
 
+HBITMAP bitmap_to_load(QSize size, std::function<QImage()> load)
+{
+    if (size.isEmpty() || !load)
+        return nullptr;
+    GdiObject* o = new_object(GdiObject::Bitmap);
+    o->pending_size = size;
+    o->pending = std::move(load);
+    return o;
+}
+
 QImage bitmap_image(HBITMAP bitmap)
 {
     if (!gdi_object_alive(bitmap) || bitmap->kind != GdiObject::Bitmap)
         return QImage();
     if (bitmap->picture)
         return bitmap->picture->colours(bitmap->picture->entries().rect());
-    return bitmap->image;
+    return bitmap_surface(bitmap);
 }
 
 double FontData::width(const QString& text)
@@ -940,6 +954,16 @@ int GetObject(HGDIOBJ object, int size, void* out)
     };
     switch (object->kind) {
     case GdiObject::Bitmap: {
+        if (object->pending) {
+            // A bitmap of the resources, like a device bitmap, shows no bits.
+            BITMAP bm{};
+            bm.bmWidth = object->pending_size.width();
+            bm.bmHeight = object->pending_size.height();
+            bm.bmWidthBytes = LONG(object->pending_size.width()) * 4;
+            bm.bmPlanes = 1;
+            bm.bmBitsPixel = 32;
+            return fill(bm);
+        }
         QImage& surface = bitmap_surface(object);
         BITMAP bm{};
         bm.bmWidth = surface.width();

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ struct GdiObject {
     // (palette_picture.h) so that everything drawn into it lands on the palette's colours
     QImage image;
     std::shared_ptr<PalettePicture> picture;
+    // a bitmap of the resources until its picture is first needed: its size, and how it is read
+    QSize pending_size;
+    std::function<QImage()> pending;
     int palette_serial = 0; // tells one palette surface's colours from another's, never 0
     // palette: its colours
     std::vector<QRgb> palette;
@@ -131,6 +135,9 @@ void dc_end(HDC hdc);
 QTransform dc_transform(HDC hdc);
 // A bitmap object owning a copy of the image.
 HBITMAP bitmap_from_image(const QImage& image);
+// A bitmap of the size whose picture `load` gives when it is first needed (a resource: the
+// program loads every one at start-up and shows few of them soon).
+HBITMAP bitmap_to_load(QSize size, std::function<QImage()> load);
 // A bitmap's pixels in 32 bits (a palette DIB's colours); a null image for no bitmap.
 QImage bitmap_image(HBITMAP bitmap);
 // What a bitmap is painted on: a palette DIB's entries, else its 32-bit image.

@@ -10,10 +10,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
@@ -28,6 +28,10 @@
 
 #include <map>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 // ---- Help
 
@@ -246,14 +250,17 @@ int GetSystemMetrics(int index)
 // ---- The running copy of the program
 //
 // The registered copy listens on a per-user local socket and answers one-line requests:
-// "FIND class<TAB>title", "ICONIC" and "SHOW command". A lock file held for the life of the
-// first copy keeps two copies that start together from both registering.
+// "FIND class<TAB>title", "ICONIC" and "SHOW command". A lock held on a file for the life of the
+// first copy keeps two copies that start together from both registering; the system drops it
+// when the copy's process ends, so a copy that died leaves none behind, and taking it writes
+// nothing (a lock file written and synced to the disk would cost the start-up more than the
+// rest of it).
 
 namespace {
 
 struct Registration {
     std::string name;
-    std::unique_ptr<QLockFile> lock;
+    int lock = -1; // the open lock file while the lock is held
     std::unique_ptr<QLocalServer> server;
     HWND frame = nullptr;
 };
@@ -279,11 +286,24 @@ QString lock_path()
 bool hold_lock(int wait_ms)
 {
     Registration& r = registration();
-    if (r.lock && r.lock->isLocked())
+    if (r.lock >= 0)
         return true;
-    r.lock = std::make_unique<QLockFile>(lock_path());
-    r.lock->setStaleLockTime(0);
-    return r.lock->tryLock(wait_ms);
+    const int fd = open(QFile::encodeName(lock_path()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            r.lock = fd;
+            return true;
+        }
+        if (waited.elapsed() >= wait_ms)
+            break;
+        QThread::msleep(10);
+    }
+    close(fd);
+    return false;
 }
 
 std::string ask(const std::string& request)
@@ -445,9 +465,9 @@ void unregister_single_instance()
     Registration& r = registration();
     r.server.reset();
     r.frame = nullptr;
-    if (r.lock)
-        r.lock->unlock();
-    r.lock.reset();
+    if (r.lock >= 0)
+        close(r.lock);
+    r.lock = -1;
 }
 
 bool remote_window_iconic(HWND hwnd, BOOL* result)
