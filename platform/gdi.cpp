@@ -1392,7 +1392,13 @@ constexpr double ink_spill = 1;
 struct colour_scratch {
     static constexpr int side = 512;
     QImage image{side, side, QImage::Format_RGB32};
+    QImage before{side, side, QImage::Format_RGB32}; // what the picture showed there
     QPainter painter{&image};
+    colour_scratch()
+    {
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                               false);
+    }
 };
 
 colour_scratch& scratch()
@@ -1406,38 +1412,54 @@ template <typename Draw>
 void draw_in_colours(HDC dc, const QRect& device, bool keep, Draw draw)
 {
     PalettePicture& picture = *dc->bitmap->picture;
-    QRegion where = QRegion(device & picture.entries().rect());
-    if (dc->has_clip)
-        where &= dc->clip;
-    if (where.isEmpty())
+    // A drawing draws label after label inside one rectangle of clip: regions only where the
+    // clip is more than that.
+    QRect box = device & picture.entries().rect();
+    const bool rectangular = !dc->has_clip || dc->clip.rectCount() <= 1;
+    if (dc->has_clip && rectangular)
+        box &= dc->clip.boundingRect();
+    QRegion where;
+    if (!rectangular) {
+        where = QRegion(box) & dc->clip;
+        box = where.boundingRect();
+    }
+    if (box.isEmpty())
         return;
-    const QRect box = where.boundingRect();
+    if (rectangular)
+        where = QRegion(box);
     const bool fits = box.width() <= colour_scratch::side && box.height() <= colour_scratch::side;
     QImage own;
     std::unique_ptr<QPainter> own_painter;
     QImage* colours = &scratch().image;
     QPainter* p = &scratch().painter;
     if (fits) {
-        picture.colours_into(box, colours, QPoint(0, 0));
+        picture.colours_into(box, &scratch().before, QPoint(0, 0));
+        for (int y = 0; y < box.height(); ++y)
+            std::memcpy(colours->scanLine(y), scratch().before.constScanLine(y), size_t(box.width()) * sizeof(QRgb));
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         p->setBackgroundMode(Qt::TransparentMode);
-        p->setWorldTransform(QTransform());
     } else {
         own = picture.colours(box);
         colours = &own;
         own_painter = std::make_unique<QPainter>(&own);
         p = own_painter.get();
+        p->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                          false);
     }
-    p->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, false);
     // Only the pixels of `where` are put back: a rectangle needs no clip to keep to it.
-    if (where.rectCount() == 1)
+    if (rectangular) {
         p->setClipping(false);
-    else
+    } else {
+        p->setWorldTransform(QTransform());
         p->setClipRegion(where.translated(-box.topLeft()));
+    }
     p->setWorldTransform(dc_transform(dc) * QTransform::fromTranslate(-box.x(), -box.y()));
     draw(p);
     own_painter.reset();
-    picture.store(box.topLeft(), *colours, where, keep);
+    if (fits)
+        picture.store_drawn(box.topLeft(), *colours, scratch().before, where, keep);
+    else
+        picture.store(box.topLeft(), *colours, where, keep);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/palette_picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -122,6 +123,12 @@ void PalettePicture::colours_into(const QRect& r, QImage* out, QPoint to) const
     for (int row = 0; row < r.height(); ++row) {
         const uchar* in = entries_.constScanLine(r.y() + row) + r.x();
         auto* line = reinterpret_cast<QRgb*>(bits + stride * (to.y() + row)) + to.x();
+        // Without smoothed text the entries alone say every colour.
+        if (tiles_made_ == 0) {
+            for (int x = 0; x < r.width(); ++x)
+                line[x] = lut_[in[x]];
+            continue;
+        }
         for (int x = 0; x < r.width(); ++x) {
             const int entry = in[x];
             line[x] = entry == marker_ ? true_colour(r.x() + x, r.y() + row) : lut_[size_t(entry)];
@@ -159,18 +166,31 @@ void PalettePicture::store(const QPoint& at, const QImage& image, const QRegion&
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QRgb c = in[x] | opaque;
                 const int entry = line[x];
-                if (c == (entry == marker_ ? true_colour(x, y) : lut_[size_t(entry)]))
-                    continue;
-                const int exact = exact_entry(c);
-                if (exact >= 0) {
-                    line[x] = uchar(exact);
-                } else if (keep && marker_ >= 0) {
-                    line[x] = uchar(marker_);
-                    keep_true_colour(x, y, c);
-                } else {
-                    line[x] = uchar(entry_of(c));
-                }
+                if (c != (entry == marker_ ? true_colour(x, y) : lut_[size_t(entry)]))
+                    put(line + x, x, y, c, keep);
             }
+        }
+    }
+}
+
+void PalettePicture::store_drawn(const QPoint& at, const QImage& colours, const QImage& before, const QRegion& where,
+                                 bool keep)
+{
+    const QRegion area = where & QRect(at, colours.size()) & entries_.rect();
+    uchar* bits = entries_.bits();
+    const qsizetype stride = entries_.bytesPerLine();
+    for (const QRect& r : area) {
+        const size_t row_bytes = size_t(r.width()) * sizeof(QRgb);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* now = reinterpret_cast<const QRgb*>(colours.constScanLine(y - at.y())) - at.x();
+            const auto* was = reinterpret_cast<const QRgb*>(before.constScanLine(y - at.y())) - at.x();
+            // Most rows of a label's box are left as they were.
+            if (std::memcmp(now + r.left(), was + r.left(), row_bytes) == 0)
+                continue;
+            uchar* line = bits + stride * y;
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (now[x] != was[x])
+                    put(line + x, x, y, now[x] | opaque, keep);
         }
     }
 }

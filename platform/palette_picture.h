@@ -35,6 +35,11 @@ public:
     // coordinates), where they differ from what the picture shows: a colour of the palette as
     // its entry, any other as its true colour when keep is set, else as the nearest entry.
     void store(const QPoint& at, const QImage& colours, const QRegion& where, bool keep);
+    // The same for colours drawn on a copy of what the picture showed (`before`, at the same
+    // place in its image as `colours` in theirs): only the pixels that differ between the two
+    // are looked at.
+    void store_drawn(const QPoint& at, const QImage& colours, const QImage& before, const QRegion& where,
+                     bool keep);
     // Whether any pixel of the picture may show a colour the palette lacks.
     bool has_true_colours() const { return tiles_made_ > 0; }
     // Frees the tiles of true colours whose pixels have all been drawn over since (after a
@@ -52,6 +57,19 @@ private:
         return t ? (*t)[size_t((y % tile_side) * tile_side + x % tile_side)] : lut_[size_t(marker_)];
     }
     void keep_true_colour(int x, int y, QRgb colour);
+    // Puts one colour at a pixel: its entry, or the marker and its true colour.
+    void put(uchar* entry, int x, int y, QRgb colour, bool keep)
+    {
+        const int exact = exact_entry(colour);
+        if (exact >= 0) {
+            *entry = uchar(exact);
+        } else if (keep && marker_ >= 0) {
+            *entry = uchar(marker_);
+            keep_true_colour(x, y, colour);
+        } else {
+            *entry = uchar(entry_of(colour));
+        }
+    }
     int exact_entry(QRgb colour) const
     {
         for (size_t slot = exact_slot(colour); exact_[slot].first != 0; slot = (slot + 1) % exact_.size())
