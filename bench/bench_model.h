@@ -75,6 +75,49 @@ inline void build_loaded_chain()
     dist_load_count = 3333;
 }
 
+// Five storeys of ten joints, fixed at the ground; columns and beams make 50 members. Every
+// upper joint is pushed sideways, the top beams carry a linear load, and point loads spread over
+// the top beams bring the count of loads up to total_loads (at least the frame's own 49).
+inline void build_storey_frame(int total_loads)
+{
+    clear_model_counts();
+    for (int level = 0; level < 5; ++level)
+        for (int col = 0; col < 10; ++col) {
+            joint_data[joint_count] = joint_rec{120.0 * col, 144.0 * level, 0, 0, 0xffff};
+            set_label(node_label[joint_count], "N", joint_count + 1);
+            ++joint_count;
+        }
+    auto member = [](int i, int j) {
+        bm_rec& b = bm_data[member_count];
+        b = bm_rec{};
+        b.flags = new_member_flags;
+        b.i_joint = i;
+        b.j_joint = j;
+        b.area = 20;
+        b.inertia = 800;
+        b.modulus = 29000;
+        set_label(beam_label[member_count], "M", member_count + 1);
+        ++member_count;
+    };
+    for (int level = 0; level < 4; ++level)
+        for (int col = 0; col < 10; ++col)
+            member(level * 10 + col + 1, (level + 1) * 10 + col + 1);
+    for (int level = 1; level < 5; ++level)
+        for (int col = 0; col < 9; ++col)
+            if (member_count < 50)
+                member(level * 10 + col + 1, level * 10 + col + 2);
+    for (int j = 1; j <= 10; ++j)
+        boundary_codes[boundary_count++] = boundary_rec{j, {4, 4, 1, 1, 1, 4}, {}};
+    for (int j = 11; j <= 50; ++j)
+        all_node_loads[node_load_count++] = node_load_rec{j, 'L', 'X', 1.0 + j % 3};
+    for (int m = 40; m < member_count; ++m)
+        all_direct_dist_loads[dist_load_count++] = dist_load_rec{m + 1, 'Y', -0.1, -0.2, 0, 0};
+    const int point_loads = total_loads - node_load_count - dist_load_count;
+    for (int i = 0; i < point_loads; ++i)
+        all_point_loads[point_load_count++] =
+            point_load_rec{40 + i % (member_count - 40) + 1, 'Y', -1.0 - i % 5, 1.0 + i % 117};
+}
+
 // Solves the model with 10 sections per member; a model that does not solve ends the run.
 inline void solve_with_ten_sections()
 {

@@ -1,5 +1,6 @@
 // A full redraw of a solved model view: the 50-joint, 50-member frame with its supports, loads,
 // reactions and moment diagram, and the same frame carrying 10000 point loads.
+#include "bench/bench_model.h"
 #include "engine/solve.h"
 #include "model/defaults.h"
 #include "model/preferences.h"
@@ -23,49 +24,10 @@
 
 namespace {
 
-// Five storeys of ten joints, fixed at the ground; columns and beams make 50 members. Every
-// upper joint is pushed sideways, the top beams carry a linear load, and point loads spread over
-// the top beams bring the count of loads up to total_loads.
+// The storey frame of the benchmarks with total_loads loads, solved with 10 sections.
 void build_solved_frame(int total_loads)
 {
-    clear_model_counts();
-    for (int level = 0; level < 5; ++level)
-        for (int col = 0; col < 10; ++col) {
-            joint_data[joint_count] = joint_rec{120.0 * col, 144.0 * level, 0, 0, 0xffff};
-            std::snprintf(node_label[joint_count].text, sizeof node_label[joint_count].text,
-                          "N%-19d", joint_count + 1);
-            ++joint_count;
-        }
-    auto member = [](int i, int j) {
-        bm_rec& b = bm_data[member_count];
-        b = bm_rec{};
-        b.flags = new_member_flags;
-        b.i_joint = i;
-        b.j_joint = j;
-        b.area = 20;
-        b.inertia = 800;
-        b.modulus = 29000;
-        std::snprintf(beam_label[member_count].text, sizeof beam_label[member_count].text,
-                      "M%-19d", member_count + 1);
-        ++member_count;
-    };
-    for (int level = 0; level < 4; ++level)
-        for (int col = 0; col < 10; ++col)
-            member(level * 10 + col + 1, (level + 1) * 10 + col + 1);
-    for (int level = 1; level < 5; ++level)
-        for (int col = 0; col < 9; ++col)
-            if (member_count < 50)
-                member(level * 10 + col + 1, level * 10 + col + 2);
-    for (int j = 1; j <= 10; ++j)
-        boundary_codes[boundary_count++] = boundary_rec{j, {4, 4, 1, 1, 1, 4}, {}};
-    for (int j = 11; j <= 50; ++j)
-        all_node_loads[node_load_count++] = node_load_rec{j, 'L', 'X', 1.0 + j % 3};
-    for (int m = 40; m < member_count; ++m)
-        all_direct_dist_loads[dist_load_count++] = dist_load_rec{m + 1, 'Y', -0.1, -0.2, 0, 0};
-    const int point_loads = total_loads - node_load_count - dist_load_count;
-    for (int i = 0; i < point_loads; ++i)
-        all_point_loads[point_load_count++] =
-            point_load_rec{40 + i % (member_count - 40) + 1, 'Y', -1.0 - i % 5, 1.0 + i % 117};
+    bench_model::build_storey_frame(total_loads);
     num_sections = 10;
     set_result_points();
     solve_model();

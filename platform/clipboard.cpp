@@ -185,7 +185,7 @@ QImage image_from_dib(HGLOBAL memory)
                           reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
         SelectObject(dc, old);
         DeleteDC(dc);
-        image = bitmap_image(bitmap)->copy();
+        image = bitmap_image(bitmap).copy();
         DeleteObject(bitmap);
     }
     GlobalUnlock(memory);
@@ -280,10 +280,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
     }
     case CF_BITMAP: {
         auto bitmap = static_cast<HBITMAP>(data);
-        const QImage* image = bitmap_image(bitmap);
-        if (!image)
+        const QImage image = bitmap_image(bitmap);
+        if (image.isNull())
             return nullptr;
-        s.image = image->copy();
+        s.image = image.copy();
         s.has_image = true;
         DeleteObject(bitmap);
         break;

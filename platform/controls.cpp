@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -26,11 +27,16 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1248,36 +1254,118 @@ QWidget* make_scrollbar(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
 }
 
 // ---- Progress bar --------------------------------------------------------------------------
+// A position change repaints only the part of the bar that changed, when the loop next paints,
+// as the system's bar does, and at most once a frame: QProgressBar repaints the whole bar at
+// once, and a long operation that steps and polls the bar often spends more time painting it
+// than working.
+class ProgressBar : public QProgressBar {
+public:
+    explicit ProgressBar(QWidget* parent) : QProgressBar(parent)
+    {
+        frame_.setSingleShot(true);
+        QObject::connect(&frame_, &QTimer::timeout, this, [this] { paint_later(); });
+    }
+    int position() const { return pos_; }
+    // Clamps to the range and marks what the new position changes; answers the old position.
+    int move_to(int pos)
+    {
+        const int old = pos_;
+        pos_ = std::clamp(pos, minimum(), maximum());
+        if (pos_ != old)
+            invalidate(changed_between(old, pos_));
+        return old;
+    }
+    void set_bounds(int low, int high)
+    {
+        setRange(low, high);
+        pos_ = std::clamp(pos_, minimum(), maximum());
+        invalidate(rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        since_paint_.start();
+        QStylePainter painter(this);
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        option.progress = pos_;
+        painter.drawControl(QStyle::CE_ProgressBar, option);
+    }
+
+private:
+    // The style draws the filled part's end (its rounded corners and outline) within a few
+    // pixels of where the fill stops; every column further in looks the same at any position.
+    static constexpr int end_reach = 6;
+    // A screen shows a new picture about this often; changes within one frame share a paint.
+    static constexpr int frame_ms = 16;
+
+    QRect changed_between(int a, int b)
+    {
+        const int low = minimum(), high = maximum();
+        // A bar that starts or ends full or empty is drawn differently as a whole.
+        if (high <= low || a == low || a == high || b == low || b == high || orientation() != Qt::Horizontal)
+            return rect();
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        const QRect inside = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
+        auto end_of = [&](int v) {
+            return inside.left() + int((qint64(v) - low) * inside.width() / (qint64(high) - low));
+        };
+        const int x0 = std::min(end_of(a), end_of(b)) - end_reach;
+        const int x1 = std::max(end_of(a), end_of(b)) + end_reach;
+        return QRect(x0, 0, x1 - x0 + 1, height());
+    }
+    void invalidate(const QRect& r)
+    {
+        pending_ |= r;
+        if (frame_.isActive())
+            return;
+        const qint64 wait = since_paint_.isValid() ? frame_ms - since_paint_.elapsed() : 0;
+        if (wait > 0)
+            frame_.start(int(wait));
+        else
+            paint_later();
+    }
+    void paint_later()
+    {
+        update(pending_);
+        pending_ = QRect();
+    }
+    int pos_ = 0;
+    QRect pending_;
+    QElapsedTimer since_paint_;
+    QTimer frame_;
+};
+
 struct ProgressData : ControlData {
     int step = 10;
 };
 
 LRESULT progress_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto* p = widget_as<QProgressBar>(hwnd);
+    auto* p = dynamic_cast<ProgressBar*>(window_widget(hwnd));
     auto* d = data_of<ProgressData>(hwnd);
     if (!p || !d)
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    int old = p->value();
+    const int old = p->position();
     switch (msg) {
     case PBM_SETRANGE: {
         LRESULT before = MAKELONG(WORD(p->minimum()), WORD(p->maximum()));
-        p->setRange(int(LOWORD(uintptr_t(lParam))), int(HIWORD(uintptr_t(lParam))));
+        p->set_bounds(int(LOWORD(uintptr_t(lParam))), int(HIWORD(uintptr_t(lParam))));
         return before;
     }
     case PBM_SETRANGE32: {
         LRESULT before = MAKELONG(WORD(p->minimum()), WORD(p->maximum()));
-        p->setRange(int(intptr_t(wParam)), int(lParam));
+        p->set_bounds(int(intptr_t(wParam)), int(lParam));
         return before;
     }
     case PBM_GETRANGE:
         return wParam ? p->minimum() : p->maximum();
     case PBM_SETPOS:
-        p->setValue(std::clamp(int(intptr_t(wParam)), p->minimum(), p->maximum()));
-        return old;
+        return p->move_to(int(intptr_t(wParam)));
     case PBM_DELTAPOS:
-        p->setValue(std::clamp(old + int(intptr_t(wParam)), p->minimum(), p->maximum()));
-        return old;
+        return p->move_to(old + int(intptr_t(wParam)));
     case PBM_SETSTEP: {
         int before = d->step;
         d->step = int(intptr_t(wParam));
@@ -1290,8 +1378,7 @@ LRESULT progress_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             next = p->minimum() + (next - p->maximum());
         if (next < p->minimum())
             next = p->maximum() - (p->minimum() - next);
-        p->setValue(std::clamp(next, p->minimum(), p->maximum()));
-        return old;
+        return p->move_to(next);
     }
     case PBM_GETPOS:
         return old;
@@ -1308,9 +1395,8 @@ LRESULT progress_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 QWidget* make_progress(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
 {
-    auto* p = new QProgressBar(parent);
-    p->setRange(0, 100);
-    p->setValue(0);
+    auto* p = new ProgressBar(parent);
+    p->set_bounds(0, 100);
     p->setTextVisible(false);
     p->setFocusPolicy(Qt::NoFocus);
     attach_widget(hwnd, p, nullptr);
@@ -2000,21 +2086,43 @@ void toolbar_add(HWND hwnd, ToolbarData* d, const TBBUTTON& tb, int at)
         d->buttons.insert(d->buttons.begin() + at, rec);
 }
 
+// The images of a strip, cut from the strip's picture.
+std::vector<QPixmap> cut_strip(const QPixmap& strip, QSize image, int count)
+{
+    std::vector<QPixmap> images;
+    if (strip.isNull())
+        return images;
+    // Every image of the strip is kept, also past the count given.
+    int n = std::max(count, strip.width() / std::max(1, image.width()));
+    for (int i = 0; i < n; ++i)
+        images.push_back(strip.copy(i * image.width(), 0, image.width(), image.height()));
+    return images;
+}
+
+// A strip of the resources is cut once for each image size: the toolbars are made again
+// whenever the active child changes, and icons of the same pixmaps share what the toolkit made
+// of them (scaled and greyed pictures, which it keeps in its cache by pixmap).
+const std::vector<QPixmap>& resource_strip(HINSTANCE instance, UINT id, QSize image, int count)
+{
+    static std::map<std::tuple<UINT, int, int, int>, std::vector<QPixmap>> strips;
+    const auto key = std::make_tuple(id, image.width(), image.height(), count);
+    auto it = strips.find(key);
+    if (it != strips.end())
+        return it->second;
+    HBITMAP bm = LoadBitmap(instance, MAKEINTRESOURCE(int(id)));
+    std::vector<QPixmap> images = cut_strip(bitmap_to_pixmap(bm), image, count);
+    if (bm)
+        DeleteObject(bm);
+    return strips.emplace(key, std::move(images)).first->second;
+}
+
 void toolbar_add_bitmap(ToolbarData* d, const TBADDBITMAP* add, int count)
 {
-    // A bitmap of the caller's stays the caller's; one loaded from the resources here is
-    // released once its images are copied out.
-    const bool loaded = add->hInst != nullptr;
-    HBITMAP bm = loaded ? LoadBitmap(add->hInst, MAKEINTRESOURCE(int(add->nID))) : HBITMAP(add->nID);
-    QPixmap strip = bitmap_to_pixmap(bm);
-    if (loaded && bm)
-        DeleteObject(bm);
-    if (strip.isNull())
-        return;
-    // Every image of the strip is kept, also past the count given.
-    int n = std::max(count, strip.width() / std::max(1, d->bitmap.width()));
-    for (int i = 0; i < n; ++i)
-        d->images.push_back(strip.copy(i * d->bitmap.width(), 0, d->bitmap.width(), d->bitmap.height()));
+    // A bitmap of the caller's is cut as it is now; one of the resources is cut once.
+    const std::vector<QPixmap> own =
+        add->hInst ? std::vector<QPixmap>() : cut_strip(bitmap_to_pixmap(HBITMAP(add->nID)), d->bitmap, count);
+    const std::vector<QPixmap>& images = add->hInst ? resource_strip(add->hInst, UINT(add->nID), d->bitmap, count) : own;
+    d->images.insert(d->images.end(), images.begin(), images.end());
 }
 
 void toolbar_autosize(HWND hwnd)

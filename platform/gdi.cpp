@@ -3,12 +3,14 @@
 #include "platform/gdi_objects.h"
 #include "platform/testing.h"
 #include "platform/internal.h"
+#include "platform/palette_picture.h"
 #include "platform/window.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -123,27 +125,26 @@ DeviceContext* new_dc(DeviceContext::Kind kind)
 
 bool palette_surface(HDC dc)
 {
-    return dc && dc->kind == DeviceContext::Memory && dc->bitmap && !dc->bitmap->palette.empty();
+    return dc && dc->kind == DeviceContext::Memory && dc->bitmap && dc->bitmap->picture;
 }
 
-// The palette entry nearest a colour, remembered per surface: a drawing asks for the same few
-// colours thousands of times.
-QRgb cached_nearest_colour(GdiObject* bitmap, QRgb colour)
-{
-    if (!bitmap->nearest_cache)
-        bitmap->nearest_cache = std::make_unique<std::array<std::pair<QRgb, QRgb>, 64>>();
-    auto& cache = *bitmap->nearest_cache;
-    auto& entry = cache[(colour ^ (colour >> 7) ^ (colour >> 15)) % cache.size()];
-    if (entry.first != colour)
-        entry = {colour, nearest_palette_colour(bitmap->palette, colour)};
-    return entry.second;
-}
-
+// The colour a DC paints with for a COLORREF: on a palette picture the grey level equal to the
+// nearest entry, which the picture holds as that entry.
 QColor dc_colour(HDC dc, COLORREF c)
 {
     if (!palette_surface(dc))
         return to_qcolor(c);
-    return QColor(cached_nearest_colour(dc->bitmap, to_qcolor(c).rgb()));
+    const int entry = dc->bitmap->picture->entry_of(to_qcolor(c).rgb());
+    return QColor(entry, entry, entry);
+}
+
+// The colour a COLORREF shows as on the DC's surface: a palette picture's nearest entry.
+QColor shown_colour(HDC dc, COLORREF c)
+{
+    if (!palette_surface(dc))
+        return to_qcolor(c);
+    const PalettePicture& picture = *dc->bitmap->picture;
+    return QColor(picture.palette()[size_t(picture.entry_of(to_qcolor(c).rgb()))]);
 }
 
 // Which colours a pen or brush was turned into: none, or a surface's palette.
@@ -278,7 +279,7 @@ bool apply_shape_state(HDC dc, QPainter* p)
     if (dc->rop2 == R2_BLACK || dc->rop2 == R2_WHITE) {
         QPen pen = qt_pen(dc, dc->pen);
         QBrush brush = qt_brush(dc, dc->brush);
-        QColor c = dc->rop2 == R2_BLACK ? Qt::black : Qt::white;
+        QColor c = dc_colour(dc, dc->rop2 == R2_BLACK ? RGB(0, 0, 0) : RGB(255, 255, 255));
         if (pen.style() != Qt::NoPen)
             pen.setColor(c);
         if (brush.style() != Qt::NoBrush)
@@ -325,7 +326,7 @@ QImage* window_surface(HDC dc)
 QSize dc_device_size(HDC dc)
 {
     if (dc->kind == DeviceContext::Memory)
-        return dc->bitmap ? dc->bitmap->image.size() : QSize(1, 1);
+        return dc->bitmap ? bitmap_surface(dc->bitmap).size() : QSize(1, 1);
     if (dc->widget)
         return dc->widget->size();
     QScreen* s = QGuiApplication::primaryScreen();
@@ -379,21 +380,13 @@ painter_config& last_painter_config()
 
 } // namespace
 
-QRgb nearest_palette_colour(const std::vector<QRgb>& palette, QRgb colour)
+QImage& bitmap_surface(GdiObject* bitmap)
 {
-    QRgb best = colour;
-    long best_d = -1;
-    for (QRgb c : palette) {
-        long dr = qRed(c) - qRed(colour), dg = qGreen(c) - qGreen(colour), db = qBlue(c) - qBlue(colour);
-        long d = dr * dr + dg * dg + db * db;
-        if (best_d < 0 || d < best_d) {
-            best = c;
-            best_d = d;
-            if (d == 0)
-                break;
-        }
+    if (bitmap->pending) {
+        bitmap->image = bitmap->pending().convertToFormat(QImage::Format_RGB32);
+        bitmap->pending = nullptr;
     }
-    return best | 0xff000000u;
+    return bitmap->picture ? bitmap->picture->entries() : bitmap->image;
 }
 
 QImage* dc_image(HDC hdc)
@@ -404,7 +397,15 @@ QImage* dc_image(HDC hdc)
         return window_surface(hdc);
     if (hdc->kind != DeviceContext::Memory || !hdc->bitmap)
         return nullptr;
-    return &hdc->bitmap->image;
+    return &bitmap_surface(hdc->bitmap);
+}
+
+QImage dc_pixels(HDC hdc)
+{
+    QImage* image = dc_image(hdc);
+    if (!image)
+        return QImage();
+    return palette_surface(hdc) ? hdc->bitmap->picture->colours(image->rect()) : image->copy();
 }
 
 QTransform dc_transform(HDC dc)
@@ -469,7 +470,7 @@ QPainter* dc_begin(HDC dc)
     if (!dc->painter) {
         QPaintDevice* device = nullptr;
         if (dc->kind == DeviceContext::Memory && dc->bitmap)
-            device = &dc->bitmap->image;
+            device = &bitmap_surface(dc->bitmap);
         if (!device)
             return nullptr;
         dc->own_painter = std::make_unique<QPainter>(device);
@@ -550,11 +551,23 @@ HBITMAP bitmap_from_image(const QImage& image)
     return o;
 }
 
-const QImage* bitmap_image(HBITMAP bitmap)
+HBITMAP bitmap_to_load(QSize size, std::function<QImage()> load)
+{
+    if (size.isEmpty() || !load)
+        return nullptr;
+    GdiObject* o = new_object(GdiObject::Bitmap);
+    o->pending_size = size;
+    o->pending = std::move(load);
+    return o;
+}
+
+QImage bitmap_image(HBITMAP bitmap)
 {
     if (!gdi_object_alive(bitmap) || bitmap->kind != GdiObject::Bitmap)
-        return nullptr;
-    return &bitmap->image;
+        return QImage();
+    if (bitmap->picture)
+        return bitmap->picture->colours(bitmap->picture->entries().rect());
+    return bitmap_surface(bitmap);
 }
 
 double FontData::width(const QString& text)
@@ -567,6 +580,24 @@ double FontData::width(const QString& text)
     const double w = metrics.horizontalAdvance(text);
     widths.insert(text, w);
     return w;
+}
+
+const QRectF& FontData::ink(const QString& text)
+{
+    auto it = inks.constFind(text);
+    if (it != inks.constEnd())
+        return *it;
+    if (inks.size() >= 4096)
+        inks.clear();
+    QRectF box;
+    for (const QGlyphRun& run : glyph_runs(text)) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < at.size(); ++i)
+            box |= raw.boundingRect(indexes[i]).translated(at[i]);
+    }
+    return *inks.insert(text, box);
 }
 
 const QList<QGlyphRun>& FontData::glyph_runs(const QString& text)
@@ -689,7 +720,7 @@ int GetDeviceCaps(HDC hdc, int index)
     case LOGPIXELSY: return 96;
     case BITSPIXEL: return palette ? 8 : 32;
     case PLANES: return 1;
-    case NUMCOLORS: return palette ? int(hdc->bitmap->palette.size()) : -1;
+    case NUMCOLORS: return palette ? int(hdc->bitmap->picture->palette().size()) : -1;
     case SIZEPALETTE: return 0;
     case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
     default: return 0;
@@ -793,8 +824,9 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT, const void*)
     return new_bitmap(width, height, qRgb(0, 0, 0));
 }
 
-// The surface is held in 32 bits whatever the header asks; `bits` receives its 32-bit pixels,
-// top row first. A colour table is kept so that everything drawn lands on its colours.
+// A palette DIB (8 bits or fewer, DIB_RGB_COLORS) is held as one byte a pixel of palette
+// entries, anything else in 32 bits; `bits` receives the pixels (the entries, or 32-bit
+// colours), top row first.
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void*, DWORD)
 {
     if (bits)
@@ -811,17 +843,28 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
             palette.push_back(qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue));
         }
     }
-    GdiObject* o = new_bitmap(width, height, palette.empty() ? qRgb(0, 0, 0) : palette[0]);
-    if (!o) {
+    if (palette.empty()) {
+        GdiObject* o = new_bitmap(width, height, qRgb(0, 0, 0));
+        if (!o) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        if (bits)
+            *bits = o->image.bits();
+        return o;
+    }
+    auto picture = std::make_shared<PalettePicture>();
+    if (width <= 0 || height <= 0 || qint64(width) * height > max_bitmap_pixels ||
+        !picture->make(width, height, std::move(palette))) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    GdiObject* o = new_object(GdiObject::Bitmap);
+    o->picture = std::move(picture);
     static int palette_serials = 0;
-    if (!palette.empty())
-        o->palette_serial = ++palette_serials;
-    o->palette = std::move(palette);
+    o->palette_serial = ++palette_serials;
     if (bits)
-        *bits = o->image.bits();
+        *bits = o->picture->entries().bits();
     return o;
 }
 
@@ -911,13 +954,24 @@ int GetObject(HGDIOBJ object, int size, void* out)
     };
     switch (object->kind) {
     case GdiObject::Bitmap: {
+        if (object->pending) {
+            // A bitmap of the resources, like a device bitmap, shows no bits.
+            BITMAP bm{};
+            bm.bmWidth = object->pending_size.width();
+            bm.bmHeight = object->pending_size.height();
+            bm.bmWidthBytes = LONG(object->pending_size.width()) * 4;
+            bm.bmPlanes = 1;
+            bm.bmBitsPixel = 32;
+            return fill(bm);
+        }
+        QImage& surface = bitmap_surface(object);
         BITMAP bm{};
-        bm.bmWidth = object->image.width();
-        bm.bmHeight = object->image.height();
-        bm.bmWidthBytes = LONG(object->image.bytesPerLine());
+        bm.bmWidth = surface.width();
+        bm.bmHeight = surface.height();
+        bm.bmWidthBytes = LONG(surface.bytesPerLine());
         bm.bmPlanes = 1;
-        bm.bmBitsPixel = 32;
-        bm.bmBits = object->image.bits();
+        bm.bmBitsPixel = object->picture ? 8 : 32;
+        bm.bmBits = surface.bits();
         return fill(bm);
     }
     case GdiObject::Font: return fill(object->font);
@@ -1295,6 +1349,12 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     QPoint q;
     if (!device_pixel(hdc, x, y, &q))
         return CLR_INVALID;
+    if (palette_surface(hdc)) {
+        PalettePicture& picture = *hdc->bitmap->picture;
+        const int entry = picture.entry_of(to_qcolor(color).rgb());
+        picture.entries().scanLine(q.y())[q.x()] = uchar(entry);
+        return to_colorref(picture.palette()[size_t(entry)]);
+    }
     QRgb c = dc_colour(hdc, color).rgb();
     dc_image(hdc)->setPixel(q, c);
     if (hdc->kind == DeviceContext::Window)
@@ -1307,10 +1367,103 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     QPoint q;
     if (!device_pixel(hdc, x, y, &q))
         return CLR_INVALID;
+    if (palette_surface(hdc))
+        return to_colorref(hdc->bitmap->picture->colour_at(q));
     return to_colorref(dc_image(hdc)->pixel(q));
 }
 
 // ---- text
+
+namespace {
+
+// How far past its cell, as a share of the cell's height, a text's glyphs may reach sideways
+// (an italic's slant, a letter's overhang); the cell's top and bottom hold every glyph.
+constexpr double text_overhang = 1.0 / 3;
+// How far past the box of its glyphs a text's smoothing may colour pixels, in device pixels
+// (a glyph's place is rounded to the pixel grid).
+constexpr double ink_spill = 1;
+
+// Draws on part of a palette picture in colours, as a 32-bit picture would be drawn on, for
+// what depends on the colours under it (smoothed text, copies of other pictures): the colours
+// of the device rectangle are taken out, drawn on with the DC's transform and clip, and put
+// back (keep: a colour the palette lacks stays as it is, else it goes to the nearest entry).
+// The picture a drawing in colours works on while it is no larger: drawing one label after
+// another, a painter begun and ended for each would cost more than the label.
+struct colour_scratch {
+    static constexpr int side = 512;
+    QImage image{side, side, QImage::Format_RGB32};
+    QImage before{side, side, QImage::Format_RGB32}; // what the picture showed there
+    QPainter painter{&image};
+    colour_scratch()
+    {
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                               false);
+    }
+};
+
+colour_scratch& scratch()
+{
+    // Made once and kept for the rest of the run; never torn down after the toolkit.
+    static colour_scratch* s = new colour_scratch;
+    return *s;
+}
+
+template <typename Draw>
+void draw_in_colours(HDC dc, const QRect& device, bool keep, Draw draw)
+{
+    PalettePicture& picture = *dc->bitmap->picture;
+    // A drawing draws label after label inside one rectangle of clip: regions only where the
+    // clip is more than that.
+    QRect box = device & picture.entries().rect();
+    const bool rectangular = !dc->has_clip || dc->clip.rectCount() <= 1;
+    if (dc->has_clip && rectangular)
+        box &= dc->clip.boundingRect();
+    QRegion where;
+    if (!rectangular) {
+        where = QRegion(box) & dc->clip;
+        box = where.boundingRect();
+    }
+    if (box.isEmpty())
+        return;
+    if (rectangular)
+        where = QRegion(box);
+    const bool fits = box.width() <= colour_scratch::side && box.height() <= colour_scratch::side;
+    QImage own;
+    std::unique_ptr<QPainter> own_painter;
+    QImage* colours = &scratch().image;
+    QPainter* p = &scratch().painter;
+    if (fits) {
+        picture.colours_into(box, &scratch().before, QPoint(0, 0));
+        for (int y = 0; y < box.height(); ++y)
+            std::memcpy(colours->scanLine(y), scratch().before.constScanLine(y), size_t(box.width()) * sizeof(QRgb));
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->setBackgroundMode(Qt::TransparentMode);
+    } else {
+        own = picture.colours(box);
+        colours = &own;
+        own_painter = std::make_unique<QPainter>(&own);
+        p = own_painter.get();
+        p->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                          false);
+    }
+    // Only the pixels of `where` are put back: a rectangle needs no clip to keep to it.
+    if (rectangular) {
+        p->setClipping(false);
+    } else {
+        p->setWorldTransform(QTransform());
+        p->setClipRegion(where.translated(-box.topLeft()));
+    }
+    p->setWorldTransform(dc_transform(dc) * QTransform::fromTranslate(-box.x(), -box.y()));
+    draw(p);
+    own_painter.reset();
+    if (fits)
+        picture.store_drawn(box.topLeft(), *colours, scratch().before, where, keep);
+    else
+        picture.store(box.topLeft(), *colours, where, keep);
+}
+
+} // namespace
+
 
 static QFont qt_font(const LOGFONT& lf)
 {
@@ -1375,26 +1528,50 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
     QPointF ref = update_cp ? QPointF(hdc->pos.x, hdc->pos.y) : QPointF(x, y);
     double x0 = horizontal == TA_CENTER ? -w / 2 : horizontal == TA_RIGHT ? -w : 0;
     double y0 = vertical == TA_BASELINE ? -ascent : vertical == TA_BOTTOM ? -h : 0;
-    // The DC's transform and background mode are put back afterwards, as dc_begin left them.
-    const QTransform transform = p->worldTransform();
-    const Qt::BGMode background_mode = p->backgroundMode();
-    p->translate(ref);
-    if (lf.lfEscapement)
-        p->rotate(-lf.lfEscapement / 10.0);
-    set_painter_font(p, font);
-    p->setBackgroundMode(Qt::TransparentMode);
-    if (hdc->bk_mode == OPAQUE)
-        p->fillRect(QRectF(x0, y0, w, h), dc_colour(hdc, hdc->bk_color));
-    p->setPen(dc_colour(hdc, hdc->text_color));
-    if (hdc->kind != DeviceContext::Printer && !lf.lfEscapement && !s.isEmpty()) {
-        // A drawing shows the same labels again and again: their glyphs are shaped once.
-        for (const QGlyphRun& run : fd.glyph_runs(s))
-            p->drawGlyphRun(QPointF(x0, y0 + ascent), run);
+    // On a palette picture the text is drawn in the colours it shows, smoothed edges and all.
+    const bool palette = palette_surface(hdc);
+    auto paint = [&](QPainter* q) {
+        q->translate(ref);
+        if (lf.lfEscapement)
+            q->rotate(-lf.lfEscapement / 10.0);
+        q->setBackgroundMode(Qt::TransparentMode);
+        if (hdc->bk_mode == OPAQUE)
+            q->fillRect(QRectF(x0, y0, w, h), palette ? shown_colour(hdc, hdc->bk_color) : dc_colour(hdc, hdc->bk_color));
+        q->setPen(palette ? shown_colour(hdc, hdc->text_color) : dc_colour(hdc, hdc->text_color));
+        if (hdc->kind != DeviceContext::Printer && !lf.lfEscapement && !s.isEmpty()) {
+            // A drawing shows the same labels again and again: their glyphs are shaped once.
+            for (const QGlyphRun& run : fd.glyph_runs(s))
+                q->drawGlyphRun(QPointF(x0, y0 + ascent), run);
+        } else {
+            q->drawText(QPointF(x0, y0 + ascent), s);
+        }
+    };
+    if (palette) {
+        QTransform place;
+        place.translate(ref.x(), ref.y());
+        if (lf.lfEscapement)
+            place.rotate(-lf.lfEscapement / 10.0);
+        const double reach = h * text_overhang + 2;
+        QRectF box = QRectF(x0, y0, w, h).adjusted(-reach, -2, reach, 2);
+        // Glyphs shaped once are measured: their box, with the pixels smoothing may touch.
+        if (hdc->kind != DeviceContext::Printer && !lf.lfEscapement && !s.isEmpty()) {
+            box = fd.ink(s).translated(x0, y0 + ascent).adjusted(-ink_spill, -ink_spill, ink_spill, ink_spill);
+            if (hdc->bk_mode == OPAQUE)
+                box |= QRectF(x0, y0, w, h);
+        }
+        draw_in_colours(hdc, (place * dc_transform(hdc)).mapRect(box).toAlignedRect(), true, [&](QPainter* q) {
+            q->setFont(font);
+            paint(q);
+        });
     } else {
-        p->drawText(QPointF(x0, y0 + ascent), s);
+        // The DC's transform and background mode are put back afterwards, as dc_begin left them.
+        const QTransform transform = p->worldTransform();
+        const Qt::BGMode background_mode = p->backgroundMode();
+        set_painter_font(p, font);
+        paint(p);
+        p->setWorldTransform(transform);
+        p->setBackgroundMode(background_mode);
     }
-    p->setWorldTransform(transform);
-    p->setBackgroundMode(background_mode);
     if (update_cp && horizontal == TA_LEFT) {
         double a = -lf.lfEscapement / 10.0 * M_PI / 180;
         hdc->pos.x += LONG(std::lround(w * std::cos(a)));
@@ -1477,17 +1654,30 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format)
     QPainter* p = dc_begin(hdc);
     if (!p)
         return 0;
+    const bool palette = palette_surface(hdc);
+    auto paint = [&](QPainter* q) {
+        q->setBackgroundMode(Qt::TransparentMode);
+        if (hdc->bk_mode == OPAQUE)
+            q->fillRect(bound, palette ? shown_colour(hdc, hdc->bk_color) : dc_colour(hdc, hdc->bk_color));
+        q->setPen(palette ? shown_colour(hdc, hdc->text_color) : dc_colour(hdc, hdc->text_color));
+        if (!(format & DT_NOCLIP))
+            q->setClipRect(r, Qt::IntersectClip);
+        q->drawText(QRectF(r), flags, s);
+    };
+    if (palette) {
+        const double reach = fm.height() * text_overhang + 2;
+        const QRectF area = (bound | QRectF(r)).adjusted(-reach, -2, reach, 2);
+        draw_in_colours(hdc, dc_transform(hdc).mapRect(area).toAlignedRect(), true, [&](QPainter* q) {
+            q->setFont(font);
+            paint(q);
+        });
+        return height;
+    }
     set_painter_font(p, font);
     const Qt::BGMode background_mode = p->backgroundMode();
-    p->setBackgroundMode(Qt::TransparentMode);
-    if (hdc->bk_mode == OPAQUE)
-        p->fillRect(bound, dc_colour(hdc, hdc->bk_color));
-    p->setPen(dc_colour(hdc, hdc->text_color));
-    if (!(format & DT_NOCLIP)) {
-        p->setClipRect(r, Qt::IntersectClip);
+    paint(p);
+    if (!(format & DT_NOCLIP))
         forget_painter_config();
-    }
-    p->drawText(QRectF(r), flags, s);
     p->setBackgroundMode(background_mode);
     return height;
 }
@@ -1509,33 +1699,83 @@ QPainter::CompositionMode blit_mode(DWORD rop)
     }
 }
 
-// The pixels of a source DC inside a device rectangle, copied so that a DC may copy onto itself.
+// The pixels of a source DC inside a device rectangle, in 32 bits, copied so that a DC may copy
+// onto itself.
 QImage source_pixels(HDC src, const QRect& device_rect)
 {
+    if (palette_surface(src))
+        return src->bitmap->picture->colours(device_rect);
     if (QImage* image = dc_image(src))
         return image->copy(device_rect);
     return {};
 }
 
-// Copies into a palette surface land on the palette's colours, as everything drawn there does.
-void hold_to_palette(QImage* image, const std::vector<QRgb>& palette)
-{
-    *image = image->convertToFormat(QImage::Format_RGB32);
-    std::unordered_map<QRgb, QRgb> seen;
-    for (int y = 0; y < image->height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
-        for (int x = 0; x < image->width(); ++x) {
-            auto it = seen.find(line[x]);
-            if (it == seen.end())
-                it = seen.emplace(line[x], nearest_palette_colour(palette, line[x])).first;
-            line[x] = it->second;
-        }
-    }
-}
-
 QRect normalized(int x, int y, int w, int h)
 {
     return QRect(x, y, w, h).normalized();
+}
+
+bool same_palette(HDC a, HDC b)
+{
+    return palette_surface(a) && palette_surface(b) &&
+           a->bitmap->picture->palette() == b->bitmap->picture->palette();
+}
+
+// A copy from a palette picture onto a 32-bit image, one to one and inside both, is written
+// straight into the image's pixels: a window's paint copies the part of a view's picture it
+// shows, and drawing a copy of that part in colours first would copy it twice.
+bool copy_colours_straight(HDC dst, const QRect& target, HDC src, const QRect& device_source, DWORD rop)
+{
+    QImage* image = dc_image(dst);
+    if (rop != SRCCOPY || !palette_surface(src) || palette_surface(dst) || !image ||
+        image->format() != QImage::Format_RGB32 || target.size() != device_source.size() ||
+        !src->bitmap->picture->entries().rect().contains(device_source))
+        return false;
+    const QTransform t = dc_transform(dst);
+    if (t.type() > QTransform::TxTranslate)
+        return false;
+    const QRect device_target = t.mapRect(target);
+    QRegion where = QRegion(device_target & image->rect());
+    if (dst->has_clip)
+        where &= dst->clip;
+    if (dst->has_paint_clip)
+        where &= dst->paint_clip;
+    const QPoint shift = device_source.topLeft() - device_target.topLeft();
+    for (const QRect& r : where)
+        src->bitmap->picture->colours_into(r.translated(shift), image, r.topLeft());
+    return true;
+}
+
+// A copy onto a palette picture: from a picture of the same palette entry for entry, else in
+// colours, which land on the palette (a picture of the same palette keeps its true colours).
+BOOL copy_into_palette(HDC dst, QPainter* p, const QRect& target, HDC src, const QRect& device_source, DWORD rop)
+{
+    const bool same = same_palette(src, dst);
+    if (same && rop == SRCCOPY && !src->bitmap->picture->has_true_colours()) {
+        const QImage entries = src->bitmap->picture->entries().copy(device_source);
+        p->drawImage(target, entries);
+        return TRUE;
+    }
+    const QImage pixels = source_pixels(src, device_source);
+    if (pixels.isNull())
+        return FALSE;
+    draw_in_colours(dst, dc_transform(dst).mapRect(target), same, [&](QPainter* colours) {
+        colours->setCompositionMode(blit_mode(rop));
+        colours->drawImage(target, pixels);
+    });
+    return TRUE;
+}
+
+// After a fill of most of a palette picture (a drawing starting over) the true colours of the
+// pixels it covered are dropped, so that what is kept stays the size of what is shown.
+void filled(HDC dst, const QRect& target)
+{
+    if (!palette_surface(dst))
+        return;
+    const QRect area = dc_transform(dst).mapRect(target) & bitmap_surface(dst->bitmap).rect();
+    if (qint64(area.width()) * area.height() * 2 >= qint64(bitmap_surface(dst->bitmap).width()) *
+                                                       bitmap_surface(dst->bitmap).height())
+        dst->bitmap->picture->drop_drawn_over();
 }
 
 BOOL blit(HDC dst, const QRect& target, HDC src, const QRect& source, DWORD rop)
@@ -1547,11 +1787,14 @@ BOOL blit(HDC dst, const QRect& target, HDC src, const QRect& source, DWORD rop)
         p->setCompositionMode(blit_mode(rop));
     if (rop == BLACKNESS || rop == WHITENESS) {
         p->setCompositionMode(QPainter::CompositionMode_Source);
-        p->fillRect(target, rop == BLACKNESS ? Qt::black : Qt::white);
+        p->fillRect(target, dc_colour(dst, rop == BLACKNESS ? RGB(0, 0, 0) : RGB(255, 255, 255)));
+        filled(dst, target);
         return TRUE;
     }
     if (rop == PATCOPY || rop == PATINVERT) {
         p->fillRect(target, qt_brush(dst, dst->brush));
+        if (rop == PATCOPY)
+            filled(dst, target);
         return TRUE;
     }
     if (rop == DSTINVERT) {
@@ -1561,11 +1804,13 @@ BOOL blit(HDC dst, const QRect& target, HDC src, const QRect& source, DWORD rop)
     if (!dc_alive(src))
         return FALSE;
     QRect device_source = dc_transform(src).mapRect(source);
+    if (palette_surface(dst))
+        return copy_into_palette(dst, p, target, src, device_source, rop);
+    if (copy_colours_straight(dst, target, src, device_source, rop))
+        return TRUE;
     QImage pixels = source_pixels(src, device_source);
     if (pixels.isNull())
         return FALSE;
-    if (palette_surface(dst) && !(palette_surface(src) && src->bitmap->palette == dst->bitmap->palette))
-        hold_to_palette(&pixels, dst->bitmap->palette);
     p->drawImage(target, pixels);
     return TRUE;
 }
@@ -1635,7 +1880,10 @@ BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRG
                         : QRect(QPoint(0, 0), size);
     QRect limit = clip ? logical_rect(clip->left, clip->top, clip->right, clip->bottom) : area;
     QRect moved = area.translated(dx, dy) & limit;
-    if (QImage* image = dc_image(hdc)) {
+    if (palette_surface(hdc)) {
+        PalettePicture& picture = *hdc->bitmap->picture;
+        picture.store(area.topLeft() + QPoint(dx, dy), picture.colours(area), QRegion(limit), true);
+    } else if (QImage* image = dc_image(hdc)) {
         QImage pixels = image->copy(area);
         QPainter* p = dc_begin(hdc);
         if (!p)
@@ -1805,8 +2053,8 @@ int ReleaseDC(HWND, HDC hdc)
 
 QPixmap bitmap_to_pixmap(HBITMAP bitmap)
 {
-    const QImage* image = bitmap_image(bitmap);
-    return image ? QPixmap::fromImage(image->copy()) : QPixmap();
+    const QImage image = bitmap_image(bitmap);
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image.copy());
 }
 
 QBrush brush_to_qbrush(HBRUSH brush)

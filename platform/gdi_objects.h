@@ -18,10 +18,12 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class PalettePicture;
 class QPrinter;
 
 // What a font object is in Qt terms, made on its first use: the font, its metrics and the widths
@@ -31,11 +33,14 @@ struct FontData {
     QFontMetricsF metrics;
     QHash<QString, double> widths;
     QHash<QString, QList<QGlyphRun>> glyphs;
+    QHash<QString, QRectF> inks;
     explicit FontData(const QFont& f) : font(f), metrics(f) {}
     // The advance of a text, measured once.
     double width(const QString& text);
     // The shaped glyphs of a text on one line, the baseline at y = 0; shaped once.
     const QList<QGlyphRun>& glyph_runs(const QString& text);
+    // The box of the glyphs of glyph_runs(text), measured once.
+    const QRectF& ink(const QString& text);
 };
 
 struct GdiObject {
@@ -50,13 +55,16 @@ struct GdiObject {
     // font, with its Qt font made on first use
     LOGFONT font{};
     std::unique_ptr<FontData> qfont;
-    // bitmap: painted in 32 bits; a palette DIB keeps its colour table so that
-    // everything drawn into it is held to the palette's colours
+    // bitmap: painted in 32 bits, but for a palette DIB, whose picture holds palette entries
+    // (palette_picture.h) so that everything drawn into it lands on the palette's colours
     QImage image;
-    std::vector<QRgb> palette;
+    std::shared_ptr<PalettePicture> picture;
+    // a bitmap of the resources until its picture is first needed: its size, and how it is read
+    QSize pending_size;
+    std::function<QImage()> pending;
     int palette_serial = 0; // tells one palette surface's colours from another's, never 0
-    // colours asked of a palette surface and the entries given, made on first use
-    std::unique_ptr<std::array<std::pair<QRgb, QRgb>, 64>> nearest_cache;
+    // palette: its colours
+    std::vector<QRgb> palette;
     int selected = 0; // number of DCs that have it selected
     // region, in device units
     QRegion region;
@@ -127,9 +135,15 @@ void dc_end(HDC hdc);
 QTransform dc_transform(HDC hdc);
 // A bitmap object owning a copy of the image.
 HBITMAP bitmap_from_image(const QImage& image);
-const QImage* bitmap_image(HBITMAP bitmap);
-// The nearest entry of a colour table, for surfaces that keep a palette's colours.
-QRgb nearest_palette_colour(const std::vector<QRgb>& palette, QRgb colour);
+// A bitmap of the size whose picture `load` gives when it is first needed (a resource: the
+// program loads every one at start-up and shows few of them soon).
+HBITMAP bitmap_to_load(QSize size, std::function<QImage()> load);
+// A bitmap's pixels in 32 bits (a palette DIB's colours); a null image for no bitmap.
+QImage bitmap_image(HBITMAP bitmap);
+// What a bitmap is painted on: a palette DIB's entries, else its 32-bit image.
+QImage& bitmap_surface(GdiObject* bitmap);
+// The pixels a DC's surface shows, in 32 bits; a null image when it has none.
+QImage dc_pixels(HDC hdc);
 // A printer DC drawing through the given printer (print.cpp fills job).
 HDC make_printer_dc(QPrinter* printer);
 QPrinter* dc_printer(HDC hdc);

@@ -8,6 +8,7 @@
 #include "platform/testing.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 struct MenuItem {
     UINT flags = 0;
@@ -24,13 +26,23 @@ struct MenuItem {
     HMENU popup = nullptr;
 };
 
+// What a bar's Qt menu bar shows for one item: the item's kind and command or popup, and the
+// action that stands for it (none for a separator).
+struct BarEntry {
+    UINT kind = 0; // MF_POPUP, MF_SEPARATOR or 0
+    UINT id = 0;
+    HMENU popup = nullptr;
+    QPointer<QAction> action;
+    QPointer<QMenu> qmenu;
+};
+
 struct Menu {
     bool bar = false;
-    bool alive = true;
     std::vector<MenuItem> items;
     HWND owner = nullptr;            // the window whose bar this is (or that tracks the popup)
     QPointer<QMenu> qmenu;           // a popup's Qt menu, when one was made
     QPointer<QMenuBar> qbar;         // a bar's Qt menu bar
+    std::vector<BarEntry> shown;     // a bar's items as its Qt menu bar shows them
 };
 
 struct AcceleratorTable {
@@ -39,9 +51,10 @@ struct AcceleratorTable {
 
 namespace {
 
-std::vector<std::unique_ptr<Menu>>& all_menus()
+// Every menu alive, by handle: a destroyed menu is freed, and a handle found here is alive.
+std::unordered_map<Menu*, std::unique_ptr<Menu>>& all_menus()
 {
-    static std::vector<std::unique_ptr<Menu>> m;
+    static std::unordered_map<Menu*, std::unique_ptr<Menu>> m;
     return m;
 }
 std::vector<std::unique_ptr<AcceleratorTable>>& all_tables()
@@ -72,19 +85,24 @@ std::map<int, const AcceleratorTemplate*>& accel_numbers()
 
 Menu* live_menu(HMENU m)
 {
-    if (!m)
-        return nullptr;
-    for (auto& p : all_menus())
-        if (p.get() == m)
-            return p->alive ? m : nullptr;
-    return nullptr;
+    return m && all_menus().count(m) ? m : nullptr;
 }
 
 HMENU new_menu(bool bar)
 {
-    all_menus().push_back(std::make_unique<Menu>());
-    all_menus().back()->bar = bar;
-    return all_menus().back().get();
+    auto menu = std::make_unique<Menu>();
+    menu->bar = bar;
+    Menu* handle = menu.get();
+    all_menus().emplace(handle, std::move(menu));
+    return handle;
+}
+
+// The Qt menus a rebuild replaces go once the toolkit is done with them (one of them may be
+// the menu whose opening asked for the rebuild).
+void drop_child_menus(QWidget* parent)
+{
+    for (QMenu* child : parent->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        child->deleteLater();
 }
 
 // The item by command (searched through the popups too) or by position.
@@ -171,20 +189,11 @@ QMenu* make_qmenu(HMENU menu, HWND owner, int index_in_parent, QWidget* parent)
     return q;
 }
 
-// The submenus that the last build of a bar or popup made: clearing the actions leaves them
-// alive, and each rebuild would add a set. They go when the loop is next idle, since a rebuild
-// may run inside one of their own signals.
-void drop_built_submenus(QWidget* holder)
-{
-    for (QMenu* sub : holder->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
-        sub->deleteLater();
-}
-
 void fill_qmenu(QMenu* q, HMENU menu, HWND owner)
 {
     Menu* m = live_menu(menu);
     q->clear();
-    drop_built_submenus(q);
+    drop_child_menus(q);
     if (!m)
         return;
     for (size_t i = 0; i < m->items.size(); ++i) {
@@ -216,35 +225,84 @@ void fill_qmenu(QMenu* q, HMENU menu, HWND owner)
     }
 }
 
+UINT item_kind(const MenuItem& it)
+{
+    return it.flags & (MF_POPUP | MF_SEPARATOR);
+}
+
+// Whether the bar's Qt menu bar still has one live action per item, of the same kinds, commands
+// and popups: then a change of texts or states is made on those actions.
+bool bar_shows_same_items(const Menu* m)
+{
+    if (m->shown.size() != m->items.size())
+        return false;
+    for (size_t i = 0; i < m->items.size(); ++i) {
+        const MenuItem& it = m->items[i];
+        const BarEntry& e = m->shown[i];
+        const UINT kind = item_kind(it);
+        if (e.kind != kind || (kind == 0 && e.id != it.id) || (kind == MF_POPUP && (e.popup != it.popup || !e.qmenu)) ||
+            (kind != MF_SEPARATOR && !e.action))
+            return false;
+    }
+    return true;
+}
+
+// An entry of the bar takes its item's text and state. A popup's Qt menu is enabled or greyed
+// itself, so that enabling the bar (which enables the menus in it) leaves a greyed one greyed.
+void show_bar_item(const MenuItem& it, BarEntry& e)
+{
+    if (!e.action)
+        return;
+    const QString text = to_qstring(it.text.c_str());
+    if (e.action->text() != text) {
+        e.action->setText(text);
+        if (e.qmenu)
+            e.qmenu->setTitle(text);
+    }
+    if (e.qmenu)
+        e.qmenu->setEnabled(!greyed(it));
+    e.action->setEnabled(!greyed(it));
+}
+
 void rebuild_bar(HMENU menu)
 {
     Menu* m = live_menu(menu);
     if (!m || !m->qbar)
         return;
+    if (bar_shows_same_items(m)) {
+        for (size_t i = 0; i < m->items.size(); ++i)
+            show_bar_item(m->items[i], m->shown[i]);
+        return;
+    }
     QMenuBar* bar = m->qbar;
     bar->clear();
-    drop_built_submenus(bar);
+    drop_child_menus(bar);
+    m->shown.clear();
     HWND owner = m->owner;
     for (size_t i = 0; i < m->items.size(); ++i) {
         const MenuItem& it = m->items[i];
+        BarEntry e{item_kind(it), it.id, it.popup, nullptr, nullptr};
         QString text = to_qstring(it.text.c_str());
-        if (it.flags & MF_SEPARATOR)
+        if (it.flags & MF_SEPARATOR) {
+            m->shown.push_back(e);
             continue;
+        }
         if (it.flags & MF_POPUP) {
             QMenu* sub = make_qmenu(it.popup, owner, int(i), bar);
             sub->setTitle(text);
-            QAction* a = bar->addMenu(sub);
-            a->setEnabled(!greyed(it));
+            e.qmenu = sub;
+            e.action = bar->addMenu(sub);
             QObject::connect(sub, &QMenu::aboutToHide, [owner]() { send_menu_select(owner, 0, 0xFFFF, nullptr); });
-            continue;
+        } else {
+            e.action = bar->addAction(text);
+            UINT id = it.id;
+            QObject::connect(e.action, &QAction::triggered, [owner, id]() {
+                if (live_window(owner))
+                    PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+            });
         }
-        QAction* a = bar->addAction(text);
-        a->setEnabled(!greyed(it));
-        UINT id = it.id;
-        QObject::connect(a, &QAction::triggered, [owner, id]() {
-            if (live_window(owner))
-                PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
-        });
+        show_bar_item(it, e);
+        m->shown.push_back(e);
     }
 }
 
@@ -288,6 +346,7 @@ void attach_menu_bar(HWND hwnd, HMENU menu)
     if (old && old->qbar) {
         delete old->qbar.data();
         old->owner = nullptr;
+        old->shown.clear();
     }
     w->menu = menu;
     Menu* m = live_menu(menu);
@@ -395,10 +454,11 @@ BOOL DestroyMenu(HMENU menu)
     for (MenuItem& it : m->items)
         if (it.flags & MF_POPUP)
             DestroyMenu(it.popup);
-    m->alive = false;
-    m->items.clear();
     if (m->qbar)
         m->qbar->deleteLater();
+    if (m->qmenu)
+        m->qmenu->deleteLater();
+    all_menus().erase(m);
     return TRUE;
 }
 
@@ -635,6 +695,19 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if (chosen && live_window(owner))
         PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(chosen), 0), 0);
     return chosen ? TRUE : FALSE;
+}
+
+size_t menu_records_in_use()
+{
+    return all_menus().size();
+}
+
+size_t toolkit_menus_in_use()
+{
+    size_t n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        n += qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w);
+    return n;
 }
 
 // ---- Accelerators ------------------------------------------------------------------------------

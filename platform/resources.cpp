@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImageReader>
 #include <QStyle>
 
 #include <cstring>
@@ -35,16 +36,33 @@ std::string resource_name(LPCSTR name)
     return name;
 }
 
-QImage resource_image(const char* folder, const std::string& name)
+// The file of a picture of the resources, or an empty path when there is none.
+QString resource_path(const char* folder, const std::string& name)
 {
     if (name.empty())
         return {};
     for (const char* ext : {".png", ".bmp"}) {
         QString path = QString(":/%1/%2%3").arg(folder, QString::fromStdString(name), ext);
         if (QFile::exists(path))
-            return QImage(path);
+            return path;
     }
     return {};
+}
+
+// Each picture is decoded once: the toolbars load their strips again whenever the active child
+// changes. The images are shared, so a caller's copy costs nothing until it is changed.
+QImage resource_image(const char* folder, const std::string& name)
+{
+    if (name.empty())
+        return {};
+    static std::map<std::string, QImage> decoded;
+    const std::string key = std::string(folder) + "/" + name;
+    if (auto it = decoded.find(key); it != decoded.end())
+        return it->second;
+    const QString path = resource_path(folder, name);
+    QImage image = path.isEmpty() ? QImage() : QImage(path);
+    decoded.emplace(key, image);
+    return image;
 }
 
 struct SystemCursor {
@@ -117,8 +135,13 @@ QPixmap system_icon(LPCSTR id)
 
 HBITMAP LoadBitmap(HINSTANCE, LPCSTR name)
 {
-    QImage image = resource_image("bitmaps", resource_name(name));
-    return image.isNull() ? nullptr : bitmap_from_image(image);
+    // Its size is read now, its picture when it is first shown.
+    const std::string key = resource_name(name);
+    const QString path = resource_path("bitmaps", key);
+    if (path.isEmpty())
+        return nullptr;
+    const QSize size = QImageReader(path).size();
+    return bitmap_to_load(size, [key] { return resource_image("bitmaps", key); });
 }
 
 HICON LoadIcon(HINSTANCE module, LPCSTR name)

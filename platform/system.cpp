@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
@@ -29,6 +28,10 @@
 
 #include <map>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 // ---- Help
 
@@ -247,17 +250,19 @@ int GetSystemMetrics(int index)
 // ---- The running copy of the program
 //
 // The registered copy listens on a per-user local socket and answers one-line requests:
-// "FIND class<TAB>title", "ICONIC" and "SHOW command". A lock file held for the life of the
-// first copy keeps two copies that start together from both registering. The first copy
-// takes the lock as soon as it looks for a running one, and names the class it looked for
-// beside the lock: a copy that finds the lock held by a live copy that does not answer yet
-// (still starting, however slowly) takes it for running.
+// "FIND class<TAB>title", "ICONIC" and "SHOW command". A lock held on a file for the life of the
+// first copy keeps two copies that start together from both registering; the system drops it
+// when the copy's process ends, so a copy that died leaves none behind, and taking it writes
+// nothing (a lock file written and synced to the disk would cost the start-up more than the
+// rest of it). The first copy takes the lock as soon as it looks for a running one, and names
+// the class it looked for beside the lock: a copy that finds the lock held by a live copy that
+// does not answer yet (still starting, however slowly) takes it for running.
 
 namespace {
 
 struct Registration {
     std::string name;
-    std::unique_ptr<QLockFile> lock;
+    int lock = -1; // the open lock file while the lock is held
     std::unique_ptr<QLocalServer> server;
     HWND frame = nullptr;
 };
@@ -304,11 +309,24 @@ std::string read_claim()
 bool hold_lock(int wait_ms)
 {
     Registration& r = registration();
-    if (r.lock && r.lock->isLocked())
+    if (r.lock >= 0)
         return true;
-    r.lock = std::make_unique<QLockFile>(lock_path());
-    r.lock->setStaleLockTime(0);
-    return r.lock->tryLock(wait_ms);
+    const int fd = open(QFile::encodeName(lock_path()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            r.lock = fd;
+            return true;
+        }
+        if (waited.elapsed() >= wait_ms)
+            break;
+        QThread::msleep(10);
+    }
+    close(fd);
+    return false;
 }
 
 std::string ask(const std::string& request)
@@ -465,11 +483,11 @@ void unregister_single_instance()
     Registration& r = registration();
     r.server.reset();
     r.frame = nullptr;
-    if (r.lock && r.lock->isLocked()) {
+    if (r.lock >= 0) {
         QFile::remove(claim_path());
-        r.lock->unlock();
+        close(r.lock);
     }
-    r.lock.reset();
+    r.lock = -1;
 }
 
 bool remote_window_iconic(HWND hwnd, BOOL* result)

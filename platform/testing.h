@@ -180,6 +180,10 @@ std::vector<HWND> mdi_children_front_to_back(HWND mdi_client);
 // Window records made and not yet freed (a destroyed window's record is freed once no procedure
 // of it runs).
 size_t window_records_in_use();
+// Menu records made and not yet destroyed, and the toolkit's menus and menu bars alive (what a
+// menu bar or popup shows is made of these).
+size_t menu_records_in_use();
+size_t toolkit_menus_in_use();
 
 // ---- Rendering -----------------------------------------------------------------------------
 QImage render_window(HWND hwnd);

@@ -61,7 +61,7 @@ public:
         // nothing else.
         if (next_ % kPage + kSlot > kPage)
             next_ += kPage - next_ % kPage;
-        if (!reserve() || next_ + kSlot > kReserved)
+        if (!reserve() || next_ + kSlot > reserved_)
             return new Window;    // the range is used up: the heap, never reused while held
         char* at = base_ + next_;
         next_ += kSlot;
@@ -74,7 +74,7 @@ public:
     void free(Window* w)
     {
         char* at = reinterpret_cast<char*>(w);
-        if (!base_ || at < base_ || at >= base_ + kReserved) {
+        if (!base_ || at < base_ || at >= base_ + reserved_) {
             delete w;
             return;
         }
@@ -90,19 +90,25 @@ private:
                                     * alignof(std::max_align_t);
     static_assert(kSlot <= kPage);
     static constexpr size_t kReserved = size_t(1) << 36;     // address space only
+    // Where the system allows less (valgrind does), a smaller range, down to this; the heap
+    // would hand a freed record's address to a new window, and a stale handle would name it.
+    static constexpr size_t kLeast = size_t(1) << 30;
     bool reserve()
     {
         if (base_ || failed_)
             return base_ != nullptr;
-        void* p = mmap(nullptr, kReserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p == MAP_FAILED) {
-            failed_ = true;
-            return false;
+        for (size_t size = kReserved; size >= kLeast && !base_; size /= 2) {
+            void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (p != MAP_FAILED) {
+                base_ = static_cast<char*>(p);
+                reserved_ = size;
+            }
         }
-        base_ = static_cast<char*>(p);
-        return true;
+        failed_ = base_ == nullptr;
+        return !failed_;
     }
     char* base_ = nullptr;
+    size_t reserved_ = 0;
     bool failed_ = false;
     size_t next_ = 0;
     std::vector<uint16_t> live_per_page_;

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -252,6 +255,82 @@ TEST_F(ControlTest, ProgressBarStepsAndWraps)
     EXPECT_EQ(SendMessage(p, PBM_GETPOS, 0, 0), 20);    // past the end it starts over
     EXPECT_EQ(SendMessage(p, PBM_SETPOS, 500, 0), 20);
     EXPECT_EQ(SendMessage(p, PBM_GETPOS, 0, 0), 50);
+}
+
+// Counts the paints a widget gets and keeps the region of each.
+struct PaintCounter : QObject {
+    std::vector<QRegion> regions;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+// What the screen shows of a widget: its part of the window's painted surface.
+QImage on_screen(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage();
+    return shown.copy(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+// Runs the loop until the counter has seen a paint, for at most a second.
+void run_until_painted(const PaintCounter& paints)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (paints.regions.empty() && clock.elapsed() < 1000)
+        run_messages_for(2);
+}
+
+TEST_F(ControlTest, ProgressBarPaintsWhatChangedWhenTheLoopNextPaints)
+{
+    HWND p = make("msctls_progress32", 0, 400, "", 300, 20);
+    SendMessage(p, PBM_SETRANGE32, 0, 150);
+    run_pending_messages();
+    QWidget* bar = window_widget(p);
+    PaintCounter paints;
+    bar->installEventFilter(&paints);
+    int before = 0;
+    for (int pos : {1, 40, 41, 90, 91, 149}) {
+        SCOPED_TRACE(pos);
+        paints.regions.clear();
+        SendMessage(p, PBM_SETPOS, pos, 0);
+        EXPECT_TRUE(paints.regions.empty());    // not at once
+        run_until_painted(paints);
+        ASSERT_EQ(paints.regions.size(), 1u);    // when the loop paints
+        // One step on paints a strip round the end of the fill, not the bar.
+        if (pos == before + 1 && before > 0) {
+            EXPECT_LT(paints.regions[0].boundingRect().width(), bar->width() / 10);
+        }
+        before = pos;
+    }
+    // Many steps in a row, as a long operation makes them between its polls, share few paints.
+    paints.regions.clear();
+    for (int pos = 50; pos < 100; ++pos) {
+        SendMessage(p, PBM_SETPOS, pos, 0);
+        run_pending_messages();
+    }
+    EXPECT_LT(paints.regions.size(), 10u);
+    SendMessage(p, PBM_SETPOS, 149, 0);
+    paints.regions.clear();
+    run_until_painted(paints);
+    bar->removeEventFilter(&paints);
+    // What the steps left on the screen is what a bar painted at once at the end shows.
+    HWND fresh = make("msctls_progress32", 0, 401, "", 300, 20);
+    MoveWindow(fresh, 10, 60, 300, 20, TRUE);
+    SendMessage(fresh, PBM_SETRANGE32, 0, 150);
+    SendMessage(fresh, PBM_SETPOS, 149, 0);
+    run_pending_messages();
+    EXPECT_EQ(on_screen(bar), on_screen(window_widget(fresh)));
+    SendMessage(fresh, PBM_SETPOS, 100, 0);    // and the comparison sees the fill
+    paints.regions.clear();
+    window_widget(fresh)->installEventFilter(&paints);
+    run_until_painted(paints);
+    window_widget(fresh)->removeEventFilter(&paints);
+    EXPECT_NE(on_screen(bar), on_screen(window_widget(fresh)));
 }
 
 TEST_F(ControlTest, ScrollBarKeepsTheProgramsRangeAndReportsWithoutMoving)
@@ -533,6 +612,32 @@ TEST_F(ControlTest, ToolbarImagesAreCutFromTheStrip)
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(QColor(icon.pixel(9, 8)), QColor(0, 0, 255));    // image 2, past the count of 2 given
     DeleteObject(strip);
+}
+
+// The picture of a toolbar button, as the toolbar's icon holds it.
+QPixmap button_picture(HWND bar, int command)
+{
+    for (QToolButton* b : window_widget(bar)->findChildren<QToolButton*>())
+        if (b->property("velm_command").toInt() == command)
+            return b->icon().pixmap(QSize(18, 17));
+    return QPixmap();
+}
+
+TEST_F(ControlTest, ToolbarsMadeAgainFromAResourceStripShareItsPictures)
+{
+    // The toolkit keeps what it makes of an icon's picture (scaled, greyed) by picture: a bar
+    // made again from copies would add to that store every time the active child changes.
+    static char module_tag;
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(&module_tag);
+    TBBUTTON buttons[] = {{1, 101, TBSTATE_ENABLED, BYTE(TBSTYLE_BUTTON), {}, 0, 0}};
+    HWND first = CreateToolbarEx(parent, WS_CHILD | WS_VISIBLE, 815, 29, module, 817, buttons, 1, 25, 24, 18, 17,
+                                 sizeof(TBBUTTON));
+    const QPixmap shown = button_picture(first, 101);
+    ASSERT_FALSE(shown.isNull());
+    DestroyWindow(first);
+    HWND again = CreateToolbarEx(parent, WS_CHILD | WS_VISIBLE, 815, 29, module, 817, buttons, 1, 25, 24, 18, 17,
+                                 sizeof(TBBUTTON));
+    EXPECT_EQ(button_picture(again, 101).cacheKey(), shown.cacheKey());
 }
 
 namespace {

@@ -13,7 +13,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -461,6 +463,122 @@ TEST(Gdi, PaletteSurfaceStartsAtEntryZeroAndKeepsThePaletteColours)
     DeleteDC(dc);
     DeleteObject(dib);
     DeleteObject(dark_red);
+}
+
+// A palette DIB of the size with the colour table given (the rest of 256 entries white, as the
+// views' palette ends), every pixel on entry 0; bits receives its pixels.
+HBITMAP palette_dib(int w, int h, const std::vector<COLORREF>& colours, void** bits = nullptr, int used = 256)
+{
+    std::vector<unsigned char> storage(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* info = reinterpret_cast<BITMAPINFO*>(storage.data());
+    info->bmiHeader = BITMAPINFOHEADER{40, w, h, 1, 8, BI_RGB, 0, 0, 0, DWORD(used), 0};
+    for (int i = 0; i < 256; ++i)
+        info->bmiColors[i] = RGBQUAD{255, 255, 255, 0};
+    for (size_t i = 0; i < colours.size(); ++i)
+        info->bmiColors[i] = RGBQUAD{GetBValue(colours[i]), GetGValue(colours[i]), GetRValue(colours[i]), 0};
+    void* none = nullptr;
+    return CreateDIBSection(nullptr, info, DIB_RGB_COLORS, bits ? bits : &none, nullptr, 0);
+}
+
+TEST(PalettePicture, HoldsOnePaletteEntryABytePerPixel)
+{
+    void* bits = nullptr;
+    HBITMAP dib = palette_dib(37, 5, {black, RGB(0, 0, 128), RGB(0, 128, 0), white}, &bits, 4);
+    ASSERT_NE(dib, nullptr);
+    BITMAP bm{};
+    ASSERT_EQ(GetObject(dib, sizeof bm, &bm), int(sizeof bm));
+    EXPECT_EQ(bm.bmBitsPixel, 8);
+    EXPECT_EQ(bm.bmWidthBytes, 40);    // rows of 37 bytes, kept to whole words
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    HBRUSH green_brush = CreateSolidBrush(RGB(0, 120, 0));    // nearest: entry 2
+    RECT r{0, 0, 10, 5};
+    FillRect(dc, &r, green_brush);
+    dc_end(dc);
+    EXPECT_EQ(static_cast<const unsigned char*>(bits)[3], 2);
+    EXPECT_EQ(static_cast<const unsigned char*>(bits)[12], 0);
+    EXPECT_EQ(GetPixel(dc, 3, 0), RGB(0, 128, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(dib);
+    DeleteObject(green_brush);
+}
+
+// A picture as its DC shows it, pixel by pixel.
+std::vector<COLORREF> shown_pixels(HDC dc, int w, int h)
+{
+    std::vector<COLORREF> out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.push_back(GetPixel(dc, x, y));
+    return out;
+}
+
+// Draws the same picture: a label, a turned label, a boxed label and a line across one of them.
+void draw_labels(HDC dc, int w, int h, HFONT plain, HFONT turned)
+{
+    RECT all{0, 0, w, h};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 128));
+    HGDIOBJ old = SelectObject(dc, plain);
+    TextOut(dc, 5, 5, "M12 -4.25k", 10);
+    TextOut(dc, 9, 8, "overlap", 7);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(0, 128, 0));
+    TextOut(dc, 5, 40, "Box", 3);
+    SelectObject(dc, turned);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 150, 70, "Turned", 6);
+    SelectObject(dc, old);
+    HPEN line = CreatePen(PS_SOLID, 2, black);
+    HGDIOBJ old_pen = SelectObject(dc, line);
+    MoveToEx(dc, 0, 12, nullptr);
+    LineTo(dc, 80, 12);
+    SelectObject(dc, old_pen);
+    DeleteObject(line);
+}
+
+TEST(PalettePicture, TextKeepsTheSmoothedEdgesA32BitPictureShows)
+{
+    constexpr int w = 200, h = 80;
+    const std::vector<COLORREF> palette{black, RGB(0, 0, 128), RGB(0, 128, 0), white};
+    HFONT plain = arial(-12), turned = arial(-12, 900);
+    struct case_row {
+        const char* name;
+        int used; // colour table entries: 4 leaves the rest unused, 256 repeats white
+    } cases[] = {{"short table", 4}, {"full table", 256}};
+    for (const case_row& c : cases) {
+        HDC full = CreateCompatibleDC(nullptr), held = CreateCompatibleDC(nullptr);
+        HBITMAP full_bm = CreateCompatibleBitmap(full, w, h), held_bm = palette_dib(w, h, palette, nullptr, c.used);
+        HGDIOBJ full_old = SelectObject(full, full_bm), held_old = SelectObject(held, held_bm);
+        draw_labels(full, w, h, plain, turned);
+        draw_labels(held, w, h, plain, turned);
+        const std::vector<COLORREF> expected = shown_pixels(full, w, h);
+        EXPECT_EQ(shown_pixels(held, w, h), expected) << c.name;
+        int smoothed = 0;
+        for (COLORREF p : expected)
+            smoothed += std::find(palette.begin(), palette.end(), p) == palette.end();
+        EXPECT_GT(smoothed, 20) << c.name << ": the text is smoothed";
+        // Copies show the same: onto a 32-bit bitmap, and onto a picture of the same palette.
+        HDC copy = CreateCompatibleDC(nullptr), twin = CreateCompatibleDC(nullptr);
+        HBITMAP copy_bm = CreateCompatibleBitmap(copy, w, h), twin_bm = palette_dib(w, h, palette, nullptr, c.used);
+        HGDIOBJ copy_old = SelectObject(copy, copy_bm), twin_old = SelectObject(twin, twin_bm);
+        BitBlt(copy, 0, 0, w, h, held, 0, 0, SRCCOPY);
+        BitBlt(twin, 0, 0, w, h, held, 0, 0, SRCCOPY);
+        EXPECT_EQ(shown_pixels(copy, w, h), expected) << c.name;
+        EXPECT_EQ(shown_pixels(twin, w, h), expected) << c.name;
+        SelectObject(copy, copy_old);
+        SelectObject(twin, twin_old);
+        SelectObject(full, full_old);
+        SelectObject(held, held_old);
+        for (HDC dc : {copy, twin, full, held})
+            DeleteDC(dc);
+        for (HBITMAP bm : {copy_bm, twin_bm, full_bm, held_bm})
+            DeleteObject(bm);
+    }
+    DeleteObject(plain);
+    DeleteObject(turned);
 }
 
 TEST(Gdi, ArialResolvesToLiberationSansAndMetricsAddUp)

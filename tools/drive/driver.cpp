@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,8 @@ struct word_row {
 
 class runner {
 public:
-    runner(const std::vector<script_line>& lines, std::string base) : lines_(lines), base_(std::move(base))
+    runner(const std::vector<script_line>& lines, std::string base, bool print_times)
+        : lines_(lines), base_(std::move(base)), print_times_(print_times)
     {
         clock_.start();
     }
@@ -84,6 +86,10 @@ public:
     }
     int line() const { return line_; }
     int status() const { return status_; }
+    // With print_times, a line's wall and processor time from its start to the loop's next
+    // idle turn go to the standard error stream: time_line starts the clock, line_timed stops it.
+    void time_line(int number);
+    void line_timed();
 
     // The message of a word that could not be carried out.
     std::string error_;
@@ -102,7 +108,18 @@ private:
     int deferred_line_ = 0;
     int status_ = 0;
     bool ending_ = false;
+    bool print_times_ = false;
+    int timed_line_ = 0;
+    qint64 timed_wall_ns_ = 0;
+    double timed_cpu_ms_ = 0;
 };
+
+double process_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // ---- Words -------------------------------------------------------------------------------
 bool bad(runner& r, const std::string& text)
@@ -518,6 +535,25 @@ bool runner::run_line(const script_line& line)
     return true;
 }
 
+void runner::time_line(int number)
+{
+    line_timed();
+    if (!print_times_)
+        return;
+    timed_line_ = number;
+    timed_wall_ns_ = clock_.nsecsElapsed();
+    timed_cpu_ms_ = process_cpu_ms();
+}
+
+void runner::line_timed()
+{
+    if (timed_line_ == 0)
+        return;
+    std::fprintf(stderr, "{\"line\": %d, \"wall_ms\": %.3f, \"cpu_ms\": %.3f}\n", timed_line_,
+                 double(clock_.nsecsElapsed() - timed_wall_ns_) / 1e6, process_cpu_ms() - timed_cpu_ms_);
+    timed_line_ = 0;
+}
+
 void runner::end_now()
 {
     close_splash_window();
@@ -538,11 +574,13 @@ bool runner::idle()
         return true;
     }
     if (next_ < lines_.size()) {
+        time_line(lines_[next_].number);
         run_line(lines_[next_++]);
         return true;
     }
     if (ending_)
         return false;
+    line_timed();
     ending_ = true;
     end_now();
     return true;
@@ -643,12 +681,13 @@ bool read_script(const std::string& path, std::vector<script_line>* lines)
     return !in->bad();
 }
 
-int run_script(const std::vector<script_line>& lines, const std::string& base_folder)
+int run_script(const std::vector<script_line>& lines, const std::string& base_folder, bool print_times)
 {
-    runner r(lines, base_folder);
+    runner r(lines, base_folder, print_times);
     std::string command_line;
     if (!r.run_lines_before_start(&command_line))
         return r.status();
+    r.time_line(r.line());
     set_modal_observer(observe_modal);
     set_modal_runs_itself(self_ending);
     if (!start_program(nullptr, command_line.c_str())) {
