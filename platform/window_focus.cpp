@@ -1,0 +1,280 @@
+// Where input goes: the focus, the mouse capture, the activation of top-level windows, and
+// enabling and disabling windows.
+
+#include "platform/window.h"
+
+#include "platform/internal.h"
+#include "platform/window_internal.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+HWND g_focus = nullptr;
+HWND g_capture = nullptr;
+bool g_setting_focus = false;
+
+namespace {
+
+// ---- Activation of top-level windows ------------------------------------------------------
+// On Win32, SetFocus activates the top-level window of the new focus before it returns. A
+// window manager activates a window when it comes to it: it may drop the request (X11 ignores a
+// focus request stamped before its own last focus change), or activate, before or after it has
+// answered the program's request, the window it was about to activate anyway (a panel just
+// clicked, the window under a dialog that closed). So for a while after the request the layer
+// asks again whenever the top-level window that holds the focus is not the active one, and
+// takes an activation of another of the program's windows that no key or button of the user
+// led to for such a late one.
+
+// How often and for how long: long enough for a window manager working through a burst of
+// requests (a start under valgrind), short enough that a window the user activates by its
+// title bar meanwhile is not taken away from him for long.
+constexpr int activation_retry_ms = 50;
+constexpr int activation_retries = 20;
+
+QPointer<QWidget> g_wanted_top;   // asked to be active, and watched while retries are left
+int g_retries_left = 0;
+bool g_input_elsewhere = false;   // a key or button pressed in another window since the request
+
+QWidget* focus_top()
+{
+    QWidget* w = live_window(g_focus) ? g_focus->widget.data() : nullptr;
+    return w ? w->window() : nullptr;
+}
+
+void ask_window_system(QWidget* top)
+{
+    if (!emulated_activation_dropped())
+        top->activateWindow();
+}
+
+QTimer* retry_timer();
+
+void retry_activation()
+{
+    QWidget* top = g_wanted_top;
+    if (!top || !top->isVisible() || focus_top() != top || g_input_elsewhere || --g_retries_left < 0) {
+        g_wanted_top = nullptr;
+        return;
+    }
+    if (!top->isActiveWindow())
+        ask_window_system(top);
+    retry_timer()->start();
+}
+
+QTimer* retry_timer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(qApp);
+        timer->setSingleShot(true);
+        timer->setInterval(activation_retry_ms);
+        QObject::connect(timer, &QTimer::timeout, retry_activation);
+    }
+    return timer;
+}
+
+} // namespace
+
+// The user chose a window himself: a late activation of it is his.
+void note_user_input(QObject* obj, QEvent::Type type)
+{
+    if (!g_wanted_top || (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
+                          type != QEvent::MouseButtonDblClick))
+        return;
+    if (auto* widget = qobject_cast<QWidget*>(obj); widget && widget->window() != g_wanted_top)
+        g_input_elsewhere = true;
+}
+
+// An activation of another window while the one holding the focus is still being asked for,
+// with no input of the user to it: asked over instead of followed.
+bool late_activation(QWidget* now)
+{
+    QWidget* top = g_wanted_top;
+    if (!top || now->window() == top || g_input_elsewhere || g_retries_left <= 0 ||
+        focus_top() != top || !top->isVisible())
+        return false;
+    ask_window_system(top);
+    retry_timer()->start();
+    return true;
+}
+
+void activate_mdi_child_of(QWidget* widget)
+{
+    for (QWidget* p = widget; p; p = p->parentWidget()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(p);
+        if (!sub)
+            continue;
+        if (QMdiArea* area = sub->mdiArea(); area && area->currentSubWindow() != sub)
+            area->setActiveSubWindow(sub);
+        return;
+    }
+}
+
+void request_activation(QWidget* top)
+{
+    if (!top || !top->isVisible() || top->isActiveWindow()) {
+        // Nothing to ask for: a window not shown yet is activated when the system shows it, and
+        // one already active keeps what is being watched for it.
+        if (top != g_wanted_top)
+            g_wanted_top = nullptr;
+        return;
+    }
+    if (g_wanted_top != top) {
+        g_wanted_top = top;
+        g_retries_left = activation_retries;
+        g_input_elsewhere = false;
+    }
+    ask_window_system(top);
+    retry_timer()->start();
+}
+
+void set_qt_focus(HWND hwnd)
+{
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return;
+    bool saved = g_setting_focus;
+    g_setting_focus = true;
+    activate_mdi_child_of(widget);
+    request_activation(widget->window());
+    QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
+    target->setFocus(Qt::OtherFocusReason);
+    g_setting_focus = saved;
+}
+
+// ---- Focus and capture ----------------------------------------------------------------------
+HWND SetFocus(HWND hwnd)
+{
+    ensure_system_classes();
+    HWND old = live_window(g_focus) ? g_focus : nullptr;
+    if (hwnd && !live_window(hwnd))
+        return old;
+    if (hwnd == old) {
+        set_qt_focus(hwnd);
+        return old;
+    }
+    g_focus = hwnd;
+    if (old)
+        call_window_proc(old, WM_KILLFOCUS, WPARAM(hwnd), 0);
+    if (hwnd && g_focus == hwnd) {
+        set_qt_focus(hwnd);
+        call_window_proc(hwnd, WM_SETFOCUS, WPARAM(old), 0);
+    }
+    return old;
+}
+
+HWND GetFocus()
+{
+    return live_window(g_focus) ? g_focus : nullptr;
+}
+
+HWND focus_inside(HWND hwnd)
+{
+    HWND focus = GetFocus();
+    return focus && (focus == hwnd || IsChild(hwnd, focus)) ? focus : nullptr;
+}
+
+void keep_focus(HWND kept)
+{
+    if (kept && live_window(kept) && GetFocus() != kept)
+        SetFocus(kept);
+}
+
+HWND SetCapture(HWND hwnd)
+{
+    HWND old = GetCapture();
+    QWidget* widget = window_widget(hwnd);
+    if (!widget)
+        return old;
+    g_capture = hwnd;
+    if (widget->isVisible())
+        widget->grabMouse();
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    if (QWidget* widget = window_widget(g_capture))
+        widget->releaseMouse();
+    g_capture = nullptr;
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    return live_window(g_capture) ? g_capture : nullptr;
+}
+
+// ---- Enabling -------------------------------------------------------------------------------
+// A disabled top-level window keeps its owned windows (dialogs, panels) usable, so only what
+// is inside it is disabled; a child disables its own descendants, as Qt does.
+QWidget* enable_target(Window* w)
+{
+    return w->outer->isWindow() ? w->outer->layout() ? static_cast<QWidget*>(w->widget) : w->outer.data()
+                                : w->outer.data();
+}
+
+bool own_enabled(Window* w)
+{
+    return !enable_target(w)->testAttribute(Qt::WA_ForceDisabled);
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return FALSE;
+    BOOL was_disabled = own_enabled(w) ? FALSE : TRUE;
+    if (bool(enable) != own_enabled(w)) {
+        enable_target(w)->setEnabled(enable != FALSE);
+        if (w->outer->isWindow() && w->outer->layout() && w->outer->layout()->menuBar())
+            enable_menu_bar(hwnd, enable != FALSE);
+        if (!enable && g_focus && is_descendant_or_self(w, g_focus))
+            SetFocus(nullptr);
+        SendMessage(hwnd, WM_ENABLE, WPARAM(enable), 0);
+    }
+    return was_disabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    return w && w->outer && own_enabled(w) ? TRUE : FALSE;
+}
+
+// ---- Raising and activating -----------------------------------------------------------------
+BOOL BringWindowToTop(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return FALSE;
+    w->outer->raise();
+    return TRUE;
+}
+
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    Window* w = live_window(hwnd);
+    if (!w || !w->outer)
+        return FALSE;
+    w->outer->window()->raise();
+    request_activation(w->outer->window());
+    return TRUE;
+}
+
+HWND GetActiveWindow()
+{
+    QWidget* a = QApplication::activeWindow();
+    return a ? widget_owner_window(a) : nullptr;
+}
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    HWND old = GetActiveWindow();
+    SetForegroundWindow(hwnd);
+    return old;
+}
+
