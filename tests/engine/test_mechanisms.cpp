@@ -101,7 +101,7 @@ std::vector<mechanism_case> all_cases()
         double ratio;
     };
     // Mechanisms from equal stiffness to a ratio of 1e6; stable structures up to 1e9.
-    const ratio_row mechanism_ratios[] = {{"1", 1}, {"1e2", 1e2}, {"1e4", 1e4}, {"1e6", 1e6}};
+    const ratio_row mechanism_ratios[] = {{"1", 1}, {"1e2", 1e2}, {"6e3", 6e3}, {"1e4", 1e4}, {"1e6", 1e6}};
     const ratio_row stable_ratios[] = {{"1", 1}, {"1e3", 1e3}, {"1e6", 1e6}, {"1e9", 1e9}};
     std::vector<mechanism_case> cases;
     for (const family& f : families)
