@@ -15,6 +15,10 @@
 
 namespace {
 
+// The deflected shape is scaled for a largest deflection of at least this (inches): a model that
+// hardly deflects is not drawn at an unbounded magnification.
+constexpr double least_scaled_deflection = 0.01;
+
 struct support_entry {
     const int* codes;
     const double* values;
@@ -242,8 +246,8 @@ void calc_defl_scale()
             m = keep_larger(m, disp_results[i].dy);
     }
     m = std::fabs(m * units_factors[11]);
-    if (m < 0.01)
-        m = 0.01;
+    if (m < least_scaled_deflection)
+        m = least_scaled_deflection;
     const double ext = std::fmax(joints.x_max - joints.x_min, joints.y_max - joints.y_min);
     defl_scale = ext * units_factors[0] * 0.2 / m;
 }
