@@ -9,6 +9,7 @@
 #include "model/results.h"
 #include "platform/testing.h"
 #include "resources/command_ids.h"
+#include "resources/string_table.h"
 #include "sheets/browser_desc.h"
 #include "shell/frame.h"
 #include "views/plot_params.h"
@@ -140,6 +141,23 @@ TEST_F(SelectionWindowTest, TheStripSelectsLocksAndArmsTheActiveView)
     pump();
     EXPECT_EQ(view_record(view)->joint_sel[0], 1);
     EXPECT_EQ(view_record(view)->member_sel[0], 1);
+}
+
+// Each selection command tells in the status bar what it does or what the user is to do next;
+// these commands are reached through the view's popup menu and keys, with no toolbar tip.
+TEST_F(SelectionWindowTest, EachSelectionCommandShowsItsTextInTheStatusBar)
+{
+    open_portal();
+    for (int id : {5700, 5701, 5702, 5703, 5704, 5705, 5706, 5707, 5708, 5710, 5712}) {
+        SCOPED_TRACE(id);
+        const char* text = string_text(id);
+        ASSERT_NE(text, nullptr);
+        ModalScript script;
+        script.value("DialogBox", IDCANCEL);
+        command(id);
+        EXPECT_EQ(status_text(0), text);
+        command(5701); // disarms whatever the command armed
+    }
 }
 
 TEST_F(SelectionWindowTest, SelectionStatesAreSavedRetrievedAndDeletedThroughTheDialog)
