@@ -6,6 +6,7 @@
 #include "model/defaults.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "model/sheet_ids.h"
 #include "model/units.h"
 #include "sheets/browser_desc.h"
 #include "sheets/browser_text.h"
@@ -51,7 +52,7 @@ void set_up_program_state()
     build_and_solve();
     for (int id : browser_ids)
         init_browser(id, browser_desc_for_id(id));
-    count_browser_rows(760);
+    count_browser_rows(browser_member_forces);
 }
 
 // Every cell of the 500 rows, as the painter, the copy and the report ask for them.
@@ -59,7 +60,7 @@ void BM_MemberForcesBrowserAllCells(benchmark::State& state)
 {
     set_up_program_state();
     int rows = 0;
-    get_browser_row_count(760, &rows);
+    get_browser_row_count(browser_member_forces, &rows);
     if (rows != 500) {
         state.SkipWithError("the member forces browser does not list 500 rows");
         return;
@@ -68,7 +69,7 @@ void BM_MemberForcesBrowserAllCells(benchmark::State& state)
     for (auto _ : state) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < 5; ++c) {
-                browser_cell_text(760, r, c, text);
+                browser_cell_text(browser_member_forces, r, c, text);
                 benchmark::DoNotOptimize(text[0]);
             }
     }

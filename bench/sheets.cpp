@@ -4,6 +4,7 @@
 #include "model/codes.h"
 #include "model/edit.h"
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "model/undo.h"
 #include "model/units.h"
 #include "platform/win.h"
@@ -44,7 +45,7 @@ void set_up_program_state()
 void BM_PaintMembersSheet50Rows(benchmark::State& state)
 {
     set_up_program_state();
-    grid_desc* d = grid_desc_for_id(580);
+    grid_desc* d = grid_desc_for_id(sheet_members);
     d->cells_top = 18;
     d->top_row = d->cur_row = d->cur_col = d->first_col = 0;
     d->page_rows = 50;
@@ -72,7 +73,7 @@ BENCHMARK(BM_PaintMembersSheet50Rows)->Unit(benchmark::kMicrosecond);
 void BM_SetCellValueInABigModel(benchmark::State& state)
 {
     set_up_program_state();
-    const grid_desc* d = grid_desc_for_id(550);
+    const grid_desc* d = grid_desc_for_id(sheet_joints);
     int row_changed = 0;
     bool flip = false;
     for (auto _ : state) {
@@ -86,7 +87,7 @@ BENCHMARK(BM_SetCellValueInABigModel)->Unit(benchmark::kMicrosecond);
 void BM_CommitRoadInABigModel(benchmark::State& state)
 {
     set_up_program_state();
-    const grid_desc* d = grid_desc_for_id(550);
+    const grid_desc* d = grid_desc_for_id(sheet_joints);
     int row_changed = 0;
     bool flip = false;
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // The calls of model/ui_calls.h for a program without windows: the command-line tools and the
 // model and engine tests. There is nothing to refresh, redraw or place; errors and messages go
 // to the standard error stream and into file_prompt_log; a question takes file_prompt_answer.
+#include "model/sheet_ids.h"
 #include "model/ui_calls.h"
 
 #include "headless/ui_log.h"
@@ -16,7 +17,7 @@ int file_prompt_answer = 1;
 
 int start_page = 1;
 double size_factor = 1.0;
-int reopen_browser_list[reopen_browser_slots] = {720};
+int reopen_browser_list[reopen_browser_slots] = {browser_reactions};
 int reopen_browser_count = 1;
 
 void refresh_all_windows(int) {}

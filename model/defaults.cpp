@@ -7,6 +7,7 @@
 #include "model/preferences.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "model/sheet_ids.h"
 #include "model/text_copy.h"
 #include "model/ui_calls.h"
 #include "model/undo.h"
@@ -49,7 +50,9 @@ constexpr int min_column_width = 20;
 // Wider than any screen shows; forty columns this wide still add up far inside an int.
 constexpr int max_column_width = 10000;
 constexpr int usable_saved_grids = draw_grid_slots - 1;
-constexpr int width_group_ids[column_groups_written] = {550, 580, 570, 610, 620, 635, 710, 720, 760, 780};
+constexpr int width_group_ids[column_groups_written] = {
+    sheet_joints,        sheet_members,     sheet_boundaries,      sheet_joint_loads,         sheet_point_loads,
+    sheet_dist_loads,    browser_deflections, browser_reactions, browser_member_forces, browser_member_deflections};
 
 std::string version_line()
 {
@@ -338,16 +341,16 @@ void set_grid_width_defaults()
         std::initializer_list<int> widths;
     };
     static const default_row rows[] = {
-        {550, {100, 80, 80}},
-        {570, {100, 80, 80, 80, 80, 80, 80}},
-        {580, {100, 60, 60, 60, 60, 80, 60, 60, 60}},
-        {610, {100, 60, 60, 80, 60}},
-        {620, {100, 60, 80, 80}},
-        {635, {100, 60, 80, 80, 80, 80}},
-        {710, {100, 80, 80, 80, 80, 80, 80}},
-        {720, {100, 80, 80, 80, 80, 80, 80}},
-        {760, {100, 30, 80, 80, 80, 80, 80, 80}},
-        {780, {100, 30, 80, 80, 80, 80, 80, 80}},
+        {sheet_joints, {100, 80, 80}},
+        {sheet_boundaries, {100, 80, 80, 80, 80, 80, 80}},
+        {sheet_members, {100, 60, 60, 60, 60, 80, 60, 60, 60}},
+        {sheet_joint_loads, {100, 60, 60, 80, 60}},
+        {sheet_point_loads, {100, 60, 80, 80}},
+        {sheet_dist_loads, {100, 60, 80, 80, 80, 80}},
+        {browser_deflections, {100, 80, 80, 80, 80, 80, 80}},
+        {browser_reactions, {100, 80, 80, 80, 80, 80, 80}},
+        {browser_member_forces, {100, 30, 80, 80, 80, 80, 80, 80}},
+        {browser_member_deflections, {100, 30, 80, 80, 80, 80, 80, 80}},
     };
     auto temp = std::unique_ptr<int[][col_width_ints]>(new (std::nothrow) int[col_width_groups][col_width_ints]);
     if (!temp)

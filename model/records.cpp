@@ -3,6 +3,7 @@
 #include "engine/matrix.h"
 #include "model/defaults.h"
 #include "model/results.h"
+#include "model/sheet_ids.h"
 #include "model/ui_calls.h"
 #include "model/undo.h"
 #include "model/view_records.h"
@@ -158,7 +159,7 @@ void clear_model_counts()
     if (model_tolerance == 0)
         model_tolerance = 1e-8;
     set_status_picture(0);
-    reopen_browser_list[0] = 720;
+    reopen_browser_list[0] = browser_reactions;
     reopen_browser_count = 1;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/report_options.h"
+#include "model/sheet_ids.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,10 +19,10 @@ int report_section_of_table(int table_id)
 {
     struct table_section { int table; int section; };
     static constexpr table_section map[] = {
-        {160, report_global},        {550, report_joints},       {570, report_boundaries},
-        {580, report_members},       {610, report_joint_loads},  {620, report_point_loads},
-        {635, report_dist_loads},    {710, report_displacements}, {720, report_reactions},
-        {760, report_member_forces}, {780, report_member_deflections}};
+        {160, report_global},        {sheet_joints, report_joints},       {sheet_boundaries, report_boundaries},
+        {sheet_members, report_members},       {sheet_joint_loads, report_joint_loads},  {sheet_point_loads, report_point_loads},
+        {sheet_dist_loads, report_dist_loads},    {browser_deflections, report_displacements}, {browser_reactions, report_reactions},
+        {browser_member_forces, report_member_forces}, {browser_member_deflections, report_member_deflections}};
     for (const table_section& row : map)
         if (row.table == table_id)
             return row.section;

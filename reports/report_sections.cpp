@@ -5,6 +5,7 @@
 #include "model/format.h"
 #include "model/preferences.h"
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "model/units.h"
 #include "platform/win.h"
 #include "reports/data_print_dialog.h"
@@ -114,10 +115,10 @@ const section_layout* layout_of(int id)
 int browser_of(int id)
 {
     switch (id) {
-    case report_displacements: return 710;
-    case report_reactions: return 720;
-    case report_member_forces: return 760;
-    case report_member_deflections: return 780;
+    case report_displacements: return browser_deflections;
+    case report_reactions: return browser_reactions;
+    case report_member_forces: return browser_member_forces;
+    case report_member_deflections: return browser_member_deflections;
     default: return 0;
     }
 }

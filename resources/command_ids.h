@@ -79,11 +79,7 @@ constexpr int cmd_store_entry = 5022;
 constexpr int cmd_find = 5024;
 constexpr int cmd_exclude_after = 5025;
 constexpr int cmd_unexclude = 5031;
-// Browsers.
-constexpr int browser_deflections = 710;
-constexpr int browser_reactions = 720;
-constexpr int browser_member_forces = 760;
-constexpr int browser_member_deflections = 780;
+// Browsers: browser_deflections ... browser_member_deflections, shared with the model.
 
 // The first id the MDI client gives to the Window menu's list of children.
 constexpr int mdi_first_child_id = 20000;

@@ -1,5 +1,6 @@
 #include "sheets/browser_desc.h"
 
+#include "model/sheet_ids.h"
 #include "model/text_copy.h"
 #include "platform/win.h"
 
@@ -38,28 +39,28 @@ struct browser_row {
 };
 
 const browser_row browser_table[] = {
-    {710, "Joint Deflections", "BROWSER_POPUP_MENU", 858, 4,
+    {browser_deflections, "Joint Deflections", "BROWSER_POPUP_MENU", 858, 4,
      {{browser_text_column, "Joint Label", no_unit, "Joint Label", no_unit, ""},
       {browser_value_column, "X [%s]", ul_deflection, "Joint deflection in the global X direction",
        ul_deflection, nullptr},
       {browser_value_column, "Y [%s]", ul_deflection, "Joint deflection in the global Y direction",
        ul_deflection, nullptr},
       {browser_value_column, "Rotation [rad]", no_unit, "Joint rotation", no_unit, "\tradians"}}},
-    {720, "Joint Reactions", "BROWSER_POPUP_MENU", 858, 4,
+    {browser_reactions, "Joint Reactions", "BROWSER_POPUP_MENU", 858, 4,
      {{browser_text_column, "Joint Label", no_unit, "Joint Label", no_unit, ""},
       {browser_value_column, "X [%s]", ul_force, "Reaction Force in the global X direction",
        ul_force, nullptr},
       {browser_value_column, "Y [%s]", ul_force, "Reaction Force in the global Y direction",
        ul_force, nullptr},
       {browser_value_column, "MZ [%s]", ul_moment, "Moment Reaction", ul_moment, nullptr}}},
-    {760, "Member Section Forces", "MEMBER_BROWSER_POPUP_MENU", 856, 5,
+    {browser_member_forces, "Member Section Forces", "MEMBER_BROWSER_POPUP_MENU", 856, 5,
      {{browser_text_column, "Member Label", no_unit, "Member Label", no_unit, ""},
       {browser_text_column, "Sec", no_unit,
        "Location number, along member, of reported forces. (See Help)", no_unit, ""},
       {browser_value_column, "Axial[%s]", ul_force, "Axial force", ul_force, nullptr},
       {browser_value_column, "Shear[%s]", ul_force, "Shear force", ul_force, nullptr},
       {browser_value_column, "Moment[%s]", ul_moment, "Moment", ul_moment, nullptr}}},
-    {780, "Member Section Deflections", "MEMBER_BROWSER_POPUP_MENU", 856, 5,
+    {browser_member_deflections, "Member Section Deflections", "MEMBER_BROWSER_POPUP_MENU", 856, 5,
      {{browser_text_column, "Member Label", no_unit, "Member Label", no_unit, ""},
       {browser_text_column, "Sec", no_unit,
        "Location number, along member, of deflections.(See Help)", no_unit, ""},
@@ -91,7 +92,7 @@ void take_saved_widths(int id, browser_desc* desc)
                 desc->column_width[k] = grid_col_widths[g][k + 1];
 }
 
-bool is_member_browser(int id) { return id == 760 || id == 780; }
+bool is_member_browser(int id) { return id == browser_member_forces || id == browser_member_deflections; }
 
 } // namespace
 
@@ -177,10 +178,10 @@ void browser_status_text(int id, int column)
 int browser_record_count(int id)
 {
     switch (id) {
-    case 710: return deflect_results ? joint_count : 0;
-    case 720: return react_results ? react_count : 0;
-    case 760: return force_results ? member_count * result_points : 0;
-    case 780: return disp_results ? member_count * result_points : 0;
+    case browser_deflections: return deflect_results ? joint_count : 0;
+    case browser_reactions: return react_results ? react_count : 0;
+    case browser_member_forces: return force_results ? member_count * result_points : 0;
+    case browser_member_deflections: return disp_results ? member_count * result_points : 0;
     default: return 0;
     }
 }
@@ -190,10 +191,10 @@ int* browser_listed_flag(int id, int index)
     if (index < 0 || index >= browser_record_count(id))
         return nullptr;
     switch (id) {
-    case 710: return &deflect_results[index].listed;
-    case 720: return &react_results[index].listed;
-    case 760: return &force_results[index].listed;
-    case 780: return &disp_results[index].listed;
+    case browser_deflections: return &deflect_results[index].listed;
+    case browser_reactions: return &react_results[index].listed;
+    case browser_member_forces: return &force_results[index].listed;
+    case browser_member_deflections: return &disp_results[index].listed;
     default: return nullptr;
     }
 }
@@ -227,7 +228,7 @@ void get_browser_row_count(int id, int* count)
 
 int browser_joint_record(int id, int row)
 {
-    if (id != 710 && id != 720)
+    if (id != browser_deflections && id != browser_reactions)
         return -1;
     const int n = browser_record_count(id);
     for (int i = 0, seen = 0; i < n; ++i)
@@ -281,7 +282,7 @@ void unexclude(int id)
 {
     if (is_member_browser(id)) {
         for (int start = 0; start < browser_record_count(id); start += result_points) {
-            const int member = id == 760 ? force_results[start].member : disp_results[start].member;
+            const int member = id == browser_member_forces ? force_results[start].member : disp_results[start].member;
             const bool shown = member >= 0 && member < member_count &&
                                (bm_data[member].flags & bmf_active) && (bm_data[member].flags & bmf_results);
             if (shown)

@@ -3,8 +3,9 @@
 // the row model: which results records are listed rows and how a row maps to its record.
 
 #include "sheets/grid_desc.h"
+#include "model/sheet_ids.h"
 
-constexpr int browser_ids[4] = {710, 720, 760, 780};
+constexpr int browser_ids[4] = {browser_deflections, browser_reactions, browser_member_forces, browser_member_deflections};
 
 struct browser_desc : table_desc {
     int paint_mode; // 1 paints the current cell, 2 does not (inactive, or moving the cursor)

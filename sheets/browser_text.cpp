@@ -4,6 +4,7 @@
 #include "model/format.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "model/sheet_ids.h"
 #include "sheets/browser_desc.h"
 
 #include <cstdio>
@@ -41,7 +42,7 @@ void joint_text(int id, int row, int column, char* text)
     const int i = browser_joint_record(id, row);
     if (i < 0)
         return;
-    if (id == 710) {
+    if (id == browser_deflections) {
         const deflect_rec& d = deflect_results[i];
         switch (column) {
         case 0: put_label(text, node_label, d.joint, joint_count); break;
@@ -75,7 +76,7 @@ void member_text(int id, int row, int column, char* text)
     if (i < 0)
         return;
     if (column == 0) {
-        const int member = id == 760 ? force_results[block].member : disp_results[block].member;
+        const int member = id == browser_member_forces ? force_results[block].member : disp_results[block].member;
         if (section == 0)
             put_label(text, beam_label, member, member_count);
         else
@@ -86,7 +87,7 @@ void member_text(int id, int row, int column, char* text)
         std::snprintf(text, browser_text_size, "%d", section + 1);
         return;
     }
-    if (id == 760) {
+    if (id == browser_member_forces) {
         const force_rec& f = force_results[i];
         switch (column) {
         case 2: put(text, format_result_value(f.axial)); break;
@@ -110,9 +111,9 @@ void member_text(int id, int row, int column, char* text)
 void browser_cell_text(int id, int row, int column, char* text)
 {
     put(text, "No Val");
-    if (id == 710 || id == 720)
+    if (id == browser_deflections || id == browser_reactions)
         joint_text(id, row, column, text);
-    else if (id == 760 || id == 780)
+    else if (id == browser_member_forces || id == browser_member_deflections)
         member_text(id, row, column, text);
     size_t n = std::strlen(text);
     while (n > 0 && text[n - 1] == ' ')

@@ -593,7 +593,7 @@ void button_up(HWND window, browser_desc* d)
 
 void open_member_detail(int id, int row)
 {
-    if ((id != 760 && id != 780) || !results_present || row < 0)
+    if ((id != browser_member_forces && id != browser_member_deflections) || !results_present || row < 0)
         return;
     browser_desc* d = browser_desc_for_id(id);
     if (d == nullptr || row >= d->row_count)
@@ -601,7 +601,7 @@ void open_member_detail(int id, int row)
     int block = -1, section = 0;
     if (browser_member_record(id, row, &block, &section) < 0 || block < 0)
         return;
-    detail_member = id == 760 ? force_results[block].member : disp_results[block].member;
+    detail_member = id == browser_member_forces ? force_results[block].member : disp_results[block].member;
     CreateWindowEx(WS_EX_MDICHILD, "Beam Detail", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
                    CW_USEDEFAULT, CW_USEDEFAULT, detail_size_cx, detail_size_cy, mdi_client_hwnd,
                    nullptr, app_instance, nullptr);

@@ -3,6 +3,7 @@
 #include "model/codes.h"
 #include "model/format.h"
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "model/text_copy.h"
 #include "model/units.h"
 #include "shell/error_dialog.h"
@@ -516,38 +517,38 @@ struct prompt_row {
 constexpr int nl = -1;
 
 const prompt_row prompt_table[] = {
-    {550, 0, "Joint Label", nullptr, {nl, nl, nl}},
-    {550, 1, "Joint X Coordinate", "\t%s", {ul_length, nl, nl}},
-    {550, 2, "Joint Y Coordinate", "\t%s", {ul_length, nl, nl}},
-    {570, 0, "Label of the Joint the Boundary Conditions Apply To ", nullptr, {nl, nl, nl}},
-    {570, 1, "Joint Boundary Condition for Global X Translation ", "\t%s", {ul_trans_spring, nl, nl}},
-    {570, 2, "Joint Boundary Condition for Global Y Translation ", "\t%s", {ul_trans_spring, nl, nl}},
-    {570, 3, "Joint Boundary Condition for Rotation ", "\t%s", {ul_rot_spring, nl, nl}},
-    {580, 0, "Member Label", nullptr, {nl, nl, nl}},
-    {580, 1, "I Joint Label (the \"Start\" of the Member) ", nullptr, {nl, nl, nl}},
-    {580, 2, "J Joint Label (the \"End\" of the Member)  ", nullptr, {nl, nl, nl}},
-    {580, 3, "Member Cross Section Area", "\t%s^2", {ul_section, nl, nl}},
-    {580, 4, "Member Moment of Inertia", "\t%s^4", {ul_section, nl, nl}},
-    {580, 5, "Member Elastic Modulus", "\t%s", {ul_modulus, nl, nl}},
-    {580, 6, "I End Force Releases", nullptr, {nl, nl, nl}},
-    {580, 7, "J End Force Releases", nullptr, {nl, nl, nl}},
-    {580, 8, "Member Length (calculated automatically)  ", "\t%s", {ul_length, nl, nl}},
-    {610, 0, "Label of Joint to be Loaded", nullptr, {nl, nl, nl}},
-    {610, 1, "Enter 'L' for Load or 'D' for Enforced Displacement", nullptr, {nl, nl, nl}},
-    {610, 2, "Direction for Load or Displacement", nullptr, {nl, nl, nl}},
-    {610, 3, "Load or Displacement Magnitude", "\tL:%s,%s  D:%s,rad ",
+    {sheet_joints, 0, "Joint Label", nullptr, {nl, nl, nl}},
+    {sheet_joints, 1, "Joint X Coordinate", "\t%s", {ul_length, nl, nl}},
+    {sheet_joints, 2, "Joint Y Coordinate", "\t%s", {ul_length, nl, nl}},
+    {sheet_boundaries, 0, "Label of the Joint the Boundary Conditions Apply To ", nullptr, {nl, nl, nl}},
+    {sheet_boundaries, 1, "Joint Boundary Condition for Global X Translation ", "\t%s", {ul_trans_spring, nl, nl}},
+    {sheet_boundaries, 2, "Joint Boundary Condition for Global Y Translation ", "\t%s", {ul_trans_spring, nl, nl}},
+    {sheet_boundaries, 3, "Joint Boundary Condition for Rotation ", "\t%s", {ul_rot_spring, nl, nl}},
+    {sheet_members, 0, "Member Label", nullptr, {nl, nl, nl}},
+    {sheet_members, 1, "I Joint Label (the \"Start\" of the Member) ", nullptr, {nl, nl, nl}},
+    {sheet_members, 2, "J Joint Label (the \"End\" of the Member)  ", nullptr, {nl, nl, nl}},
+    {sheet_members, 3, "Member Cross Section Area", "\t%s^2", {ul_section, nl, nl}},
+    {sheet_members, 4, "Member Moment of Inertia", "\t%s^4", {ul_section, nl, nl}},
+    {sheet_members, 5, "Member Elastic Modulus", "\t%s", {ul_modulus, nl, nl}},
+    {sheet_members, 6, "I End Force Releases", nullptr, {nl, nl, nl}},
+    {sheet_members, 7, "J End Force Releases", nullptr, {nl, nl, nl}},
+    {sheet_members, 8, "Member Length (calculated automatically)  ", "\t%s", {ul_length, nl, nl}},
+    {sheet_joint_loads, 0, "Label of Joint to be Loaded", nullptr, {nl, nl, nl}},
+    {sheet_joint_loads, 1, "Enter 'L' for Load or 'D' for Enforced Displacement", nullptr, {nl, nl, nl}},
+    {sheet_joint_loads, 2, "Direction for Load or Displacement", nullptr, {nl, nl, nl}},
+    {sheet_joint_loads, 3, "Load or Displacement Magnitude", "\tL:%s,%s  D:%s,rad ",
      {ul_force, ul_moment, ul_deflection}},
-    {620, 0, "Label of Member to be Loaded", nullptr, {nl, nl, nl}},
-    {620, 1, "Direction for the Concentrated Load or Moment", nullptr, {nl, nl, nl}},
-    {620, 2, "Load or Moment Magnitude", "\t%s,%s", {ul_force, ul_moment, nl}},
-    {620, 3, "Load Location, or use '%n' for a Percentage (n) of Length", "\t%s,%%",
+    {sheet_point_loads, 0, "Label of Member to be Loaded", nullptr, {nl, nl, nl}},
+    {sheet_point_loads, 1, "Direction for the Concentrated Load or Moment", nullptr, {nl, nl, nl}},
+    {sheet_point_loads, 2, "Load or Moment Magnitude", "\t%s,%s", {ul_force, ul_moment, nl}},
+    {sheet_point_loads, 3, "Load Location, or use '%n' for a Percentage (n) of Length", "\t%s,%%",
      {ul_length, nl, nl}},
-    {635, 0, "Label of Member to be Loaded", nullptr, {nl, nl, nl}},
-    {635, 1, "Distributed Load Direction", nullptr, {nl, nl, nl}},
-    {635, 2, "Distributed Load Start Magnitude", "\t%s or %s", {ul_linear_force, ul_temperature, nl}},
-    {635, 3, "Distributed Load End Magnitude", "\t%s or %s", {ul_linear_force, ul_temperature, nl}},
-    {635, 4, "Distributed Load Start Location or Percentage", "\t%s", {ul_length, nl, nl}},
-    {635, 5, "Distributed Load End Location or Percentage (0. = full length)", "\t%s",
+    {sheet_dist_loads, 0, "Label of Member to be Loaded", nullptr, {nl, nl, nl}},
+    {sheet_dist_loads, 1, "Distributed Load Direction", nullptr, {nl, nl, nl}},
+    {sheet_dist_loads, 2, "Distributed Load Start Magnitude", "\t%s or %s", {ul_linear_force, ul_temperature, nl}},
+    {sheet_dist_loads, 3, "Distributed Load End Magnitude", "\t%s or %s", {ul_linear_force, ul_temperature, nl}},
+    {sheet_dist_loads, 4, "Distributed Load Start Location or Percentage", "\t%s", {ul_length, nl, nl}},
+    {sheet_dist_loads, 5, "Distributed Load End Location or Percentage (0. = full length)", "\t%s",
      {ul_length, nl, nl}},
 };
 
@@ -562,15 +563,15 @@ bool stored_number(const grid_desc* desc, int row, int col, double* x)
     if (col < 0 || col >= desc->column_count || desc->column_type[col] != column_real)
         return false;
     switch (desc->sheet_id) {
-    case 550: *x = col == 1 ? joint_data[row].x : joint_data[row].y; return true;
-    case 580: {
+    case sheet_joints: *x = col == 1 ? joint_data[row].x : joint_data[row].y; return true;
+    case sheet_members: {
         const bm_rec& m = bm_data[row];
         *x = col == 3 ? m.area : col == 4 ? m.inertia : m.modulus;
         return true;
     }
-    case 610: *x = all_node_loads[row].value; return true;
-    case 620: *x = col == 2 ? all_point_loads[row].value : all_point_loads[row].location; break;
-    case 635: {
+    case sheet_joint_loads: *x = all_node_loads[row].value; return true;
+    case sheet_point_loads: *x = col == 2 ? all_point_loads[row].value : all_point_loads[row].location; break;
+    case sheet_dist_loads: {
         const dist_load_rec& l = all_direct_dist_loads[row];
         const double v[6] = {0, 0, l.w_start, l.w_end, l.x_start, l.x_end};
         *x = v[col];
@@ -579,7 +580,7 @@ bool stored_number(const grid_desc* desc, int row, int col, double* x)
     default: return false;
     }
     // A negative location stands for a percentage, which is no plain number.
-    const bool location = (desc->sheet_id == 620 && col == 3) || (desc->sheet_id == 635 && col >= 4);
+    const bool location = (desc->sheet_id == sheet_point_loads && col == 3) || (desc->sheet_id == sheet_dist_loads && col >= 4);
     return !(location && *x < 0);
 }
 
@@ -605,12 +606,12 @@ void get_cell_text(const grid_desc* desc, int row, int col, char text[cell_text_
 {
     text[0] = '\0';
     switch (desc ? desc->sheet_id : 0) {
-    case 550: joint_cell_text(row, col, text); break;
-    case 570: boundary_cell_text(row, col, text); break;
-    case 580: member_cell_text(row, col, text); break;
-    case 610: joint_load_cell_text(row, col, text); break;
-    case 620: point_load_cell_text(row, col, text); break;
-    case 635: dist_load_cell_text(row, col, text); break;
+    case sheet_joints: joint_cell_text(row, col, text); break;
+    case sheet_boundaries: boundary_cell_text(row, col, text); break;
+    case sheet_members: member_cell_text(row, col, text); break;
+    case sheet_joint_loads: joint_load_cell_text(row, col, text); break;
+    case sheet_point_loads: point_load_cell_text(row, col, text); break;
+    case sheet_dist_loads: dist_load_cell_text(row, col, text); break;
     default: copy_text(text, cell_text_size, "No Val"); break;
     }
     trim_trailing_blanks(text);
@@ -635,12 +636,12 @@ void set_cell_value(const grid_desc* desc, int row, int col, int* row_changed, c
     if (row < 0 || row >= get_grid_row_count(desc))
         return;
     switch (id) {
-    case 550: store_joint(row, col, e); break;
-    case 570: store_boundary(row, col, e); break;
-    case 580: store_member(row, col, e, &changed); break;
-    case 610: store_joint_load(row, col, e); break;
-    case 620: store_point_load(row, col, e); break;
-    case 635: store_dist_load(row, col, e); break;
+    case sheet_joints: store_joint(row, col, e); break;
+    case sheet_boundaries: store_boundary(row, col, e); break;
+    case sheet_members: store_member(row, col, e, &changed); break;
+    case sheet_joint_loads: store_joint_load(row, col, e); break;
+    case sheet_point_loads: store_point_load(row, col, e); break;
+    case sheet_dist_loads: store_dist_load(row, col, e); break;
     default: return;
     }
     if (row_changed)
@@ -701,7 +702,7 @@ void block_math_cell(const grid_desc* desc, int row, int col, const char* operan
             return;
         }
         format_c_number(result, sizeof result, x, 'g', 17);
-    } else if (desc->sheet_id == 570 && col >= 1 && col <= 3 &&
+    } else if (desc->sheet_id == sheet_boundaries && col >= 1 && col <= 3 &&
                boundary_codes[row].code[boundary_slot[col]] == bc_spring) {
         // Only a spring: slave and story codes read "S..." too but hold no spring value.
         x = apply_operation(boundary_codes[row].value[boundary_slot[col]], k, operation);

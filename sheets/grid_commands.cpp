@@ -7,6 +7,7 @@
 
 #include "model/edit.h"
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "model/undo.h"
 #include "sheets/cell_text.h"
 #include "sheets/code_dialogs.h"
@@ -223,7 +224,7 @@ void code_cell_command(HWND window, grid_desc* d)
     if (!close_editor_for_action(window, d))
         return;
     const int row = absolute_row(d);
-    if (d->sheet_id == 570 && row < boundary_count) {
+    if (d->sheet_id == sheet_boundaries && row < boundary_count) {
         static const int slot[4] = {-1, 0, 1, 5};
         dlg_boundary_code = boundary_codes[row].code[slot[d->cur_col]];
         dlg_boundary_value = boundary_codes[row].value[slot[d->cur_col]];
@@ -241,7 +242,7 @@ void code_cell_command(HWND window, grid_desc* d)
         editor_shows_cell(window, d);
         return;
     }
-    if (d->sheet_id == 580 && row < member_count) {
+    if (d->sheet_id == sheet_members && row < member_count) {
         dlg_release_code = bm_data[row].releases;
         if (DialogBoxParam(app_instance, "RELEASE_DIALOG_2D", window, release_dlg_proc, 0) != 1) {
             create_cell_editor(window);

@@ -4,6 +4,7 @@
 
 #include "model/defaults.h"
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "model/text_copy.h"
 #include "model/units.h"
 #include "sheets/browser_desc.h"
@@ -35,16 +36,16 @@ struct sheet_row {
 };
 
 const sheet_row sheet_table[] = {
-    {550, "Joint Coordinates", "NODE_GRID_POPUP_MENU", 850, 3,
+    {sheet_joints, "Joint Coordinates", "NODE_GRID_POPUP_MENU", 850, 3,
      {{"Label", {no_label, no_label, no_label}, column_label},
       {"X [%s]", {ul_length, no_label, no_label}, column_real},
       {"Y [%s]", {ul_length, no_label, no_label}, column_real}}},
-    {570, "Boundary Conditions", "GRID_POPUP_MENU", 850, 4,
+    {sheet_boundaries, "Boundary Conditions", "GRID_POPUP_MENU", 850, 4,
      {{"Joint Label", {no_label, no_label, no_label}, column_label},
       {"X [%s]", {ul_trans_spring, no_label, no_label}, column_code},
       {"Y [%s]", {ul_trans_spring, no_label, no_label}, column_code},
       {"Rotation[%s]", {ul_rot_spring, no_label, no_label}, column_code}}},
-    {580, "Members", "BEAM_GRID_POPUP_MENU", 850, 9,
+    {sheet_members, "Members", "BEAM_GRID_POPUP_MENU", 850, 9,
      {{"Label", {no_label, no_label, no_label}, column_label},
       {"I Joint", {no_label, no_label, no_label}, column_label},
       {"J Joint", {no_label, no_label, no_label}, column_label},
@@ -54,17 +55,17 @@ const sheet_row sheet_table[] = {
       {"I Release", {no_label, no_label, no_label}, column_code},
       {"J Release", {no_label, no_label, no_label}, column_code},
       {"Length[%s]", {ul_length, no_label, no_label}, column_computed}}},
-    {610, "Joint Loads and Enforced Displacements", "LOADGRID_POPUP_MENU", 852, 4,
+    {sheet_joint_loads, "Joint Loads and Enforced Displacements", "LOADGRID_POPUP_MENU", 852, 4,
      {{"Joint Label", {no_label, no_label, no_label}, column_label},
       {"L,D", {no_label, no_label, no_label}, column_choice},
       {"Direction", {no_label, no_label, no_label}, column_choice},
       {"Magnitude[%s,%s %s,rad]", {ul_force, ul_moment, ul_deflection}, column_real}}},
-    {620, "Member Point Loads", "LOADGRID_POPUP_MENU", 852, 4,
+    {sheet_point_loads, "Member Point Loads", "LOADGRID_POPUP_MENU", 852, 4,
      {{"Member Label", {no_label, no_label, no_label}, column_label},
       {"Direction", {no_label, no_label, no_label}, column_choice},
       {"Magnitude[%s,%s]", {ul_force, ul_moment, no_label}, column_real},
       {"Location[%s]", {ul_length, no_label, no_label}, column_real}}},
-    {635, "Member Distributed Loads", "LOADGRID_POPUP_MENU", 852, 6,
+    {sheet_dist_loads, "Member Distributed Loads", "LOADGRID_POPUP_MENU", 852, 6,
      {{"Member Label", {no_label, no_label, no_label}, column_label},
       {"Direction", {no_label, no_label, no_label}, column_choice},
       {"Start Magnitude[%s]", {ul_linear_force, no_label, no_label}, column_real},
@@ -107,12 +108,12 @@ void take_saved_widths(int sheet_id, grid_desc* record)
 grid_desc* grid_desc_for_id(int sheet_id)
 {
     switch (sheet_id) {
-    case 550: return &sheet_records[0];
-    case 570: return &sheet_records[1];
-    case 580: return &sheet_records[2];
-    case 610: return &sheet_records[3];
-    case 620: return &sheet_records[4];
-    case 635: return &sheet_records[5];
+    case sheet_joints: return &sheet_records[0];
+    case sheet_boundaries: return &sheet_records[1];
+    case sheet_members: return &sheet_records[2];
+    case sheet_joint_loads: return &sheet_records[3];
+    case sheet_point_loads: return &sheet_records[4];
+    case sheet_dist_loads: return &sheet_records[5];
     default: return nullptr;
     }
 }
@@ -187,12 +188,12 @@ int get_grid_row_count(const grid_desc* record)
     if (record == nullptr)
         return 0;
     switch (record->sheet_id) {
-    case 550: return joint_count;
-    case 570: return boundary_count;
-    case 580: return member_count;
-    case 610: return node_load_count;
-    case 620: return point_load_count;
-    case 635: return dist_load_count;
+    case sheet_joints: return joint_count;
+    case sheet_boundaries: return boundary_count;
+    case sheet_members: return member_count;
+    case sheet_joint_loads: return node_load_count;
+    case sheet_point_loads: return point_load_count;
+    case sheet_dist_loads: return dist_load_count;
     default: return 0;
     }
 }
@@ -204,7 +205,7 @@ void store_table_column_widths()
         if (record->column_count > 0)
             set_saved_column_widths(id, record->column_width, grid_max_columns);
     }
-    for (int id : {710, 720, 760, 780}) {
+    for (int id : {browser_deflections, browser_reactions, browser_member_forces, browser_member_deflections}) {
         const browser_desc* record = browser_desc_for_id(id);
         if (record->column_count > 0)
             set_saved_column_widths(id, record->column_width, grid_max_columns);

@@ -4,6 +4,7 @@
 // the view state of its window (current cell, scroll position, marked block and lines).
 
 #include "platform/types.h"
+#include "model/sheet_ids.h"
 
 constexpr int grid_max_columns = 40;
 constexpr int heading_slot = 50;
@@ -61,7 +62,8 @@ struct table_desc {
 struct grid_desc : table_desc {};
 
 // The six sheet ids in the order of start-up.
-constexpr int sheet_ids_in_start_order[6] = {550, 580, 570, 610, 620, 635};
+constexpr int sheet_ids_in_start_order[6] = {sheet_joints,      sheet_members,     sheet_boundaries,
+                                             sheet_joint_loads, sheet_point_loads, sheet_dist_loads};
 
 // Start-up, once per sheet in the order 550, 580, 570, 610, 620, 635, after the saved column
 // widths were read: identity, widths, columns, headings, edges and the preferred width.

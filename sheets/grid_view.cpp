@@ -707,8 +707,8 @@ namespace {
 int find_kind_of(int table)
 {
     switch (table) {
-    case 550: case 570: case 610: case 710: case 720: return 1;
-    case 580: case 620: case 635: case 760: case 780: return 2;
+    case sheet_joints: case sheet_boundaries: case sheet_joint_loads: case browser_deflections: case browser_reactions: return 1;
+    case sheet_members: case sheet_point_loads: case sheet_dist_loads: case browser_member_forces: case browser_member_deflections: return 2;
     default: return 0;
     }
 }
@@ -718,7 +718,7 @@ int results_row_for(int table, int n)
 {
     int position = 0;
     switch (table) {
-    case 710:
+    case browser_deflections:
         for (int i = 0; deflect_results && i < joint_count; ++i) {
             if (!deflect_results[i].listed)
                 continue;
@@ -727,7 +727,7 @@ int results_row_for(int table, int n)
             ++position;
         }
         return -1;
-    case 720:
+    case browser_reactions:
         for (int i = 0; react_results && i < react_count; ++i) {
             if (!react_results[i].listed)
                 continue;
@@ -736,15 +736,15 @@ int results_row_for(int table, int n)
             ++position;
         }
         return -1;
-    case 760:
-    case 780:
+    case browser_member_forces:
+    case browser_member_deflections:
         for (int m = 0; m < member_count; ++m) {
             const int first = m * result_points;
-            const bool listed = table == 760 ? force_results && force_results[first].listed
+            const bool listed = table == browser_member_forces ? force_results && force_results[first].listed
                                              : disp_results && disp_results[first].listed;
             if (!listed)
                 continue;
-            const int member = table == 760 ? force_results[first].member : disp_results[first].member;
+            const int member = table == browser_member_forces ? force_results[first].member : disp_results[first].member;
             if (member == n)
                 return position;
             position += num_sections;
@@ -766,12 +766,12 @@ template <class Rec, class Field> int first_record(const Rec* records, int count
 int first_row_for(int table, int n)
 {
     switch (table) {
-    case 550:
-    case 580: return n;
-    case 570: return first_record(boundary_codes, boundary_count, &boundary_rec::joint, n + 1);
-    case 610: return first_record(all_node_loads, node_load_count, &node_load_rec::joint, n + 1);
-    case 620: return first_record(all_point_loads, point_load_count, &point_load_rec::member, n + 1);
-    case 635:
+    case sheet_joints:
+    case sheet_members: return n;
+    case sheet_boundaries: return first_record(boundary_codes, boundary_count, &boundary_rec::joint, n + 1);
+    case sheet_joint_loads: return first_record(all_node_loads, node_load_count, &node_load_rec::joint, n + 1);
+    case sheet_point_loads: return first_record(all_point_loads, point_load_count, &point_load_rec::member, n + 1);
+    case sheet_dist_loads:
         return first_record(all_direct_dist_loads, dist_load_count, &dist_load_rec::member, n + 1);
     default: return results_row_for(table, n);
     }

@@ -642,13 +642,13 @@ void fill_cell_combo(HWND combo, int sheet_id, int row, int col)
     static const choice dist_dirs[] = {{"X", 'X'}, {"Y", 'Y'}, {"x", 'x'}, {"y", 'y'}};
     const choice* items = nullptr;
     int count = 0, code = -1;
-    if (sheet_id == 610 && col == 1 && row < node_load_count) {
+    if (sheet_id == sheet_joint_loads && col == 1 && row < node_load_count) {
         items = kinds, count = 2, code = all_node_loads[row].kind;
-    } else if (sheet_id == 610 && col == 2 && row < node_load_count) {
+    } else if (sheet_id == sheet_joint_loads && col == 2 && row < node_load_count) {
         items = joint_dirs, count = 3, code = all_node_loads[row].dir;
-    } else if (sheet_id == 620 && col == 1 && row < point_load_count) {
+    } else if (sheet_id == sheet_point_loads && col == 1 && row < point_load_count) {
         items = point_dirs, count = 5, code = all_point_loads[row].dir;
-    } else if (sheet_id == 635 && col == 1 && row < dist_load_count) {
+    } else if (sheet_id == sheet_dist_loads && col == 1 && row < dist_load_count) {
         items = dist_dirs, count = 4, code = all_direct_dist_loads[row].dir;
     }
     SendMessage(combo, CB_RESETCONTENT, 0, 0);

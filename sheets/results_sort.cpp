@@ -4,6 +4,7 @@
 
 #include "model/records.h"
 #include "model/results.h"
+#include "model/sheet_ids.h"
 #include "model/sort.h"
 #include "model/undo.h"
 #include "sheets/browser_desc.h"
@@ -81,7 +82,7 @@ double react_value(const react_rec& r, int column)
 
 double member_value(int id, int i, int column)
 {
-    if (id == 760) {
+    if (id == browser_member_forces) {
         const force_rec& f = force_results[i];
         return column == 2 ? f.axial : column == 3 ? f.shear_y : f.moment_z;
     }
@@ -140,13 +141,14 @@ void k21_sort(int direction, int column, int key_kind)
 
 void bm_res_sort(int id, int direction, int column, int key_kind)
 {
-    if ((id == 760 && !force_results) || (id == 780 && !disp_results) || (id != 760 && id != 780))
+    if ((id == browser_member_forces && !force_results) || (id == browser_member_deflections && !disp_results) ||
+        (id != browser_member_forces && id != browser_member_deflections))
         return;
     const int n = member_count;
     sort_work work(n, "bm_res_sort");
     for (int b = 0; b < n; ++b) {
         const int start = b * result_points;
-        work.int_keys[b] = id == 760 ? force_results[start].member : disp_results[start].member;
+        work.int_keys[b] = id == browser_member_forces ? force_results[start].member : disp_results[start].member;
         double key = member_value(id, start, column);
         for (int s = section_step + 1; s < result_points; s += section_step + 1)
             keep_extreme(key_kind, &key, member_value(id, start + s, column));
@@ -154,7 +156,7 @@ void bm_res_sort(int id, int direction, int column, int key_kind)
     }
     work.sort(n, key_kind, direction);
     const int capacity = member_count * result_points + 5;
-    if (id == 760)
+    if (id == browser_member_forces)
         reorder(force_results, work.index, n, result_points, capacity, "force_results_temp");
     else
         reorder(disp_results, work.index, n, result_points, capacity, "disp_results_temp");
@@ -166,10 +168,10 @@ void browser_sort(int id, int column)
     const int key_kind = results_sort_mode - 1;
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     switch (id) {
-    case 710: k20_sort(direction, column, key_kind); break;
-    case 720: k21_sort(direction, column, key_kind); break;
-    case 760:
-    case 780: bm_res_sort(id, direction, column, key_kind); break;
+    case browser_deflections: k20_sort(direction, column, key_kind); break;
+    case browser_reactions: k21_sort(direction, column, key_kind); break;
+    case browser_member_forces:
+    case browser_member_deflections: bm_res_sort(id, direction, column, key_kind); break;
     default: break;
     }
     SetCursor(old);

@@ -1,4 +1,5 @@
 #include "shell/command_routing.h"
+#include "model/sheet_ids.h"
 
 // Each table is a list of inclusive id ranges, ended by {0, 0}.
 const int result_toggle_cmds[][2] = {{3431, 3438}, {0, 0}};
@@ -16,8 +17,12 @@ static const int other_child_cmds[][2] = {{130, 130}, {220, 220}, {5033, 5033}, 
 static const int frame_cmds[][2] = {
     {100, 104}, {106, 106}, {108, 108}, {110, 114}, {140, 140}, {142, 142}, {160, 160},
     {170, 170}, {180, 182}, {190, 190}, {196, 196}, {200, 200}, {203, 203}, {210, 211},
-    {214, 214}, {230, 234}, {237, 237}, {253, 253}, {550, 550}, {570, 570}, {580, 580},
-    {610, 610}, {620, 620}, {635, 635}, {710, 710}, {720, 720}, {760, 760}, {780, 780},
+    {214, 214}, {230, 234}, {237, 237}, {253, 253},
+    {sheet_joints, sheet_joints}, {sheet_boundaries, sheet_boundaries}, {sheet_members, sheet_members},
+    {sheet_joint_loads, sheet_joint_loads}, {sheet_point_loads, sheet_point_loads},
+    {sheet_dist_loads, sheet_dist_loads}, {browser_deflections, browser_deflections},
+    {browser_reactions, browser_reactions}, {browser_member_forces, browser_member_forces},
+    {browser_member_deflections, browser_member_deflections},
     {4204, 4205}, {0, 0}};
 
 static bool in_ranges(const int (*ranges)[2], int id)

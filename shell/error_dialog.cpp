@@ -4,6 +4,7 @@
 
 #include "model/format.h"
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "model/text_copy.h"
 #include "resources/string_table.h"
 #include "shell/draw_resources.h"
@@ -29,8 +30,8 @@ WNDPROC notes_field_proc = nullptr;
 // dialogs; the help file's topics answer the context ids.
 const DWORD control_help_ids[] = {
     900, 3200, 909, 3204, 3054, 3211,
-    550, 3550, 570, 3570, 580, 3580, 610, 3610, 620, 3620, 635, 3635,
-    710, 3710, 720, 3720, 760, 3760, 780, 3780,
+    sheet_joints, 3550, sheet_boundaries, 3570, sheet_members, 3580, sheet_joint_loads, 3610, sheet_point_loads, 3620, sheet_dist_loads, 3635,
+    browser_deflections, 3710, browser_reactions, 3720, browser_member_forces, 3760, browser_member_deflections, 3780,
     203, 3203,
     3054, 3015,
     0, 0};

@@ -230,10 +230,10 @@ void frame_command(HWND frame, int id)
     case 234: reopen_default_view(); return;
     case 237: destroy_all_mdi_children(); return;
     case 253: show_single_view(); return;
-    case 550: case 570: case 580: case 610: case 620: case 635:
+    case sheet_joints: case sheet_boundaries: case sheet_members: case sheet_joint_loads: case sheet_point_loads: case sheet_dist_loads:
         open_grid_window(id, -1, -1, -1, -1);
         return;
-    case 710: case 720: case 760: case 780:
+    case browser_deflections: case browser_reactions: case browser_member_forces: case browser_member_deflections:
         open_browser_window(id, -1, -1, -1, -1);
         return;
     case 4204: case 4205: panel_option_command(id); return;
@@ -345,9 +345,10 @@ void ctrl_alt_shortcut(int key)
         int key;
         int id;
     };
-    static const shortcut with_results[] = {{'D', 710}, {'E', 780}, {'F', 760}, {'R', 720}};
-    static const shortcut without_results[] = {{'C', 550}, {'O', 570}, {'E', 580},
-                                               {'N', 610}, {'P', 620}, {'D', 635}};
+    static const shortcut with_results[] = {{'D', browser_deflections}, {'E', browser_member_deflections},
+                                            {'F', browser_member_forces}, {'R', browser_reactions}};
+    static const shortcut without_results[] = {{'C', sheet_joints}, {'O', sheet_boundaries}, {'E', sheet_members},
+                                               {'N', sheet_joint_loads}, {'P', sheet_point_loads}, {'D', sheet_dist_loads}};
     if (results_present) {
         for (const shortcut& s : with_results)
             if (s.key == key)

@@ -4,6 +4,7 @@
 
 #include "model/codes.h"
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "model/text_copy.h"
 #include "reports/detail_windows.h"
 #include "sheets/browser_desc.h"
@@ -55,17 +56,17 @@ std::vector<HWND> mdi_children_of_class(const char* name)
 const char* missing_prerequisite(int id)
 {
     if (joint_count == 0) {
-        if (id == 580)
+        if (id == sheet_members)
             return "No joints are defined, can't open Members spreadsheet!";
-        if (id == 610)
+        if (id == sheet_joint_loads)
             return "No joints are defined, can't open Joint Loads spreadsheet!";
-        if (id == 570)
+        if (id == sheet_boundaries)
             return "No joints are defined, can't open Boundary Conditions spreadsheet!";
     }
     if (member_count == 0) {
-        if (id == 620)
+        if (id == sheet_point_loads)
             return "No members are defined, can't open Member Point Loads spreadsheet!";
-        if (id == 635)
+        if (id == sheet_dist_loads)
             return "No members are defined, can't open a Member Distributed Loads spreadsheet!";
     }
     return nullptr;
@@ -107,14 +108,14 @@ struct select_box {
 };
 
 const select_box sheet_boxes[] = {
-    {550, "Joint Coordinates"}, {570, "Boundary Conditions"}, {580, "Members"},
-    {610, "Joint Loads"},       {620, "Member Point Loads"},  {635, "Distributed Loads"},
+    {sheet_joints, "Joint Coordinates"}, {sheet_boundaries, "Boundary Conditions"}, {sheet_members, "Members"},
+    {sheet_joint_loads, "Joint Loads"},       {sheet_point_loads, "Member Point Loads"},  {sheet_dist_loads, "Distributed Loads"},
 };
 const select_box browser_boxes[] = {
-    {720, "Joint Reactions  "},
-    {710, "Joint Deflections "},
-    {760, "Member Forces     "},
-    {780, "Member Deflections "},
+    {browser_reactions, "Joint Reactions  "},
+    {browser_deflections, "Joint Deflections "},
+    {browser_member_forces, "Member Forces     "},
+    {browser_member_deflections, "Member Deflections "},
 };
 
 HWND add_control(HWND dialog, const char* class_name, const char* text, DWORD style, int x, int y,
@@ -255,7 +256,7 @@ void open_browser_window(int id, int x, int y, int width, int height)
     browser_desc* desc = browser_desc_for_id(id);
     if (desc == nullptr || !results_present || mdi_client_hwnd == nullptr)
         return;
-    if ((id == 760 || id == 780) && member_count == 0) {
+    if ((id == browser_member_forces || id == browser_member_deflections) && member_count == 0) {
         error_box("No active members are defined, can't open Member Results browser!");
         return;
     }
@@ -441,9 +442,9 @@ void refresh_all_windows(int rebuild_headings)
 {
     windows_refreshing = 1;
     if (rebuild_headings) {
-        for (int id : {550, 570, 580, 610, 620, 635})
+        for (int id : {sheet_joints, sheet_boundaries, sheet_members, sheet_joint_loads, sheet_point_loads, sheet_dist_loads})
             build_sheet_headings(id, grid_desc_for_id(id));
-        for (int id : {710, 720, 760, 780})
+        for (int id : {browser_deflections, browser_reactions, browser_member_forces, browser_member_deflections})
             format_browser_headers(id, browser_desc_for_id(id));
     }
     plot_params* kept = pGP;

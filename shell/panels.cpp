@@ -3,6 +3,7 @@
 #include "platform/win.h"
 
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
 #include "shell/mdi.h"
@@ -28,11 +29,11 @@ struct panel_button {
 };
 
 const panel_button data_entry_buttons[] = {
-    {550, "Joint Coordinates"}, {570, "Boundary Conditions"}, {580, "Members"},
-    {610, "Joint Loads"},       {620, "Point Loads"},         {635, "Distributed Loads"}};
+    {sheet_joints, "Joint Coordinates"}, {sheet_boundaries, "Boundary Conditions"}, {sheet_members, "Members"},
+    {sheet_joint_loads, "Joint Loads"},       {sheet_point_loads, "Point Loads"},         {sheet_dist_loads, "Distributed Loads"}};
 const panel_button results_buttons[] = {
-    {720, "Joint Reactions"}, {710, "Joint Deflections"}, {760, "Member Forces"},
-    {780, "Member Deflections"}};
+    {browser_reactions, "Joint Reactions"}, {browser_deflections, "Joint Deflections"}, {browser_member_forces, "Member Forces"},
+    {browser_member_deflections, "Member Deflections"}};
 
 // What the two panels differ in.
 struct panel_kind {

@@ -15,6 +15,7 @@
 #include "shell/mdi.h"
 #include "shell/panels.h"
 #include "model/preferences.h"
+#include "model/sheet_ids.h"
 #include "shell/startup.h"
 #include "shell/status_area.h"
 #include "shell/toolbars.h"
@@ -22,7 +23,7 @@
 
 #include <cstring>
 
-int reopen_browser_list[reopen_browser_slots] = {720};
+int reopen_browser_list[reopen_browser_slots] = {browser_reactions};
 int reopen_browser_count = 1;
 int solve_running = 0;
 int solve_cancel = 0;
@@ -63,7 +64,7 @@ void set_results_commands(int enabled)
         return;
     HMENU bar = GetMenu(frame_hwnd);
     const UINT state = enabled ? MF_ENABLED : MF_GRAYED;
-    for (int id : {720, 710, 760, 780, 203})
+    for (int id : {browser_reactions, browser_deflections, browser_member_forces, browser_member_deflections, 203})
         EnableMenuItem(bar, UINT(id), MF_BYCOMMAND | state);
     SendMessage(main_toolbar_hwnd, TB_SETSTATE, 182,
                 MAKELONG(enabled ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE, 0));

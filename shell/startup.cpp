@@ -5,6 +5,7 @@
 #include "model/autosave.h"
 #include "model/defaults.h"
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "model/text_copy.h"
 #include "reports/detail_windows.h"
 #include "resources/resources.h"
@@ -199,9 +200,9 @@ void create_frame_window()
 
 void build_descriptors()
 {
-    for (int id : {550, 580, 570, 610, 620, 635})
+    for (int id : {sheet_joints, sheet_members, sheet_boundaries, sheet_joint_loads, sheet_point_loads, sheet_dist_loads})
         init_sheet_desc(id, grid_desc_for_id(id));
-    for (int id : {710, 720, 760, 780})
+    for (int id : {browser_deflections, browser_reactions, browser_member_forces, browser_member_deflections})
         init_browser(id, browser_desc_for_id(id));
 }
 

@@ -1,5 +1,6 @@
 #include "tests/model/test_file_support.h"
 
+#include "model/sheet_ids.h"
 #include "model/view_records.h"
 
 #include <functional>
@@ -44,16 +45,16 @@ TEST_F(ModelFolder, WithoutDefaultsFilesTheBuiltInValuesHold)
         std::vector<int> widths;
     };
     const Row rows[] = {
-        {0, 550, {100, 80, 80}},
-        {1, 570, {100, 80, 80, 80, 80, 80, 80}},
-        {2, 580, {100, 60, 60, 60, 60, 80, 60, 60, 60}},
-        {3, 610, {100, 60, 60, 80, 60}},
-        {4, 620, {100, 60, 80, 80}},
-        {5, 635, {100, 60, 80, 80, 80, 80}},
-        {6, 710, {100, 80, 80, 80, 80, 80, 80}},
-        {7, 720, {100, 80, 80, 80, 80, 80, 80}},
-        {8, 760, {100, 30, 80, 80, 80, 80, 80, 80}},
-        {9, 780, {100, 30, 80, 80, 80, 80, 80, 80}},
+        {0, sheet_joints, {100, 80, 80}},
+        {1, sheet_boundaries, {100, 80, 80, 80, 80, 80, 80}},
+        {2, sheet_members, {100, 60, 60, 60, 60, 80, 60, 60, 60}},
+        {3, sheet_joint_loads, {100, 60, 60, 80, 60}},
+        {4, sheet_point_loads, {100, 60, 80, 80}},
+        {5, sheet_dist_loads, {100, 60, 80, 80, 80, 80}},
+        {6, browser_deflections, {100, 80, 80, 80, 80, 80, 80}},
+        {7, browser_reactions, {100, 80, 80, 80, 80, 80, 80}},
+        {8, browser_member_forces, {100, 30, 80, 80, 80, 80, 80, 80}},
+        {9, browser_member_deflections, {100, 30, 80, 80, 80, 80, 80, 80}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -119,33 +120,33 @@ TEST_F(ModelFolder, ShutdownWritesWhatTheNextStartReads)
     EXPECT_EQ(tool_apply_all[apply_member_tool], 0);
     EXPECT_EQ(delete_by_criteria, 1);
     // The file's groups fill the slots in file order.
-    EXPECT_EQ(grid_col_widths[1][0], 580);
-    ASSERT_NE(widths_of(580), nullptr);
-    EXPECT_EQ(widths_of(580)[1], 75);
-    EXPECT_EQ(widths_of(580)[40], 33);
-    EXPECT_EQ(widths_of(570)[1], 100);
-    EXPECT_EQ(widths_of(780)[2], 30);
+    EXPECT_EQ(grid_col_widths[1][0], sheet_members);
+    ASSERT_NE(widths_of(sheet_members), nullptr);
+    EXPECT_EQ(widths_of(sheet_members)[1], 75);
+    EXPECT_EQ(widths_of(sheet_members)[40], 33);
+    EXPECT_EQ(widths_of(sheet_boundaries)[1], 100);
+    EXPECT_EQ(widths_of(browser_member_deflections)[2], 30);
 }
 
 TEST_F(ModelFolder, WidthsSetDuringTheRunAreWrittenAtShutdown)
 {
     const int members[3] = {120, 45, 7};
-    set_saved_column_widths(580, members, 3);
+    set_saved_column_widths(sheet_members, members, 3);
     // A table without a slot of its own takes one that no table uses.
     for (int k = 0; k < col_width_ints; ++k)
         grid_col_widths[5][k] = 60; // the slot of 635 no longer names it
     const int loads[2] = {91, 92};
-    set_saved_column_widths(635, loads, 2);
+    set_saved_column_widths(sheet_dist_loads, loads, 2);
     shutdown_cleanup();
     start_up_again();
-    ASSERT_NE(widths_of(580), nullptr);
-    EXPECT_EQ(widths_of(580)[1], 120);
-    EXPECT_EQ(widths_of(580)[2], 45);
-    EXPECT_EQ(widths_of(580)[3], 20) << "read back no narrower than 20";
-    EXPECT_EQ(widths_of(580)[4], 60);
-    ASSERT_NE(widths_of(635), nullptr);
-    EXPECT_EQ(widths_of(635)[1], 91);
-    EXPECT_EQ(widths_of(635)[2], 92);
+    ASSERT_NE(widths_of(sheet_members), nullptr);
+    EXPECT_EQ(widths_of(sheet_members)[1], 120);
+    EXPECT_EQ(widths_of(sheet_members)[2], 45);
+    EXPECT_EQ(widths_of(sheet_members)[3], 20) << "read back no narrower than 20";
+    EXPECT_EQ(widths_of(sheet_members)[4], 60);
+    ASSERT_NE(widths_of(sheet_dist_loads), nullptr);
+    EXPECT_EQ(widths_of(sheet_dist_loads)[1], 91);
+    EXPECT_EQ(widths_of(sheet_dist_loads)[2], 92);
 }
 
 TEST_F(ModelFolder, GlobalParametersAreTheDefaultsOfEveryNewModel)
@@ -215,7 +216,7 @@ TEST_F(ModelFolder, DefaultsFilesOutsideTheirLimitsAreMended)
         {"_gw2de.def", widths, [] {
              EXPECT_EQ(grid_col_widths[0][1], 90);
              EXPECT_EQ(grid_col_widths[0][2], 20);
-             EXPECT_EQ(grid_col_widths[1][0], 570);
+             EXPECT_EQ(grid_col_widths[1][0], sheet_boundaries);
              EXPECT_EQ(grid_col_widths[1][1], 44);
              EXPECT_EQ(grid_col_widths[1][2], 80);
          }},
@@ -224,7 +225,7 @@ TEST_F(ModelFolder, DefaultsFilesOutsideTheirLimitsAreMended)
         // forty columns must still fit an int.
         {"_gw2de.def", head + "1\r\n550\r\n2147483647\r\n2000000000\r\n-2147483648\r\n12000\r\n",
          [] {
-             EXPECT_EQ(grid_col_widths[0][0], 550);
+             EXPECT_EQ(grid_col_widths[0][0], sheet_joints);
              EXPECT_EQ(grid_col_widths[0][1], 10000);
              EXPECT_EQ(grid_col_widths[0][2], 10000);
              EXPECT_EQ(grid_col_widths[0][3], 20);

@@ -1,4 +1,5 @@
 #include "headless/ui_log.h"
+#include "model/sheet_ids.h"
 #include "model/sort.h"
 #include "tests/model/model_check.h"
 
@@ -325,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                       unavailable_case{"empty_load_sheet", sheet_dist_loads, 1, true},
                       unavailable_case{"member_length_column", sheet_members, 8, false},
                       unavailable_case{"joint_column_past_the_keys", sheet_joints, 3, false},
-                      unavailable_case{"another_sheet", 710, 0, false}),
+                      unavailable_case{"another_sheet", browser_deflections, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -67,7 +67,7 @@ protected:
 TEST_F(DataPrintTest, ControlsPlaceAndTheLastChoiceSelected)
 {
     with_model(eight_joint_beam, false);
-    HWND sheet = open_table(550, "Grid Window");
+    HWND sheet = open_table(sheet_joints, "Grid Window");
     ASSERT_NE(sheet, nullptr);
     // A dialog belongs to the top-level window of the window that opens it.
     RECT owner{};
@@ -76,7 +76,7 @@ TEST_F(DataPrintTest, ControlsPlaceAndTheLastChoiceSelected)
     const row rows[] = {{0, selected_lines}, {1, whole_table}, {2, report_options}};
     for (const row& r : rows) {
         data_print_mode = r.mode;
-        print_table_id = 550;
+        print_table_id = sheet_joints;
         ModalScript script;
         script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
             HWND dialog = shown.hwnd;
@@ -89,7 +89,7 @@ TEST_F(DataPrintTest, ControlsPlaceAndTheLastChoiceSelected)
         EXPECT_TRUE(script.ok()) << script.report();
         EXPECT_EQ(result, 0) << "Cancel";
         EXPECT_EQ(data_print_mode, r.mode) << "Cancel stores nothing";
-        EXPECT_EQ(print_table_id, 550);
+        EXPECT_EQ(print_table_id, sheet_joints);
     }
 }
 
@@ -143,9 +143,9 @@ TEST_F(DataPrintTest, MarkedLinesInEitherOrderAndTheWholeSheet)
     int n = 0;
     for (const row& r : rows) {
         with_model(eight_joint_beam, false);
-        HWND sheet = open_table(550, "Grid Window");
+        HWND sheet = open_table(sheet_joints, "Grid Window");
         ASSERT_NE(sheet, nullptr);
-        mark_rows(sheet, 550, r.from, r.to);
+        mark_rows(sheet, sheet_joints, r.from, r.to);
         const std::string name = "sheet" + std::to_string(n++);
         print_table(sheet, r.choice, name);
         const std::string text = pdf_text(name);
@@ -166,8 +166,8 @@ TEST_F(DataPrintTest, MarkedLinesInEitherOrderAndTheWholeSheet)
 TEST_F(DataPrintTest, NothingMarkedPrintsTheTitleAlone)
 {
     struct row { int table; const char* window_class; const char* title; bool no_data_line; };
-    const row rows[] = {{550, "Grid Window", "Joint Coordinates", false},
-                        {720, "Browser Window", "Reactions", true}};
+    const row rows[] = {{sheet_joints, "Grid Window", "Joint Coordinates", false},
+                        {browser_reactions, "Browser Window", "Reactions", true}};
     for (const row& r : rows) {
         with_model(eight_joint_beam, true);
         HWND window = open_table(r.table, r.window_class);
@@ -187,7 +187,7 @@ TEST_F(DataPrintTest, NothingMarkedPrintsTheTitleAlone)
 TEST_F(DataPrintTest, AnEmptyLoadSheetPrintsNothingWholeAndItsHeadsMarked)
 {
     with_model([](model& m) { eight_joint_beam(m); node_load_count = 0; }, false);
-    HWND sheet = open_table(610, "Grid Window");
+    HWND sheet = open_table(sheet_joint_loads, "Grid Window");
     ASSERT_NE(sheet, nullptr);
     print_table(sheet, whole_table, "whole");
     print_table(sheet, selected_lines, "marked");
@@ -199,9 +199,9 @@ TEST_F(DataPrintTest, AnEmptyLoadSheetPrintsNothingWholeAndItsHeadsMarked)
 TEST_F(DataPrintTest, AnExcludedAndSortedBrowserPrintsWhatItLists)
 {
     with_model(eight_joint_beam, true);
-    HWND browser = open_table(710, "Browser Window");
+    HWND browser = open_table(browser_deflections, "Browser Window");
     ASSERT_NE(browser, nullptr);
-    browser_desc* d = browser_desc_for_id(710);
+    browser_desc* d = browser_desc_for_id(browser_deflections);
     d->cur_col = 2;
     {
         ModalScript script;
@@ -227,9 +227,9 @@ TEST_F(DataPrintTest, AnExcludedAndSortedBrowserPrintsWhatItLists)
 TEST_F(DataPrintTest, ABrowsersMarkedLinesPrintInOrder)
 {
     with_model(eight_joint_beam, true);
-    HWND browser = open_table(710, "Browser Window");
+    HWND browser = open_table(browser_deflections, "Browser Window");
     ASSERT_NE(browser, nullptr);
-    browser_desc* d = browser_desc_for_id(710);
+    browser_desc* d = browser_desc_for_id(browser_deflections);
     const int h = table_row_height<browser_desc>(), x = d->row_head_width / 2;
     send_mouse(browser, WM_LBUTTONDOWN, x, d->cells_top + 6 * h + h / 2);
     send_mouse(browser, WM_MOUSEMOVE, x, d->cells_top + 4 * h + h / 2, MK_LBUTTON);
@@ -272,7 +272,7 @@ TEST_F(DataPrintTest, TheGlobalParametersPrintTheirOneRow)
 TEST_F(DataPrintTest, TheOrientationConfirmedIsKept)
 {
     with_model(eight_joint_beam, false);
-    HWND sheet = open_table(550, "Grid Window");
+    HWND sheet = open_table(sheet_joints, "Grid Window");
     ASSERT_NE(sheet, nullptr);
     struct row { int before; const char* chosen; int after; bool wide; };
     const row rows[] = {{0, "landscape", 1, true}, {1, "portrait", 0, false}, {1, "", 0, false}};
@@ -310,10 +310,10 @@ TEST_F(DataPrintTest, TheOrientationConfirmedIsKept)
 TEST_F(DataPrintTest, TheThirdChoiceOpensTheReportDialog)
 {
     with_model(eight_joint_beam, false);
-    HWND sheet = open_table(550, "Grid Window");
+    HWND sheet = open_table(sheet_joints, "Grid Window");
     ASSERT_NE(sheet, nullptr);
     struct row { int table; int choice; };
-    const row rows[] = {{550, report_options}, {0, selected_lines}, {999, whole_table}};
+    const row rows[] = {{sheet_joints, report_options}, {0, selected_lines}, {999, whole_table}};
     for (const row& r : rows) {
         HWND data_dialog = nullptr, owner = nullptr;
         ModalScript script;

@@ -3,6 +3,7 @@
 #include "tests/reports/report_fixture.h"
 
 #include "model/format.h"
+#include "model/sheet_ids.h"
 #include "model/units.h"
 #include "sheets/browser_desc.h"
 #include "sheets/cell_text.h"
@@ -170,7 +171,7 @@ TEST_F(ReportTest, MemberDataPrintsTheEndReleasesAsTheSheetShowsThem)
     for (int r = 0; r < 3; ++r)
         for (int end = 0; end < 2; ++end) {
             char cell[cell_text_size];
-            get_cell_text(grid_desc_for_id(580), r, 6 + end, cell);
+            get_cell_text(grid_desc_for_id(sheet_members), r, 6 + end, cell);
             EXPECT_STREQ(cell, sheet_texts[r][end]) << "member " << r + 1 << " end " << end;
         }
 }
@@ -352,7 +353,7 @@ TEST_F(ReportTest, ExclusionAndSortingReachPaper)
     EXPECT_GT(text.find("N3 "), text.find("N2 ")) << text;
     EXPECT_GT(text.find("N3 "), text.find("N4 ")) << text;
     // Excluding every row after the first lists that one alone.
-    exclude_after(710, 0);
+    exclude_after(browser_deflections, 0);
     text = print_text("excluded");
     const std::string body = text.substr(text.find("Joint Displacements"));
     int listed = 0;

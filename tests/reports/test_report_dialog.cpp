@@ -93,7 +93,7 @@ TEST_F(ReportDialogTest, OpensFortyPixelsInsideTheActiveWindowOrTheScreenCorner)
         EXPECT_EQ(box.top, 40);
         press_dialog_button(dialog, close_id);
     });
-    SendMessage(frame_hwnd, WM_COMMAND, 550, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, sheet_joints, 0);
     pump();
     HWND child = active_mdi_child();
     ASSERT_NE(child, nullptr);

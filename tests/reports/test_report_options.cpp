@@ -1,5 +1,6 @@
 // The plain rules behind the report dialogs: the start page typed and the section of a table.
 #include "reports/report_options.h"
+#include "model/sheet_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,20 @@ TEST(StartPageFromText, TheLeadingNumberOrOne)
 TEST(ReportSectionOfTable, EveryTableHasItsSection)
 {
     struct row { int table; int section; };
-    const row rows[] = {{160, 7583}, {550, 7584}, {570, 7585}, {580, 7586}, {610, 7597}, {620, 7598},
-                        {635, 7603}, {710, 7599}, {720, 7600}, {760, 7601}, {780, 7602},
-                        {0, 0},      {600, 0},    {7583, 0}};
+    const row rows[] = {{160, 7583},
+                        {sheet_joints, 7584},
+                        {sheet_boundaries, 7585},
+                        {sheet_members, 7586},
+                        {sheet_joint_loads, 7597},
+                        {sheet_point_loads, 7598},
+                        {sheet_dist_loads, 7603},
+                        {browser_deflections, 7599},
+                        {browser_reactions, 7600},
+                        {browser_member_forces, 7601},
+                        {browser_member_deflections, 7602},
+                        {0, 0},
+                        {600, 0},
+                        {7583, 0}};
     for (const row& r : rows)
         EXPECT_EQ(report_section_of_table(r.table), r.section) << r.table;
 }

@@ -124,29 +124,29 @@ struct block_case {
 TEST_F(BlockCommands, EachBlockOperationIsTakenBackByOneUndo)
 {
     const block_case cases[] = {
-        {"fill of a label into three label cells", 550, [] { mark_block(550, 0, 0, 2, 0); },
+        {"fill of a label into three label cells", sheet_joints, [] { mark_block(sheet_joints, 0, 0, 2, 0); },
          cmd_fill_block,
          [](ModalScript& s) {
              s.answer("DialogBox", type_and_ok(fill_field_id, "N7"));
              s.value("DialogBox", 0); // the refusal of the second cell
          },
          [] {
-             EXPECT_EQ(cell(550, 0, 0), "N7");
-             EXPECT_EQ(cell(550, 1, 0), "N2");
-             EXPECT_EQ(cell(550, 2, 0), "N3");
+             EXPECT_EQ(cell(sheet_joints, 0, 0), "N7");
+             EXPECT_EQ(cell(sheet_joints, 1, 0), "N2");
+             EXPECT_EQ(cell(sheet_joints, 2, 0), "N3");
              EXPECT_EQ(count_named("ERRORDLG"), 1);
              EXPECT_TRUE(shows_text(modal_log().back(), string_text(1008)))
                  << "the second label is refused as a repeated label";
              EXPECT_EQ(modal_log().front().caption, "Block Fill");
          }},
-        {"block math multiplying springs, Fixed and Reaction codes", 570,
+        {"block math multiplying springs, Fixed and Reaction codes", sheet_boundaries,
          [] {
-             grid_desc* d = grid_desc_for_id(570);
+             grid_desc* d = grid_desc_for_id(sheet_boundaries);
              set_cell_value(d, 0, 1, nullptr, "S10");
              set_cell_value(d, 0, 2, nullptr, "Fixed");
              boundary_codes[0].code[5] = bc_reaction;
-             ASSERT_EQ(cell(570, 0, 1), "S10");
-             mark_block(570, 0, 1, 0, 3);
+             ASSERT_EQ(cell(sheet_boundaries, 0, 1), "S10");
+             mark_block(sheet_boundaries, 0, 1, 0, 3);
          },
          cmd_block_math,
          [](ModalScript& s) {
@@ -154,16 +154,16 @@ TEST_F(BlockCommands, EachBlockOperationIsTakenBackByOneUndo)
              s.value("MessageBox", IDOK);
          },
          [] {
-             EXPECT_EQ(cell(570, 0, 1), "S20");
-             EXPECT_EQ(cell(570, 0, 2), "Fixed");
-             EXPECT_EQ(cell(570, 0, 3), "Reaction");
+             EXPECT_EQ(cell(sheet_boundaries, 0, 1), "S20");
+             EXPECT_EQ(cell(sheet_boundaries, 0, 2), "Fixed");
+             EXPECT_EQ(cell(sheet_boundaries, 0, 3), "Reaction");
              EXPECT_EQ(modal_log().back().text,
                        "Warning: Block Math was not applicable to one or more of the cells marked!");
              EXPECT_EQ(modal_log().back().caption, "Warning");
              EXPECT_EQ(modal_log().front().caption, "Block Math");
              EXPECT_EQ(math_operation, math_multiply) << "kept for the next use";
          }},
-        {"block math dividing by zero", 550, [] { mark_block(550, 1, 1, 2, 2); }, cmd_block_math,
+        {"block math dividing by zero", sheet_joints, [] { mark_block(sheet_joints, 1, 1, 2, 2); }, cmd_block_math,
          [](ModalScript& s) {
              s.answer("DialogBox", type_and_ok(math_field_id, "0", math_add_button + 3));
              s.value("MessageBox", IDOK);
@@ -171,19 +171,19 @@ TEST_F(BlockCommands, EachBlockOperationIsTakenBackByOneUndo)
          [] {
              for (int j = 0; j < joint_count; ++j)
                  EXPECT_TRUE(std::isfinite(joint_data[j].x) && std::isfinite(joint_data[j].y));
-             EXPECT_EQ(cell(550, 1, 2), "12");
+             EXPECT_EQ(cell(sheet_joints, 1, 2), "12");
              EXPECT_EQ(modal_log().back().caption, "Warning");
          }},
-        {"delete marked lines", 580,
+        {"delete marked lines", sheet_members,
          [] {
-             grid_desc* d = grid_desc_for_id(580);
+             grid_desc* d = grid_desc_for_id(sheet_members);
              d->marked_start = 2;
              d->marked_end = 1;
          },
          cmd_delete_marked_lines, [](ModalScript&) {},
          [] {
              EXPECT_EQ(member_count, 1);
-             EXPECT_EQ(grid_desc_for_id(580)->marked_start, -1);
+             EXPECT_EQ(grid_desc_for_id(sheet_members)->marked_start, -1);
          }},
     };
     for (const block_case& c : cases) {
@@ -214,19 +214,19 @@ TEST_F(BlockCommands, EachBlockOperationIsTakenBackByOneUndo)
 TEST_F(BlockCommands, CopyPutsTabsBetweenCellsAndALineEndAfterEveryRow)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    mark_block(550, 2, 2, 1, 0); // corners in either order
+    HWND sheet = open_sheet(sheet_joints);
+    mark_block(sheet_joints, 2, 2, 1, 0); // corners in either order
     SendMessage(sheet, WM_COMMAND, cmd_copy, 0);
     pump();
-    const std::string expected = cell(550, 1, 0) + "\t" + cell(550, 1, 1) + "\t" + cell(550, 1, 2) +
-                                 "\r\n" + cell(550, 2, 0) + "\t" + cell(550, 2, 1) + "\t" +
-                                 cell(550, 2, 2) + "\r\n";
+    const std::string expected = cell(sheet_joints, 1, 0) + "\t" + cell(sheet_joints, 1, 1) + "\t" + cell(sheet_joints, 1, 2) +
+                                 "\r\n" + cell(sheet_joints, 2, 0) + "\t" + cell(sheet_joints, 2, 1) + "\t" +
+                                 cell(sheet_joints, 2, 2) + "\r\n";
     EXPECT_EQ(expected, "N2\t0\t12\r\nN3\t20\t12\r\n");
     EXPECT_EQ(clipboard_bytes(), expected);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "N2\t0\t12\nN3\t20\t12\n")
         << "other programs read bare line feeds";
 
-    grid_desc* d = grid_desc_for_id(550);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
     key(VK_DOWN);
     key(VK_RIGHT);
@@ -238,11 +238,11 @@ TEST_F(BlockCommands, CopyPutsTabsBetweenCellsAndALineEndAfterEveryRow)
 TEST_F(BlockCommands, PasteChecksItsColumnsAndAppendsTheLinesItNeeds)
 {
     start_with_portal();
-    HWND sheet = open_sheet(620);
+    HWND sheet = open_sheet(sheet_point_loads);
     key(VK_F3); // a second point load
-    ASSERT_EQ(get_grid_row_count(grid_desc_for_id(620)), 2);
+    ASSERT_EQ(get_grid_row_count(grid_desc_for_id(sheet_point_loads)), 2);
     const std::string two_rows = all_cells();
-    grid_desc* d = grid_desc_for_id(620);
+    grid_desc* d = grid_desc_for_id(sheet_point_loads);
     {
         ModalScript script;
         script.value("DialogBox", 0);
@@ -269,10 +269,10 @@ TEST_F(BlockCommands, PasteChecksItsColumnsAndAppendsTheLinesItNeeds)
         SendMessage(sheet, WM_COMMAND, cmd_paste, 0);
         pump();
         EXPECT_EQ(get_grid_row_count(d), 3) << "one line appended";
-        EXPECT_EQ(cell(620, 0, 2), "-7");
-        EXPECT_EQ(cell(620, 1, 3), "4");
-        EXPECT_EQ(cell(620, 2, 2), "-9");
-        EXPECT_EQ(cell(620, 2, 3), "5");
+        EXPECT_EQ(cell(sheet_point_loads, 0, 2), "-7");
+        EXPECT_EQ(cell(sheet_point_loads, 1, 3), "4");
+        EXPECT_EQ(cell(sheet_point_loads, 2, 2), "-9");
+        EXPECT_EQ(cell(sheet_point_loads, 2, 3), "5");
         if (first.empty())
             first = all_cells();
         EXPECT_EQ(all_cells(), first);
@@ -284,20 +284,20 @@ TEST_F(BlockCommands, PasteChecksItsColumnsAndAppendsTheLinesItNeeds)
 TEST_F(BlockCommands, ATableFromASpreadsheetPastesLikeOneCopiedFromTheSheet)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    mark_block(550, 0, 0, 3, 2);
+    HWND sheet = open_sheet(sheet_joints);
+    mark_block(sheet_joints, 0, 0, 3, 2);
     SendMessage(sheet, WM_COMMAND, cmd_copy, 0);
     pump();
     const std::string original = all_cells();
     auto scramble_then_paste = [&] {
-        mark_block(550, 0, 1, 3, 2);
+        mark_block(sheet_joints, 0, 1, 3, 2);
         ModalScript script;
         script.answer("DialogBox", type_and_ok(fill_field_id, "5"));
         SendMessage(sheet, WM_COMMAND, cmd_fill_block, 0);
         pump();
         EXPECT_TRUE(script.ok()) << script.report();
-        ASSERT_EQ(cell(550, 2, 2), "5");
-        grid_desc* d = grid_desc_for_id(550);
+        ASSERT_EQ(cell(sheet_joints, 2, 2), "5");
+        grid_desc* d = grid_desc_for_id(sheet_joints);
         d->block_start_row = d->block_start_col = d->block_end_row = d->block_end_col = -1;
         d->top_row = d->cur_row = d->cur_col = 0;
         SendMessage(sheet, WM_COMMAND, cmd_paste, 0);
@@ -317,8 +317,8 @@ TEST_F(BlockCommands, ATableFromASpreadsheetPastesLikeOneCopiedFromTheSheet)
 TEST_F(BlockCommands, ATextPastesAsManyRowsAsItHasLinesAsSpreadsheetsWriteThem)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    grid_desc* d = grid_desc_for_id(550);
+    HWND sheet = open_sheet(sheet_joints);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     const std::string original = all_cells();
     auto paste_at_top = [&](const QByteArray& text) {
         d->top_row = d->cur_row = d->cur_col = 0;
@@ -327,9 +327,9 @@ TEST_F(BlockCommands, ATextPastesAsManyRowsAsItHasLinesAsSpreadsheetsWriteThem)
         pump();
     };
     paste_at_top("N7\t1\t2\r\nN8\t3\t4\r\n");
-    ASSERT_EQ(cell(550, 0, 0), "N7");
-    ASSERT_EQ(cell(550, 1, 2), "4");
-    ASSERT_EQ(cell(550, 2, 0), "N3");
+    ASSERT_EQ(cell(sheet_joints, 0, 0), "N7");
+    ASSERT_EQ(cell(sheet_joints, 1, 2), "4");
+    ASSERT_EQ(cell(sheet_joints, 2, 0), "N3");
     const std::string pasted = all_cells();
     key('Z', MK_CONTROL);
     ASSERT_EQ(all_cells(), original);
@@ -358,10 +358,10 @@ TEST_F(BlockCommands, ATextPastesAsManyRowsAsItHasLinesAsSpreadsheetsWriteThem)
     // A longer second line fills its own row and goes no further: the third joint keeps its
     // label, and no joint is added.
     paste_at_top("N7\t1\nN8\t3\t4\n");
-    EXPECT_EQ(cell(550, 0, 0), "N7");
-    EXPECT_EQ(cell(550, 0, 2), "0") << "the first line has no Y";
-    EXPECT_EQ(cell(550, 1, 2), "4");
-    EXPECT_EQ(cell(550, 2, 0), "N3");
+    EXPECT_EQ(cell(sheet_joints, 0, 0), "N7");
+    EXPECT_EQ(cell(sheet_joints, 0, 2), "0") << "the first line has no Y";
+    EXPECT_EQ(cell(sheet_joints, 1, 2), "4");
+    EXPECT_EQ(cell(sheet_joints, 2, 0), "N3");
     EXPECT_EQ(joint_count, 4);
     key('Z', MK_CONTROL);
 
@@ -391,8 +391,8 @@ TEST_F(BlockCommands, ATextPastesAsManyRowsAsItHasLinesAsSpreadsheetsWriteThem)
 TEST_F(BlockCommands, HostileClipboardTextsAreRefusedOrCutAndUndoneWhole)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    grid_desc* d = grid_desc_for_id(550);
+    HWND sheet = open_sheet(sheet_joints);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     const std::string original = all_cells();
     struct hostile {
         const char* name;
@@ -406,8 +406,8 @@ TEST_F(BlockCommands, HostileClipboardTextsAreRefusedOrCutAndUndoneWhole)
          [] { EXPECT_TRUE(std::isfinite(joint_data[0].x)); }},
         {"a NUL ends the text", QByteArray("9\0\t8\n", 5), 1, 0,
          [] {
-             EXPECT_EQ(cell(550, 0, 1), "9");
-             EXPECT_EQ(cell(550, 0, 2), "0");
+             EXPECT_EQ(cell(sheet_joints, 0, 1), "9");
+             EXPECT_EQ(cell(sheet_joints, 0, 2), "0");
          }},
         {"infinite and not-a-number values", "1e999\tnan\n", 1, 0,
          [] {
@@ -418,9 +418,9 @@ TEST_F(BlockCommands, HostileClipboardTextsAreRefusedOrCutAndUndoneWhole)
          [] { EXPECT_EQ(joint_count, 50); }},
         {"a refused cell ends the paste there", "N5\nN3\nN6\n", 0, 1,
          [] {
-             EXPECT_EQ(cell(550, 0, 0), "N5");
-             EXPECT_EQ(cell(550, 1, 0), "N2") << "refused as a repeated label";
-             EXPECT_EQ(cell(550, 2, 0), "N3");
+             EXPECT_EQ(cell(sheet_joints, 0, 0), "N5");
+             EXPECT_EQ(cell(sheet_joints, 1, 0), "N2") << "refused as a repeated label";
+             EXPECT_EQ(cell(sheet_joints, 2, 0), "N3");
              EXPECT_TRUE(shows_text(modal_log().back(), string_text(1008)));
          }},
         {"binary bytes in a label are refused or stored cut", QByteArray("\x01\x02\xff\xfe\t3\t4\n"),

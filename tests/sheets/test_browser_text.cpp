@@ -11,6 +11,7 @@
 #include "model/file.h"
 #include "model/format.h"
 #include "model/results.h"
+#include "model/sheet_ids.h"
 #include "platform/win.h"
 #include "shell/startup.h"
 #include "tests/engine/model_builder.h"
@@ -71,10 +72,10 @@ TEST_F(Browsers, DescriptorsTitlesColumnsAndDefaultWidths)
 {
     struct row { int id; const char* title; const char* menu; int toolbar, columns, cx; const char* headings[5]; };
     const row table[] = {
-        {710, "Joint Deflections", "BROWSER_POPUP_MENU", 858, 4, 315, {"Joint Label", "X [in]", "Y [in]", "Rotation [rad]"}},
-        {720, "Joint Reactions", "BROWSER_POPUP_MENU", 858, 4, 315, {"Joint Label", "X [k]", "Y [k]", "MZ [k-ft]"}},
-        {760, "Member Section Forces", "MEMBER_BROWSER_POPUP_MENU", 856, 5, 375, {"Member Label", "Sec", "Axial[k]", "Shear[k]", "Moment[k-ft]"}},
-        {780, "Member Section Deflections", "MEMBER_BROWSER_POPUP_MENU", 856, 5, 375, {"Member Label", "Sec", "x [in]", "y [in]", "(n) L/y Ratio"}},
+        {browser_deflections, "Joint Deflections", "BROWSER_POPUP_MENU", 858, 4, 315, {"Joint Label", "X [in]", "Y [in]", "Rotation [rad]"}},
+        {browser_reactions, "Joint Reactions", "BROWSER_POPUP_MENU", 858, 4, 315, {"Joint Label", "X [k]", "Y [k]", "MZ [k-ft]"}},
+        {browser_member_forces, "Member Section Forces", "MEMBER_BROWSER_POPUP_MENU", 856, 5, 375, {"Member Label", "Sec", "Axial[k]", "Shear[k]", "Moment[k-ft]"}},
+        {browser_member_deflections, "Member Section Deflections", "MEMBER_BROWSER_POPUP_MENU", 856, 5, 375, {"Member Label", "Sec", "x [in]", "y [in]", "(n) L/y Ratio"}},
     };
     for (const row& r : table) {
         SCOPED_TRACE(r.id);
@@ -100,16 +101,16 @@ TEST_F(Browsers, DescriptorsTitlesColumnsAndDefaultWidths)
 
     // A window too wide for the screen keeps the default width; the last saved slot wins.
     screen_width = 400;
-    init_browser(760, browser_desc_for_id(760));
-    EXPECT_EQ(browser_desc_for_id(760)->window_rect.cx, CW_USEDEFAULT);
-    grid_col_widths[5][0] = 710;
-    grid_col_widths[9][0] = 710;
+    init_browser(browser_member_forces, browser_desc_for_id(browser_member_forces));
+    EXPECT_EQ(browser_desc_for_id(browser_member_forces)->window_rect.cx, CW_USEDEFAULT);
+    grid_col_widths[5][0] = browser_deflections;
+    grid_col_widths[9][0] = browser_deflections;
     for (int k = 1; k < col_width_ints; ++k) {
         grid_col_widths[5][k] = 30;
         grid_col_widths[9][k] = 40 + k;
     }
-    init_browser(710, browser_desc_for_id(710));
-    const browser_desc* d = browser_desc_for_id(710);
+    init_browser(browser_deflections, browser_desc_for_id(browser_deflections));
+    const browser_desc* d = browser_desc_for_id(browser_deflections);
     EXPECT_EQ(d->column_width[0], 41);
     EXPECT_EQ(d->column_edge[4], 50 + 41 + 42 + 43 + 44);
     EXPECT_EQ(d->window_rect.cx, 245); // 220 + 25 is below 400 - 100
@@ -121,45 +122,45 @@ TEST_F(Browsers, HeadingsFollowTheUnits)
     set_units();
     for (int id : browser_ids)
         format_browser_headers(id, browser_desc_for_id(id));
-    EXPECT_STREQ(browser_desc_for_id(710)->heading_text[1], "X [mm]");
-    EXPECT_STREQ(browser_desc_for_id(720)->heading_text[3], "MZ [kN-m]");
-    EXPECT_STREQ(browser_desc_for_id(780)->heading_text[4], "(n) L/y Ratio");
+    EXPECT_STREQ(browser_desc_for_id(browser_deflections)->heading_text[1], "X [mm]");
+    EXPECT_STREQ(browser_desc_for_id(browser_reactions)->heading_text[3], "MZ [kN-m]");
+    EXPECT_STREQ(browser_desc_for_id(browser_member_deflections)->heading_text[4], "(n) L/y Ratio");
 }
 
 TEST_F(Browsers, RowsCountListedRecordsAndBlocks)
 {
     solve();
-    EXPECT_EQ(rows(710), 4);
-    EXPECT_EQ(rows(720), 2); // the spring at N4 and the totals (N1 computes no reaction)
-    EXPECT_EQ(rows(760), 15);
-    EXPECT_EQ(rows(780), 15);
+    EXPECT_EQ(rows(browser_deflections), 4);
+    EXPECT_EQ(rows(browser_reactions), 2); // the spring at N4 and the totals (N1 computes no reaction)
+    EXPECT_EQ(rows(browser_member_forces), 15);
+    EXPECT_EQ(rows(browser_member_deflections), 15);
 
     // Row lookups skip unlisted records; the member browsers have their own flags.
     deflect_results[1].listed = 0;
     force_results[1 * result_points].listed = 0;
     for (int id : browser_ids)
         count_browser_rows(id);
-    EXPECT_EQ(rows(710), 3);
-    EXPECT_EQ(rows(760), 10);
-    EXPECT_EQ(rows(780), 15);
-    EXPECT_EQ(browser_joint_record(710, 1), 2);
+    EXPECT_EQ(rows(browser_deflections), 3);
+    EXPECT_EQ(rows(browser_member_forces), 10);
+    EXPECT_EQ(rows(browser_member_deflections), 15);
+    EXPECT_EQ(browser_joint_record(browser_deflections, 1), 2);
     int block = -1, section = -1;
-    EXPECT_EQ(browser_member_record(760, 5, &block, &section), 2 * result_points);
+    EXPECT_EQ(browser_member_record(browser_member_forces, 5, &block, &section), 2 * result_points);
     EXPECT_EQ(block, 2 * result_points);
     EXPECT_EQ(section, 0);
-    EXPECT_EQ(browser_member_record(760, 9, &block, &section), 2 * result_points + 4 * (section_step + 1));
+    EXPECT_EQ(browser_member_record(browser_member_forces, 9, &block, &section), 2 * result_points + 4 * (section_step + 1));
     EXPECT_EQ(section, 4);
-    EXPECT_EQ(browser_member_record(760, 10, &block, &section), -1);
-    EXPECT_EQ(text(760, 5, 0), "M3");
-    EXPECT_EQ(text(780, 5, 0), "M2");
+    EXPECT_EQ(browser_member_record(browser_member_forces, 10, &block, &section), -1);
+    EXPECT_EQ(text(browser_member_forces, 5, 0), "M3");
+    EXPECT_EQ(text(browser_member_deflections, 5, 0), "M2");
 
     // With 10 sections every listed block gives 10 rows.
     num_sections = 10;
     set_result_points();
     solve();
-    EXPECT_EQ(rows(760), 30);
-    EXPECT_EQ(text(760, 9, 1), "10");
-    EXPECT_EQ(text(760, 10, 0), "M2");
+    EXPECT_EQ(rows(browser_member_forces), 30);
+    EXPECT_EQ(text(browser_member_forces, 9, 1), "10");
+    EXPECT_EQ(text(browser_member_forces, 10, 0), "M2");
 }
 
 TEST_F(Browsers, CellTextsOfTheSolvedPortal)
@@ -167,32 +168,32 @@ TEST_F(Browsers, CellTextsOfTheSolvedPortal)
     boundary_codes[0].code[1] = 4; // N1: X fixed without a computed reaction, Y with one
     solve();
     // Every value cell against the table it reads.
-    for (int r = 0; r < rows(710); ++r) {
+    for (int r = 0; r < rows(browser_deflections); ++r) {
         const deflect_rec& d = deflect_results[r];
-        EXPECT_EQ(text(710, r, 0), "N" + std::to_string(d.joint + 1));
-        EXPECT_EQ(text(710, r, 1), format_result_value(d.dx));
-        EXPECT_EQ(text(710, r, 2), format_result_value(d.dy));
-        EXPECT_EQ(text(710, r, 3), format_rotation_value(d.rz));
-        EXPECT_EQ(text(710, r, 4), "No Val");
+        EXPECT_EQ(text(browser_deflections, r, 0), "N" + std::to_string(d.joint + 1));
+        EXPECT_EQ(text(browser_deflections, r, 1), format_result_value(d.dx));
+        EXPECT_EQ(text(browser_deflections, r, 2), format_result_value(d.dy));
+        EXPECT_EQ(text(browser_deflections, r, 3), format_rotation_value(d.rz));
+        EXPECT_EQ(text(browser_deflections, r, 4), "No Val");
     }
-    for (int r = 0; r < rows(760); ++r) {
+    for (int r = 0; r < rows(browser_member_forces); ++r) {
         const int k = r % num_sections;
         const int i = (r / num_sections) * result_points + k * (section_step + 1);
-        EXPECT_EQ(text(760, r, 0), k == 0 ? "M" + std::to_string(r / num_sections + 1) : "");
-        EXPECT_EQ(text(760, r, 1), std::to_string(k + 1));
-        EXPECT_EQ(text(760, r, 2), format_result_value(force_results[i].axial));
-        EXPECT_EQ(text(760, r, 3), format_result_value(force_results[i].shear_y));
-        EXPECT_EQ(text(760, r, 4), format_result_value(force_results[i].moment_z));
-        EXPECT_EQ(text(780, r, 2), format_result_value(disp_results[i].dx));
-        EXPECT_EQ(text(780, r, 3), format_result_value(disp_results[i].dy));
+        EXPECT_EQ(text(browser_member_forces, r, 0), k == 0 ? "M" + std::to_string(r / num_sections + 1) : "");
+        EXPECT_EQ(text(browser_member_forces, r, 1), std::to_string(k + 1));
+        EXPECT_EQ(text(browser_member_forces, r, 2), format_result_value(force_results[i].axial));
+        EXPECT_EQ(text(browser_member_forces, r, 3), format_result_value(force_results[i].shear_y));
+        EXPECT_EQ(text(browser_member_forces, r, 4), format_result_value(force_results[i].moment_z));
+        EXPECT_EQ(text(browser_member_deflections, r, 2), format_result_value(disp_results[i].dx));
+        EXPECT_EQ(text(browser_member_deflections, r, 3), format_result_value(disp_results[i].dy));
         const double ratio = disp_results[i].ly_ratio;
-        EXPECT_EQ(text(780, r, 4), ratio >= ly_ratio_limit ? "NC" : format_result_value(ratio));
+        EXPECT_EQ(text(browser_member_deflections, r, 4), ratio >= ly_ratio_limit ? "NC" : format_result_value(ratio));
     }
-    EXPECT_EQ(text(720, 0, 0), "N1");
-    EXPECT_EQ(text(720, 0, 1), "NC");
-    EXPECT_EQ(text(720, 0, 2), format_result_value(react_results[0].fy));
-    EXPECT_EQ(text(720, 0, 3), "NC");
-    EXPECT_EQ(text(720, rows(720) - 1, 0), "Totals:");
+    EXPECT_EQ(text(browser_reactions, 0, 0), "N1");
+    EXPECT_EQ(text(browser_reactions, 0, 1), "NC");
+    EXPECT_EQ(text(browser_reactions, 0, 2), format_result_value(react_results[0].fy));
+    EXPECT_EQ(text(browser_reactions, 0, 3), "NC");
+    EXPECT_EQ(text(browser_reactions, rows(browser_reactions) - 1, 0), "Totals:");
     EXPECT_EQ(text(999, 0, 0), "No Val");
 }
 
@@ -204,7 +205,7 @@ TEST_F(Browsers, FixedDirectionsReadNotCalculatedThroughTheGoverningEntry)
     engine_test::model m;
     engine_test::fixed_through_all_entry(m);
     solve();
-    ASSERT_EQ(rows(720), 4) << "N1, N2 and N3 with the totals";
+    ASSERT_EQ(rows(browser_reactions), 4) << "N1, N2 and N3 with the totals";
     struct row {
         const char* joint;
         bool x_nc, rotation_nc;
@@ -218,10 +219,10 @@ TEST_F(Browsers, FixedDirectionsReadNotCalculatedThroughTheGoverningEntry)
     for (int r = 0; r < 4; ++r) {
         const row& e = expected[r];
         const react_rec& rec = react_results[r];
-        EXPECT_EQ(text(720, r, 0), e.joint);
-        EXPECT_EQ(text(720, r, 1), e.x_nc ? "NC" : format_result_value(rec.fx)) << e.joint;
-        EXPECT_EQ(text(720, r, 2), format_result_value(rec.fy)) << e.joint;
-        EXPECT_EQ(text(720, r, 3), e.rotation_nc ? "NC" : format_result_value(rec.mz)) << e.joint;
+        EXPECT_EQ(text(browser_reactions, r, 0), e.joint);
+        EXPECT_EQ(text(browser_reactions, r, 1), e.x_nc ? "NC" : format_result_value(rec.fx)) << e.joint;
+        EXPECT_EQ(text(browser_reactions, r, 2), format_result_value(rec.fy)) << e.joint;
+        EXPECT_EQ(text(browser_reactions, r, 3), e.rotation_nc ? "NC" : format_result_value(rec.mz)) << e.joint;
     }
     EXPECT_NE(react_results[3].fy, 0) << "the Y reactions carry the load";
 }
@@ -246,17 +247,17 @@ TEST_F(Browsers, MarkersOfReactionsAndRatios)
         n1.fx = t.value;
         totals.mz = t.value;
         const std::string expected = t.text ? t.text : format_result_value(t.value);
-        EXPECT_EQ(text(720, 0, 1), expected);
-        EXPECT_EQ(text(720, 1, 3), expected);
+        EXPECT_EQ(text(browser_reactions, 0, 1), expected);
+        EXPECT_EQ(text(browser_reactions, 1, 3), expected);
     }
     disp_results[0].ly_ratio = ly_ratio_limit;
-    EXPECT_EQ(text(780, 0, 4), "NC");
+    EXPECT_EQ(text(browser_member_deflections, 0, 4), "NC");
     disp_results[0].ly_ratio = 9999.9;
-    EXPECT_EQ(text(780, 0, 4), format_result_value(9999.9));
+    EXPECT_EQ(text(browser_member_deflections, 0, 4), format_result_value(9999.9));
     deflect_results[0].rz = 1e-30;
-    EXPECT_EQ(text(710, 0, 3), format_rotation_value(1e-30));
+    EXPECT_EQ(text(browser_deflections, 0, 3), format_rotation_value(1e-30));
     sheet_test::set_label(node_label[0], "   ");
-    EXPECT_EQ(text(710, 0, 0), "");
+    EXPECT_EQ(text(browser_deflections, 0, 0), "");
 }
 
 TEST_F(Browsers, LockedAndNotCalculatedSurviveAChangeOfUnits)
@@ -271,10 +272,10 @@ TEST_F(Browsers, LockedAndNotCalculatedSurviveAChangeOfUnits)
     std::memcpy(prev_unit_factors, units_factors, sizeof prev_unit_factors);
     standard_units_preset(1, units_chosen);
     apply_units_change(1);
-    EXPECT_EQ(text(720, 1, 2), "LOCKED");
-    EXPECT_EQ(text(720, 1, 3), "NC");
+    EXPECT_EQ(text(browser_reactions, 1, 2), "LOCKED");
+    EXPECT_EQ(text(browser_reactions, 1, 3), "NC");
     EXPECT_NE(totals.fx, fx);
-    EXPECT_EQ(text(720, 1, 1), format_result_value(totals.fx));
+    EXPECT_EQ(text(browser_reactions, 1, 1), format_result_value(totals.fx));
 }
 
 // The solve tool prints the same tables; each browser cell reads its printed value.
@@ -299,36 +300,36 @@ TEST_F(Browsers, CellTextsMatchTheSolveTool)
         return v.isString() ? v.toString().toStdString() : std::string(format_result_value(v.toDouble()));
     };
     const QJsonArray defl = doc["deflections"].toArray();
-    ASSERT_EQ(rows(710), defl.size());
-    for (int r = 0; r < rows(710); ++r) {
+    ASSERT_EQ(rows(browser_deflections), defl.size());
+    for (int r = 0; r < rows(browser_deflections); ++r) {
         const QJsonObject o = defl[r].toObject();
-        EXPECT_EQ(text(710, r, 0), o["joint"].toString().toStdString());
-        EXPECT_EQ(text(710, r, 1), expected(o["dx"]));
-        EXPECT_EQ(text(710, r, 2), expected(o["dy"]));
-        EXPECT_EQ(text(710, r, 3), std::string(format_rotation_value(o["rz"].toDouble())));
+        EXPECT_EQ(text(browser_deflections, r, 0), o["joint"].toString().toStdString());
+        EXPECT_EQ(text(browser_deflections, r, 1), expected(o["dx"]));
+        EXPECT_EQ(text(browser_deflections, r, 2), expected(o["dy"]));
+        EXPECT_EQ(text(browser_deflections, r, 3), std::string(format_rotation_value(o["rz"].toDouble())));
     }
     const QJsonArray reactions = doc["reactions"].toArray();
-    ASSERT_EQ(rows(720), reactions.size());
-    for (int r = 0; r < rows(720); ++r) {
+    ASSERT_EQ(rows(browser_reactions), reactions.size());
+    for (int r = 0; r < rows(browser_reactions); ++r) {
         const QJsonObject o = reactions[r].toObject();
         const char* keys[3] = {"fx", "fy", "mz"};
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(text(720, r, c + 1), expected(o[keys[c]])) << r << c;
+            EXPECT_EQ(text(browser_reactions, r, c + 1), expected(o[keys[c]])) << r << c;
     }
     const QJsonArray members = doc["members"].toArray();
-    ASSERT_EQ(rows(760), members.size() * num_sections);
-    for (int r = 0; r < rows(760); ++r) {
+    ASSERT_EQ(rows(browser_member_forces), members.size() * num_sections);
+    for (int r = 0; r < rows(browser_member_forces); ++r) {
         const QJsonObject m = members[r / num_sections].toObject();
         const int k = r % num_sections;
         const QJsonObject p = m["points"].toArray()[k * (section_step + 1)].toObject();
-        EXPECT_EQ(text(760, r, 0), k == 0 ? m["member"].toString().toStdString() : "");
-        EXPECT_EQ(text(760, r, 2), expected(p["axial"]));
-        EXPECT_EQ(text(760, r, 3), expected(p["shear"]));
-        EXPECT_EQ(text(760, r, 4), expected(p["moment"]));
-        EXPECT_EQ(text(780, r, 2), expected(p["dx"]));
-        EXPECT_EQ(text(780, r, 3), expected(p["dy"]));
+        EXPECT_EQ(text(browser_member_forces, r, 0), k == 0 ? m["member"].toString().toStdString() : "");
+        EXPECT_EQ(text(browser_member_forces, r, 2), expected(p["axial"]));
+        EXPECT_EQ(text(browser_member_forces, r, 3), expected(p["shear"]));
+        EXPECT_EQ(text(browser_member_forces, r, 4), expected(p["moment"]));
+        EXPECT_EQ(text(browser_member_deflections, r, 2), expected(p["dx"]));
+        EXPECT_EQ(text(browser_member_deflections, r, 3), expected(p["dy"]));
         const QJsonValue ratio = p["ratio"];
-        EXPECT_EQ(text(780, r, 4), !ratio.isString() && ratio.toDouble() >= ly_ratio_limit ? std::string("NC") : expected(ratio));
+        EXPECT_EQ(text(browser_member_deflections, r, 4), !ratio.isString() && ratio.toDouble() >= ly_ratio_limit ? std::string("NC") : expected(ratio));
     }
 }
 
@@ -345,13 +346,13 @@ TEST_F(Exclusion, ExcludeAfterAndUnexcludeOnEachBrowser)
     solve();
     struct row { int id, at, rows_after, other_id, other_rows; };
     const row table[] = {
-        {710, 2, 3, 720, 2},
-        {710, 3, 4, 720, 2},
-        {720, 0, 1, 710, 4},    // the totals row goes with the others
-        {720, 1, 2, 710, 4},    // on the totals row nothing follows
-        {760, 5, 10, 780, 15},  // first section row of the second member: two members stay
-        {760, 0, 5, 780, 15},
-        {780, 14, 15, 760, 15},
+        {browser_deflections, 2, 3, browser_reactions, 2},
+        {browser_deflections, 3, 4, browser_reactions, 2},
+        {browser_reactions, 0, 1, browser_deflections, 4},    // the totals row goes with the others
+        {browser_reactions, 1, 2, browser_deflections, 4},    // on the totals row nothing follows
+        {browser_member_forces, 5, 10, browser_member_deflections, 15},  // first section row of the second member: two members stay
+        {browser_member_forces, 0, 5, browser_member_deflections, 15},
+        {browser_member_deflections, 14, 15, browser_member_forces, 15},
     };
     for (const row& t : table) {
         SCOPED_TRACE(t.id * 100 + t.at);
@@ -362,8 +363,8 @@ TEST_F(Exclusion, ExcludeAfterAndUnexcludeOnEachBrowser)
         count_browser_rows(t.other_id);
         EXPECT_EQ(rows(t.id), t.rows_after);
         EXPECT_EQ(rows(t.other_id), t.other_rows);
-        if (t.id == 720 && t.at == 0) {
-            EXPECT_EQ(text(720, 0, 0), "N4");
+        if (t.id == browser_reactions && t.at == 0) {
+            EXPECT_EQ(text(browser_reactions, 0, 0), "N4");
         }
         unexclude(t.id);
         count_browser_rows(t.id);
@@ -373,17 +374,17 @@ TEST_F(Exclusion, ExcludeAfterAndUnexcludeOnEachBrowser)
 
     // Excluding after an unlisted record's neighbour: the row counts listed records only.
     deflect_results[0].listed = 0;
-    exclude_after(710, 0); // row 0 is now joint N2
-    count_browser_rows(710);
-    EXPECT_EQ(rows(710), 1);
-    EXPECT_EQ(text(710, 0, 0), "N2");
+    exclude_after(browser_deflections, 0); // row 0 is now joint N2
+    count_browser_rows(browser_deflections);
+    EXPECT_EQ(rows(browser_deflections), 1);
+    EXPECT_EQ(text(browser_deflections, 0, 0), "N2");
 
     // Unexclude leaves the block of an inactive member unlisted.
     bm_data[1].flags &= ~bmf_active;
     force_results[1 * result_points].listed = 0;
-    unexclude(760);
-    count_browser_rows(760);
-    EXPECT_EQ(rows(760), 10);
+    unexclude(browser_member_forces);
+    count_browser_rows(browser_member_forces);
+    EXPECT_EQ(rows(browser_member_forces), 10);
     EXPECT_EQ(force_results[1 * result_points].listed, 0);
 }
 
@@ -427,29 +428,29 @@ TEST_F(ResultsSort, ModesOnEachBrowser)
     };
     for (const row& t : joints) {
         results_sort_mode = t.mode;
-        browser_sort(710, 1);
-        EXPECT_EQ(column(710, 0), t.order) << t.mode;
+        browser_sort(browser_deflections, 1);
+        EXPECT_EQ(column(browser_deflections, 0), t.order) << t.mode;
     }
 
     // Reactions: the totals row is never moved; input order is the build order.
-    ASSERT_EQ(column(720, 0), "N1,N4,Totals:");
+    ASSERT_EQ(column(browser_reactions, 0), "N1,N4,Totals:");
     react_results[0].mz = -1;
     react_results[1].mz = locked_value; // a locked direction ranks as its marker value
     react_results[2].mz = 1e20;         // the totals
     results_sort_mode = 1;
-    browser_sort(720, 3);
-    EXPECT_EQ(column(720, 0), "N4,N1,Totals:");
-    EXPECT_EQ(text(720, 0, 3), "LOCKED");
+    browser_sort(browser_reactions, 3);
+    EXPECT_EQ(column(browser_reactions, 0), "N4,N1,Totals:");
+    EXPECT_EQ(text(browser_reactions, 0, 3), "LOCKED");
     results_sort_mode = 4;
-    browser_sort(720, 3);
-    EXPECT_EQ(column(720, 0), "N1,N4,Totals:");
+    browser_sort(browser_reactions, 3);
+    EXPECT_EQ(column(browser_reactions, 0), "N1,N4,Totals:");
 
     // Members: with 5 sections the key runs over stations 0, s, 2s ... of each block.
     const double shear[3][5] = {{-12, 3, 5, 0, 0}, {10, 11, 9, 0, 0}, {1, 1, 1, 1, 1}};
     for (int b = 0; b < 3; ++b)
         for (int k = 0; k < 5; ++k)
             force_results[b * result_points + k * (section_step + 1)].shear_y = shear[b][k];
-    const std::string deflections = column(780, 2);
+    const std::string deflections = column(browser_member_deflections, 2);
     const row members[] = {
         {3, "M1,M2,M3"},
         {1, "M2,M1,M3"},
@@ -458,24 +459,24 @@ TEST_F(ResultsSort, ModesOnEachBrowser)
     };
     for (const row& t : members) {
         results_sort_mode = t.mode;
-        browser_sort(760, 3);
+        browser_sort(browser_member_forces, 3);
         std::string labels;
-        for (int r = 0; r < rows(760); r += num_sections)
-            labels += (r ? "," : "") + text(760, r, 0);
+        for (int r = 0; r < rows(browser_member_forces); r += num_sections)
+            labels += (r ? "," : "") + text(browser_member_forces, r, 0);
         EXPECT_EQ(labels, t.order) << t.mode;
     }
     results_sort_mode = 2;
-    browser_sort(760, 3);
-    EXPECT_EQ(text(760, 0, 3), format_result_value(-12)); // whole blocks move together
-    EXPECT_EQ(column(780, 2), deflections);                // the other browser is untouched
+    browser_sort(browser_member_forces, 3);
+    EXPECT_EQ(text(browser_member_forces, 0, 3), format_result_value(-12)); // whole blocks move together
+    EXPECT_EQ(column(browser_member_deflections, 2), deflections);                // the other browser is untouched
 
     // Listed flags move with their records.
     force_results[0].listed = 0; // M1's block
     results_sort_mode = 1;
-    browser_sort(760, 3);
-    count_browser_rows(760);
-    EXPECT_EQ(rows(760), 10);
-    EXPECT_EQ(text(760, 0, 0), "M2");
+    browser_sort(browser_member_forces, 3);
+    count_browser_rows(browser_member_forces);
+    EXPECT_EQ(rows(browser_member_forces), 10);
+    EXPECT_EQ(text(browser_member_forces, 0, 0), "M2");
 }
 
 TEST(KeepExtreme, Kinds)

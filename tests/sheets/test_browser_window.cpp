@@ -117,9 +117,9 @@ TEST_F(BrowserWindowTest, OpenFromResultsMenuAndPaint)
                 EXPECT_EQ(painted, text(id, row, col)) << row << "," << col;
             }
     }
-    EXPECT_EQ(text(710, 0, 0), "N1");
+    EXPECT_EQ(text(browser_deflections, 0, 0), "N1");
     // Esc closes the active browser.
-    HWND last = solved_browser(780);
+    HWND last = solved_browser(browser_member_deflections);
     SetFocus(last);
     key(VK_ESCAPE);
     EXPECT_FALSE(IsWindow(last));
@@ -128,7 +128,7 @@ TEST_F(BrowserWindowTest, OpenFromResultsMenuAndPaint)
 // The browser fits its height to its rows while it is made, and that height holds once it shows.
 TEST_F(BrowserWindowTest, TheWindowIsNoTallerThanItsRowsNeed)
 {
-    HWND browser = solved_browser(720);
+    HWND browser = solved_browser(browser_reactions);
     ASSERT_NE(browser, nullptr);
     RECT outer{}, client{};
     GetWindowRect(browser, &outer);
@@ -136,24 +136,24 @@ TEST_F(BrowserWindowTest, TheWindowIsNoTallerThanItsRowsNeed)
     const int frame = (outer.bottom - outer.top) - client.bottom;
     const int r = table_row_height<browser_desc>();
     EXPECT_EQ(outer.bottom - outer.top,
-              std::max(frame + (rows(720) + 1) * r, frame + 4 * r) + table_header_height<browser_desc>());
+              std::max(frame + (rows(browser_reactions) + 1) * r, frame + 4 * r) + table_header_height<browser_desc>());
 }
 
 TEST_F(BrowserWindowTest, ExcludeAfterUnexcludeAndFind)
 {
-    HWND browser = solved_browser(710);
+    HWND browser = solved_browser(browser_deflections);
     ASSERT_NE(browser, nullptr);
-    browser_desc* d = browser_desc_for_id(710);
-    const int all = rows(710);
+    browser_desc* d = browser_desc_for_id(browser_deflections);
+    const int all = rows(browser_deflections);
     ASSERT_GE(all, 4);
-    const std::string last_label = text(710, all - 1, 0);
+    const std::string last_label = text(browser_deflections, all - 1, 0);
     SetFocus(browser);
     key(VK_DOWN);
     key(VK_DOWN);
     EXPECT_EQ(d->top_row + d->cur_row, 2);
     SendMessage(browser, WM_COMMAND, cmd_exclude_after, 0);
     pump();
-    EXPECT_EQ(rows(710), 3);
+    EXPECT_EQ(rows(browser_deflections), 3);
     EXPECT_EQ(d->top_row + d->cur_row, 0);
     std::string message;
     find(browser, last_label.c_str(), &message);
@@ -161,28 +161,28 @@ TEST_F(BrowserWindowTest, ExcludeAfterUnexcludeAndFind)
 
     SendMessage(browser, WM_COMMAND, cmd_unexclude, 0);
     pump();
-    EXPECT_EQ(rows(710), all);
+    EXPECT_EQ(rows(browser_deflections), all);
     find(browser, last_label.c_str(), nullptr);
     EXPECT_EQ(d->top_row + d->cur_row, all - 1);
-    EXPECT_EQ(text(710, d->top_row + d->cur_row, 0), last_label);
+    EXPECT_EQ(text(browser_deflections, d->top_row + d->cur_row, 0), last_label);
 
     // The member forces browser: Exclude After on the second member's first row keeps two.
-    HWND forces = solved_browser(760);
-    browser_desc* f = browser_desc_for_id(760);
+    HWND forces = solved_browser(browser_member_forces);
+    browser_desc* f = browser_desc_for_id(browser_member_forces);
     SetFocus(forces);
     for (int k = 0; k < num_sections; ++k)
         key(VK_DOWN);
     SendMessage(forces, WM_COMMAND, cmd_exclude_after, 0);
     pump();
-    EXPECT_EQ(rows(760), 2 * num_sections);
+    EXPECT_EQ(rows(browser_member_forces), 2 * num_sections);
     EXPECT_EQ(f->top_row + f->cur_row, 0);
 }
 
 TEST_F(BrowserWindowTest, CopyBlockColumnAndNothing)
 {
-    HWND browser = solved_browser(710);
+    HWND browser = solved_browser(browser_deflections);
     ASSERT_NE(browser, nullptr);
-    browser_desc* d = browser_desc_for_id(710);
+    browser_desc* d = browser_desc_for_id(browser_deflections);
     SetFocus(browser);
     key(VK_RIGHT);
     key(VK_RIGHT, MK_SHIFT);
@@ -190,8 +190,8 @@ TEST_F(BrowserWindowTest, CopyBlockColumnAndNothing)
     key(VK_DOWN, MK_SHIFT);
     SendMessage(browser, WM_COMMAND, cmd_copy, 0);
     pump();
-    const std::string block = text(710, 0, 1) + "\t" + text(710, 0, 2) + "\t" + text(710, 0, 3) + "\r\n" +
-                              text(710, 1, 1) + "\t" + text(710, 1, 2) + "\t" + text(710, 1, 3);
+    const std::string block = text(browser_deflections, 0, 1) + "\t" + text(browser_deflections, 0, 2) + "\t" + text(browser_deflections, 0, 3) + "\r\n" +
+                              text(browser_deflections, 1, 1) + "\t" + text(browser_deflections, 1, 2) + "\t" + text(browser_deflections, 1, 3);
     EXPECT_EQ(clipboard(), block);
 
     // A click on the second heading marks the whole column.
@@ -202,12 +202,12 @@ TEST_F(BrowserWindowTest, CopyBlockColumnAndNothing)
     pump();
     EXPECT_EQ(d->cur_col, d->first_col + 1);
     EXPECT_EQ(d->block_start_row, 0);
-    EXPECT_EQ(d->block_end_row, rows(710) - 1);
+    EXPECT_EQ(d->block_end_row, rows(browser_deflections) - 1);
     SendMessage(browser, WM_COMMAND, cmd_copy, 0);
     pump();
     std::string column;
-    for (int r = 0; r < rows(710); ++r)
-        column += (r ? "\r\n" : "") + text(710, r, d->first_col + 1);
+    for (int r = 0; r < rows(browser_deflections); ++r)
+        column += (r ? "\r\n" : "") + text(browser_deflections, r, d->first_col + 1);
     EXPECT_EQ(clipboard(), column);
 
     // A move without Shift unmarks; Copy then leaves the clipboard alone.
@@ -221,10 +221,10 @@ TEST_F(BrowserWindowTest, CopyBlockColumnAndNothing)
 
 TEST_F(BrowserWindowTest, KeysWheelAndSortFromTheWindow)
 {
-    HWND browser = solved_browser(710);
+    HWND browser = solved_browser(browser_deflections);
     ASSERT_NE(browser, nullptr);
-    browser_desc* d = browser_desc_for_id(710);
-    const int n = rows(710);
+    browser_desc* d = browser_desc_for_id(browser_deflections);
+    const int n = rows(browser_deflections);
     SetFocus(browser);
     struct step { int key; UINT mods; int row; int col; };
     const step steps[] = {
@@ -274,14 +274,14 @@ TEST_F(BrowserWindowTest, KeysWheelAndSortFromTheWindow)
         pump();
         ASSERT_TRUE(script.ok()) << script.report();
     }
-    EXPECT_EQ(text(710, 0, 0), "N3");
+    EXPECT_EQ(text(browser_deflections, 0, 0), "N3");
 }
 
 TEST_F(BrowserWindowTest, MouseMarksBlocksAndLinesAndPrintTakesTheLines)
 {
-    HWND browser = solved_browser(780);
+    HWND browser = solved_browser(browser_member_deflections);
     ASSERT_NE(browser, nullptr);
-    browser_desc* d = browser_desc_for_id(780);
+    browser_desc* d = browser_desc_for_id(browser_member_deflections);
     const int h = table_row_height<browser_desc>();
     auto centre = [&](int row, int col, int* x, int* y) {
         *x = col < 0 ? d->row_head_width / 2 : (d->column_edge[col] + d->column_edge[col + 1]) / 2;
@@ -332,7 +332,7 @@ TEST_F(BrowserWindowTest, MouseMarksBlocksAndLinesAndPrintTakesTheLines)
     print_table_id = print_first_row = print_last_row = -9;
     SendMessage(browser, WM_COMMAND, cmd_print_data, 0);
     pump();
-    EXPECT_EQ(print_table_id, 780);
+    EXPECT_EQ(print_table_id, browser_member_deflections);
     EXPECT_EQ(print_first_row, 6);
     EXPECT_EQ(print_last_row, 4);
     SendMessage(browser, WM_COMMAND, cmd_unmark_lines, 0);
@@ -341,7 +341,7 @@ TEST_F(BrowserWindowTest, MouseMarksBlocksAndLinesAndPrintTakesTheLines)
     SendMessage(browser, WM_COMMAND, cmd_mark_all_lines, 0);
     pump();
     EXPECT_EQ(d->marked_start, 0);
-    EXPECT_EQ(d->marked_end, rows(780) - 1);
+    EXPECT_EQ(d->marked_end, rows(browser_member_deflections) - 1);
     SetFocus(browser);
     key('L', MK_CONTROL);
     EXPECT_EQ(d->marked_start, -1);
@@ -349,9 +349,9 @@ TEST_F(BrowserWindowTest, MouseMarksBlocksAndLinesAndPrintTakesTheLines)
 
 TEST_F(BrowserWindowTest, SizeAndScrollBarMoveThePage)
 {
-    HWND browser = solved_browser(760);
+    HWND browser = solved_browser(browser_member_forces);
     ASSERT_NE(browser, nullptr);
-    browser_desc* d = browser_desc_for_id(760);
+    browser_desc* d = browser_desc_for_id(browser_member_forces);
     const int h = table_row_height<browser_desc>();
     RECT outer{}, client{};
     GetWindowRect(browser, &outer);
@@ -374,11 +374,11 @@ TEST_F(BrowserWindowTest, SizeAndScrollBarMoveThePage)
     pump();
     EXPECT_EQ(d->top_row, 4);
     key(VK_END);
-    EXPECT_EQ(d->top_row, rows(760) - 4);
+    EXPECT_EQ(d->top_row, rows(browser_member_forces) - 4);
     EXPECT_EQ(d->cur_row, 3);
     SendMessage(browser, WM_VSCROLL, SB_LINEDOWN, LPARAM(bar));
     pump();
-    EXPECT_EQ(d->top_row + d->cur_row, rows(760) - 1) << "at the bottom it acts as the Down key";
+    EXPECT_EQ(d->top_row + d->cur_row, rows(browser_member_forces) - 1) << "at the bottom it acts as the Down key";
     SendMessage(browser, WM_VSCROLL, SB_PAGEUP, LPARAM(bar));
     SendMessage(browser, WM_VSCROLL, SB_PAGEUP, LPARAM(bar));
     SendMessage(browser, WM_VSCROLL, SB_PAGEUP, LPARAM(bar));
@@ -392,12 +392,12 @@ TEST_F(BrowserWindowTest, SizeAndScrollBarMoveThePage)
 TEST_F(BrowserWindowTest, DetailReportOpensTheMemberOfTheRow)
 {
     struct row { int id; int row; bool opens; };
-    for (const row& t : {row{760, 1, true}, row{780, 1, true}, row{710, 0, false}}) {
+    for (const row& t : {row{browser_member_forces, 1, true}, row{browser_member_deflections, 1, true}, row{browser_deflections, 0, false}}) {
         SCOPED_TRACE(t.id);
         HWND browser = solved_browser(t.id);
         ASSERT_NE(browser, nullptr);
         browser_desc* d = browser_desc_for_id(t.id);
-        const int target = t.row * (t.id == 710 ? 1 : num_sections) + (t.id == 710 ? 0 : 2);
+        const int target = t.row * (t.id == browser_deflections ? 1 : num_sections) + (t.id == browser_deflections ? 0 : 2);
         d->top_row = 0;
         d->cur_row = target;
         detail_member = -1;
@@ -408,7 +408,7 @@ TEST_F(BrowserWindowTest, DetailReportOpensTheMemberOfTheRow)
         if (t.opens) {
             int block = -1;
             browser_member_record(t.id, target, &block, nullptr);
-            const int member = t.id == 760 ? force_results[block].member : disp_results[block].member;
+            const int member = t.id == browser_member_forces ? force_results[block].member : disp_results[block].member;
             EXPECT_EQ(detail_member, member);
             EXPECT_EQ(detail_member, 1);
             SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(detail), 0);
@@ -416,7 +416,7 @@ TEST_F(BrowserWindowTest, DetailReportOpensTheMemberOfTheRow)
         }
     }
     // Past the listed rows nothing opens.
-    open_member_detail(760, rows(760));
+    open_member_detail(browser_member_forces, rows(browser_member_forces));
     pump();
     EXPECT_EQ(FindWindowEx(mdi_client_hwnd, nullptr, "Beam Detail", nullptr), nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "model/defaults.h"
 #include "model/format.h"
+#include "model/sheet_ids.h"
 #include "tests/sheets/sheet_model_fixture.h"
 
 #include <cmath>
@@ -51,35 +52,35 @@ TEST_F(CellText, DisplayTexts)
     all_node_loads[0].dir = 'z';
     struct row { int sheet, row, col; const char* text; };
     const row rows[] = {
-        {550, 0, 0, "N1"},
-        {550, 1, 1, "0.333333"},       // not exact in the short format: "%f", zeros dropped
-        {550, 2, 1, "20"},
-        {550, 3, 2, ".5"},             // exact in the short format, which drops the leading 0
-        {550, 0, 3, "No Val"},
-        {570, 0, 0, "N1"},
-        {570, 0, 1, "Fixed"},
-        {570, 1, 1, "S50"},
-        {570, 1, 2, "Reaction"},
-        {570, 1, 3, "Story 2"},
-        {570, 0, 2, "Fixed"},
-        {580, 1, 0, "M2"},
-        {580, 1, 1, "N2"},
-        {580, 1, 2, "N3"},
-        {580, 1, 5, "29000"},
-        {580, 0, 6, "PIN"},
-        {580, 0, 7, ""},
-        {580, 2, 7, "PIN"},
-        {580, 1, 8, "19.667"},        // computed from the joints (N2 moved to x = 1/3)
-        {610, 0, 0, "N2"},
-        {610, 0, 1, "L"},
-        {610, 0, 2, "M"},
-        {610, 0, 3, "5"},
-        {620, 0, 0, "M2"},
-        {620, 0, 1, "Y"},
-        {620, 0, 2, "-10"},
-        {620, 0, 3, "%50"},
-        {635, 0, 1, "y"},
-        {635, 0, 4, "0"},
+        {sheet_joints, 0, 0, "N1"},
+        {sheet_joints, 1, 1, "0.333333"},       // not exact in the short format: "%f", zeros dropped
+        {sheet_joints, 2, 1, "20"},
+        {sheet_joints, 3, 2, ".5"},             // exact in the short format, which drops the leading 0
+        {sheet_joints, 0, 3, "No Val"},
+        {sheet_boundaries, 0, 0, "N1"},
+        {sheet_boundaries, 0, 1, "Fixed"},
+        {sheet_boundaries, 1, 1, "S50"},
+        {sheet_boundaries, 1, 2, "Reaction"},
+        {sheet_boundaries, 1, 3, "Story 2"},
+        {sheet_boundaries, 0, 2, "Fixed"},
+        {sheet_members, 1, 0, "M2"},
+        {sheet_members, 1, 1, "N2"},
+        {sheet_members, 1, 2, "N3"},
+        {sheet_members, 1, 5, "29000"},
+        {sheet_members, 0, 6, "PIN"},
+        {sheet_members, 0, 7, ""},
+        {sheet_members, 2, 7, "PIN"},
+        {sheet_members, 1, 8, "19.667"},        // computed from the joints (N2 moved to x = 1/3)
+        {sheet_joint_loads, 0, 0, "N2"},
+        {sheet_joint_loads, 0, 1, "L"},
+        {sheet_joint_loads, 0, 2, "M"},
+        {sheet_joint_loads, 0, 3, "5"},
+        {sheet_point_loads, 0, 0, "M2"},
+        {sheet_point_loads, 0, 1, "Y"},
+        {sheet_point_loads, 0, 2, "-10"},
+        {sheet_point_loads, 0, 3, "%50"},
+        {sheet_dist_loads, 0, 1, "y"},
+        {sheet_dist_loads, 0, 4, "0"},
         {999, 0, 0, "No Val"},
     };
     for (const row& r : rows)
@@ -89,11 +90,11 @@ TEST_F(CellText, DisplayTexts)
 TEST_F(CellText, DirectionCodesShownAsMoment)
 {
     all_point_loads[0].dir = point_moment_dir;
-    EXPECT_EQ(text(620, 0, 1), "M");
+    EXPECT_EQ(text(sheet_point_loads, 0, 1), "M");
     all_node_loads[0].dir = 'Y';
-    EXPECT_EQ(text(610, 0, 2), "Y");
+    EXPECT_EQ(text(sheet_joint_loads, 0, 2), "Y");
     all_node_loads[0].kind = 'D';
-    EXPECT_EQ(text(610, 0, 1), "D");
+    EXPECT_EQ(text(sheet_joint_loads, 0, 1), "D");
 }
 
 // The refusals: typed text, cell, message id, whether the typed text is the entry shown, and
@@ -108,36 +109,36 @@ TEST_F(CellText, Refusals)
         const char* cell_after;
     };
     const row rows[] = {
-        {550, 0, 0, "n2", 1008, true, "N1"},
-        {550, 0, 0, "   ", 1008, true, "N1"},
-        {550, 0, 0, "all", 1010, true, "N1"},
-        {550, 0, 0, "ALLEN", 1010, true, "N1"},
-        {570, 1, 0, "N1", 1018, false, "N4"},
-        {570, 1, 0, "  ", 1006, false, "N4"},
-        {570, 1, 0, "N9", 1010, true, "N4"},
-        {570, 0, 1, "Q", 1024, true, "Fixed"},
-        {570, 0, 1, "0", 1024, true, "Fixed"},
-        {580, 0, 0, "m 3", 1008, true, "M1"},
-        {580, 0, 0, "", 1008, true, "M1"},
-        {580, 0, 1, "N7", 1010, true, "N1"},
-        {580, 0, 2, "", 1010, true, "N2"},
-        {580, 0, 3, "0", 1014, true, "10"},
-        {580, 0, 4, "-2", 1014, true, "100"},
-        {580, 0, 5, "abc", 1014, true, "29000"},
-        {580, 0, 3, "inf", 1014, true, "10"},
-        {580, 0, 3, "nan", 1014, true, "10"},
-        {580, 0, 3, "1e999", 1014, true, "10"},
-        {610, 0, 0, "", 1010, true, "N2"},
-        {610, 0, 0, "N8", 1010, true, "N2"},
-        {610, 0, 2, "x", 1042, true, "X"},
-        {610, 0, 2, "Q", 1042, true, "X"},
-        {620, 0, 0, "M9", 1010, true, "M2"},
-        {620, 0, 1, "z", 1042, true, "Y"},
-        {620, 0, 3, "%150", 1100, true, "%50"},
-        {620, 0, 3, "%-5", 1100, true, "%50"},
-        {620, 0, 3, "21", 1090, true, "%50"},
-        {635, 0, 1, "M", 1042, true, "y"},
-        {635, 0, 4, "%101", 1100, true, "0"},
+        {sheet_joints, 0, 0, "n2", 1008, true, "N1"},
+        {sheet_joints, 0, 0, "   ", 1008, true, "N1"},
+        {sheet_joints, 0, 0, "all", 1010, true, "N1"},
+        {sheet_joints, 0, 0, "ALLEN", 1010, true, "N1"},
+        {sheet_boundaries, 1, 0, "N1", 1018, false, "N4"},
+        {sheet_boundaries, 1, 0, "  ", 1006, false, "N4"},
+        {sheet_boundaries, 1, 0, "N9", 1010, true, "N4"},
+        {sheet_boundaries, 0, 1, "Q", 1024, true, "Fixed"},
+        {sheet_boundaries, 0, 1, "0", 1024, true, "Fixed"},
+        {sheet_members, 0, 0, "m 3", 1008, true, "M1"},
+        {sheet_members, 0, 0, "", 1008, true, "M1"},
+        {sheet_members, 0, 1, "N7", 1010, true, "N1"},
+        {sheet_members, 0, 2, "", 1010, true, "N2"},
+        {sheet_members, 0, 3, "0", 1014, true, "10"},
+        {sheet_members, 0, 4, "-2", 1014, true, "100"},
+        {sheet_members, 0, 5, "abc", 1014, true, "29000"},
+        {sheet_members, 0, 3, "inf", 1014, true, "10"},
+        {sheet_members, 0, 3, "nan", 1014, true, "10"},
+        {sheet_members, 0, 3, "1e999", 1014, true, "10"},
+        {sheet_joint_loads, 0, 0, "", 1010, true, "N2"},
+        {sheet_joint_loads, 0, 0, "N8", 1010, true, "N2"},
+        {sheet_joint_loads, 0, 2, "x", 1042, true, "X"},
+        {sheet_joint_loads, 0, 2, "Q", 1042, true, "X"},
+        {sheet_point_loads, 0, 0, "M9", 1010, true, "M2"},
+        {sheet_point_loads, 0, 1, "z", 1042, true, "Y"},
+        {sheet_point_loads, 0, 3, "%150", 1100, true, "%50"},
+        {sheet_point_loads, 0, 3, "%-5", 1100, true, "%50"},
+        {sheet_point_loads, 0, 3, "21", 1090, true, "%50"},
+        {sheet_dist_loads, 0, 1, "M", 1042, true, "y"},
+        {sheet_dist_loads, 0, 4, "%101", 1100, true, "0"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.sheet << " col " << r.col << " \"" << r.typed << '"');
@@ -161,33 +162,33 @@ TEST_F(CellText, StoredValues)
         int matrix_after;
     };
     const row rows[] = {
-        {550, 0, 0, " n 10", "N10", 1},
-        {550, 0, 0, "n1", "N1", 1},          // its own label again
-        {550, 1, 1, "0.333333333333", "0.333333", 0},
-        {550, 1, 2, "007.50", "7.5", 0},
-        {570, 1, 0, "all", "ALL", 0},
-        {570, 1, 0, "N3", "N3", 0},
-        {570, 0, 3, "s12.5", "S12.5", 0},
-        {570, 0, 1, "", "", 0},
-        {580, 0, 0, "beam 1", "BEAM1", 1},
-        {580, 0, 3, "12.25", "12.25", 0},
-        {580, 0, 6, "p", "PIN", 0},
-        {580, 0, 6, "x", "", 0},
-        {580, 0, 8, "55", "10", 1},          // the length is computed: nothing is stored
-        {610, 0, 1, "d", "D", 0},
-        {610, 0, 1, "load", "L", 0},
-        {610, 0, 2, "m", "M", 1},
-        {610, 0, 2, "Y", "Y", 1},
-        {610, 0, 3, "-3.5", "-3.5", 1},
-        {620, 0, 1, "x", "x", 1},
-        {620, 0, 1, "m", "M", 1},
-        {620, 0, 3, "%25", "%25", 1},
-        {620, 0, 3, "20", "20", 1},
-        {620, 0, 3, "-30", "%30", 1},        // a negative location reads as a percentage
-        {635, 0, 1, "X", "X", 1},
-        {635, 0, 5, "%100", "%100", 1},
-        {635, 0, 5, "35", "35", 1},          // not checked against the length
-        {635, 0, 2, "1e999", "0", 1},        // an overflow is no number
+        {sheet_joints, 0, 0, " n 10", "N10", 1},
+        {sheet_joints, 0, 0, "n1", "N1", 1},          // its own label again
+        {sheet_joints, 1, 1, "0.333333333333", "0.333333", 0},
+        {sheet_joints, 1, 2, "007.50", "7.5", 0},
+        {sheet_boundaries, 1, 0, "all", "ALL", 0},
+        {sheet_boundaries, 1, 0, "N3", "N3", 0},
+        {sheet_boundaries, 0, 3, "s12.5", "S12.5", 0},
+        {sheet_boundaries, 0, 1, "", "", 0},
+        {sheet_members, 0, 0, "beam 1", "BEAM1", 1},
+        {sheet_members, 0, 3, "12.25", "12.25", 0},
+        {sheet_members, 0, 6, "p", "PIN", 0},
+        {sheet_members, 0, 6, "x", "", 0},
+        {sheet_members, 0, 8, "55", "10", 1},          // the length is computed: nothing is stored
+        {sheet_joint_loads, 0, 1, "d", "D", 0},
+        {sheet_joint_loads, 0, 1, "load", "L", 0},
+        {sheet_joint_loads, 0, 2, "m", "M", 1},
+        {sheet_joint_loads, 0, 2, "Y", "Y", 1},
+        {sheet_joint_loads, 0, 3, "-3.5", "-3.5", 1},
+        {sheet_point_loads, 0, 1, "x", "x", 1},
+        {sheet_point_loads, 0, 1, "m", "M", 1},
+        {sheet_point_loads, 0, 3, "%25", "%25", 1},
+        {sheet_point_loads, 0, 3, "20", "20", 1},
+        {sheet_point_loads, 0, 3, "-30", "%30", 1},        // a negative location reads as a percentage
+        {sheet_dist_loads, 0, 1, "X", "X", 1},
+        {sheet_dist_loads, 0, 5, "%100", "%100", 1},
+        {sheet_dist_loads, 0, 5, "35", "35", 1},          // not checked against the length
+        {sheet_dist_loads, 0, 2, "1e999", "0", 1},        // an overflow is no number
     };
     for (const row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.sheet << " col " << r.col << " \"" << r.typed << '"');
@@ -201,23 +202,23 @@ TEST_F(CellText, StoredValues)
 
 TEST_F(CellText, LabelsAreBlankPaddedToTwentyAndCut)
 {
-    EXPECT_EQ(type(550, 0, 0, "abcdefghijklmnopqrstuvwxyz"), 0);
+    EXPECT_EQ(type(sheet_joints, 0, 0, "abcdefghijklmnopqrstuvwxyz"), 0);
     EXPECT_EQ(std::string(node_label[0].text), "ABCDEFGHIJKLMNOPQRST");
-    EXPECT_EQ(type(580, 2, 0, "x"), 0);
+    EXPECT_EQ(type(sheet_members, 2, 0, "x"), 0);
     EXPECT_EQ(std::string(beam_label[2].text), "X                   ");
 }
 
 TEST_F(CellText, ASecondAllEntryIsRefused)
 {
-    ASSERT_EQ(type(570, 0, 0, "ALL"), 0);
-    EXPECT_EQ(type(570, 1, 0, " all"), 1026);
+    ASSERT_EQ(type(sheet_boundaries, 0, 0, "ALL"), 0);
+    EXPECT_EQ(type(sheet_boundaries, 1, 0, " all"), 1026);
     EXPECT_EQ(boundary_codes[1].joint, 4);
-    EXPECT_EQ(type(570, 0, 0, "aLl"), 0);  // the ALL entry itself may be typed again
+    EXPECT_EQ(type(sheet_boundaries, 0, 0, "aLl"), 0);  // the ALL entry itself may be typed again
 }
 
 TEST_F(CellText, MovingAJointUpdatesTheLengthsOfItsMembers)
 {
-    ASSERT_EQ(type(550, 2, 1, "30"), 0);
+    ASSERT_EQ(type(sheet_joints, 2, 1, "30"), 0);
     EXPECT_DOUBLE_EQ(+bm_data[1].length, 30);
     EXPECT_DOUBLE_EQ(+bm_data[2].length, std::hypot(10.0, 10.0));
     EXPECT_DOUBLE_EQ(+bm_data[0].length, 10);
@@ -226,46 +227,46 @@ TEST_F(CellText, MovingAJointUpdatesTheLengthsOfItsMembers)
 TEST_F(CellText, ChangingAMemberEndReportsTheChangedRow)
 {
     int changed = -1;
-    ASSERT_EQ(type(580, 1, 2, "N4", &changed), 0);
+    ASSERT_EQ(type(sheet_members, 1, 2, "N4", &changed), 0);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(+bm_data[1].j_joint, 4);
     EXPECT_DOUBLE_EQ(+bm_data[1].length, std::hypot(20.0, 10.0));
-    ASSERT_EQ(type(580, 1, 1, "N2", &changed), 0);
+    ASSERT_EQ(type(sheet_members, 1, 1, "N2", &changed), 0);
     EXPECT_EQ(changed, 0);
-    ASSERT_EQ(type(580, 1, 1, "N4", &changed), 0);  // I equal to J is allowed
+    ASSERT_EQ(type(sheet_members, 1, 1, "N4", &changed), 0);  // I equal to J is allowed
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(text(580, 1, 8), "0");
+    EXPECT_EQ(text(sheet_members, 1, 8), "0");
 }
 
 TEST_F(CellText, ReleasePinClearsOtherReleasesOfThatEndOnly)
 {
     bm_data[0].releases = 0x1 | 0x40;  // an axial release at both ends, as from a file
-    ASSERT_EQ(type(580, 0, 6, " pin"), 0);
+    ASSERT_EQ(type(sheet_members, 0, 6, " pin"), 0);
     EXPECT_EQ(+bm_data[0].releases, 0x30 | 0x40);
-    ASSERT_EQ(type(580, 0, 7, "fixed"), 0);
+    ASSERT_EQ(type(sheet_members, 0, 7, "fixed"), 0);
     EXPECT_EQ(+bm_data[0].releases, 0x30);
 }
 
 TEST_F(CellText, JointLoadTurnedIntoDisplacementMakesTheMatrixStale)
 {
-    ASSERT_EQ(type(610, 0, 3, "2"), 0);
+    ASSERT_EQ(type(sheet_joint_loads, 0, 3, "2"), 0);
     EXPECT_EQ(matrix_current, 1);
     all_node_loads[0].kind = 'D';
-    ASSERT_EQ(type(610, 0, 3, "0.1"), 0);
+    ASSERT_EQ(type(sheet_joint_loads, 0, 3, "0.1"), 0);
     EXPECT_EQ(matrix_current, 0);
 }
 
 TEST_F(CellText, PointLoadOnAnUndefinedMemberCannotTakeALocation)
 {
     all_point_loads[0].member = 9;
-    EXPECT_EQ(type(620, 0, 3, "0.5"), 1090);
-    EXPECT_EQ(type(620, 0, 3, "0"), 0);
+    EXPECT_EQ(type(sheet_point_loads, 0, 3, "0.5"), 1090);
+    EXPECT_EQ(type(sheet_point_loads, 0, 3, "0"), 0);
 }
 
 TEST_F(CellText, RowsOutsideTheTableStoreNothing)
 {
-    EXPECT_EQ(type(550, 4, 1, "3"), 0);
-    EXPECT_EQ(type(550, -1, 1, "3"), 0);
+    EXPECT_EQ(type(sheet_joints, 4, 1, "3"), 0);
+    EXPECT_EQ(type(sheet_joints, -1, 1, "3"), 0);
     EXPECT_DOUBLE_EQ(joint_data[4].x, 0);
 }
 
@@ -273,15 +274,15 @@ TEST_F(CellText, Prompts)
 {
     struct row { int sheet, col; const char* part0; const char* part1; };
     const row rows[] = {
-        {550, 0, "Joint Label", ""},
-        {550, 1, "Joint X Coordinate", "\tft"},
-        {570, 3, "Joint Boundary Condition for Rotation ", "\tk-ft/rad"},
-        {580, 3, "Member Cross Section Area", "\tin^2"},
-        {580, 4, "Member Moment of Inertia", "\tin^4"},
-        {580, 8, "Member Length (calculated automatically)  ", "\tft"},
-        {610, 3, "Load or Displacement Magnitude", "\tL:k,k-ft  D:in,rad "},
-        {620, 3, "Load Location, or use '%n' for a Percentage (n) of Length", "\tft,%"},
-        {635, 2, "Distributed Load Start Magnitude", "\tk/ft or F"},
+        {sheet_joints, 0, "Joint Label", ""},
+        {sheet_joints, 1, "Joint X Coordinate", "\tft"},
+        {sheet_boundaries, 3, "Joint Boundary Condition for Rotation ", "\tk-ft/rad"},
+        {sheet_members, 3, "Member Cross Section Area", "\tin^2"},
+        {sheet_members, 4, "Member Moment of Inertia", "\tin^4"},
+        {sheet_members, 8, "Member Length (calculated automatically)  ", "\tft"},
+        {sheet_joint_loads, 3, "Load or Displacement Magnitude", "\tL:k,k-ft  D:in,rad "},
+        {sheet_point_loads, 3, "Load Location, or use '%n' for a Percentage (n) of Length", "\tft,%"},
+        {sheet_dist_loads, 2, "Distributed Load Start Magnitude", "\tk/ft or F"},
     };
     for (const row& r : rows) {
         char part0[200], part1[200];
@@ -290,8 +291,8 @@ TEST_F(CellText, Prompts)
         EXPECT_EQ(std::string(part1), r.part1) << r.sheet << " " << r.col;
     }
     char a[200], b[200];
-    EXPECT_FALSE(cell_prompt_texts(710, 0, a, b));
-    EXPECT_FALSE(cell_prompt_texts(550, 3, a, b));
+    EXPECT_FALSE(cell_prompt_texts(browser_deflections, 0, a, b));
+    EXPECT_FALSE(cell_prompt_texts(sheet_joints, 3, a, b));
 }
 
 TEST_F(CellText, BlockMath)
@@ -304,16 +305,16 @@ TEST_F(CellText, BlockMath)
         const char* cell_after;
     };
     const row rows[] = {
-        {550, 2, 1, "2", 3, 0, "40"},
-        {550, 1, 2, "0.0001", 1, 0, "10.0001"},    // from the stored value, not the display
-        {580, 0, 3, "4", 4, 0, "2.5"},
-        {580, 0, 3, "10", 2, 0, "10"},            // area 0 is refused, the cell keeps 10
-        {580, 0, 3, "0", 4, 1, "10"},             // divide by 0: not finite, not applicable
-        {570, 1, 1, "2", 3, 0, "S100"},
-        {570, 0, 1, "2", 3, 1, "Fixed"},
-        {580, 0, 0, "2", 1, 1, "M1"},
-        {620, 0, 3, "1", 1, 1, "%50"},            // a percentage location is left alone
-        {620, 0, 2, "1", 1, 0, "-9"},
+        {sheet_joints, 2, 1, "2", 3, 0, "40"},
+        {sheet_joints, 1, 2, "0.0001", 1, 0, "10.0001"},    // from the stored value, not the display
+        {sheet_members, 0, 3, "4", 4, 0, "2.5"},
+        {sheet_members, 0, 3, "10", 2, 0, "10"},            // area 0 is refused, the cell keeps 10
+        {sheet_members, 0, 3, "0", 4, 1, "10"},             // divide by 0: not finite, not applicable
+        {sheet_boundaries, 1, 1, "2", 3, 0, "S100"},
+        {sheet_boundaries, 0, 1, "2", 3, 1, "Fixed"},
+        {sheet_members, 0, 0, "2", 1, 1, "M1"},
+        {sheet_point_loads, 0, 3, "1", 1, 1, "%50"},            // a percentage location is left alone
+        {sheet_point_loads, 0, 2, "1", 1, 0, "-9"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.sheet << " col " << r.col << " op " << r.operation);
@@ -331,7 +332,7 @@ TEST_F(CellText, BlockMathKeepsASlaveCode)
 {
     boundary_codes[1].code[0] = -2;
     int not_applicable = 0;
-    block_math_cell(grid_desc_for_id(570), 1, 1, "2", 1, &not_applicable);
+    block_math_cell(grid_desc_for_id(sheet_boundaries), 1, 1, "2", 1, &not_applicable);
     EXPECT_EQ(not_applicable, 1);
     EXPECT_EQ(boundary_codes[1].code[0], -2);
 }

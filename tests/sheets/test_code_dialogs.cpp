@@ -50,7 +50,7 @@ TEST_F(CodeDialogs, ASpringOpensCheckedWithItsValueAndFixedForAllStoresReactions
     start_with_portal();
     boundary_codes[1].code[0] = 2;
     boundary_codes[1].value[0] = 50;
-    open_sheet(570);
+    open_sheet(sheet_boundaries);
     key(VK_DOWN);
     key(VK_TAB);
     ModalScript script;
@@ -84,7 +84,7 @@ TEST_F(CodeDialogs, ACodeTheDialogDoesNotOfferChecksNothingAndOkStoresFree)
     start_with_portal();
     boundary_codes[0].code[1] = 5;   // a compression-only spring from a file
     boundary_codes[0].value[1] = 3;
-    open_sheet(570);
+    open_sheet(sheet_boundaries);
     key(VK_TAB);
     key(VK_TAB);
     ModalScript script;
@@ -99,13 +99,13 @@ TEST_F(CodeDialogs, ACodeTheDialogDoesNotOfferChecksNothingAndOkStoresFree)
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(checked, 0);
     EXPECT_EQ(boundary_codes[0].code[1], 0);
-    EXPECT_EQ(cell(570, 0, 2), "");
+    EXPECT_EQ(cell(sheet_boundaries, 0, 2), "");
 }
 
 TEST_F(CodeDialogs, CancelChangesNothing)
 {
     start_with_portal();
-    open_sheet(580);
+    open_sheet(sheet_members);
     for (int k = 0; k < 6; ++k)
         key(VK_TAB);
     const int undo_before = undo_count;
@@ -128,8 +128,8 @@ TEST_F(CodeDialogs, AChoiceInEitherDialogRefreshesTheOtherWindows)
         bool (*stored)();
     };
     const dialog_case cases[] = {
-        {"boundary", 570, 1, 4003, [] { return boundary_codes[0].code[0] == 2; }},
-        {"release", 580, 6, 3803, [] { return bm_data[0].releases == 0x30; }},
+        {"boundary", sheet_boundaries, 1, 4003, [] { return boundary_codes[0].code[0] == 2; }},
+        {"release", sheet_members, 6, 3803, [] { return bm_data[0].releases == 0x30; }},
     };
     start_with_portal();
     HWND view = FindWindowEx(mdi_client_hwnd, nullptr, "Model View", nullptr);
@@ -166,8 +166,8 @@ TEST_F(CodeDialogs, AChoiceInEitherDialogRefreshesTheOtherWindows)
 TEST_F(CodeDialogs, BothReleaseCellsShowTheChoiceOnceTheCursorLeaves)
 {
     start_with_portal();
-    HWND sheet = open_sheet(580);
-    grid_desc* d = grid_desc_for_id(580);
+    HWND sheet = open_sheet(sheet_members);
+    grid_desc* d = grid_desc_for_id(sheet_members);
     for (int k = 0; k < 6; ++k)
         key(VK_TAB);
     ModalScript script;
@@ -180,7 +180,7 @@ TEST_F(CodeDialogs, BothReleaseCellsShowTheChoiceOnceTheCursorLeaves)
     key(VK_RETURN, MK_CONTROL);
     ASSERT_TRUE(script.ok()) << script.report();
     key(VK_DOWN);
-    ASSERT_EQ(current_row(580), 1);
+    ASSERT_EQ(current_row(sheet_members), 1);
     const QImage image = render_window(sheet);
     RECT outer{};
     GetWindowRect(sheet, &outer);
@@ -205,7 +205,7 @@ TEST_F(CodeDialogs, FindMovesToTheFirstRowOfAMemberOrSaysItIsNotThere)
     point_load_count = 3;
     all_point_loads[1] = point_load_rec{3, 'Y', -1, 2};
     all_point_loads[2] = point_load_rec{3, 'Y', -1, 4};
-    open_sheet(620);
+    open_sheet(sheet_point_loads);
     key(VK_TAB);
     auto find = [](const char* label) {
         return [label](ModalShown& shown) -> INT_PTR {
@@ -222,8 +222,8 @@ TEST_F(CodeDialogs, FindMovesToTheFirstRowOfAMemberOrSaysItIsNotThere)
         EXPECT_EQ(modal_log().back().caption, "Find an Item");
         EXPECT_EQ(control_text(modal_log().back(), 5034), "Member Label to be Found:");
     }
-    EXPECT_EQ(current_row(620), 1);
-    EXPECT_EQ(grid_desc_for_id(620)->cur_col, 1) << "the column stays";
+    EXPECT_EQ(current_row(sheet_point_loads), 1);
+    EXPECT_EQ(grid_desc_for_id(sheet_point_loads)->cur_col, 1) << "the column stays";
     {
         ModalScript script;
         script.answer("DialogBox", find("M1"));
@@ -242,13 +242,13 @@ TEST_F(CodeDialogs, FindMovesToTheFirstRowOfAMemberOrSaysItIsNotThere)
         EXPECT_EQ(modal_log().back().text, "Invalid Label!");
         EXPECT_EQ(modal_log().back().caption, "Error");
     }
-    EXPECT_EQ(current_row(620), 1);
+    EXPECT_EQ(current_row(sheet_point_loads), 1);
 }
 
 TEST_F(CodeDialogs, FindInBoundariesAsksForAJointLabel)
 {
     start_with_portal();
-    open_sheet(570);
+    open_sheet(sheet_boundaries);
     ModalScript script;
     std::string prompt;
     script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {

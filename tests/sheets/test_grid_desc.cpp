@@ -40,22 +40,22 @@ TEST_F(GridDesc, HeadingsKindsAndCounts)
 {
     struct row { int id, col; const char* heading; int kind; int count; };
     const row rows[] = {
-        {550, 0, "Label", 3, 3},
-        {550, 1, "X [ft]", 1, 3},
-        {570, 0, "Joint Label", 3, 4},
-        {570, 1, "X [k/in]", 5, 4},
-        {570, 3, "Rotation[k-ft/rad]", 5, 4},
-        {580, 3, "Area[in^2]", 1, 9},
-        {580, 4, "Inertia[in^4]", 1, 9},
-        {580, 5, "Young's[ksi]", 1, 9},
-        {580, 7, "J Release", 5, 9},
-        {580, 8, "Length[ft]", -1, 9},
-        {610, 1, "L,D", 4, 4},
-        {610, 3, "Magnitude[k,k-ft in,rad]", 1, 4},
-        {620, 2, "Magnitude[k,k-ft]", 1, 4},
-        {620, 3, "Location[ft]", 1, 4},
-        {635, 2, "Start Magnitude[k/ft]", 1, 6},
-        {635, 5, "End Location[ft]", 1, 6},
+        {sheet_joints, 0, "Label", 3, 3},
+        {sheet_joints, 1, "X [ft]", 1, 3},
+        {sheet_boundaries, 0, "Joint Label", 3, 4},
+        {sheet_boundaries, 1, "X [k/in]", 5, 4},
+        {sheet_boundaries, 3, "Rotation[k-ft/rad]", 5, 4},
+        {sheet_members, 3, "Area[in^2]", 1, 9},
+        {sheet_members, 4, "Inertia[in^4]", 1, 9},
+        {sheet_members, 5, "Young's[ksi]", 1, 9},
+        {sheet_members, 7, "J Release", 5, 9},
+        {sheet_members, 8, "Length[ft]", -1, 9},
+        {sheet_joint_loads, 1, "L,D", 4, 4},
+        {sheet_joint_loads, 3, "Magnitude[k,k-ft in,rad]", 1, 4},
+        {sheet_point_loads, 2, "Magnitude[k,k-ft]", 1, 4},
+        {sheet_point_loads, 3, "Location[ft]", 1, 4},
+        {sheet_dist_loads, 2, "Start Magnitude[k/ft]", 1, 6},
+        {sheet_dist_loads, 5, "End Location[ft]", 1, 6},
     };
     for (const row& r : rows) {
         const grid_desc* d = init(r.id);
@@ -71,17 +71,17 @@ TEST_F(GridDesc, ConsistentUnitsTurnEveryLabelIntoCon)
 {
     consistent_units = 1;
     set_units();
-    grid_desc* d = init(610);
+    grid_desc* d = init(sheet_joint_loads);
     EXPECT_EQ(std::string(d->heading_text[3]), "Magnitude[con,con con,rad]");
     consistent_units = 0;
     set_units();
-    build_sheet_headings(610, d);
+    build_sheet_headings(sheet_joint_loads, d);
     EXPECT_EQ(std::string(d->heading_text[3]), "Magnitude[k,k-ft in,rad]");
 }
 
 TEST_F(GridDesc, WidthsFromTheSavedTableAndThePreferredWidth)
 {
-    const grid_desc* joints = init(550);
+    const grid_desc* joints = init(sheet_joints);
     EXPECT_EQ(joints->column_width[0], 100);
     EXPECT_EQ(joints->column_width[1], 80);
     EXPECT_EQ(joints->column_width[3], 60);
@@ -91,17 +91,18 @@ TEST_F(GridDesc, WidthsFromTheSavedTableAndThePreferredWidth)
 
     for (int k = 0; k < col_width_ints; ++k)
         grid_col_widths[2][k] = 60; // the members' slot no longer names 580
-    const grid_desc* members = init(580);
+    const grid_desc* members = init(sheet_members);
     EXPECT_EQ(members->column_edge[9], 50 + 9 * 60);
     EXPECT_EQ(members->window_rect.cx, 615);
 
     set_screen_size_override(814, 600); // 615 is not less than 814 - 200
-    EXPECT_EQ(init(580)->window_rect.cx, CW_USEDEFAULT);
+    EXPECT_EQ(init(sheet_members)->window_rect.cx, CW_USEDEFAULT);
 }
 
 TEST_F(GridDesc, RowCountsFollowTheModel)
 {
-    const int counts[][2] = {{550, 4}, {570, 2}, {580, 3}, {610, 1}, {620, 1}, {635, 1}};
+    const int counts[][2] = {{sheet_joints, 4},      {sheet_boundaries, 2},  {sheet_members, 3},
+                             {sheet_joint_loads, 1}, {sheet_point_loads, 1}, {sheet_dist_loads, 1}};
     for (const auto& c : counts)
         EXPECT_EQ(get_grid_row_count(init(c[0])), c[1]) << c[0];
 }
@@ -110,11 +111,11 @@ TEST_F(GridDesc, DraggedWidthsGoBackIntoTheSavedTable)
 {
     for (int id : sheet_ids_in_start_order)
         init(id);
-    grid_desc_for_id(570)->column_width[2] = 133;
+    grid_desc_for_id(sheet_boundaries)->column_width[2] = 133;
     store_table_column_widths();
-    init(570);
-    EXPECT_EQ(grid_desc_for_id(570)->column_width[2], 133);
-    EXPECT_EQ(grid_desc_for_id(570)->column_width[0], 100);
+    init(sheet_boundaries);
+    EXPECT_EQ(grid_desc_for_id(sheet_boundaries)->column_width[2], 133);
+    EXPECT_EQ(grid_desc_for_id(sheet_boundaries)->column_width[0], 100);
 }
 
 // The model's sheet ids and the window side's command ids are one set of names: the same

@@ -21,22 +21,22 @@ TEST_F(GridWindow, AKeyOnAnEmptySheetAddsTheFirstJointAndTypingFillsIt)
 {
     start("");
     pump();
-    HWND sheet = open_sheet(550);
+    HWND sheet = open_sheet(sheet_joints);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(active_mdi_child(), sheet);
     EXPECT_EQ(joint_count, 0);
     key(VK_F3);
     ASSERT_EQ(joint_count, 1);
-    EXPECT_EQ(cell(550, 0, 0), "N1");
+    EXPECT_EQ(cell(sheet_joints, 0, 0), "N1");
     key(VK_TAB);
     enter("5");
     enter("7.5", VK_RETURN);
     EXPECT_DOUBLE_EQ(joint_data[0].x, 5);
     EXPECT_DOUBLE_EQ(joint_data[0].y, 7.5);
     ASSERT_EQ(joint_count, 2) << "Enter on the last row adds a line";
-    EXPECT_EQ(current_row(550), 1);
-    EXPECT_EQ(grid_desc_for_id(550)->cur_col, 0);
-    EXPECT_EQ(cell(550, 1, 0), "N2");
+    EXPECT_EQ(current_row(sheet_joints), 1);
+    EXPECT_EQ(grid_desc_for_id(sheet_joints)->cur_col, 0);
+    EXPECT_EQ(cell(sheet_joints, 1, 0), "N2");
     EXPECT_EQ(model_saved, 0);
 }
 
@@ -77,7 +77,7 @@ TEST_F(GridWindow, CharactersOfKeysWithoutTheirOwnCodeReachTheSheet)
     for (const char* typed : {"%", ".", ","}) {
         start("");
         pump();
-        HWND sheet = open_sheet(550);
+        HWND sheet = open_sheet(sheet_joints);
         ASSERT_NE(sheet, nullptr);
         SetFocus(sheet);
         type(typed);
@@ -99,7 +99,7 @@ TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
     start("");
     pump();
     // Joints: the labels come by themselves; Enter on the last row adds the next line.
-    open_sheet(550);
+    open_sheet(sheet_joints);
     key(VK_F3);
     const char* joints[4][2] = {{"0", "0"}, {"0", "12"}, {"20", "12"}, {"20", "0"}};
     for (int j = 0; j < 4; ++j) {
@@ -108,12 +108,12 @@ TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
         enter(joints[j][1], j < 3 ? VK_RETURN : VK_TAB);
     }
     ASSERT_EQ(joint_count, 4);
-    EXPECT_EQ(cell(550, 3, 0), "N4");
+    EXPECT_EQ(cell(sheet_joints, 3, 0), "N4");
     EXPECT_DOUBLE_EQ(joint_data[2].x, 20);
 
     // Members: joints by label, section properties, a pin typed at M1's J end, M2's I end
     // pinned through the code-cell dialog.
-    open_sheet(580);
+    open_sheet(sheet_members);
     key(VK_F3);
     for (int m = 0; m < 3; ++m) {
         if (m > 0)
@@ -143,10 +143,10 @@ TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
     EXPECT_EQ(+bm_data[1].releases, 0x30);
     EXPECT_EQ(+bm_data[1].i_joint, 2);
     EXPECT_EQ(+bm_data[1].j_joint, 3);
-    EXPECT_EQ(cell(580, 1, 8), "20");
+    EXPECT_EQ(cell(sheet_members, 1, 8), "20");
 
     // Boundary conditions: codes by name, then N4 fixed in every direction through the dialog.
-    open_sheet(570);
+    open_sheet(sheet_boundaries);
     key(VK_F3);
     enter("n1");
     enter("f");
@@ -162,13 +162,13 @@ TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
     }
     key(VK_TAB);
     ASSERT_EQ(boundary_count, 2);
-    EXPECT_EQ(cell(570, 0, 1), "Fixed");
-    EXPECT_EQ(cell(570, 0, 3), "Reaction");
+    EXPECT_EQ(cell(sheet_boundaries, 0, 1), "Fixed");
+    EXPECT_EQ(cell(sheet_boundaries, 0, 3), "Reaction");
     for (int col = 1; col <= 3; ++col)
-        EXPECT_EQ(cell(570, 1, col), "Reaction") << col;
+        EXPECT_EQ(cell(sheet_boundaries, 1, col), "Reaction") << col;
 
     // Loads: the choice lists take their first letter, the locations a percentage.
-    open_sheet(610);
+    open_sheet(sheet_joint_loads);
     key(VK_F3);
     enter("N2");
     enter("L");
@@ -179,7 +179,7 @@ TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
     EXPECT_EQ(all_node_loads[0].kind, 'L');
     EXPECT_DOUBLE_EQ(all_node_loads[0].value, 10);
 
-    open_sheet(620);
+    open_sheet(sheet_point_loads);
     key(VK_F3);
     enter("M2");
     enter("Y");
@@ -189,9 +189,9 @@ TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
     ASSERT_EQ(point_load_count, 1);
     EXPECT_EQ(all_point_loads[0].dir, 'Y');
     EXPECT_DOUBLE_EQ(all_point_loads[0].location, -50);
-    EXPECT_EQ(cell(620, 0, 3), "%50");
+    EXPECT_EQ(cell(sheet_point_loads, 0, 3), "%50");
 
-    open_sheet(635);
+    open_sheet(sheet_dist_loads);
     key(VK_F3);
     enter("m2");
     enter("Y");
@@ -237,7 +237,7 @@ using GridWindowOnPortal = SheetWindowTest;
 TEST_F(GridWindowOnPortal, ARefusedEntryKeepsTheCursorAndShowsTheError)
 {
     start_with_portal();
-    open_sheet(580);
+    open_sheet(sheet_members);
     key(VK_TAB);
     ModalScript script;
     script.value("DialogBox", 0);
@@ -249,7 +249,7 @@ TEST_F(GridWindowOnPortal, ARefusedEntryKeepsTheCursorAndShowsTheError)
     for (const auto& c : shown.controls)
         entry = entry || c.second == "The entry in question is: N9";
     EXPECT_TRUE(entry);
-    EXPECT_EQ(grid_desc_for_id(580)->cur_col, 1) << "the Tab was abandoned";
+    EXPECT_EQ(grid_desc_for_id(sheet_members)->cur_col, 1) << "the Tab was abandoned";
     EXPECT_EQ(+bm_data[0].i_joint, 1);
     EXPECT_EQ(pending_error, 0);
     EXPECT_EQ(commit_refused, 0);
@@ -268,7 +268,7 @@ TEST_F(GridWindowOnPortal, AfterARefusedEntryTheNextKeysReachTheCell)
         {"Down", [this](HWND) { key(VK_DOWN); }},
         {"a click into the next row's cell",
          [this](HWND sheet) {
-             const grid_desc* d = grid_desc_for_id(580);
+             const grid_desc* d = grid_desc_for_id(sheet_members);
              const int x = d->column_edge[1] + 5, y = d->cells_top + spreadrowht + spreadrowht / 2;
              send_mouse(sheet, WM_LBUTTONDOWN, x, y);
              send_mouse(sheet, WM_LBUTTONUP, x, y);
@@ -276,7 +276,7 @@ TEST_F(GridWindowOnPortal, AfterARefusedEntryTheNextKeysReachTheCell)
          }},
     };
     start_with_portal();
-    HWND sheet = open_sheet(580);
+    HWND sheet = open_sheet(sheet_members);
     key(VK_TAB);    // the I Joint column of M1
     for (const auto& r : rows) {
         ModalScript script;
@@ -284,9 +284,9 @@ TEST_F(GridWindowOnPortal, AfterARefusedEntryTheNextKeysReachTheCell)
         type("N9");
         r.leave(sheet);
         ASSERT_TRUE(script.ok()) << r.what << ": " << script.report();
-        ASSERT_EQ(current_row(580), 0) << r.what << ": the move was abandoned";
+        ASSERT_EQ(current_row(sheet_members), 0) << r.what << ": the move was abandoned";
         EXPECT_EQ(GetFocus(), sheet) << r.what;
-        EXPECT_EQ(grid_desc_for_id(580)->editor_open, 1) << r.what;
+        EXPECT_EQ(grid_desc_for_id(sheet_members)->editor_open, 1) << r.what;
         EXPECT_EQ(editor_text(sheet), "N1") << r.what << ": the editor shows the stored value";
         type("N3");
         EXPECT_EQ(editor_text(sheet), "N3") << r.what;
@@ -297,20 +297,20 @@ TEST_F(GridWindowOnPortal, AfterARefusedEntryTheNextKeysReachTheCell)
 TEST_F(GridWindowOnPortal, LeavingAnUnchangedEditorCommitsNothing)
 {
     start_with_portal();
-    open_sheet(570);
+    open_sheet(sheet_boundaries);
     model_saved = 1;
     const int undo_before = undo_count;
     key(VK_F2);    // the focus into the editor, its text untouched
     key(VK_TAB);
     EXPECT_EQ(model_saved, 1);
     EXPECT_EQ(undo_count, undo_before);
-    EXPECT_EQ(grid_desc_for_id(570)->cur_col, 1);
+    EXPECT_EQ(grid_desc_for_id(sheet_boundaries)->cur_col, 1);
 }
 
 TEST_F(GridWindowOnPortal, EscapeRestoresTheStoredTextThenClosesTheSheet)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
+    HWND sheet = open_sheet(sheet_joints);
     key(VK_TAB);
     type("99");
     EXPECT_EQ(editor_text(sheet), "99");
@@ -326,8 +326,8 @@ TEST_F(GridWindowOnPortal, EscapeRestoresTheStoredTextThenClosesTheSheet)
 TEST_F(GridWindowOnPortal, InsertRepeatAndDeleteMoveTheMarkedLines)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    grid_desc* d = grid_desc_for_id(550);
+    HWND sheet = open_sheet(sheet_joints);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     // Lines 2 to 4 (rows 1 to 3) marked by dragging in the row-number column.
     const int h = spreadrowht, t = d->cells_top;
     send_mouse(sheet, WM_LBUTTONDOWN, 20, t + h + h / 2);
@@ -359,8 +359,8 @@ TEST_F(GridWindowOnPortal, InsertRepeatAndDeleteMoveTheMarkedLines)
 TEST_F(GridWindowOnPortal, DeletingTheOnlyMarkedLineClearsTheMarking)
 {
     start_with_portal();
-    HWND sheet = open_sheet(620);
-    grid_desc* d = grid_desc_for_id(620);
+    HWND sheet = open_sheet(sheet_point_loads);
+    grid_desc* d = grid_desc_for_id(sheet_point_loads);
     send_mouse(sheet, WM_LBUTTONDOWN, 20, d->cells_top + spreadrowht / 2);
     pump();
     send_mouse(sheet, WM_LBUTTONUP, 20, d->cells_top + spreadrowht / 2);
@@ -375,7 +375,7 @@ TEST_F(GridWindowOnPortal, DeletingTheOnlyMarkedLineClearsTheMarking)
 TEST_F(GridWindowOnPortal, AFullJointTableRefusesAnotherLine)
 {
     start_with_portal();
-    open_sheet(550);
+    open_sheet(sheet_joints);
     while (joint_count < max_joints)
         key(VK_F3);
     ModalScript script;
@@ -393,7 +393,7 @@ TEST_F(GridWindowOnPortal, AFullJointTableRefusesAnotherLine)
 TEST_F(GridWindowOnPortal, UndoAndRedoOfATypedValueAndOfALine)
 {
     start_with_portal();
-    open_sheet(550);
+    open_sheet(sheet_joints);
     key(VK_TAB);
     enter("7", VK_DOWN);
     ASSERT_DOUBLE_EQ(joint_data[0].x, 7);
@@ -412,34 +412,34 @@ TEST_F(GridWindowOnPortal, UndoAndRedoOfATypedValueAndOfALine)
 TEST_F(GridWindowOnPortal, EnterAtTheEndOfARowGoesToTheNextRowsFirstColumn)
 {
     start_with_portal();
-    open_sheet(580);
-    grid_desc* d = grid_desc_for_id(580);
+    open_sheet(sheet_members);
+    grid_desc* d = grid_desc_for_id(sheet_members);
     for (int k = 0; k < 7; ++k)
         key(VK_TAB);
     EXPECT_EQ(d->cur_col, 7);
     key(VK_TAB);   // the computed length is passed over
     EXPECT_EQ(d->cur_col, 0);
-    EXPECT_EQ(current_row(580), 1);
+    EXPECT_EQ(current_row(sheet_members), 1);
     key(VK_LEFT);
     EXPECT_EQ(d->cur_col, 7);
-    EXPECT_EQ(current_row(580), 0);
+    EXPECT_EQ(current_row(sheet_members), 0);
     key(VK_END);
-    EXPECT_EQ(current_row(580), 2);
+    EXPECT_EQ(current_row(sheet_members), 2);
     key(VK_HOME);
-    EXPECT_EQ(current_row(580), 0);
+    EXPECT_EQ(current_row(sheet_members), 0);
 }
 
 TEST_F(GridWindowOnPortal, ClickingACellMovesTheCursorAndTheLengthColumnIsNotClickable)
 {
     start_with_portal();
-    HWND sheet = open_sheet(580);
-    grid_desc* d = grid_desc_for_id(580);
+    HWND sheet = open_sheet(sheet_members);
+    grid_desc* d = grid_desc_for_id(sheet_members);
     const int y = d->cells_top + spreadrowht + spreadrowht / 2;
     send_mouse(sheet, WM_LBUTTONDOWN, (d->column_edge[3] + d->column_edge[4]) / 2, y);
     send_mouse(sheet, WM_LBUTTONUP, (d->column_edge[3] + d->column_edge[4]) / 2, y);
     pump();
     EXPECT_EQ(d->cur_col, 3);
-    EXPECT_EQ(current_row(580), 1);
+    EXPECT_EQ(current_row(sheet_members), 1);
     send_mouse(sheet, WM_LBUTTONDOWN, (d->column_edge[8] + d->column_edge[9]) / 2, y);
     send_mouse(sheet, WM_LBUTTONUP, (d->column_edge[8] + d->column_edge[9]) / 2, y);
     pump();
@@ -451,8 +451,8 @@ TEST_F(GridWindowOnPortal, ClickingACellMovesTheCursorAndTheLengthColumnIsNotCli
 TEST_F(GridWindowOnPortal, ACommittedCellShowsItsNewValueOnceTheEditorLeavesIt)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    grid_desc* d = grid_desc_for_id(550);
+    HWND sheet = open_sheet(sheet_joints);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     const int h = spreadrowht;
     key(VK_TAB);    // the first joint's X
     struct Case {
@@ -463,7 +463,7 @@ TEST_F(GridWindowOnPortal, ACommittedCellShowsItsNewValueOnceTheEditorLeavesIt)
     const Case cases[] = {{"1", VK_DOWN, "Down"}, {"2", VK_TAB, "Tab"},   {"3", VK_UP, "Up"},
                           {"4", VK_DOWN, "Down"}, {"5", 0, "a click"},    {"6", VK_RETURN, "Enter"}};
     for (const Case& c : cases) {
-        const int row = current_row(550), col = d->cur_col;
+        const int row = current_row(sheet_joints), col = d->cur_col;
         type(c.text);
         if (c.leave) {
             key(c.leave);
@@ -473,8 +473,8 @@ TEST_F(GridWindowOnPortal, ACommittedCellShowsItsNewValueOnceTheEditorLeavesIt)
             send_mouse(sheet, WM_LBUTTONUP, x, y);
             pump();
         }
-        ASSERT_EQ(cell(550, row, col), c.text) << "left by " << c.how;
-        ASSERT_FALSE(row == current_row(550) && col == d->cur_col) << "left by " << c.how;
+        ASSERT_EQ(cell(sheet_joints, row, col), c.text) << "left by " << c.how;
+        ASSERT_FALSE(row == current_row(sheet_joints) && col == d->cur_col) << "left by " << c.how;
         RECT outer{};
         GetWindowRect(sheet, &outer);
         POINT origin{0, 0};
@@ -493,8 +493,8 @@ TEST_F(GridWindowOnPortal, ACommittedCellShowsItsNewValueOnceTheEditorLeavesIt)
 TEST_F(GridWindowOnPortal, ABlockDraggedOverCellsEndsAtTheReleasedCorner)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    grid_desc* d = grid_desc_for_id(550);
+    HWND sheet = open_sheet(sheet_joints);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     auto mid_x = [d](int c) { return (d->column_edge[c] + d->column_edge[c + 1]) / 2; };
     auto mid_y = [d](int r) { return d->cells_top + r * spreadrowht + spreadrowht / 2; };
     send_mouse(sheet, WM_LBUTTONDOWN, mid_x(1), mid_y(0));
@@ -508,13 +508,13 @@ TEST_F(GridWindowOnPortal, ABlockDraggedOverCellsEndsAtTheReleasedCorner)
     EXPECT_EQ(d->block_end_row, 2);
     EXPECT_EQ(d->block_end_col, 2);
     EXPECT_EQ(d->cur_col, 2);
-    EXPECT_EQ(current_row(550), 2);
+    EXPECT_EQ(current_row(sheet_joints), 2);
 }
 
 TEST_F(GridWindowOnPortal, HeadingsFollowTheUnits)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
+    HWND sheet = open_sheet(sheet_joints);
     HWND header = GetDlgItem(sheet, grid_header_id);
     auto heading = [header](int i) {
         char text[60] = "";
@@ -539,7 +539,7 @@ TEST_F(GridWindowOnPortal, HeadingsFollowTheUnits)
 TEST_F(GridWindowOnPortal, ARefusedEntryStopsSaveAndKeepsTheTypedText)
 {
     const std::string path = start_with_portal();
-    HWND sheet = open_sheet(580);
+    HWND sheet = open_sheet(sheet_members);
     key(VK_TAB);
     key(VK_TAB);
     key(VK_TAB);
@@ -560,7 +560,7 @@ TEST_F(GridWindowOnPortal, ARefusedEntryStopsSaveAndKeepsTheTypedText)
 TEST_F(GridWindowOnPortal, ATypedEntryIsSavedByCtrlS)
 {
     const std::string path = start_with_portal();
-    open_sheet(580);
+    open_sheet(sheet_members);
     key(VK_TAB);
     key(VK_TAB);
     key(VK_TAB);
@@ -574,25 +574,25 @@ TEST_F(GridWindowOnPortal, ATypedEntryIsSavedByCtrlS)
 TEST_F(GridWindowOnPortal, DraggedColumnWidthsComeBackAfterARestart)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
+    HWND sheet = open_sheet(sheet_joints);
     HWND header = GetDlgItem(sheet, grid_header_id);
     HDITEM item{};
     item.mask = HDI_WIDTH;
     item.cxy = 3;   // narrower than the narrowest column
     SendMessage(header, HDM_SETITEM, 1, LPARAM(&item));
     pump();
-    EXPECT_EQ(grid_desc_for_id(550)->column_width[1], 10);
+    EXPECT_EQ(grid_desc_for_id(sheet_joints)->column_width[1], 10);
     item.cxy = 140;
     SendMessage(header, HDM_SETITEM, 2, LPARAM(&item));
     pump();
-    const grid_desc* d = grid_desc_for_id(550);
+    const grid_desc* d = grid_desc_for_id(sheet_joints);
     EXPECT_EQ(d->column_width[2], 140);
     EXPECT_EQ(d->column_edge[3], d->column_edge[2] + 140);
     stop();
     start("");
     pump();
-    EXPECT_EQ(grid_desc_for_id(550)->column_width[2], 140);
-    EXPECT_EQ(grid_desc_for_id(550)->column_width[1], 20) << "the file keeps widths of 20 and more";
+    EXPECT_EQ(grid_desc_for_id(sheet_joints)->column_width[2], 140);
+    EXPECT_EQ(grid_desc_for_id(sheet_joints)->column_width[1], 20) << "the file keeps widths of 20 and more";
 }
 
 } // namespace
@@ -606,8 +606,8 @@ using GridWindowLayout = SheetWindowTest;
 TEST_F(GridWindowLayout, ColumnsScrollSidewaysByWholeColumnsAndComeBack)
 {
     start_with_portal();
-    HWND sheet = open_sheet(580);
-    grid_desc* d = grid_desc_for_id(580);
+    HWND sheet = open_sheet(sheet_members);
+    grid_desc* d = grid_desc_for_id(sheet_members);
     RECT outer{};
     GetWindowRect(sheet, &outer);
     POINT corner{outer.left, outer.top};
@@ -633,8 +633,8 @@ TEST_F(GridWindowLayout, ColumnsScrollSidewaysByWholeColumnsAndComeBack)
 TEST_F(GridWindowLayout, AScrollBarAppearsWhenTheRowsPassThePage)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    grid_desc* d = grid_desc_for_id(550);
+    HWND sheet = open_sheet(sheet_joints);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     EXPECT_EQ(d->vscroll_on, 0);
     EXPECT_EQ(GetDlgItem(sheet, grid_vscroll_id), nullptr);
     while (joint_count <= d->page_rows)
@@ -644,7 +644,7 @@ TEST_F(GridWindowLayout, AScrollBarAppearsWhenTheRowsPassThePage)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(d->vscroll_x, d->column_edge[d->column_count] + 1);
     key(VK_END);
-    EXPECT_EQ(current_row(550), joint_count - 1);
+    EXPECT_EQ(current_row(sheet_joints), joint_count - 1);
     EXPECT_EQ(d->top_row, joint_count - d->page_rows);
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), d->top_row);
 }
@@ -653,7 +653,7 @@ TEST_F(GridWindowLayout, AScrollBarAppearsWhenTheRowsPassThePage)
 TEST_F(GridWindowLayout, TheWindowIsNoTallerThanItsRowsNeed)
 {
     start_with_portal();
-    open_grid_window(580, 10, 10, 600, 500);
+    open_grid_window(sheet_members, 10, 10, 600, 500);
     pump();
     HWND sheet = active_mdi_child();
     RECT outer{}, client{};
@@ -666,15 +666,15 @@ TEST_F(GridWindowLayout, TheWindowIsNoTallerThanItsRowsNeed)
 TEST_F(GridWindowLayout, ClickingAHeadingMarksTheWholeColumn)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    grid_desc* d = grid_desc_for_id(550);
+    HWND sheet = open_sheet(sheet_joints);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     NMHEADER nm{};
     nm.hdr = NMHDR{GetDlgItem(sheet, grid_header_id), UINT_PTR(grid_header_id), HDN_ITEMCLICK};
     nm.iItem = 2;
     SendMessage(sheet, WM_NOTIFY, grid_header_id, LPARAM(&nm));
     pump();
     EXPECT_EQ(d->cur_col, 2);
-    EXPECT_EQ(current_row(550), 0);
+    EXPECT_EQ(current_row(sheet_joints), 0);
     EXPECT_EQ(d->block_start_row, 0);
     EXPECT_EQ(d->block_end_row, joint_count - 1);
     EXPECT_EQ(d->block_start_col, 2);
@@ -692,17 +692,17 @@ using GridWindowMore = SheetWindowTest;
 TEST_F(GridWindowMore, AStoredValueRefreshesTheOtherSheets)
 {
     start_with_portal();
-    HWND members = open_sheet(580);
+    HWND members = open_sheet(sheet_members);
     model_changed_spy::count = 0;
     model_changed_spy::original =
         reinterpret_cast<WNDPROC>(SetWindowLongPtr(members, GWL_WNDPROC, LONG_PTR(model_changed_spy::proc)));
-    open_sheet(550);
+    open_sheet(sheet_joints);
     key(VK_TAB);
     enter("5", VK_DOWN);
     EXPECT_DOUBLE_EQ(joint_data[0].x, 5);
-    EXPECT_EQ(current_row(550), 1);
+    EXPECT_EQ(current_row(sheet_joints), 1);
     EXPECT_EQ(model_changed_spy::count, 1);
-    EXPECT_EQ(cell(580, 0, 8), "13");
+    EXPECT_EQ(cell(sheet_members, 0, 8), "13");
     refresh = 0;
     key(VK_UP);
     enter("6", VK_DOWN);
@@ -714,7 +714,7 @@ TEST_F(GridWindowMore, AStoredValueRefreshesTheOtherSheets)
 TEST_F(GridWindowMore, ThePromptFollowsTheColumn)
 {
     start_with_portal();
-    open_sheet(610);
+    open_sheet(sheet_joint_loads);
     key(VK_TAB);
     key(VK_TAB);
     key(VK_TAB);
@@ -725,7 +725,7 @@ TEST_F(GridWindowMore, ThePromptFollowsTheColumn)
 TEST_F(GridWindowMore, ThePopupMenuRunsTheChosenCommand)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
+    HWND sheet = open_sheet(sheet_joints);
     ModalScript script;
     script.value("PopupMenu", cmd_insert_line);
     SendMessage(sheet, WM_CONTEXTMENU, WPARAM(sheet), MAKELPARAM(100, 100));
@@ -741,10 +741,10 @@ TEST_F(GridWindowMore, ThePopupMenuRunsTheChosenCommand)
 TEST_F(GridWindowMore, HoldingTheMouseAboveTheHeaderScrollsUpToTheFirstRow)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
+    HWND sheet = open_sheet(sheet_joints);
     while (joint_count < 45)
         key(VK_F3);
-    grid_desc* d = grid_desc_for_id(550);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     key(VK_END);
     ASSERT_GT(d->top_row, 0);
     const int x = (d->column_edge[1] + d->column_edge[2]) / 2;
@@ -759,14 +759,14 @@ TEST_F(GridWindowMore, HoldingTheMouseAboveTheHeaderScrollsUpToTheFirstRow)
     send_mouse(sheet, WM_LBUTTONUP, x, d->cells_top - 3 * spreadrowht);
     pump();
     EXPECT_EQ(d->block_end_row, 0) << "the block follows the mouse to the first row";
-    EXPECT_EQ(current_row(550), 0);
+    EXPECT_EQ(current_row(sheet_joints), 0);
 }
 
 TEST_F(GridWindowMore, APaintedSheetShowsItsRowsMarksAndBlock)
 {
     start_with_portal();
-    HWND sheet = open_sheet(580);
-    grid_desc* d = grid_desc_for_id(580);
+    HWND sheet = open_sheet(sheet_members);
+    grid_desc* d = grid_desc_for_id(sheet_members);
     d->marked_start = d->marked_end = 2;
     d->block_start_row = d->block_end_row = 1;
     d->block_start_col = d->block_end_col = 3;
@@ -804,8 +804,8 @@ using GridWindowLines = SheetWindowTest;
 TEST_F(GridWindowLines, MarkAllUnmarkAndDeleteMarkedLines)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    grid_desc* d = grid_desc_for_id(550);
+    HWND sheet = open_sheet(sheet_joints);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     SendMessage(sheet, WM_COMMAND, cmd_mark_all_lines, 0);
     pump();
     EXPECT_EQ(d->marked_start, 0);
@@ -817,9 +817,9 @@ TEST_F(GridWindowLines, MarkAllUnmarkAndDeleteMarkedLines)
     d->marked_end = 2;
     key('D', MK_CONTROL);
     EXPECT_EQ(joint_count, 2);
-    EXPECT_EQ(cell(550, 1, 0), "N2");
+    EXPECT_EQ(cell(sheet_joints, 1, 0), "N2");
     EXPECT_EQ(d->marked_start, -1);
-    EXPECT_EQ(current_row(550), 0);
+    EXPECT_EQ(current_row(sheet_joints), 0);
     key('Z', MK_CONTROL);
     EXPECT_EQ(joint_count, 4) << "one undo step for the whole deletion";
 }
@@ -847,8 +847,8 @@ TEST_F(GridWindowLines, CtrlKeysInTheEditorRunTheSheetsCommands)
         {'D', nullptr, 0, false},
     };
     start_with_portal();
-    HWND sheet = open_sheet(550);
-    grid_desc* d = grid_desc_for_id(550);
+    HWND sheet = open_sheet(sheet_joints);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     for (const ctrl_case& c : cases) {
         SCOPED_TRACE(std::string(1, char(c.letter)));
         SendMessage(sheet, WM_COMMAND, cmd_mark_all_lines, 0);
@@ -879,7 +879,7 @@ TEST_F(GridWindowLines, CtrlKeysInTheEditorRunTheSheetsCommands)
 TEST_F(GridWindowLines, StoreEntryWithTheFocusInTheEditorShowsARefusalOnce)
 {
     start_with_portal();
-    HWND sheet = open_sheet(580);
+    HWND sheet = open_sheet(sheet_members);
     key(VK_TAB);
     key(VK_TAB);
     key(VK_TAB);
@@ -904,10 +904,10 @@ namespace {
 TEST_F(GridWindowLayout, PageKeysAndTheWheelMoveByTheirRules)
 {
     start_with_portal();
-    HWND sheet = open_sheet(550);
+    HWND sheet = open_sheet(sheet_joints);
     while (joint_count < 45)
         key(VK_F3);
-    grid_desc* d = grid_desc_for_id(550);
+    grid_desc* d = grid_desc_for_id(sheet_joints);
     key(VK_HOME);
     const int page = d->page_rows;
     ASSERT_GT(page, 2);
@@ -923,10 +923,10 @@ TEST_F(GridWindowLayout, PageKeysAndTheWheelMoveByTheirRules)
     key(VK_HOME);
     send_wheel(sheet, -WHEEL_DELTA, 100, 100);
     pump();
-    EXPECT_EQ(current_row(550), 1);
+    EXPECT_EQ(current_row(sheet_joints), 1);
     send_wheel(sheet, WHEEL_DELTA, 100, 100);
     pump();
-    EXPECT_EQ(current_row(550), 0);
+    EXPECT_EQ(current_row(sheet_joints), 0);
 }
 
 } // namespace

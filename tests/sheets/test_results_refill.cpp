@@ -9,6 +9,7 @@
 #include "engine/solve.h"
 #include "model/records.h"
 #include "model/results.h"
+#include "model/sheet_ids.h"
 #include "model/units.h"
 #include "tests/sheets/browser_solve.h"
 #include "tests/sheets/sheet_model_fixture.h"
@@ -57,8 +58,8 @@ struct refill_case {
 void sort_member_browsers()
 {
     // By member, last first: the blocks leave member order.
-    bm_res_sort(760, 1, 0, 3);
-    bm_res_sort(780, 1, 0, 3);
+    bm_res_sort(browser_member_forces, 1, 0, 3);
+    bm_res_sort(browser_member_deflections, 1, 0, 3);
 }
 
 void change_units()
@@ -161,15 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         refill_case{"SortedBlocks", {sort_member_browsers, [] {}}},
         refill_case{"SortedListedBlocks", {sort_member_browsers, [] {}}, true},
-        refill_case{"ForceBlocksSortedOnly", {[] { bm_res_sort(760, 1, 0, 3); }}, true},
-        refill_case{"DispBlocksSortedOnly", {[] { bm_res_sort(780, 1, 0, 3); }}, true},
+        refill_case{"ForceBlocksSortedOnly", {[] { bm_res_sort(browser_member_forces, 1, 0, 3); }}, true},
+        refill_case{"DispBlocksSortedOnly", {[] { bm_res_sort(browser_member_deflections, 1, 0, 3); }}, true},
         refill_case{"ExcludedAfterFirstRow",
-                    {[] { exclude_after(760, 0), exclude_after(780, 0); }}},
+                    {[] { exclude_after(browser_member_forces, 0), exclude_after(browser_member_deflections, 0); }}},
         refill_case{"ExcludedAndUnexcluded",
-                    {[] { exclude_after(760, 0), exclude_after(780, 0); },
+                    {[] { exclude_after(browser_member_forces, 0), exclude_after(browser_member_deflections, 0); },
                      [] {
-                         exclude_after(760, 0), exclude_after(780, 0);
-                         unexclude(760), unexclude(780);
+                         exclude_after(browser_member_forces, 0), exclude_after(browser_member_deflections, 0);
+                         unexclude(browser_member_forces), unexclude(browser_member_deflections);
                      }}},
         refill_case{"MembersInactiveAndActiveAgain",
                     {[] { set_active(0, false), set_active(2, false); },

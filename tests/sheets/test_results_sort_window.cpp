@@ -4,6 +4,7 @@
 
 #include "engine/solve.h"
 #include "model/results.h"
+#include "model/sheet_ids.h"
 #include "model/undo.h"
 #include "shell/mdi.h"
 #include "sheets/browser_desc.h"
@@ -22,9 +23,9 @@ TEST_F(BrowserSort, RefusalOkAndCancel)
     solve_model();
     ASSERT_EQ(pending_error, 0);
     results_present = 1;
-    open_browser_window(710, -1, -1, -1, -1);
+    open_browser_window(browser_deflections, -1, -1, -1, -1);
     pump();
-    browser_desc* d = browser_desc_for_id(710);
+    browser_desc* d = browser_desc_for_id(browser_deflections);
     HWND browser = FindWindowEx(mdi_client_hwnd, nullptr, "Browser Window", d->window_title);
     ASSERT_NE(browser, nullptr);
     const double dx[4] = {1, 4, 2, 3};
@@ -32,7 +33,7 @@ TEST_F(BrowserSort, RefusalOkAndCancel)
         deflect_results[j].dx = dx[j];
     const auto first_label = [] {
         char text[browser_text_size];
-        browser_cell_text(710, 0, 0, text);
+        browser_cell_text(browser_deflections, 0, 0, text);
         return std::string(text);
     };
 

@@ -5,6 +5,7 @@
 
 #include "model/edit.h"
 #include "model/records.h"
+#include "model/sheet_ids.h"
 #include "model/sort.h"
 #include "sheets/block_dialogs.h"
 
@@ -42,10 +43,10 @@ struct sort_case {
 TEST_F(SheetSort, SortOrdersEachSheetByTheCurrentColumnInBothDirections)
 {
     const sort_case cases[] = {
-        {550, 0, sort_high_to_low_button, "N4", "N1"}, {550, 0, sort_low_to_high_button, "N1", "N4"},
-        {550, 1, sort_high_to_low_button, "20", "0"},  {550, 2, sort_low_to_high_button, "0", "12"},
-        {580, 0, sort_high_to_low_button, "M3", "M1"}, {580, 1, sort_low_to_high_button, "N1", "N3"},
-        {580, 2, sort_high_to_low_button, "N4", "N2"},
+        {sheet_joints, 0, sort_high_to_low_button, "N4", "N1"}, {sheet_joints, 0, sort_low_to_high_button, "N1", "N4"},
+        {sheet_joints, 1, sort_high_to_low_button, "20", "0"},  {sheet_joints, 2, sort_low_to_high_button, "0", "12"},
+        {sheet_members, 0, sort_high_to_low_button, "M3", "M1"}, {sheet_members, 1, sort_low_to_high_button, "N1", "N3"},
+        {sheet_members, 2, sort_high_to_low_button, "N4", "N2"},
     };
     for (const sort_case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sheet) + " column " + std::to_string(c.col) +

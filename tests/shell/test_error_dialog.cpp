@@ -6,6 +6,7 @@
 #include "resources/string_table.h"
 #include "shell/error_dialog.h"
 #include "model/preferences.h"
+#include "model/sheet_ids.h"
 
 #include <cstring>
 
@@ -225,7 +226,7 @@ protected:
     {
         start("");
         pump();
-        open_grid_window(550, -1, -1, -1, -1);
+        open_grid_window(sheet_joints, -1, -1, -1, -1);
         sheet = active_mdi_child();
         ASSERT_NE(sheet, nullptr);
         const int value = 3;

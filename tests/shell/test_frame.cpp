@@ -46,8 +46,8 @@ TEST_F(Frame, MenuBarHoldsTheTwelveEntries)
     EXPECT_EQ(GetMenuItemID(bar, 8), 196u);
     EXPECT_TRUE(GetMenuState(bar, menu_pos_results, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(bar, 4204, MF_BYCOMMAND) & MF_CHECKED);
-    EXPECT_TRUE(GetMenuState(bar, 720, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_TRUE(GetMenuState(bar, 780, MF_BYCOMMAND) & MF_GRAYED) << "inside the Members submenu";
+    EXPECT_TRUE(GetMenuState(bar, browser_reactions, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(bar, browser_member_deflections, MF_BYCOMMAND) & MF_GRAYED) << "inside the Members submenu";
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(menu_text(file, 0), "&New\tCtrl-N");
     EXPECT_EQ(GetMenuItemID(file, GetMenuItemCount(file) - 1), 108u);
@@ -100,7 +100,7 @@ TEST_F(Frame, ChildCommandsAreForwardedToTheActiveChild)
 
     command_spy::commands.clear();
     SendMessage(frame_hwnd, WM_COMMAND, 190, 0);
-    SendMessage(frame_hwnd, WM_COMMAND, 550, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, sheet_joints, 0);
     EXPECT_TRUE(command_spy::commands.empty()) << "frame commands stay at the frame";
 }
 
@@ -120,7 +120,7 @@ TEST_F(Frame, CloseDestroysOnlyTheActiveWindow)
 {
     start("");
     pump();
-    SendMessage(frame_hwnd, WM_COMMAND, 550, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, sheet_joints, 0);
     ASSERT_EQ(mdi_children().size(), 2u);
     SendMessage(frame_hwnd, WM_COMMAND, 102, 0);
     const auto left = mdi_children();
@@ -252,7 +252,7 @@ TEST_F(Frame, ContextToolbarFollowsTheActiveChild)
     EXPECT_TRUE(SendMessage(context_toolbar_hwnd, TB_ISBUTTONCHECKED, 5618, 0) ||
                 pGP == nullptr);
 
-    SendMessage(frame_hwnd, WM_COMMAND, 550, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, sheet_joints, 0);
     EXPECT_EQ(context_toolbar_kind, toolbar_sheet);
     EXPECT_EQ(SendMessage(context_toolbar_hwnd, TB_BUTTONCOUNT, 0, 0), sheet_toolbar_count);
 
@@ -336,7 +336,7 @@ TEST_F(Frame, AllocationFailureReportsAndShutsDownInOrder)
                 std::fprintf(stderr, "[%s] %s\n", shown.caption.c_str(), shown.text.c_str());
                 return IDOK;
             });
-            open_grid_window(550, -1, -1, -1, -1);
+            open_grid_window(sheet_joints, -1, -1, -1, -1);
             model_saved = 0;
             alloc_failure("joint_data");
         },
@@ -470,10 +470,10 @@ TEST_F(Frame, BrowserToolbarsAndTheDetailReportButton)
 {
     start_with_portal();
     results_present = 1;
-    open_browser_window(720, -1, -1, -1, -1);
+    open_browser_window(browser_reactions, -1, -1, -1, -1);
     EXPECT_EQ(context_toolbar_kind, toolbar_joint_browser);
     EXPECT_EQ(GetDlgItem(context_toolbar_hwnd, 203), nullptr);
-    open_browser_window(760, -1, -1, -1, -1);
+    open_browser_window(browser_member_forces, -1, -1, -1, -1);
     ASSERT_EQ(context_toolbar_kind, toolbar_member_browser);
     HWND detail_button = GetDlgItem(context_toolbar_hwnd, 203);
     ASSERT_NE(detail_button, nullptr);
@@ -509,7 +509,7 @@ TEST_F(Frame, TheHandCursorBelongsToTheBitmapButtonsAlone)
         pump();
         return IsWindow(button) ? window_widget(button)->cursor().shape() : Qt::BlankCursor;
     };
-    open_browser_window(760, -1, -1, -1, -1);
+    open_browser_window(browser_member_forces, -1, -1, -1, -1);
     HWND report = GetDlgItem(context_toolbar_hwnd, 203);
     ASSERT_TRUE(report);
     EXPECT_EQ(shape_under_mouse(report), hand);

@@ -7,6 +7,7 @@
 #include "sheets/browser_desc.h"
 #include "sheets/grid_desc.h"
 #include "shell/solve_dialog.h"
+#include "model/sheet_ids.h"
 
 #include <algorithm>
 
@@ -24,11 +25,11 @@ TEST_F(Mdi, SheetsNeedTheirPrerequisites)
         const char* text;
     };
     const refusal refusals[] = {
-        {580, "No joints are defined, can't open Members spreadsheet!"},
-        {610, "No joints are defined, can't open Joint Loads spreadsheet!"},
-        {570, "No joints are defined, can't open Boundary Conditions spreadsheet!"},
-        {620, "No members are defined, can't open Member Point Loads spreadsheet!"},
-        {635, "No members are defined, can't open a Member Distributed Loads spreadsheet!"},
+        {sheet_members, "No joints are defined, can't open Members spreadsheet!"},
+        {sheet_joint_loads, "No joints are defined, can't open Joint Loads spreadsheet!"},
+        {sheet_boundaries, "No joints are defined, can't open Boundary Conditions spreadsheet!"},
+        {sheet_point_loads, "No members are defined, can't open Member Point Loads spreadsheet!"},
+        {sheet_dist_loads, "No members are defined, can't open a Member Distributed Loads spreadsheet!"},
     };
     for (const refusal& r : refusals) {
         ModalScript script;
@@ -47,8 +48,8 @@ TEST_F(Mdi, AnOpenSheetIsBroughtBackNotOpenedTwice)
 {
     start("");
     pump();
-    open_grid_window(550, -1, -1, -1, -1);
-    open_grid_window(550, -1, -1, -1, -1);
+    open_grid_window(sheet_joints, -1, -1, -1, -1);
+    open_grid_window(sheet_joints, -1, -1, -1, -1);
     int sheets = 0;
     for (HWND child : mdi_children())
         sheets += class_of(child) == "Grid Window";
@@ -56,14 +57,14 @@ TEST_F(Mdi, AnOpenSheetIsBroughtBackNotOpenedTwice)
     HWND active = active_mdi_child();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(class_of(active), "Grid Window");
-    EXPECT_EQ(GetWindowLongPtr(active, GWL_USERDATA), 550);
+    EXPECT_EQ(GetWindowLongPtr(active, GWL_USERDATA), sheet_joints);
 }
 
 TEST_F(Mdi, SelectSpreadsheetsClosesUncheckedAndOpensChecked)
 {
     start_with_portal();
     ASSERT_GT(joint_count, 0);
-    open_grid_window(550, -1, -1, -1, -1);
+    open_grid_window(sheet_joints, -1, -1, -1, -1);
     ModalScript script;
     script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
         EXPECT_EQ(shown.caption, "Select Spreadsheets");
@@ -76,10 +77,10 @@ TEST_F(Mdi, SelectSpreadsheetsClosesUncheckedAndOpensChecked)
         GetClientRect(shown.hwnd, &client);
         EXPECT_EQ(client.bottom, 170);
         EXPECT_GE(client.right, 220) << "the boxes are 200 wide at x = 10";
-        EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 550), BST_CHECKED);
-        EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, 580), 0u);
-        CheckDlgButton(shown.hwnd, 550, 0);
-        CheckDlgButton(shown.hwnd, 580, BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, sheet_joints), BST_CHECKED);
+        EXPECT_EQ(IsDlgButtonChecked(shown.hwnd, sheet_members), 0u);
+        CheckDlgButton(shown.hwnd, sheet_joints, 0);
+        CheckDlgButton(shown.hwnd, sheet_members, BST_CHECKED);
         SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
         return MODAL_KEEP_OPEN;
     });
@@ -105,7 +106,7 @@ TEST_F(Mdi, SelectResultsWithoutResultsHasItsBoxesDisabled)
         GetClientRect(shown.hwnd, &client);
         EXPECT_EQ(dialog.top, frame.top + 100);
         EXPECT_EQ(client.bottom, 130);
-        for (int id : {720, 710, 760, 780})
+        for (int id : {browser_reactions, browser_deflections, browser_member_forces, browser_member_deflections})
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(shown.hwnd, id))) << id;
         SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
         return MODAL_KEEP_OPEN;
@@ -121,7 +122,7 @@ TEST_F(Mdi, OriginalTilingAndSingleViewLeaveOneViewFillingTheClient)
     start("");
     pump();
     for (int command : {234, 253}) {
-        open_grid_window(550, -1, -1, -1, -1);
+        open_grid_window(sheet_joints, -1, -1, -1, -1);
         SendMessage(frame_hwnd, WM_COMMAND, 180, 0);
         SendMessage(frame_hwnd, WM_COMMAND, WPARAM(command), 0);
         const auto children = mdi_children();
@@ -139,7 +140,7 @@ TEST_F(Mdi, CloseAllAndTheArrangements)
 {
     start("");
     pump();
-    open_grid_window(550, -1, -1, -1, -1);
+    open_grid_window(sheet_joints, -1, -1, -1, -1);
     SendMessage(frame_hwnd, WM_COMMAND, 180, 0);
     for (int command : {231, 232, 233, 230})
         SendMessage(frame_hwnd, WM_COMMAND, WPARAM(command), 0);
@@ -175,7 +176,7 @@ TEST_F(Mdi, RefreshReachesEveryChildOrAllButTheActiveOne)
 {
     start("");
     pump();
-    open_grid_window(550, -1, -1, -1, -1);
+    open_grid_window(sheet_joints, -1, -1, -1, -1);
     for (HWND child : mdi_children())
         refresh_spy::attach(child);
     refresh_all_windows(0);
@@ -233,7 +234,7 @@ TEST_F(Mdi, WindowMenuListsTheChildrenAndActivatesThem)
 {
     start("");
     pump();
-    open_grid_window(550, -1, -1, -1, -1);
+    open_grid_window(sheet_joints, -1, -1, -1, -1);
     HMENU window_menu = GetSubMenu(GetMenu(frame_hwnd), menu_pos_window);
     const int count = GetMenuItemCount(window_menu);
     std::vector<UINT> child_ids;
@@ -261,11 +262,11 @@ TEST_F(Mdi, ClearingResultsClosesTheBrowsersThatTheNextSolveReopens)
 {
     start_with_portal();
     EXPECT_EQ(reopen_browser_count, 1);
-    EXPECT_EQ(reopen_browser_list[0], 720) << "a file read leaves the reactions browser to reopen";
+    EXPECT_EQ(reopen_browser_list[0], browser_reactions) << "a file read leaves the reactions browser to reopen";
     results_present = 1;
     set_results_commands(1);
-    open_browser_window(720, -1, -1, -1, -1);
-    open_browser_window(780, -1, -1, -1, -1);
+    open_browser_window(browser_reactions, -1, -1, -1, -1);
+    open_browser_window(browser_member_deflections, -1, -1, -1, -1);
     ASSERT_EQ(mdi_children().size(), 3u);
     ModalScript script;
     script.value("DialogBox", 1); // Yes to the clear-results warning
@@ -275,7 +276,7 @@ TEST_F(Mdi, ClearingResultsClosesTheBrowsersThatTheNextSolveReopens)
     ASSERT_EQ(mdi_children().size(), 1u);
     ASSERT_EQ(reopen_browser_count, 2);
     EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), menu_pos_results, MF_BYPOSITION) & MF_GRAYED);
-    EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), 760, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), browser_member_forces, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
 
     results_present = 1;
@@ -309,7 +310,7 @@ TEST_F(Mdi, CtrlAltLettersOpenBrowsersWithResultsAndGlobalOnlyWithout)
     for (HWND child : mdi_children())
         ids.push_back(GetWindowLongPtr(child, GWL_USERDATA));
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<LONG_PTR>{710, 780}));
+    EXPECT_EQ(ids, (std::vector<LONG_PTR>{browser_deflections, browser_member_deflections}));
     EXPECT_TRUE(command_spy::commands.empty()) << "no Global while results exist";
     results_present = 0;
 }
@@ -318,10 +319,10 @@ TEST_F(Mdi, ABrowserWiderThanItsColumnsOpensNarrowed)
 {
     start_with_portal();
     results_present = 1;
-    browser_desc* desc = browser_desc_for_id(720);
+    browser_desc* desc = browser_desc_for_id(browser_reactions);
     ASSERT_NE(desc, nullptr);
     desc->window_rect = {10, 20, 2000, 300};
-    open_browser_window(720, -1, -1, -1, -1);
+    open_browser_window(browser_reactions, -1, -1, -1, -1);
     HWND browser = active_mdi_child();
     ASSERT_NE(browser, nullptr);
     ASSERT_EQ(class_of(browser), "Browser Window");
@@ -336,7 +337,7 @@ TEST_F(Mdi, ABrowserWiderThanItsColumnsOpensNarrowed)
     // Closed and opened again in the same run, it comes back where it was.
     SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(browser), 0);
     pump();
-    open_browser_window(720, -1, -1, -1, -1);
+    open_browser_window(browser_reactions, -1, -1, -1, -1);
     browser = active_mdi_child();
     ASSERT_NE(browser, nullptr);
     RECT again{};

@@ -5,6 +5,7 @@
 
 #include "engine/solve.h"
 #include "model/preferences.h"
+#include "model/sheet_ids.h"
 #include "shell/solve_dialog.h"
 
 #include <filesystem>
@@ -97,8 +98,8 @@ TEST_F(Panels, DataEntryPanelIsMadeAtStartUpAtItsFirstPlace)
     EXPECT_EQ(r.right - r.left, 132);
     EXPECT_EQ(client_height(panel), 122);
     const std::map<int, std::string> buttons = {
-        {550, "Joint Coordinates"}, {570, "Boundary Conditions"}, {580, "Members"},
-        {610, "Joint Loads"},       {620, "Point Loads"},         {635, "Distributed Loads"}};
+        {sheet_joints, "Joint Coordinates"}, {sheet_boundaries, "Boundary Conditions"}, {sheet_members, "Members"},
+        {sheet_joint_loads, "Joint Loads"},       {sheet_point_loads, "Point Loads"},         {sheet_dist_loads, "Distributed Loads"}};
     for (const auto& [id, text] : buttons) {
         HWND button = GetDlgItem(panel, id);
         ASSERT_NE(button, nullptr) << id;
@@ -154,8 +155,8 @@ TEST_F(Panels, DataEntryButtonsOpenTheirSheets)
     HWND panel = data_entry_panel_hwnd;
     ASSERT_NE(panel, nullptr);
     const std::map<int, std::string> sheets = {
-        {550, "Joint Coordinates"}, {570, "Boundary Conditions"}, {580, "Members"},
-        {610, "Joint Loads"},       {620, "Member Point Loads"},  {635, "Member Distributed Loads"}};
+        {sheet_joints, "Joint Coordinates"}, {sheet_boundaries, "Boundary Conditions"}, {sheet_members, "Members"},
+        {sheet_joint_loads, "Joint Loads"},       {sheet_point_loads, "Member Point Loads"},  {sheet_dist_loads, "Member Distributed Loads"}};
     for (const auto& entry : sheets) {
         click(panel, entry.first);
         EXPECT_NE(child_with_id("Grid Window", entry.first), "") << entry.first;
@@ -253,8 +254,8 @@ TEST_F(Panels, EscapeClosesAPanelThroughTheMessageLoop)
     pump();
     HWND panel = data_entry_panel_hwnd;
     ASSERT_NE(panel, nullptr);
-    SetFocus(GetDlgItem(panel, 550));
-    send_key(GetDlgItem(panel, 550), VK_ESCAPE);
+    SetFocus(GetDlgItem(panel, sheet_joints));
+    send_key(GetDlgItem(panel, sheet_joints), VK_ESCAPE);
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT)
@@ -277,7 +278,7 @@ TEST_F(Panels, ResultsPanelButtonsAreDisabledWithoutResults)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(text_of(panel), "Results");
     EXPECT_EQ(client_height(panel), 82);
-    for (int id : {720, 710, 760, 780}) {
+    for (int id : {browser_reactions, browser_deflections, browser_member_forces, browser_member_deflections}) {
         ASSERT_NE(GetDlgItem(panel, id), nullptr) << id;
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, id))) << id;
     }
@@ -294,8 +295,8 @@ TEST_F(Panels, ResultsButtonsOpenTheirBrowsers)
     HWND panel = results_panel_hwnd;
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(toolbar_pressed(4205));
-    const std::map<int, std::string> buttons = {{720, "Joint Reactions"}, {710, "Joint Deflections"},
-                                                {760, "Member Forces"}, {780, "Member Deflections"}};
+    const std::map<int, std::string> buttons = {{browser_reactions, "Joint Reactions"}, {browser_deflections, "Joint Deflections"},
+                                                {browser_member_forces, "Member Forces"}, {browser_member_deflections, "Member Deflections"}};
     for (const auto& [id, text] : buttons) {
         EXPECT_EQ(text_of(GetDlgItem(panel, id)), text);
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, id))) << id;
@@ -319,7 +320,7 @@ TEST_F(Panels, SwitchedOffResultsPanelComesBackAtOnceAfterASolve)
     ASSERT_NE(results_panel_hwnd, nullptr);
     EXPECT_TRUE(menu_checked(4205));
     EXPECT_TRUE(toolbar_pressed(4205));
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(results_panel_hwnd, 720)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(results_panel_hwnd, browser_reactions)));
     EXPECT_TRUE(focus_in_frame());
 }
 
@@ -373,12 +374,12 @@ TEST_F(Panels, CtrlAltLetterOnAPanelButtonOpensTheSheet)
     start("");
     pump();
     SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
-    HWND button = GetDlgItem(data_entry_panel_hwnd, 580);
+    HWND button = GetDlgItem(data_entry_panel_hwnd, sheet_members);
     ASSERT_NE(button, nullptr);
     SetFocus(button);
     send_key(button, 'C', MK_CONTROL | KEY_ALT);
     pump();
-    EXPECT_EQ(child_with_id("Grid Window", 550), "Joint Coordinates");
+    EXPECT_EQ(child_with_id("Grid Window", sheet_joints), "Joint Coordinates");
 }
 
 } // namespace

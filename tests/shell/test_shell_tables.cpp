@@ -3,6 +3,7 @@
 #include "shell/command_line.h"
 #include "shell/command_routing.h"
 #include "shell/error_dialog.h"
+#include "model/sheet_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ TEST(CommandRouting, EachCommandGoesWhereTheTableSays)
         {214, command_route::frame},        {220, command_route::forward},
         {230, command_route::frame},        {235, command_route::default_proc},
         {237, command_route::frame},        {253, command_route::frame},
-        {550, command_route::frame},        {635, command_route::frame},
-        {780, command_route::frame},        {3430, command_route::default_proc},
+        {sheet_joints, command_route::frame},        {sheet_dist_loads, command_route::frame},
+        {browser_member_deflections, command_route::frame},        {3430, command_route::default_proc},
         {3431, command_route::forward},     {3438, command_route::forward},
         {3600, command_route::forward},     {3607, command_route::forward},
         {3608, command_route::default_proc}, {3613, command_route::forward},

@@ -8,6 +8,7 @@
 #include "model/results.h"
 #include "shell/draw_resources.h"
 #include "model/preferences.h"
+#include "model/sheet_ids.h"
 #include "shell/solve_dialog.h"
 #include "tests/engine/model_builder.h"
 #include "tests/support/picture.h"
@@ -132,7 +133,7 @@ TEST_F(Solving, PortalFromTheCommandLineSolvesThroughEveryStep)
         base_fy += react_results[r].fy;
     EXPECT_NEAR(base_fy, react_results[react_count - 1].fy, 1e-9 + 1e-9 * std::fabs(base_fy));
     EXPECT_FALSE(results_menu_greyed());
-    for (int id : {720, 710, 760, 780, 203})
+    for (int id : {browser_reactions, browser_deflections, browser_member_forces, browser_member_deflections, 203})
         EXPECT_FALSE(GetMenuState(GetMenu(frame_hwnd), UINT(id), MF_BYCOMMAND) & MF_GRAYED) << id;
     EXPECT_TRUE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
     EXPECT_EQ(SendMessage(status_picture, STM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_static_yes));
@@ -353,8 +354,8 @@ TEST_F(Solving, TheNextSolveReopensTheBrowsersThatClearingClosed)
         ASSERT_EQ(results_present, 1);
     }
     destroy_all_mdi_children();
-    SendMessage(frame_hwnd, WM_COMMAND, 710, 0);
-    SendMessage(frame_hwnd, WM_COMMAND, 760, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, browser_deflections, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, browser_member_forces, 0);
     HWND detail = CreateMDIWindow("Beam Detail", "Beam Detail", 0, CW_USEDEFAULT, CW_USEDEFAULT,
                                   330, 450, mdi_client_hwnd, app_instance, 0);
     ASSERT_NE(detail, nullptr);

@@ -340,7 +340,7 @@ protected:
         solve_model();
         ASSERT_EQ(pending_error, 0);
         results_present = 1;
-        for (int id : {710, 720, 760})
+        for (int id : {browser_deflections, browser_reactions, browser_member_forces})
             SendMessage(frame_hwnd, WM_COMMAND, WPARAM(id), 0);
         pump();
         find_view();
@@ -386,7 +386,7 @@ protected:
 
 TEST_F(ExcludeResultsTest, TheBrowsersListOnlyTheSelectedItemsAndUnexcludeBringsThemBack)
 {
-    const int joints = rows(710), reactions = rows(720), forces = rows(760);
+    const int joints = rows(browser_deflections), reactions = rows(browser_reactions), forces = rows(browser_member_forces);
     ASSERT_EQ(joints, 4);
     ASSERT_GE(reactions, 3) << "two supports and the totals";
     ASSERT_EQ(forces % 3, 0);
@@ -398,9 +398,9 @@ TEST_F(ExcludeResultsTest, TheBrowsersListOnlyTheSelectedItemsAndUnexcludeBrings
     record().member_sel[1] = 0;
     exclude(IDOK, true, &checked);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(rows(710), 4);
-    EXPECT_EQ(rows(720), reactions);
-    EXPECT_EQ(rows(760), 2 * per_member) << "the unselected member's block is left out";
+    EXPECT_EQ(rows(browser_deflections), 4);
+    EXPECT_EQ(rows(browser_reactions), reactions);
+    EXPECT_EQ(rows(browser_member_forces), 2 * per_member) << "the unselected member's block is left out";
 
     // A supported joint unselected and another locked: their rows and the totals go.
     int supported = -1;
@@ -412,17 +412,17 @@ TEST_F(ExcludeResultsTest, TheBrowsersListOnlyTheSelectedItemsAndUnexcludeBrings
     const int other = supported == 0 ? 1 : 0;
     record().joint_sel[other] = 3;
     exclude(IDCANCEL, true);
-    EXPECT_EQ(rows(710), 4) << "No excludes nothing";
+    EXPECT_EQ(rows(browser_deflections), 4) << "No excludes nothing";
     exclude(IDOK, false);
     EXPECT_EQ(confirm_exclude, 0);
-    EXPECT_EQ(rows(710), 2);
+    EXPECT_EQ(rows(browser_deflections), 2);
     const bool other_supported = [&] {
         for (int i = 0; i + 1 < react_count; ++i)
             if (react_results[i].joint - 1 == other)
                 return true;
         return false;
     }();
-    EXPECT_EQ(rows(720), reactions - 2 - (other_supported ? 1 : 0)) << "no totals row";
+    EXPECT_EQ(rows(browser_reactions), reactions - 2 - (other_supported ? 1 : 0)) << "no totals row";
 
     // Without the confirmation the next Exclude runs at once.
     pGP = view_record(view);
@@ -434,14 +434,14 @@ TEST_F(ExcludeResultsTest, TheBrowsersListOnlyTheSelectedItemsAndUnexcludeBrings
         EXPECT_TRUE(script.ok()) << script.report();
         EXPECT_TRUE(modal_log().empty());
     }
-    EXPECT_EQ(rows(710), 3);
+    EXPECT_EQ(rows(browser_deflections), 3);
 
-    SendMessage(browser(710), WM_COMMAND, cmd_unexclude, 0);
+    SendMessage(browser(browser_deflections), WM_COMMAND, cmd_unexclude, 0);
     pump();
-    EXPECT_EQ(rows(710), 4);
-    SendMessage(browser(760), WM_COMMAND, cmd_unexclude, 0);
+    EXPECT_EQ(rows(browser_deflections), 4);
+    SendMessage(browser(browser_member_forces), WM_COMMAND, cmd_unexclude, 0);
     pump();
-    EXPECT_EQ(rows(760), forces);
+    EXPECT_EQ(rows(browser_member_forces), forces);
 }
 
 // A solve after Exclude Results into the member tables it edited writes every record as a
