@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "model/sheet_ids.h"
 #include "model/text_copy.h"
+#include "resources/command_ids.h"
 #include "resources/string_table.h"
 #include "shell/draw_resources.h"
 #include "shell/frame.h"
@@ -160,7 +161,7 @@ bool field_key_down(HWND hwnd, WPARAM key)
     // A modal dialog translates none of the frame's keys: Print comes to it from here. In the
     // MDI area the frame's Ctrl+P already reaches the active child.
     if (key == WPARAM('P') && GetKeyState(VK_CONTROL) < 0 && !inside_mdi_area(hwnd)) {
-        SendMessage(parent, WM_COMMAND, 105, 0);
+        SendMessage(parent, WM_COMMAND, cmd_file_print, 0);
         return true;
     }
     switch (key) {

@@ -186,57 +186,57 @@ INT_PTR run_dialog(const char* name, HWND owner, DLGPROC proc)
 void frame_command(HWND frame, int id)
 {
     switch (id) {
-    case 100: file_new_command(); return;
-    case 101: file_open_command(); return;
-    case 102:
+    case cmd_file_new: file_new_command(); return;
+    case cmd_file_open: file_open_command(); return;
+    case cmd_file_close:
         if (HWND active = active_mdi_child())
             SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(active), 0);
         return;
-    case 103: file_save_command(); return;
-    case 104: file_save_as_command(); return;
-    case 106: page_setup_command(); return;
-    case 108: SendMessage(frame, WM_CLOSE, 0, 0); return;
-    case 140: WinHelp(frame, help_path, HELP_FINDER, 0); return;
-    case 142: run_dialog("ABOUTDLG", frame, about_dlg_proc); return;
-    case 160: run_dialog("GLOBALDLG", mdi_client_hwnd, global_dlg_proc); return;
-    case 170: run_dialog("UNITS_DIALOG_2D", frame, units_dlg_proc); return;
-    case 180: {
+    case cmd_file_save: file_save_command(); return;
+    case cmd_file_save_as: file_save_as_command(); return;
+    case cmd_page_setup: page_setup_command(); return;
+    case cmd_exit: SendMessage(frame, WM_CLOSE, 0, 0); return;
+    case cmd_help_topics: WinHelp(frame, help_path, HELP_FINDER, 0); return;
+    case cmd_about: run_dialog("ABOUTDLG", frame, about_dlg_proc); return;
+    case cmd_global: run_dialog("GLOBALDLG", mdi_client_hwnd, global_dlg_proc); return;
+    case cmd_units: run_dialog("UNITS_DIALOG_2D", frame, units_dlg_proc); return;
+    case cmd_new_view: {
         HWND view = nullptr;
         open_model_view(&view, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400);
         return;
     }
-    case 181: select_sheets_command(); return;
-    case 182: select_results_command(); return;
-    case 190: refresh_all_windows(0); return;
-    case 196: solve_command(); return;
-    case 200: clear_results(0); return;
-    case 203: member_detail_command(); return;
-    case 210:
+    case cmd_select_sheets: select_sheets_command(); return;
+    case cmd_select_results: select_results_command(); return;
+    case cmd_refresh: refresh_all_windows(0); return;
+    case cmd_solve: solve_command(); return;
+    case cmd_clear_results: clear_results(0); return;
+    case cmd_member_detail: member_detail_command(); return;
+    case cmd_relabel_joints:
         if (run_dialog("JOINTRELABELDLG", frame, relabel_joints_dlg_proc) > 0)
             refresh_all_windows(0);
         return;
-    case 211:
+    case cmd_relabel_members:
         if (run_dialog("MEMBERRELABELDLG", frame, relabel_members_dlg_proc) > 0)
             refresh_all_windows(0);
         return;
-    case 214:
+    case cmd_round_off:
         if (clear_results(0) && run_dialog("ROUNDCOORDDLG", frame, roundcoord_dlg_proc) > 0)
             refresh_all_windows(0);
         return;
-    case 230: ArrangeIconicWindows(mdi_client_hwnd); return;
-    case 231: CascadeWindows(mdi_client_hwnd, MDITILE_SKIPDISABLED, nullptr, 0, nullptr); return;
-    case 232: TileWindows(mdi_client_hwnd, MDITILE_VERTICAL, nullptr, 0, nullptr); return;
-    case 233: TileWindows(mdi_client_hwnd, MDITILE_HORIZONTAL, nullptr, 0, nullptr); return;
-    case 234: reopen_default_view(); return;
-    case 237: destroy_all_mdi_children(); return;
-    case 253: show_single_view(); return;
+    case cmd_arrange_icons: ArrangeIconicWindows(mdi_client_hwnd); return;
+    case cmd_cascade: CascadeWindows(mdi_client_hwnd, MDITILE_SKIPDISABLED, nullptr, 0, nullptr); return;
+    case cmd_tile_vertical: TileWindows(mdi_client_hwnd, MDITILE_VERTICAL, nullptr, 0, nullptr); return;
+    case cmd_tile_horizontal: TileWindows(mdi_client_hwnd, MDITILE_HORIZONTAL, nullptr, 0, nullptr); return;
+    case cmd_original_tiling: reopen_default_view(); return;
+    case cmd_close_all: destroy_all_mdi_children(); return;
+    case cmd_single_view: show_single_view(); return;
     case sheet_joints: case sheet_boundaries: case sheet_members: case sheet_joint_loads: case sheet_point_loads: case sheet_dist_loads:
         open_grid_window(id, -1, -1, -1, -1);
         return;
     case browser_deflections: case browser_reactions: case browser_member_forces: case browser_member_deflections:
         open_browser_window(id, -1, -1, -1, -1);
         return;
-    case 4204: case 4205: panel_option_command(id); return;
+    case cmd_data_entry_panel: case cmd_results_panel: panel_option_command(id); return;
     default:
         if (id >= cmd_recent_first && id <= cmd_recent_last)
             open_recent_file(id - cmd_recent_first);
@@ -359,7 +359,7 @@ void ctrl_alt_shortcut(int key)
         if (s.key == key)
             open_grid_window(s.id, -1, -1, -1, -1);
     if (key == 'G')
-        SendMessage(frame_hwnd, WM_COMMAND, 160, 0);
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_global, 0);
 }
 
 LRESULT mdi_client_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

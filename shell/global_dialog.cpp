@@ -13,6 +13,7 @@
 #include "shell/mdi.h"
 #include "shell/solve_dialog.h"
 #include "shell/startup.h"
+#include "resources/command_ids.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -219,8 +220,8 @@ INT_PTR global_command(HWND dialog, WPARAM wParam)
             write_global_defaults();
         }
         return TRUE;
-    case 130:
-    case 5018:
+    case cmd_copy:
+    case cmd_paste:
         if (HWND focus = focused_control(dialog))
             SendMessage(focus, WM_COMMAND, wParam, 0);
         return TRUE;

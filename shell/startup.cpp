@@ -8,6 +8,7 @@
 #include "model/sheet_ids.h"
 #include "model/text_copy.h"
 #include "reports/detail_windows.h"
+#include "resources/command_ids.h"
 #include "resources/resources.h"
 #include "sheets/browser_desc.h"
 #include "sheets/grid_desc.h"
@@ -215,7 +216,7 @@ void open_start_model(const char* command_line)
         PostMessage(frame_hwnd, WM_OPEN_FILE, 0, LPARAM(start_command_line));
         return;
     }
-    PostMessage(frame_hwnd, WM_COMMAND, 100, 0);
+    PostMessage(frame_hwnd, WM_COMMAND, cmd_file_new, 0);
 }
 
 } // namespace

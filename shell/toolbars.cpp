@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 #include "model/records.h"
 #include "views/view_windows.h"
+#include "resources/command_ids.h"
 
 #include <iterator>
 
@@ -182,7 +183,7 @@ LRESULT browser_toolbar_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LP
 {
     if (message == WM_COMMAND && LOWORD(wParam) == 203) {
         if (HWND active = active_mdi_child())
-            SendMessage(active, WM_COMMAND, 202, lParam);
+            SendMessage(active, WM_COMMAND, cmd_detail_report, lParam);
         return 0;
     }
     return CallWindowProc(browser_toolbar_proc, hwnd, message, wParam, lParam);

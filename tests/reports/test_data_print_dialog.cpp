@@ -258,7 +258,7 @@ TEST_F(DataPrintTest, TheGlobalParametersPrintTheirOneRow)
         return MODAL_KEEP_OPEN;
     });
     print_to(script, pdf_path("global"));
-    SendMessage(frame_hwnd, WM_COMMAND, 160, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_global, 0);
     pump();
     EXPECT_TRUE(script.ok()) << script.report();
     const std::string text = pdf_text("global");

@@ -15,6 +15,7 @@
 #include "reports/detail_windows.h"
 #include "shell/solve_dialog.h"
 #include "views/view_colours.h"
+#include "resources/command_ids.h"
 
 #include <QImage>
 #include <algorithm>
@@ -313,7 +314,7 @@ TEST_F(DetailTest, CopyPutsThePageOnTheClipboard)
     open_detail(0);
     ASSERT_EQ(active_mdi_child(), window);
     // The frame's Copy (toolbar, Ctrl+C) goes to the active detail window.
-    SendMessage(frame_hwnd, WM_COMMAND, 130, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_copy, 0);
     pump();
     ASSERT_TRUE(OpenClipboard(window));
     HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));

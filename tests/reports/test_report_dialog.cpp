@@ -217,7 +217,7 @@ TEST_F(ReportDialogTest, PrintedSectionsComeInOrderAndTheStartPageAdvances)
     EXPECT_NE(fewer.find("Page " + shown_page), std::string::npos) << "the next report starts there";
 
     // File New starts the pages at 1 again.
-    SendMessage(frame_hwnd, WM_COMMAND, 100, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_file_new, 0);
     pump();
     run_report(mdi_client_hwnd, [](HWND dialog) {
         EXPECT_EQ(control_text(dialog, start_edit), "1");

@@ -3,6 +3,7 @@
 
 #include "tests/shell/shell_fixture.h"
 
+#include "resources/command_ids.h"
 #include "resources/string_table.h"
 #include "shell/error_dialog.h"
 #include "model/preferences.h"
@@ -198,9 +199,9 @@ TEST_F(ErrorDialog, RunTimeFieldsMoveOnEnterAndShiftTab)
         EXPECT_EQ(SendMessage(title, WM_CHAR, VK_TAB, 0), 0);
         EXPECT_EQ(item_text(dialog, 900), "Frame") << "a Tab character never enters a field";
         SendMessage(title, EM_SETSEL, 0, -1);
-        SendMessage(title, WM_COMMAND, 130, 0);
+        SendMessage(title, WM_COMMAND, cmd_copy, 0);
         SendMessage(span, EM_SETSEL, 0, -1);
-        SendMessage(span, WM_COMMAND, 5018, 0);
+        SendMessage(span, WM_COMMAND, cmd_paste, 0);
         EXPECT_EQ(item_text(dialog, 905), "Frame") << "Copy and Paste reach the fields";
         SendMessage(GetDlgItem(dialog, 900), WM_KEYDOWN, VK_ESCAPE, 0);
         return MODAL_KEEP_OPEN;
@@ -242,7 +243,7 @@ TEST_F(FieldInMdiChild, EscClosesTheChildAndCtrlAltIsHandedOn)
     command_spy::attach(frame_hwnd, true);
     send_key(field, 'G', MK_CONTROL | KEY_ALT);
     pump();
-    EXPECT_EQ(command_spy::commands, std::vector<int>{160}) << "Ctrl+Alt+G asks for the global parameters";
+    EXPECT_EQ(command_spy::commands, std::vector<int>{cmd_global}) << "Ctrl+Alt+G asks for the global parameters";
     send_key(field, VK_ESCAPE, 0);
     pump();
     EXPECT_FALSE(IsWindow(sheet));
@@ -255,7 +256,7 @@ TEST_F(FieldInMdiChild, CtrlPPrintsOnce)
     command_spy::attach(sheet, true);
     send_key(field, 'P', MK_CONTROL);
     pump();
-    EXPECT_EQ(command_spy::commands, std::vector<int>{105});
+    EXPECT_EQ(command_spy::commands, std::vector<int>{cmd_file_print});
 }
 
 } // namespace

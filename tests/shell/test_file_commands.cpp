@@ -7,6 +7,7 @@
 #include "shell/file_commands.h"
 #include "model/preferences.h"
 #include "shell/solve_dialog.h"
+#include "resources/command_ids.h"
 
 #include <chrono>
 #include <cstdio>
@@ -82,25 +83,25 @@ TEST_P(SaveQuestion, EachAnswerTakesItsRoad)
     edit_model();
     ModalScript script;
     script.value("MessageBox", c.answer);
-    if (c.command == 101 && c.goes_on)
+    if (c.command == cmd_file_open && c.goes_on)
         script.answer("GetOpenFileName", [&](ModalShown& shown) -> INT_PTR {
             EXPECT_EQ(shown.caption, "Open VELM-2D Educational Data File");
             shown.reply = other;
             return TRUE;
         });
-    if (c.command == 108)
-        SendMessage(frame_hwnd, WM_COMMAND, 108, 0);
+    if (c.command == cmd_exit)
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_exit, 0);
     else
         command(c.command);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_TRUE(asked_to_save(path));
-    if (c.command == 108) {
+    if (c.command == cmd_exit) {
         EXPECT_EQ(IsWindow(frame_hwnd), c.goes_on ? FALSE : TRUE);
     } else if (!c.goes_on) {
         EXPECT_EQ(std::string(model_path), path);
         EXPECT_TRUE(model_is_edited()) << "the edited model stays";
         EXPECT_EQ(model_saved, 0);
-    } else if (c.command == 100) {
+    } else if (c.command == cmd_file_new) {
         EXPECT_EQ(std::string(model_path), folder.path() + "untitled.v2e");
         EXPECT_EQ(joint_count, 0);
         EXPECT_EQ(model_saved, 1);
@@ -111,7 +112,7 @@ TEST_P(SaveQuestion, EachAnswerTakesItsRoad)
     }
     // The file holds the edited model only after Yes.
     EXPECT_EQ(velm_test::read_file_bytes(path) != original, c.written);
-    if (c.command == 108) {
+    if (c.command == cmd_exit) {
         model_saved = 1; // the next program of this process starts as a fresh run does
         return;          // the model arrays went with the program
     }
@@ -122,15 +123,15 @@ TEST_P(SaveQuestion, EachAnswerTakesItsRoad)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SaveQuestion,
-    ::testing::Values(save_answer_case{"NewYes", 100, IDYES, true, true},
-                      save_answer_case{"NewNo", 100, IDNO, true, false},
-                      save_answer_case{"NewCancel", 100, IDCANCEL, false, false},
-                      save_answer_case{"OpenYes", 101, IDYES, true, true},
-                      save_answer_case{"OpenNo", 101, IDNO, true, false},
-                      save_answer_case{"OpenCancel", 101, IDCANCEL, false, false},
-                      save_answer_case{"ExitYes", 108, IDYES, true, true},
-                      save_answer_case{"ExitNo", 108, IDNO, true, false},
-                      save_answer_case{"ExitCancel", 108, IDCANCEL, false, false}),
+    ::testing::Values(save_answer_case{"NewYes", cmd_file_new, IDYES, true, true},
+                      save_answer_case{"NewNo", cmd_file_new, IDNO, true, false},
+                      save_answer_case{"NewCancel", cmd_file_new, IDCANCEL, false, false},
+                      save_answer_case{"OpenYes", cmd_file_open, IDYES, true, true},
+                      save_answer_case{"OpenNo", cmd_file_open, IDNO, true, false},
+                      save_answer_case{"OpenCancel", cmd_file_open, IDCANCEL, false, false},
+                      save_answer_case{"ExitYes", cmd_exit, IDYES, true, true},
+                      save_answer_case{"ExitNo", cmd_exit, IDNO, true, false},
+                      save_answer_case{"ExitCancel", cmd_exit, IDCANCEL, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileCommands, OpenAnsweredByScriptReadsTheModelAndItSolves)
@@ -147,7 +148,7 @@ TEST_F(FileCommands, OpenAnsweredByScriptReadsTheModelAndItSolves)
         shown.reply = path;
         return TRUE;
     });
-    command(101);
+    command(cmd_file_open);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(std::string(model_path), path);
     EXPECT_EQ(std::string(data_folder), folder.path() + "models/");
@@ -158,7 +159,7 @@ TEST_F(FileCommands, OpenAnsweredByScriptReadsTheModelAndItSolves)
 
     ModalScript solve;
     solve.value("DialogBox", MODAL_KEEP_OPEN);
-    command(196);
+    command(cmd_solve);
     ASSERT_TRUE(solve.ok()) << solve.report();
     ASSERT_EQ(results_present, 1);
     ASSERT_NE(deflect_results, nullptr);
@@ -175,7 +176,7 @@ TEST_F(FileCommands, AFailedOpenLeavesAnUntitledModelThatSaveCannotOverwrite)
         ModalScript script;
         script.answer("GetOpenFileName", choose(broken));
         script.value("DialogBox", 0); // the read error
-        command(101);
+        command(cmd_file_open);
         ASSERT_TRUE(script.ok()) << script.report();
     }
     EXPECT_EQ(joint_count, 0);
@@ -184,7 +185,7 @@ TEST_F(FileCommands, AFailedOpenLeavesAnUntitledModelThatSaveCannotOverwrite)
     const std::string before = velm_test::read_file_bytes(path);
     ModalScript script;
     script.value("GetSaveFileName", FALSE);
-    command(103);
+    command(cmd_file_save);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(modal_log()[0].kind, "GetSaveFileName") << "Save acts as Save As";
     EXPECT_EQ(velm_test::read_file_bytes(path), before);
@@ -194,7 +195,7 @@ TEST_F(FileCommands, SaveWritesTheTitledModelAndAFailedSaveIsNotMarkedSaved)
 {
     const std::string path = start_with_portal();
     edit_model();
-    command(103);
+    command(cmd_file_save);
     EXPECT_EQ(model_saved, 1);
     new_model_reset();
     ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
@@ -206,7 +207,7 @@ TEST_F(FileCommands, SaveWritesTheTitledModelAndAFailedSaveIsNotMarkedSaved)
     script.answer("GetSaveFileName", choose(nowhere));
     script.value("MessageBox", IDYES); // create the new file
     script.value("MessageBox", IDOK);  // the file cannot be opened
-    command(104);
+    command(cmd_file_save_as);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(modal_log().back().caption, "File Error");
     EXPECT_EQ(model_saved, 0);
@@ -281,7 +282,7 @@ TEST_F(FileCommands, SaveAsksBeforeItOverwritesAFileAnotherProgramChanged)
     {
         ModalScript script;
         script.value("MessageBox", IDNO); // Save changes? No: New goes on without a save
-        command(100);
+        command(cmd_file_new);
         ASSERT_TRUE(script.ok()) << script.report();
     }
     ASSERT_EQ(read_model_file(path.c_str(), 0), 1);
@@ -291,7 +292,7 @@ TEST_F(FileCommands, SaveAsksBeforeItOverwritesAFileAnotherProgramChanged)
         ModalScript script;
         script.value("MessageBox", IDYES); // Save changes? Yes
         script.value("MessageBox", IDYES); // overwrite the changed file? Yes
-        command(100);
+        command(cmd_file_new);
         ASSERT_TRUE(script.ok()) << script.report();
         EXPECT_TRUE(asked());
     }
@@ -300,7 +301,7 @@ TEST_F(FileCommands, SaveAsksBeforeItOverwritesAFileAnotherProgramChanged)
 
     // A file nobody else touched is saved without a question.
     edit_model();
-    command(103);
+    command(cmd_file_save);
     EXPECT_EQ(model_saved, 1);
     EXPECT_TRUE(modal_log().empty() || modal_log().back().text != question);
 }
@@ -315,7 +316,7 @@ TEST_F(FileCommands, ANameThatIsNotUtf8OpensAndSavesUnderItsOwnBytes)
     {
         ModalScript script;
         script.answer("GetOpenFileName", choose(latin));
-        command(101);
+        command(cmd_file_open);
         ASSERT_TRUE(script.ok()) << script.report();
     }
     EXPECT_EQ(joint_count, 4);
@@ -326,7 +327,7 @@ TEST_F(FileCommands, ANameThatIsNotUtf8OpensAndSavesUnderItsOwnBytes)
         ModalScript script;
         script.answer("GetSaveFileName", choose(copy));
         script.value("MessageBox", IDYES); // create the new file
-        command(104);
+        command(cmd_file_save_as);
         ASSERT_TRUE(script.ok()) << script.report();
     }
     EXPECT_TRUE(velm_test::file_exists(copy));
@@ -357,7 +358,7 @@ TEST_F(FileCommands, APathTooLongForTheDialogIsToldNotDropped)
         script.value("MessageBox", IDOK);
         script.value("GetSaveFileName", FALSE); // asked again: Cancel
         edit_model();
-        command(104);
+        command(cmd_file_save_as);
         ASSERT_TRUE(script.ok()) << script.report();
         EXPECT_TRUE(told_once());
         EXPECT_EQ(model_saved, 0);
@@ -367,7 +368,7 @@ TEST_F(FileCommands, APathTooLongForTheDialogIsToldNotDropped)
         script.value("MessageBox", IDNO); // Save changes? No
         script.answer("GetOpenFileName", choose(too_long));
         script.value("MessageBox", IDOK);
-        command(101);
+        command(cmd_file_open);
         ASSERT_TRUE(script.ok()) << script.report();
         EXPECT_TRUE(told_once());
     }
@@ -391,7 +392,7 @@ TEST_F(FileCommands, AnotherExtensionIsQuestionedAndNoAsksForANameAgain)
     });
     script.answer("GetSaveFileName", choose(target));
     script.value("MessageBox", IDYES); // create the new file
-    command(104);
+    command(cmd_file_save_as);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_FALSE(std::filesystem::exists(text_name));
     EXPECT_TRUE(std::filesystem::exists(target));
@@ -409,7 +410,7 @@ TEST_F(FileCommands, ANameWithoutExtensionTakesV2e)
         return TRUE;
     });
     script.value("MessageBox", IDYES); // create the new file
-    command(104);
+    command(cmd_file_save_as);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "plain.v2e"));
     EXPECT_EQ(std::string(model_path), folder.path() + "plain.v2e");
@@ -428,7 +429,7 @@ TEST_F(FileCommands, SaveAsRefusesUntitledInAnyCaseAtTheEndOfTheName)
     }
     script.answer("GetSaveFileName", choose(target));
     script.value("MessageBox", IDYES);
-    command(104);
+    command(cmd_file_save_as);
     ASSERT_TRUE(script.ok()) << script.report();
     int refusals = 0;
     for (const ModalShown& shown : modal_log())
@@ -447,7 +448,7 @@ TEST_F(FileCommands, SixFilesLeaveTheFiveLatestInTheRecentList)
         paths.push_back(copy_portal("model" + std::to_string(i) + ".v2e"));
         ModalScript script;
         script.answer("GetOpenFileName", choose(paths.back()));
-        command(101);
+        command(cmd_file_open);
         ASSERT_TRUE(script.ok()) << script.report();
     }
     ASSERT_EQ(recent_count, 5);
@@ -455,12 +456,12 @@ TEST_F(FileCommands, SixFilesLeaveTheFiveLatestInTheRecentList)
         EXPECT_EQ(std::string(recent_paths[k]), paths[5 - k]) << k;
     HMENU file = GetSubMenu(GetMenu(frame_hwnd), 0);
     char text[600] = "";
-    GetMenuString(file, 110, text, sizeof text, MF_BYCOMMAND);
+    GetMenuString(file, cmd_recent_first, text, sizeof text, MF_BYCOMMAND);
     EXPECT_EQ(std::string(text), "&1 " + paths[5]);
     EXPECT_EQ(GetMenuState(file, 115, MF_BYCOMMAND), UINT(-1)) << "no sixth entry";
 
     // The fifth entry (114) is the oldest that is kept; opening it puts it on top.
-    command(114);
+    command(cmd_recent_last);
     EXPECT_EQ(std::string(model_path), paths[1]);
     EXPECT_EQ(std::string(recent_paths[0]), paths[1]);
     EXPECT_EQ(joint_count, 4);
@@ -472,12 +473,12 @@ TEST_F(FileCommands, NewWithResultsAsksToClearThemAndNoKeepsTheModel)
     {
         ModalScript solve;
         solve.value("DialogBox", MODAL_KEEP_OPEN);
-        command(196);
+        command(cmd_solve);
         ASSERT_EQ(results_present, 1);
     }
     ModalScript script;
     script.value("DialogBox", 0); // No to the clear-results warning
-    command(100);
+    command(cmd_file_new);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(modal_log()[0].name, "RESULTSWARNDLG");
     EXPECT_EQ(results_present, 1);
@@ -489,17 +490,17 @@ TEST_F(FileCommands, FiftyNewsAndOpensLeaveNoDrawingObjectBehind)
 {
     const std::string path = start_with_portal();
     // The first New makes what the program keeps for its whole run.
-    command(100);
+    command(cmd_file_new);
     const int before = live_gdi_object_count();
     for (int k = 0; k < 50; ++k)
-        command(100);
+        command(cmd_file_new);
     EXPECT_EQ(live_gdi_object_count(), before) << "after 50 File New";
     for (int k = 0; k < 10; ++k) {
         ModalScript script;
         script.answer("GetOpenFileName", choose(path));
-        command(101);
+        command(cmd_file_open);
         ASSERT_TRUE(script.ok()) << script.report();
-        command(100);
+        command(cmd_file_new);
     }
     EXPECT_EQ(live_gdi_object_count(), before) << "after 10 File Open";
 }

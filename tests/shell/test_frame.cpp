@@ -41,16 +41,16 @@ TEST_F(Frame, MenuBarHoldsTheTwelveEntries)
                                    "&Help"};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(menu_text(bar, i), entries[i]) << i;
-    EXPECT_EQ(GetMenuItemID(bar, 2), 160u);
-    EXPECT_EQ(GetMenuItemID(bar, 3), 170u);
-    EXPECT_EQ(GetMenuItemID(bar, 8), 196u);
+    EXPECT_EQ(GetMenuItemID(bar, 2), UINT(cmd_global));
+    EXPECT_EQ(GetMenuItemID(bar, 3), UINT(cmd_units));
+    EXPECT_EQ(GetMenuItemID(bar, 8), UINT(cmd_solve));
     EXPECT_TRUE(GetMenuState(bar, menu_pos_results, MF_BYPOSITION) & MF_GRAYED);
-    EXPECT_TRUE(GetMenuState(bar, 4204, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(bar, cmd_data_entry_panel, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_TRUE(GetMenuState(bar, browser_reactions, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(bar, browser_member_deflections, MF_BYCOMMAND) & MF_GRAYED) << "inside the Members submenu";
     HMENU file = GetSubMenu(bar, 0);
     EXPECT_EQ(menu_text(file, 0), "&New\tCtrl-N");
-    EXPECT_EQ(GetMenuItemID(file, GetMenuItemCount(file) - 1), 108u);
+    EXPECT_EQ(GetMenuItemID(file, GetMenuItemCount(file) - 1), UINT(cmd_exit));
     HMENU window = GetSubMenu(bar, menu_pos_window);
     EXPECT_EQ(menu_text(window, 0), "&New View\tCtrl-F2");
 }
@@ -99,7 +99,7 @@ TEST_F(Frame, ChildCommandsAreForwardedToTheActiveChild)
     EXPECT_EQ(command_spy::commands, expected);
 
     command_spy::commands.clear();
-    SendMessage(frame_hwnd, WM_COMMAND, 190, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_refresh, 0);
     SendMessage(frame_hwnd, WM_COMMAND, sheet_joints, 0);
     EXPECT_TRUE(command_spy::commands.empty()) << "frame commands stay at the frame";
 }
@@ -108,7 +108,7 @@ TEST_F(Frame, ForwardedCommandsWithoutAChildAreDropped)
 {
     start("");
     pump();
-    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_close_all, 0);
     ASSERT_TRUE(mdi_children().empty());
     ModalScript script;
     for (int id : {130, 5000, 5033, 3431, 5612})
@@ -122,7 +122,7 @@ TEST_F(Frame, CloseDestroysOnlyTheActiveWindow)
     pump();
     SendMessage(frame_hwnd, WM_COMMAND, sheet_joints, 0);
     ASSERT_EQ(mdi_children().size(), 2u);
-    SendMessage(frame_hwnd, WM_COMMAND, 102, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_file_close, 0);
     const auto left = mdi_children();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(class_of(left[0]), "Model View");
@@ -133,7 +133,7 @@ TEST_F(Frame, CtrlAltLettersOpenSheetsWithoutResults)
 {
     start("");
     pump();
-    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_close_all, 0);
     SetFocus(mdi_client_hwnd);
     send_key(mdi_client_hwnd, 'C', MK_CONTROL | KEY_ALT);
     pump();
@@ -158,7 +158,7 @@ TEST_F(Frame, MenuSelectShowsTheHelpTextOfTheItem)
     pump();
     const char* help = string_text(100);
     ASSERT_NE(help, nullptr) << "the string table holds the help of File New";
-    SendMessage(frame_hwnd, WM_MENUSELECT, MAKEWPARAM(100, MF_STRING), 0);
+    SendMessage(frame_hwnd, WM_MENUSELECT, MAKEWPARAM(cmd_file_new, MF_STRING), 0);
     EXPECT_EQ(status_text(0), help);
     SendMessage(frame_hwnd, WM_MENUSELECT, MAKEWPARAM(20000, MF_STRING), 0);
     EXPECT_EQ(status_text(0), "") << "an item without a text empties the part";
@@ -260,9 +260,9 @@ TEST_F(Frame, ContextToolbarFollowsTheActiveChild)
     HWND active = active_mdi_child();
     EXPECT_EQ(context_toolbar_kind, class_of(active) == "Model View" ? toolbar_view : toolbar_sheet);
 
-    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_close_all, 0);
     EXPECT_EQ(context_toolbar_kind, toolbar_none);
-    EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
+    EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, cmd_select_results, 0));
 }
 
 TEST_F(Frame, ClosingWithUnsavedChangesAsksAndCancelKeepsRunning)
@@ -298,7 +298,7 @@ TEST_F(Frame, HelpTopicsCallsTheHelpFile)
     pump();
     ModalScript script;
     script.value("MessageBox", IDOK);
-    SendMessage(frame_hwnd, WM_COMMAND, 140, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_help_topics, 0);
     ASSERT_EQ(help_calls().size(), 1u);
     ASSERT_EQ(modal_log().size(), 1u);
     EXPECT_NE(modal_log()[0].text.find("No help file is installed"), std::string::npos);
@@ -393,10 +393,10 @@ TEST_F(Frame, UndoWithoutAChildOrASnapshotDoesNothing)
 {
     start("");
     pump();
-    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_close_all, 0);
     ModalScript script;
-    SendMessage(frame_hwnd, WM_COMMAND, 5006, 0);
-    SendMessage(frame_hwnd, WM_COMMAND, 5005, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_undo, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_redo, 0);
     EXPECT_TRUE(modal_log().empty()) << script.report();
     EXPECT_EQ(model_saved, 1);
 }
@@ -406,11 +406,11 @@ TEST_F(Frame, PumpMessagesDispatchesWhatWaitsWithTheFramesKeys)
     start("");
     pump();
     command_spy::attach(frame_hwnd, true);
-    PostMessage(frame_hwnd, WM_COMMAND, 190, 0);
+    PostMessage(frame_hwnd, WM_COMMAND, cmd_refresh, 0);
     SetFocus(mdi_children().front());
     send_key(frame_hwnd, VK_F7, 0);
     EXPECT_EQ(pump_messages(), 0);
-    EXPECT_EQ(command_spy::commands, (std::vector<int>{190, 196}));
+    EXPECT_EQ(command_spy::commands, (std::vector<int>{cmd_refresh, cmd_solve}));
 }
 
 } // namespace
@@ -448,7 +448,7 @@ TEST_F(Frame, F1OnTheMdiClientOpensHelpTopics)
 {
     start("");
     pump();
-    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_close_all, 0);
     SetFocus(mdi_client_hwnd);
     ModalScript script;
     script.value("MessageBox", IDOK);
@@ -472,29 +472,29 @@ TEST_F(Frame, BrowserToolbarsAndTheDetailReportButton)
     results_present = 1;
     open_browser_window(browser_reactions, -1, -1, -1, -1);
     EXPECT_EQ(context_toolbar_kind, toolbar_joint_browser);
-    EXPECT_EQ(GetDlgItem(context_toolbar_hwnd, 203), nullptr);
+    EXPECT_EQ(GetDlgItem(context_toolbar_hwnd, cmd_member_detail), nullptr);
     open_browser_window(browser_member_forces, -1, -1, -1, -1);
     ASSERT_EQ(context_toolbar_kind, toolbar_member_browser);
-    HWND detail_button = GetDlgItem(context_toolbar_hwnd, 203);
+    HWND detail_button = GetDlgItem(context_toolbar_hwnd, cmd_member_detail);
     ASSERT_NE(detail_button, nullptr);
     EXPECT_EQ(SendMessage(detail_button, BM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_detail_report));
     HWND browser = active_mdi_child();
     ASSERT_EQ(text_of(browser), "Member Section Forces");
     command_spy::attach(browser, true);
-    SendMessage(context_toolbar_hwnd, WM_COMMAND, 203, LPARAM(detail_button));
-    EXPECT_EQ(command_spy::commands, std::vector<int>{202});
+    SendMessage(context_toolbar_hwnd, WM_COMMAND, cmd_member_detail, LPARAM(detail_button));
+    EXPECT_EQ(command_spy::commands, std::vector<int>{cmd_detail_report});
 
     // A model view with results shows the strip's two buttons.
     HWND view = nullptr;
     open_model_view(&view, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(context_toolbar_kind, toolbar_view);
-    EXPECT_NE(GetDlgItem(view_select_hwnd, 202), nullptr);
-    EXPECT_NE(GetDlgItem(view_select_hwnd, 5033), nullptr);
+    EXPECT_NE(GetDlgItem(view_select_hwnd, cmd_detail_report), nullptr);
+    EXPECT_NE(GetDlgItem(view_select_hwnd, cmd_exclude_results), nullptr);
     EXPECT_TRUE(SendMessage(context_toolbar_hwnd, TB_ISBUTTONENABLED, 3431, 0));
     results_present = 0;
     SendMessage(mdi_client_hwnd, WM_MDIACTIVATE, WPARAM(browser), 0);
-    EXPECT_EQ(GetDlgItem(view_select_hwnd, 202), nullptr) << "the strip's buttons go with the view's toolbar";
+    EXPECT_EQ(GetDlgItem(view_select_hwnd, cmd_detail_report), nullptr) << "the strip's buttons go with the view's toolbar";
 }
 
 TEST_F(Frame, TheHandCursorBelongsToTheBitmapButtonsAlone)
@@ -510,7 +510,7 @@ TEST_F(Frame, TheHandCursorBelongsToTheBitmapButtonsAlone)
         return IsWindow(button) ? window_widget(button)->cursor().shape() : Qt::BlankCursor;
     };
     open_browser_window(browser_member_forces, -1, -1, -1, -1);
-    HWND report = GetDlgItem(context_toolbar_hwnd, 203);
+    HWND report = GetDlgItem(context_toolbar_hwnd, cmd_member_detail);
     ASSERT_TRUE(report);
     EXPECT_EQ(shape_under_mouse(report), hand);
 
@@ -540,15 +540,15 @@ TEST_F(Frame, RecentFilesAppearBeforeExitAndReopen)
     HMENU file = GetSubMenu(GetMenu(frame_hwnd), 0);
     const int count = GetMenuItemCount(file);
     ASSERT_GE(count, 3);
-    EXPECT_EQ(GetMenuItemID(file, count - 1), 108u);
+    EXPECT_EQ(GetMenuItemID(file, count - 1), UINT(cmd_exit));
     EXPECT_TRUE(GetMenuState(file, UINT(count - 2), MF_BYPOSITION) & MF_SEPARATOR)
         << "the separator before Exit";
-    EXPECT_EQ(GetMenuItemID(file, count - 3), 110u);
+    EXPECT_EQ(GetMenuItemID(file, count - 3), UINT(cmd_recent_first));
     EXPECT_EQ(menu_text(file, count - 3), "&1 " + path);
 
-    SendMessage(frame_hwnd, WM_COMMAND, 100, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_file_new, 0);
     ASSERT_EQ(joint_count, 0);
-    SendMessage(frame_hwnd, WM_COMMAND, 110, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_recent_first, 0);
     EXPECT_EQ(std::string(model_path), path);
     EXPECT_EQ(joint_count, 4);
     EXPECT_EQ(model_saved, 1);
@@ -608,7 +608,7 @@ TEST_F(Frame, SaveAsRefusesTheUntitledNameAndAsksAgain)
         return TRUE;
     });
     script.value("MessageBox", IDYES);
-    SendMessage(frame_hwnd, WM_COMMAND, 104, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_file_save_as, 0);
     EXPECT_TRUE(script.ok()) << script.report();
     bool refused = false;
     for (const ModalShown& shown : modal_log())
@@ -630,13 +630,13 @@ TEST_F(Frame, AViewWithResultsEnablesItsResultButtonsAndShowsTheStripButtons)
 {
     start("");
     pump();
-    EXPECT_EQ(GetDlgItem(view_select_hwnd, 202), nullptr);
+    EXPECT_EQ(GetDlgItem(view_select_hwnd, cmd_detail_report), nullptr);
     results_present = 1;
     set_child_toolbar(toolbar_view);
     for (int id : {3431, 3432, 3433, 3434, 3436, 3437, 3438})
         EXPECT_TRUE(SendMessage(context_toolbar_hwnd, TB_ISBUTTONENABLED, WPARAM(id), 0)) << id;
-    HWND detail = GetDlgItem(view_select_hwnd, 202);
-    HWND exclude = GetDlgItem(view_select_hwnd, 5033);
+    HWND detail = GetDlgItem(view_select_hwnd, cmd_detail_report);
+    HWND exclude = GetDlgItem(view_select_hwnd, cmd_exclude_results);
     ASSERT_NE(detail, nullptr);
     ASSERT_NE(exclude, nullptr);
     RECT r{};
@@ -644,8 +644,8 @@ TEST_F(Frame, AViewWithResultsEnablesItsResultButtonsAndShowsTheStripButtons)
     EXPECT_EQ(r.right - r.left, 22);
     EXPECT_EQ(r.bottom - r.top, 60);
     set_child_toolbar(toolbar_sheet);
-    EXPECT_EQ(GetDlgItem(view_select_hwnd, 202), nullptr) << "another kind takes the buttons away";
-    EXPECT_EQ(GetDlgItem(view_select_hwnd, 5033), nullptr);
+    EXPECT_EQ(GetDlgItem(view_select_hwnd, cmd_detail_report), nullptr) << "another kind takes the buttons away";
+    EXPECT_EQ(GetDlgItem(view_select_hwnd, cmd_exclude_results), nullptr);
     results_present = 0;
 }
 

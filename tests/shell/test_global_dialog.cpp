@@ -9,6 +9,7 @@
 #include "shell/error_dialog.h"
 #include "shell/global_dialog.h"
 #include "model/preferences.h"
+#include "resources/command_ids.h"
 
 #include <cstring>
 #include <functional>
@@ -73,7 +74,7 @@ TEST_F(GlobalDialog, TheFramesCommandOpensIt)
         SendMessage(shown.hwnd, WM_COMMAND, IDCANCEL, 0);
         return MODAL_KEEP_OPEN;
     });
-    SendMessage(frame_hwnd, WM_COMMAND, 160, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_global, 0);
     ASSERT_EQ(modal_log().size(), 1u);
     EXPECT_EQ(modal_log()[0].name, "GLOBALDLG");
 }
@@ -195,7 +196,7 @@ TEST_F(GlobalDialog, SaveAsDefaultsIsReadBackByFileNew)
 
     ModalScript script;
     script.value("MessageBox", IDNO);
-    SendMessage(frame_hwnd, WM_COMMAND, 100, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_file_new, 0);
     EXPECT_STREQ(model_title, "Default title");
     EXPECT_STREQ(model_designer, "Default designer");
     EXPECT_STREQ(model_notes, "Line one\r\nLine two");
@@ -391,11 +392,11 @@ TEST_F(GlobalDialog, CopyAndPasteReachTheFocusedField)
         SetFocus(designer);
         SetWindowText(designer, "Copied");
         SendMessage(designer, EM_SETSEL, 0, -1);
-        SendMessage(dialog, WM_COMMAND, 130, 0);
+        SendMessage(dialog, WM_COMMAND, cmd_copy, 0);
         HWND title = GetDlgItem(dialog, 900);
         SetFocus(title);
         SetWindowText(title, "");
-        SendMessage(dialog, WM_COMMAND, 5018, 0);
+        SendMessage(dialog, WM_COMMAND, cmd_paste, 0);
         EXPECT_EQ(field(dialog, 900), "Copied");
         SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
     });

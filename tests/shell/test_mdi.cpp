@@ -8,6 +8,7 @@
 #include "sheets/grid_desc.h"
 #include "shell/solve_dialog.h"
 #include "model/sheet_ids.h"
+#include "resources/command_ids.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ TEST_F(Mdi, SelectSpreadsheetsClosesUncheckedAndOpensChecked)
         SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
         return MODAL_KEEP_OPEN;
     });
-    SendMessage(frame_hwnd, WM_COMMAND, 181, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_select_sheets, 0);
     EXPECT_TRUE(script.ok()) << script.report();
     std::vector<std::string> titles;
     for (HWND child : mdi_children())
@@ -112,7 +113,7 @@ TEST_F(Mdi, SelectResultsWithoutResultsHasItsBoxesDisabled)
         return MODAL_KEEP_OPEN;
     });
     const auto before = mdi_children().size();
-    SendMessage(frame_hwnd, WM_COMMAND, 182, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_select_results, 0);
     EXPECT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(mdi_children().size(), before);
 }
@@ -121,9 +122,9 @@ TEST_F(Mdi, OriginalTilingAndSingleViewLeaveOneViewFillingTheClient)
 {
     start("");
     pump();
-    for (int command : {234, 253}) {
+    for (int command : {cmd_original_tiling, cmd_single_view}) {
         open_grid_window(sheet_joints, -1, -1, -1, -1);
-        SendMessage(frame_hwnd, WM_COMMAND, 180, 0);
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_new_view, 0);
         SendMessage(frame_hwnd, WM_COMMAND, WPARAM(command), 0);
         const auto children = mdi_children();
         ASSERT_EQ(children.size(), 1u) << command;
@@ -141,11 +142,11 @@ TEST_F(Mdi, CloseAllAndTheArrangements)
     start("");
     pump();
     open_grid_window(sheet_joints, -1, -1, -1, -1);
-    SendMessage(frame_hwnd, WM_COMMAND, 180, 0);
-    for (int command : {231, 232, 233, 230})
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_new_view, 0);
+    for (int command : {cmd_cascade, cmd_tile_vertical, cmd_tile_horizontal, cmd_arrange_icons})
         SendMessage(frame_hwnd, WM_COMMAND, WPARAM(command), 0);
     EXPECT_EQ(mdi_children().size(), 3u);
-    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_close_all, 0);
     EXPECT_TRUE(mdi_children().empty());
     EXPECT_EQ(active_mdi_child(), nullptr);
 }
@@ -198,7 +199,7 @@ TEST_F(Mdi, MemberDetailAsksForALabelAndOpensTheDetailWindow)
 {
     start_with_portal();
     ASSERT_EQ(member_count, 3);
-    SendMessage(frame_hwnd, WM_COMMAND, 203, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_member_detail, 0);
     EXPECT_EQ(mdi_children().size(), 1u) << "no detail without results";
 
     results_present = 1;
@@ -217,7 +218,7 @@ TEST_F(Mdi, MemberDetailAsksForALabelAndOpensTheDetailWindow)
         return MODAL_KEEP_OPEN;
     });
     script.value("MessageBox", IDOK);
-    SendMessage(frame_hwnd, WM_COMMAND, 203, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_member_detail, 0);
     EXPECT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(proposed, "M1") << "a member index past the count starts again at the first";
     ASSERT_GE(modal_log().size(), 2u);
@@ -277,7 +278,7 @@ TEST_F(Mdi, ClearingResultsClosesTheBrowsersThatTheNextSolveReopens)
     ASSERT_EQ(reopen_browser_count, 2);
     EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), menu_pos_results, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), browser_member_forces, MF_BYCOMMAND) & MF_GRAYED);
-    EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
+    EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, cmd_select_results, 0));
 
     results_present = 1;
     reopen_results_windows();
@@ -300,7 +301,7 @@ TEST_F(Mdi, CtrlAltLettersOpenBrowsersWithResultsAndGlobalOnlyWithout)
 {
     start_with_portal();
     results_present = 1;
-    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_close_all, 0);
     command_spy::attach(frame_hwnd, false);
     SetFocus(mdi_client_hwnd);
     for (int key : {'D', 'E', 'G', 'C'})

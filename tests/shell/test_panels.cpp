@@ -7,6 +7,7 @@
 #include "model/preferences.h"
 #include "model/sheet_ids.h"
 #include "shell/solve_dialog.h"
+#include "resources/command_ids.h"
 
 #include <filesystem>
 #include <map>
@@ -56,8 +57,8 @@ protected:
         emulate_window_manager_frame(left, top, right, bottom);
         start_with_portal();
         solve();
-        SendMessage(frame_hwnd, WM_COMMAND, 4205, 0); // off
-        SendMessage(frame_hwnd, WM_COMMAND, 4205, 0); // and on: the panel opens at once
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_results_panel, 0); // off
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_results_panel, 0); // and on: the panel opens at once
         pump();
     }
 
@@ -105,10 +106,10 @@ TEST_F(Panels, DataEntryPanelIsMadeAtStartUpAtItsFirstPlace)
         ASSERT_NE(button, nullptr) << id;
         EXPECT_EQ(text_of(button), text);
     }
-    EXPECT_TRUE(menu_checked(4204));
-    EXPECT_TRUE(toolbar_pressed(4204));
+    EXPECT_TRUE(menu_checked(cmd_data_entry_panel));
+    EXPECT_TRUE(toolbar_pressed(cmd_data_entry_panel));
     EXPECT_EQ(results_panel_hwnd, nullptr) << "the Results panel waits for results";
-    EXPECT_TRUE(menu_checked(4205));
+    EXPECT_TRUE(menu_checked(cmd_results_panel));
 }
 
 // However late the window manager maximises the frame, the Data Entry panel starts at its place
@@ -173,21 +174,21 @@ TEST_F(Panels, ClosedByItsCloseBoxAndBroughtBackWhereItWas)
     SendMessage(panel, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(panel));
     EXPECT_EQ(data_entry_panel_hwnd, nullptr);
-    EXPECT_FALSE(menu_checked(4204));
-    EXPECT_FALSE(toolbar_pressed(4204));
+    EXPECT_FALSE(menu_checked(cmd_data_entry_panel));
+    EXPECT_FALSE(toolbar_pressed(cmd_data_entry_panel));
 
-    SendMessage(frame_hwnd, WM_COMMAND, 4204, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_data_entry_panel, 0);
     ASSERT_NE(data_entry_panel_hwnd, nullptr);
     const RECT r = window_rect(data_entry_panel_hwnd);
     EXPECT_EQ(r.left, 300);
     EXPECT_EQ(r.top, 200);
-    EXPECT_TRUE(menu_checked(4204));
-    EXPECT_TRUE(toolbar_pressed(4204));
+    EXPECT_TRUE(menu_checked(cmd_data_entry_panel));
+    EXPECT_TRUE(toolbar_pressed(cmd_data_entry_panel));
     EXPECT_TRUE(focus_in_frame());
 
-    SendMessage(frame_hwnd, WM_COMMAND, 4204, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_data_entry_panel, 0);
     EXPECT_EQ(data_entry_panel_hwnd, nullptr) << "the command switches it off again";
-    EXPECT_FALSE(menu_checked(4204));
+    EXPECT_FALSE(menu_checked(cmd_data_entry_panel));
 }
 
 // Under a window manager that frames a window only once it is up, each panel comes back where
@@ -266,7 +267,7 @@ TEST_F(Panels, EscapeClosesAPanelThroughTheMessageLoop)
         }
     }
     EXPECT_EQ(data_entry_panel_hwnd, nullptr);
-    EXPECT_FALSE(menu_checked(4204));
+    EXPECT_FALSE(menu_checked(cmd_data_entry_panel));
 }
 
 TEST_F(Panels, ResultsPanelButtonsAreDisabledWithoutResults)
@@ -294,7 +295,7 @@ TEST_F(Panels, ResultsButtonsOpenTheirBrowsers)
     create_results_panel();
     HWND panel = results_panel_hwnd;
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(toolbar_pressed(4205));
+    EXPECT_TRUE(toolbar_pressed(cmd_results_panel));
     const std::map<int, std::string> buttons = {{browser_reactions, "Joint Reactions"}, {browser_deflections, "Joint Deflections"},
                                                 {browser_member_forces, "Member Forces"}, {browser_member_deflections, "Member Deflections"}};
     for (const auto& [id, text] : buttons) {
@@ -308,18 +309,18 @@ TEST_F(Panels, ResultsButtonsOpenTheirBrowsers)
 TEST_F(Panels, SwitchedOffResultsPanelComesBackAtOnceAfterASolve)
 {
     start_with_portal();
-    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_results_panel, 0);
     EXPECT_EQ(results_panel_off, 1);
-    EXPECT_FALSE(menu_checked(4205));
-    EXPECT_FALSE(toolbar_pressed(4205));
+    EXPECT_FALSE(menu_checked(cmd_results_panel));
+    EXPECT_FALSE(toolbar_pressed(cmd_results_panel));
 
     solve();
     EXPECT_EQ(results_panel_hwnd, nullptr);
-    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_results_panel, 0);
     EXPECT_EQ(results_panel_off, 0);
     ASSERT_NE(results_panel_hwnd, nullptr);
-    EXPECT_TRUE(menu_checked(4205));
-    EXPECT_TRUE(toolbar_pressed(4205));
+    EXPECT_TRUE(menu_checked(cmd_results_panel));
+    EXPECT_TRUE(toolbar_pressed(cmd_results_panel));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(results_panel_hwnd, browser_reactions)));
     EXPECT_TRUE(focus_in_frame());
 }
@@ -328,12 +329,12 @@ TEST_F(Panels, SwitchingResultsOnWithoutResultsWaitsForTheNextSolve)
 {
     start("");
     pump();
-    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
-    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_results_panel, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_results_panel, 0);
     EXPECT_EQ(results_panel_off, 0);
     EXPECT_EQ(results_panel_hwnd, nullptr);
-    EXPECT_TRUE(menu_checked(4205));
-    EXPECT_FALSE(toolbar_pressed(4205)) << "pressed only while the panel is open";
+    EXPECT_TRUE(menu_checked(cmd_results_panel));
+    EXPECT_FALSE(toolbar_pressed(cmd_results_panel)) << "pressed only while the panel is open";
 }
 
 TEST_F(Panels, ClosingTheResultsPanelSwitchesItOffAndKeepsItsPlace)
@@ -347,10 +348,10 @@ TEST_F(Panels, ClosingTheResultsPanelSwitchesItOffAndKeepsItsPlace)
     SendMessage(panel, WM_CLOSE, 0, 0);
     EXPECT_EQ(results_panel_hwnd, nullptr);
     EXPECT_EQ(results_panel_off, 1);
-    EXPECT_FALSE(menu_checked(4205));
-    EXPECT_FALSE(toolbar_pressed(4205));
+    EXPECT_FALSE(menu_checked(cmd_results_panel));
+    EXPECT_FALSE(toolbar_pressed(cmd_results_panel));
 
-    SendMessage(frame_hwnd, WM_COMMAND, 4205, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_results_panel, 0);
     ASSERT_NE(results_panel_hwnd, nullptr);
     EXPECT_EQ(window_rect(results_panel_hwnd).left, 40);
     EXPECT_EQ(window_rect(results_panel_hwnd).top, 60);
@@ -362,18 +363,18 @@ TEST_F(Panels, ClearingTheResultsClosesThePanelButKeepsTheOption)
     solve();
     create_results_panel();
     ASSERT_NE(results_panel_hwnd, nullptr);
-    SendMessage(frame_hwnd, WM_COMMAND, 200, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_clear_results, 0);
     EXPECT_EQ(results_present, 0);
     EXPECT_EQ(results_panel_hwnd, nullptr);
     EXPECT_EQ(results_panel_off, 0);
-    EXPECT_TRUE(menu_checked(4205));
+    EXPECT_TRUE(menu_checked(cmd_results_panel));
 }
 
 TEST_F(Panels, CtrlAltLetterOnAPanelButtonOpensTheSheet)
 {
     start("");
     pump();
-    SendMessage(frame_hwnd, WM_COMMAND, 237, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_close_all, 0);
     HWND button = GetDlgItem(data_entry_panel_hwnd, sheet_members);
     ASSERT_NE(button, nullptr);
     SetFocus(button);

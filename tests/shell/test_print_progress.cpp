@@ -8,6 +8,7 @@
 #include "model/preferences.h"
 #include "shell/print_progress.h"
 #include "shell/text_helpers.h"
+#include "resources/command_ids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -179,7 +180,7 @@ TEST_F(Printing, PageSetupChangesOrientationAndMarginsThatTheNextPrintUses)
         SendDlgItemMessage(dialog, IDOK, BM_CLICK, 0, 0);
         return MODAL_KEEP_OPEN;
     });
-    SendMessage(frame_hwnd, WM_COMMAND, 106, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_page_setup, 0);
     pump();
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(modal_log()[0].owner, nullptr);
@@ -210,7 +211,7 @@ TEST_F(Printing, PageSetupChangesOrientationAndMarginsThatTheNextPrintUses)
         SendDlgItemMessage(shown.hwnd, IDCANCEL, BM_CLICK, 0, 0);
         return MODAL_KEEP_OPEN;
     });
-    SendMessage(frame_hwnd, WM_COMMAND, 106, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_page_setup, 0);
     pump();
     ASSERT_TRUE(cancel.ok()) << cancel.report();
     EXPECT_EQ(print_landscape, 1) << "Cancel changes nothing";
@@ -252,7 +253,7 @@ TEST_F(Printing, PageSetupPrinterButtonChoosesNothing)
         SendDlgItemMessage(dialog, IDCANCEL, BM_CLICK, 0, 0);
         return MODAL_KEEP_OPEN;
     });
-    SendMessage(frame_hwnd, WM_COMMAND, 106, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_page_setup, 0);
     pump();
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(modal_log().size(), shown_before + 1) << "no other window was shown";
@@ -322,7 +323,7 @@ TEST_F(Printing, CancelInTheProgressWindowAbortsTheJobWhileTheProgramWaits)
     ASSERT_GT(EndPage(dc), 0);
 
     // While the page spools, New and Exit wait, and the close request is the job's Cancel.
-    PostMessage(frame_hwnd, WM_COMMAND, 100, 0);
+    PostMessage(frame_hwnd, WM_COMMAND, cmd_file_new, 0);
     PostMessage(frame_hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(print_abort_proc(dc, 0));
     EXPECT_EQ(print_abort, 1);
@@ -359,7 +360,7 @@ TEST_F(Printing, AboutBoxShowsTheVersionAndTheAuthor)
         SendMessage(shown.hwnd, WM_COMMAND, IDCANCEL, 0);
         return MODAL_KEEP_OPEN;
     });
-    SendMessage(frame_hwnd, WM_COMMAND, 142, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_about, 0);
     pump();
     ASSERT_TRUE(script.ok()) << script.report();
     std::string version, author, limits;

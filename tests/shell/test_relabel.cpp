@@ -8,6 +8,7 @@
 #include "model/undo.h"
 #include "model/preferences.h"
 #include "shell/relabel.h"
+#include "resources/command_ids.h"
 
 #include <cstring>
 #include <functional>
@@ -62,7 +63,7 @@ TEST_F(Relabel, JointsTakeThePrefixAndKeepTheResults)
     results_present = 1;
     model_saved = 1;
     const int undo_before = undo_count;
-    command_with_dialog(210, [](HWND dialog) {
+    command_with_dialog(cmd_relabel_joints, [](HWND dialog) {
         char shown[40] = "";
         GetDlgItemText(dialog, 390, shown, sizeof shown);
         EXPECT_STREQ(shown, jointprefix);
@@ -85,7 +86,7 @@ TEST_F(Relabel, JointsTakeThePrefixAndKeepTheResults)
 TEST_F(Relabel, MembersWithAnEmptyPrefixAreNumbers)
 {
     start_with_portal();
-    command_with_dialog(211, [](HWND dialog) {
+    command_with_dialog(cmd_relabel_members, [](HWND dialog) {
         char shown[40] = "";
         GetDlgItemText(dialog, 390, shown, sizeof shown);
         EXPECT_STREQ(shown, memberprefix);
@@ -101,7 +102,7 @@ TEST_F(Relabel, CancelChangesNothing)
     start_with_portal();
     model_saved = 1;
     const int undo_before = undo_count;
-    command_with_dialog(210, [](HWND dialog) {
+    command_with_dialog(cmd_relabel_joints, [](HWND dialog) {
         SetDlgItemText(dialog, 390, "Q");
         SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
     });
@@ -125,7 +126,7 @@ TEST_F(Relabel, RoundOffToThreeTwoAndOneDecimals)
         matrix_current = 1;
         model_saved = 1;
         const int undo_before = undo_count;
-        command_with_dialog(214, [&](HWND dialog) {
+        command_with_dialog(cmd_round_off, [&](HWND dialog) {
             EXPECT_EQ(IsDlgButtonChecked(dialog, 5042), BST_CHECKED) << "three decimals first";
             EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
             if (r.button)
@@ -147,7 +148,7 @@ TEST_F(Relabel, RoundOffCancelAndHelp)
 {
     start_with_portal();
     joint_data[1].x = 1.23456;
-    command_with_dialog(214, [](HWND dialog) {
+    command_with_dialog(cmd_round_off, [](HWND dialog) {
         clear_help_calls();
         push_modal_value("MessageBox", IDOK);
         SendMessage(dialog, WM_COMMAND, 5020, 0);
@@ -164,7 +165,7 @@ TEST_F(Relabel, RoundOffClearsTheResultsFirst)
     start_with_portal();
     solve_model();
     results_present = 1;
-    command_with_dialog(214, [](HWND dialog) {
+    command_with_dialog(cmd_round_off, [](HWND dialog) {
         EXPECT_EQ(results_present, 0);
         SendMessage(dialog, WM_COMMAND, IDOK, 0);
     });
@@ -177,7 +178,7 @@ TEST_F(Relabel, RoundOffWithoutJointsSaysSo)
     ASSERT_EQ(joint_count, 0);
     ModalScript script;
     script.value("MessageBox", IDOK);
-    SendMessage(frame_hwnd, WM_COMMAND, 214, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_round_off, 0);
     EXPECT_TRUE(script.ok()) << script.report();
     ASSERT_EQ(modal_log().size(), 1u) << "the dialog ends before it shows";
     EXPECT_EQ(modal_log()[0].text, "No Joints Are Defined!");

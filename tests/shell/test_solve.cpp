@@ -13,6 +13,7 @@
 #include "tests/engine/model_builder.h"
 #include "tests/support/picture.h"
 #include "views/view_windows.h"
+#include "resources/command_ids.h"
 
 #include <algorithm>
 #include <cstring>
@@ -135,7 +136,7 @@ TEST_F(Solving, PortalFromTheCommandLineSolvesThroughEveryStep)
     EXPECT_FALSE(results_menu_greyed());
     for (int id : {browser_reactions, browser_deflections, browser_member_forces, browser_member_deflections, 203})
         EXPECT_FALSE(GetMenuState(GetMenu(frame_hwnd), UINT(id), MF_BYCOMMAND) & MF_GRAYED) << id;
-    EXPECT_TRUE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
+    EXPECT_TRUE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, cmd_select_results, 0));
     EXPECT_EQ(SendMessage(status_picture, STM_GETIMAGE, IMAGE_BITMAP, 0), LRESULT(bitmap_static_yes));
     EXPECT_NE(results_panel_hwnd, nullptr) << "the Results panel comes with the results";
     EXPECT_EQ(browser_titles(), std::vector<std::string>{"Joint Reactions"})
@@ -166,7 +167,7 @@ TEST_F(Solving, CancelDuringAssemblyLeavesNoResultsAndAStaleMatrix)
     EXPECT_EQ(solve_running, 0);
     EXPECT_EQ(autosave_suspended, 0);
     EXPECT_TRUE(results_menu_greyed());
-    EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, 182, 0));
+    EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, cmd_select_results, 0));
     EXPECT_EQ(results_panel_hwnd, nullptr);
     EXPECT_TRUE(browser_titles().empty());
 }
@@ -205,14 +206,14 @@ TEST_P(ResultsEntry, StaysGreyAfterTheDialogCloses)
     if (c.cancel)
         progress_recorder::cancel_at = "Form the Stiffness Matrix...";
     ModalScript script;
-    if (c.command == 196)
+    if (c.command == cmd_solve)
         script.answer("DialogBox", progress_recorder::attach);
     else
         script.answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
             EXPECT_FALSE(IsWindowEnabled(frame_hwnd) && IsWindowEnabled(mdi_client_hwnd)) << shown.name;
             return IDCANCEL;
         });
-    if (c.command == 196)
+    if (c.command == cmd_solve)
         script.value("DialogBox", 0); // the error dialog
     SendMessage(frame_hwnd, WM_COMMAND, WPARAM(c.command), 0);
     pump();
@@ -243,7 +244,7 @@ TEST_F(Solving, TheResultsEntryOpensAfterASolveAndStaysOpenAfterADialog)
     EXPECT_TRUE(results_entry_usable());
     ModalScript script;
     script.value("DialogBox", IDOK);
-    SendMessage(frame_hwnd, WM_COMMAND, 142, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_about, 0);
     pump();
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_TRUE(results_entry_usable());
@@ -330,7 +331,7 @@ TEST_F(Solving, CommandsAndClosingWaitWhileTheAnalysisRuns)
     script.answer("DialogBox", [](ModalShown& shown) {
         // File New, a file to open and Exit arrive while the analysis is under way.
         static const char other[] = "other.v2e";
-        PostMessage(frame_hwnd, WM_COMMAND, 100, 0);
+        PostMessage(frame_hwnd, WM_COMMAND, cmd_file_new, 0);
         PostMessage(frame_hwnd, WM_OPEN_FILE, 0, LPARAM(other));
         PostMessage(frame_hwnd, WM_CLOSE, 0, 0);
         return progress_recorder::attach(shown);
@@ -423,7 +424,7 @@ TEST_F(Solving, UncheckedWarningAndNoStillTurnsTheWarningOff)
     EXPECT_TRUE(results_menu_greyed());
     EXPECT_EQ(results_panel_hwnd, nullptr) << "the Results panel went with the results";
     EXPECT_EQ(results_panel_off, 0) << "and comes back with the next ones";
-    EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), 4205, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(GetMenu(frame_hwnd), cmd_results_panel, MF_BYCOMMAND) & MF_CHECKED);
     warn_clear_results = 1;
 }
 

@@ -4,6 +4,7 @@
 #include "tests/shell/shell_fixture.h"
 
 #include "model/preferences.h"
+#include "resources/command_ids.h"
 
 #include <QImage>
 
@@ -270,7 +271,7 @@ TEST_F(StartUp, HelpIsFoundInTheProgramFolderAfterTheCurrentFolderMoved)
     velm_test::TempFolder elsewhere;
     std::filesystem::current_path(elsewhere.path());
     ModalScript script;
-    SendMessage(frame_hwnd, WM_COMMAND, 140, 0);
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_help_topics, 0);
     ASSERT_EQ(help_calls().size(), 1u);
     EXPECT_EQ(help_calls()[0].path, folder.path() + "velm2de.hlp");
     EXPECT_TRUE(help_calls()[0].opened);

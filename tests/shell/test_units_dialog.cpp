@@ -8,6 +8,7 @@
 #include "model/units.h"
 #include "shell/draw_resources.h"
 #include "shell/solve_dialog.h"
+#include "resources/command_ids.h"
 
 #include <filesystem>
 #include <functional>
@@ -33,7 +34,7 @@ protected:
             drive(shown.hwnd);
             return MODAL_KEEP_OPEN;
         });
-        SendMessage(frame_hwnd, WM_COMMAND, 170, 0);
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_units, 0);
         pump();
         EXPECT_TRUE(script.ok()) << script.report();
     }
@@ -48,7 +49,7 @@ protected:
     {
         ModalScript script;
         script.value("DialogBox", MODAL_KEEP_OPEN);
-        SendMessage(frame_hwnd, WM_COMMAND, 196, 0);
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_solve, 0);
         pump();
         ASSERT_TRUE(script.ok()) << script.report();
         ASSERT_EQ(results_present, 1);

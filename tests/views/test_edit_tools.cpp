@@ -17,6 +17,7 @@
 #include "views/projection.h"
 #include "views/view_client.h"
 #include "views/view_windows.h"
+#include "resources/command_ids.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -209,7 +210,7 @@ TEST_F(EditToolsTest, MembersDrawnOnTheGridTakeTheDrawToolsPropertiesAndUndoOneB
     EXPECT_EQ(record().draw_mode, 0) << "two right clicks end drawing";
     EXPECT_FALSE(SendMessage(toolbar, TB_ISBUTTONPRESSED, 3602, 0));
     for (int left = 2; left >= 0; --left) {
-        SendMessage(view, WM_COMMAND, 5006, 0);
+        SendMessage(view, WM_COMMAND, cmd_undo, 0);
         pump();
         EXPECT_EQ(member_count, left) << "each undo takes back one member";
     }
@@ -660,7 +661,7 @@ TEST_F(EditToolsTest, FileNewAndOpeningAFileSetTheBoundaryToolToClicks)
             DestroyWindow(edit_dialog_hwnd);
         ModalScript script;
         script.value("MessageBox", IDNO);
-        if (road.command == 101)
+        if (road.command == cmd_file_open)
             script.answer("GetOpenFileName", [&](ModalShown& shown) -> INT_PTR {
                 shown.reply = path;
                 return TRUE;

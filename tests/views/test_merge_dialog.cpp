@@ -9,6 +9,7 @@
 #include "views/merge_dialog.h"
 #include "views/plot_params.h"
 #include "views/view_windows.h"
+#include "resources/command_ids.h"
 
 #include <cstdio>
 #include <string>
@@ -142,7 +143,7 @@ TEST_F(MergeDialogTest, TheMergeShowsItsCountsAndOneUndoTakesItBack)
     EXPECT_EQ(at_new_joint, 4);
     EXPECT_EQ(model_saved, 0);
 
-    SendMessage(view, WM_COMMAND, 5006, 0);
+    SendMessage(view, WM_COMMAND, cmd_undo, 0);
     pump();
     EXPECT_EQ(model_lines(), before) << "one undo step takes the whole merge back";
 }

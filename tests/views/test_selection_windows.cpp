@@ -379,7 +379,7 @@ protected:
                 return MODAL_KEEP_OPEN;
             },
             "EXCLUDEDLG");
-        command(5033);
+        command(cmd_exclude_results);
         EXPECT_TRUE(script.ok()) << script.report();
     }
 };
@@ -430,7 +430,7 @@ TEST_F(ExcludeResultsTest, TheBrowsersListOnlyTheSelectedItemsAndUnexcludeBrings
     {
         activate_view();
         ModalScript script;
-        command(5033);
+        command(cmd_exclude_results);
         EXPECT_TRUE(script.ok()) << script.report();
         EXPECT_TRUE(modal_log().empty());
     }
@@ -451,7 +451,7 @@ TEST_F(ExcludeResultsTest, ASolveAfterItWritesTheMemberTablesAsNewOnes)
     confirm_exclude = 0;
     record().member_sel[1] = 0;
     activate_view();
-    command(5033);
+    command(cmd_exclude_results);
     ASSERT_EQ(force_results[result_points].listed, 0) << "the unselected member's block";
     const std::size_t records = std::size_t(member_count) * result_points;
     auto bytes = [records](const void* table, std::size_t size) {

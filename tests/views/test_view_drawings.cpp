@@ -12,6 +12,7 @@
 #include "views/view_colours.h"
 #include "views/view_dump.h"
 #include "views/view_windows.h"
+#include "resources/command_ids.h"
 
 #include <cmath>
 
@@ -128,7 +129,7 @@ TEST_F(ViewDrawingsTest, APrintedViewCarriesTheLoadAndDiagramValues)
         shown.reply = pdf;
         return TRUE;
     });
-    command(105);
+    command(cmd_file_print);
     ASSERT_TRUE(script.ok()) << script.report();
     const std::string text = folder.path() + "drawings.txt";
     ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()), 0);

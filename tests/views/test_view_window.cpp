@@ -22,6 +22,7 @@
 #include "views/view_colours.h"
 #include "views/view_dump.h"
 #include "views/view_windows.h"
+#include "resources/command_ids.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -405,7 +406,7 @@ TEST_F(ModelViewTest, DraggingAScrollThumbMovesThePictureWithItAndTheReleaseKeep
 
         // What the surface shows is the picture at its offsets, as Copy takes it (the axes
         // overlay, a window of its own, left out).
-        command(130);
+        command(cmd_copy);
         const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
         const QImage shown = render_window(surface).convertToFormat(QImage::Format_RGB32);
         int differ = 0;
@@ -468,7 +469,7 @@ TEST_F(ModelViewTest, CopyPutsThePictureWithATwoPixelMarginOnTheClipboard)
     open_portal();
     client_size(300, 200);
     command(5617);
-    command(130);
+    command(cmd_copy);
     ASSERT_TRUE(OpenClipboard(view));
     HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
     ASSERT_NE(bitmap, nullptr);
@@ -498,7 +499,7 @@ TEST_F(ModelViewTest, ACloneCopiesTheRecordAndThenGoesItsOwnWay)
     open_portal();
     command(5612);
     record().plot_opt[joint_labels] = 1;
-    command(220);
+    command(cmd_clone_view);
     std::vector<HWND> views;
     for (HWND child : mdi_children())
         if (class_of(child) == "Model View")
@@ -537,7 +538,7 @@ TEST_F(ModelViewTest, AViewPrintedToPdfShowsItsMembers)
     const double scale = record().scale;
     const LONG label_height = logfont_view_label.lfHeight, axes_height = logfont_axes.lfHeight;
     const QImage before = render_window(surface);
-    command(105);
+    command(cmd_file_print);
     ASSERT_TRUE(script.ok()) << script.report();
     EXPECT_EQ(record().scale, scale) << "the record is put back";
     EXPECT_EQ(logfont_view_label.lfHeight, label_height) << "the fonts are put back";
@@ -583,7 +584,7 @@ TEST_F(ModelViewTest, ThePrintedTitleBlockNamesTheModelAndCancelPrintsNothing)
             shown.reply = pdf;
             return TRUE;
         });
-        command(105);
+        command(cmd_file_print);
         ASSERT_TRUE(script.ok()) << script.report();
     }
     EXPECT_EQ(print_title_block, 1);
@@ -600,7 +601,7 @@ TEST_F(ModelViewTest, ThePrintedTitleBlockNamesTheModelAndCancelPrintsNothing)
 
     ModalScript script;
     script.value("DialogBox", 0);
-    command(105);
+    command(cmd_file_print);
     EXPECT_TRUE(script.ok()) << script.report();
     for (const ModalShown& shown : modal_log())
         EXPECT_NE(shown.kind, "PrintDlg") << "Cancel Print ends the command";
