@@ -8,6 +8,7 @@
 #include "model/text_copy.h"
 #include "model/units.h"
 #include "sheets/browser_desc.h"
+#include "sheets/grid_view.h"
 #include "shell/startup.h"
 
 #include <cstdio>
@@ -171,7 +172,7 @@ void set_header_texts(HWND window, const grid_desc* record)
 
 void put_header_texts(HWND window, const char (*texts)[heading_slot], int first_col, int column_count)
 {
-    HWND header = GetDlgItem(window, 300);
+    HWND header = GetDlgItem(window, grid_header_id);
     if (header == nullptr)
         return;
     for (int i = first_col; i < column_count; ++i) {

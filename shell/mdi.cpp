@@ -211,7 +211,7 @@ void set_up_new_view(HWND view)
     SendMessage(context_toolbar_hwnd, TB_CHECKBUTTON, 5618, MAKELONG(TRUE, 0));
     RECT client{};
     GetClientRect(view, &client);
-    if (HWND view_client = GetDlgItem(view, 350)) {
+    if (HWND view_client = GetDlgItem(view, view_surface_id)) {
         MoveWindow(view_client, 2, toolbar_height, client.right - 4,
                    client.bottom - toolbar_height - 2, TRUE);
         HWND tools = CreateWindowEx(0, "View Edit Tools", nullptr, WS_CHILD | WS_VISIBLE, 0, 0,

@@ -14,6 +14,7 @@
 #include "sheets/browser_desc.h"
 #include "sheets/browser_text.h"
 #include "sheets/find_dialog.h"
+#include "sheets/grid_view.h"
 #include "sheets/windows.h"
 #include "reports/data_print_dialog.h"
 
@@ -195,7 +196,7 @@ TEST_F(BrowserWindowTest, CopyBlockColumnAndNothing)
     EXPECT_EQ(clipboard(), block);
 
     // A click on the second heading marks the whole column.
-    HWND header = GetDlgItem(browser, 300);
+    HWND header = GetDlgItem(browser, grid_header_id);
     const int x = d->column_width[d->first_col] + d->column_width[d->first_col + 1] / 2;
     send_mouse(header, WM_LBUTTONDOWN, x, 5);
     send_mouse(header, WM_LBUTTONUP, x, 5);
