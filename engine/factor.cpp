@@ -19,7 +19,7 @@
 
 namespace {
 
-double lock_value() { return penalty_value * units_factors[4]; }
+double lock_value() { return penalty_value * units_factors[uf_trans_spring]; }
 
 bool rotational_equation(int e)
 {

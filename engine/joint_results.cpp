@@ -94,7 +94,7 @@ void calc_deflections()
     reuse_records(deflect_results, kept, std::size_t(joint_count) + 10, "deflect_results",
                   false);
     std::fill(deflect_results + joint_count, deflect_results + joint_count + 10, deflect_rec{});
-    const double f = units_factors[11];
+    const double f = units_factors[uf_deflection];
     const double* const d = vector;
     const int* const equations = nodedof;
     const joint_rec* const joints = joint_data;
@@ -188,8 +188,8 @@ void calc_joint_results()
     react_count = static_cast<int>(sources.size()) + 1;
     static kept_block<react_rec> kept;
     reuse_records(react_results, kept, react_count, "react_results", false);
-    const reaction_units units = {units_factors[11], units_factors[4], units_factors[5],
-                                  units_factors[6], units_factors[8]};
+    const reaction_units units = {units_factors[uf_deflection], units_factors[uf_trans_spring], units_factors[uf_rot_spring],
+                                  units_factors[uf_force], units_factors[uf_moment]};
     for (std::size_t r = 0; r < sources.size(); ++r)
         react_results[r] = reaction_row(int(r), sources[r].joint_index, sources[r].entry, units);
 
@@ -245,9 +245,9 @@ void calc_defl_scale()
         for (int i = 0; i < count; ++i)
             m = keep_larger(m, disp_results[i].dy);
     }
-    m = std::fabs(m * units_factors[11]);
+    m = std::fabs(m * units_factors[uf_deflection]);
     if (m < least_scaled_deflection)
         m = least_scaled_deflection;
     const double ext = std::fmax(joints.x_max - joints.x_min, joints.y_max - joints.y_min);
-    defl_scale = ext * units_factors[0] * 0.2 / m;
+    defl_scale = ext * units_factors[uf_length] * 0.2 / m;
 }

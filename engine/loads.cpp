@@ -72,7 +72,7 @@ void add_axial(double f[12], int state, double at_i, double total)
 
 double place(double stored, double l)
 {
-    return stored < 0 ? (-stored / 100) * l : stored * units_factors[0];
+    return stored < 0 ? (-stored / 100) * l : stored * units_factors[uf_length];
 }
 
 void add_to_vector(int member_index, const double local[12], const member_base& b)
@@ -173,7 +173,7 @@ void member_base_values(int member_index, member_base* b)
 {
     const bm_rec& m = bm_data[member_index];
     member_geometry(member_index, &b->length, b->x, b->y, b->z);
-    b->length *= units_factors[0];
+    b->length *= units_factors[uf_length];
     b->releases = m.releases;
     release_cases(m.releases, &b->in_plane_case, &b->out_of_plane_case);
     b->axial_state =
@@ -232,7 +232,7 @@ inline int dist_load_parts(const dist_load_rec& d, const member_base& b, member_
         return 2016;
     if (b.unstable)
         return 2018;
-    const double w1 = d.w_start * units_factors[7], w2 = d.w_end * units_factors[7];
+    const double w1 = d.w_start * units_factors[uf_linear_force], w2 = d.w_end * units_factors[uf_linear_force];
     const int k = load_dir_index(d.dir);
     const double ca = b.dir_axial[k], cv = b.dir_shear[k];
     *out = {load_distributed, 0, 0, 0, 0, x1, x2, w1 * ca, w2 * ca, w1 * cv, w2 * cv};
@@ -525,8 +525,8 @@ void member_load_end_forces(const member_load& load, const member_base& b, doubl
 
 void joint_loads_to_vector()
 {
-    const double translational = penalty_value * units_factors[4];
-    const double rotational = penalty_value * units_factors[5];
+    const double translational = penalty_value * units_factors[uf_trans_spring];
+    const double rotational = penalty_value * units_factors[uf_rot_spring];
     for (int r = 0; r < node_load_count; ++r) {
         const node_load_rec& l = all_node_loads[r];
         const int slot = load_dir_slot(l.dir);
@@ -539,7 +539,7 @@ void joint_loads_to_vector()
         if (l.kind == load_kind_load) {
             vector[e - 1] += l.value * units_factors[translation ? 6 : 8];
         } else if (l.kind == load_kind_displacement) {
-            const double d = translation ? l.value * units_factors[11] : l.value;
+            const double d = translation ? l.value * units_factors[uf_deflection] : l.value;
             const double p = translation ? translational : rotational;
             double& diag = stiff_matrix[diag_pos(e)];
             if (penalty_held * p > diag)

@@ -151,8 +151,8 @@ __attribute__((always_inline)) inline void curve_start(int releases, const doubl
 // 1 / EI of the member in base units; a vanishing E or I stands for a rigid member.
 __attribute__((always_inline)) inline double inverse_bending_stiffness(const bm_rec& m)
 {
-    double e_mod = m.modulus * units_factors[2];
-    const double sf = units_factors[1];
+    double e_mod = m.modulus * units_factors[uf_modulus];
+    const double sf = units_factors[uf_section];
     double inertia = m.inertia * sf * sf * sf * sf;
     if (e_mod < vanishing_property)
         e_mod = rigid_property;
@@ -224,9 +224,9 @@ struct record_factors {
     double u_clear, m_clear;
     record_factors()
     {
-        ff = 1 / units_factors[6];
-        df = 1 / units_factors[11];
-        mf = -1 / units_factors[8];
+        ff = 1 / units_factors[uf_force];
+        df = 1 / units_factors[uf_deflection];
+        mf = -1 / units_factors[uf_moment];
         u_cut = negligible_square * df * df;
         m_cut = negligible_square * mf * mf;
         u_clear = clear_margin * std::sqrt(u_cut);

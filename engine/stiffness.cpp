@@ -130,10 +130,10 @@ bool plane_terms(int member_index, double l, plane_stiffness_terms* t)
     if (!(l > model_tolerance))
         return false;
     const bm_rec& m = bm_data[member_index];
-    const double sf = units_factors[1];
+    const double sf = units_factors[uf_section];
     const double a = m.area * sf * sf;
     const double inertia = m.inertia * sf * sf * sf * sf;
-    const double e = m.modulus * units_factors[2];
+    const double e = m.modulus * units_factors[uf_modulus];
     t->ea = e * a / l;
     t->k12 = 12 * e * inertia / (l * l * l);
     t->k6 = 6 * e * inertia / (l * l);
@@ -287,7 +287,7 @@ void local_member_stiffness(int member_index, double k[144], double* length)
 {
     double l = 0;
     member_length(member_index, &l);
-    l *= units_factors[0];
+    l *= units_factors[uf_length];
     *length = l;
     local_stiffness_of_length(member_index, l, k);
 }

@@ -273,7 +273,7 @@ void set_view_defaults()
     defl_scale = 40.0;
     rotate_step_default = std::numbers::pi / 16;
     zoom_step_default = 1.25;
-    view_len_factor_default = units_factors[0];
+    view_len_factor_default = units_factors[uf_length];
     view_reserved_real_defaults[0] = 1.0;
     view_reserved_real_defaults[1] = -1.0;
     reserved_int6 = 7;

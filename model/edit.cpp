@@ -138,12 +138,12 @@ double member_length_of(int m)
 
 double section_factor()
 {
-    return units_factors[1] > 0 ? units_factors[1] : 1.0;
+    return units_factors[uf_section] > 0 ? units_factors[uf_section] : 1.0;
 }
 
 double modulus_factor()
 {
-    return units_factors[2] > 0 ? units_factors[2] : 1.0;
+    return units_factors[uf_modulus] > 0 ? units_factors[uf_modulus] : 1.0;
 }
 
 // Capacity of the table behind a sheet for one more record.

@@ -36,7 +36,7 @@ struct point2 {
 
 double length_factor()
 {
-    return units_factors[0] > 0 ? units_factors[0] : 1.0;
+    return units_factors[uf_length] > 0 ? units_factors[uf_length] : 1.0;
 }
 
 point2 joint_inches(int k)

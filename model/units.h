@@ -81,4 +81,6 @@ void accept_units_selection(const int selections[unit_categories], int consisten
 // The categories that model files and undo snapshots store: length, section dimension,
 // modulus, translational spring, rotational spring, force, linear force, moment, deflection.
 constexpr int stored_unit_category_count = 9;
-constexpr int stored_unit_category[stored_unit_category_count] = {0, 1, 2, 4, 5, 7, 8, 9, 11};
+constexpr int stored_unit_category[stored_unit_category_count] = {
+    uc_length, uc_section, uc_modulus, uc_trans_spring, uc_rot_spring, uc_force, uc_linear_force, uc_moment,
+    uc_deflection};

@@ -53,15 +53,15 @@ std::vector<std::string> plot_info_lines()
     const int kind = opt(diagram);
     if (kind == 1 || kind == 2) {
         std::snprintf(text, sizeof text, kind == 1 ? "Member Axial Forces (%s)" : "Member Shear Forces (%s)",
-                      units_labels[7]);
+                      units_labels[ul_force]);
         lines.push_back(text);
     } else if (kind == 6) {
-        std::snprintf(text, sizeof text, "Member Bending Moments (%s)", units_labels[9]);
+        std::snprintf(text, sizeof text, "Member Bending Moments (%s)", units_labels[ul_moment]);
         lines.push_back(text);
     }
     if (opt(reactions) & 0x3f) {
-        std::snprintf(text, sizeof text, "Reaction units are %s and %s", units_labels[7],
-                      units_labels[9]);
+        std::snprintf(text, sizeof text, "Reaction units are %s and %s", units_labels[ul_force],
+                      units_labels[ul_moment]);
         lines.push_back(text);
     }
     return lines;

@@ -852,11 +852,11 @@ void show_cursor_coords(int x, int y)
     if (by * by < 1e-6)
         by = 0;
     char text[200];
-    std::snprintf(text, sizeof text, "\t%g, %g (%s)", bx, by, units_labels[0]);
+    std::snprintf(text, sizeof text, "\t%g, %g (%s)", bx, by, units_labels[ul_length]);
     set_status_text(2, text);
     if (!results_present || opt(show_deflected) != 1 || !deflect_results)
         return;
-    const double factor = units_factors[0] != 0 ? p.defl_mag * units_factors[11] / units_factors[0]
+    const double factor = units_factors[uf_length] != 0 ? p.defl_mag * units_factors[uf_deflection] / units_factors[uf_length]
                                                 : p.defl_mag;
     best = -1;
     double ddx = 0, ddy = 0;
@@ -884,7 +884,7 @@ void show_cursor_coords(int x, int y)
     char first[64];
     std::snprintf(first, sizeof first, "%s", format_result_value(ddx));
     std::snprintf(text, sizeof text, "\t%s, %s (%s)", first, format_result_value(ddy),
-                  units_labels[12]);
+                  units_labels[ul_deflection]);
     set_status_text(1, text);
 }
 

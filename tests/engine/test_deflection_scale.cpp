@@ -1,6 +1,7 @@
 // The deflected-shape scale from what the joint and member results kept while they wrote their
 // tables, against the scale read from the tables themselves.
 #include "tests/engine/engine_fixture.h"
+#include "model/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,8 @@ TEST_F(DeflectionScale, KeptPeaksGiveTheScaleOfTheTables)
                                 {0, 10, 1, 1, -400, 0},     {0, 10, 1, 1, 0, 500}};
     for (const scale_case& c : cases) {
         SetUp();
-        units_factors[11] = c.displacement_factor;
-        units_factors[0] = c.length_factor;
+        units_factors[uf_deflection] = c.displacement_factor;
+        units_factors[uf_length] = c.length_factor;
         m.joint(-50 + c.shift_x, 20 + c.shift_y);
         m.joint(-50 + c.shift_x, 140 + c.shift_y);
         m.joint(250 + c.shift_x, 140 + c.shift_y);

@@ -3,6 +3,7 @@
 // Gaussian elimination. The nodal values of cubic elements under consistent loads are exact,
 // so at those result points the two solutions must agree.
 #include "model/codes.h"
+#include "model/units.h"
 #include "tests/engine/engine_fixture.h"
 
 #include <algorithm>
@@ -463,7 +464,7 @@ struct all_results {
     std::vector<double> values;
     void take()
     {
-        const double f6 = units_factors[6], f8 = units_factors[8], f11 = units_factors[11];
+        const double f6 = units_factors[uf_force], f8 = units_factors[uf_moment], f11 = units_factors[uf_deflection];
         for (int j = 0; j < joint_count; ++j) {
             const deflect_rec& d = deflect_results[j];
             values.insert(values.end(), {d.dx * f11, d.dy * f11, d.rz});

@@ -1,6 +1,7 @@
 // Solving again: the tables and work arrays of the last solve are refilled in place, and the
 // list of locked equations follows the factorization it belongs to.
 #include "tests/engine/engine_fixture.h"
+#include "model/units.h"
 
 #include <cstddef>
 #include <cstring>
@@ -253,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                       model_change{"ReleaseRemoved", [] { bm_data[1].releases = 0; }},
                       model_change{"ReleaseChanged",
                                    [] { bm_data[1].releases = release_moment_j; }},
-                      model_change{"LengthUnit", [] { units_factors[1] = 2; }},
-                      model_change{"ModulusUnit", [] { units_factors[2] = 1.5; }},
+                      model_change{"LengthUnit", [] { units_factors[uf_section] = 2; }},
+                      model_change{"ModulusUnit", [] { units_factors[uf_modulus] = 1.5; }},
                       model_change{"JointMoved", [] { joint_data[2].x += 30; }},
                       model_change{"MemberInactive",
                                    [] { bm_data[0].flags &= uint8_t(~bmf_active); }},

@@ -1,5 +1,6 @@
 // The solve driver: instability locking, reuse of the factorized matrix, errors, progress.
 #include "tests/engine/engine_fixture.h"
+#include "model/units.h"
 
 #include <cmath>
 #include <functional>
@@ -421,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
         error_case{"NoPivotLeft",
                    [](model& m) {
                        sway_mechanism(m);
-                       units_factors[4] = 0;
+                       units_factors[uf_trans_spring] = 0;
                    },
                    2010, ""},
         error_case{"FirstPivotVanished",
@@ -431,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                        m.member(1, 2, 10, 50, 1000, release_axial_j);
                        m.support(1, 1, 1, 1);
                        m.support(2, 0, 1, 1);
-                       units_factors[4] = 0;
+                       units_factors[uf_trans_spring] = 0;
                    },
                    2010, ""},
         error_case{"ScratchFolderMissing",

@@ -1,5 +1,6 @@
 // The single steps of a solve: numbering, profile, member stiffness, end loads, reactions.
 #include "tests/engine/engine_fixture.h"
+#include "model/units.h"
 
 #include <cmath>
 #include <vector>
@@ -122,7 +123,7 @@ TEST_P(MemberStiffness, GivesTheElementTerms)
     m.joint(0, 0);
     m.joint(c.xj, c.yj);
     m.member(1, 2, 1, 10, 100, c.releases);
-    units_factors[0] = c.length_factor;
+    units_factors[uf_length] = c.length_factor;
     double k[144], length;
     member_stiffness(0, k, &length);
     for (auto [r, q, v] : c.terms) {
@@ -402,8 +403,8 @@ TEST_F(Steps, UnitFactorsConvertInAndOut)
 {
     // Cantilever of 10 ft, E in ksi, I in in^4, load in kips, moments in kip-ft, deflections
     // in inches.
-    units_factors[0] = 12;
-    units_factors[8] = 12;
+    units_factors[uf_length] = 12;
+    units_factors[uf_moment] = 12;
     m.joint(0, 0);
     m.joint(10, 0);
     m.member(1, 2, 10, 100, 29000);

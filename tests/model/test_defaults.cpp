@@ -1,6 +1,7 @@
 #include "tests/model/test_file_support.h"
 
 #include "model/sheet_ids.h"
+#include "model/units.h"
 #include "model/view_records.h"
 
 #include <functional>
@@ -183,7 +184,7 @@ TEST_F(ModelFolder, UnitDefaultsRoundTrip)
     for (int k = 0; k < unit_categories; ++k)
         EXPECT_EQ(units_chosen[k], chosen[k]) << k;
     EXPECT_EQ(consistent_units, 1);
-    EXPECT_EQ(units_factors[0], 1.0);
+    EXPECT_EQ(units_factors[uf_length], 1.0);
 }
 
 TEST_F(ModelFolder, DefaultsFilesOutsideTheirLimitsAreMended)
@@ -255,8 +256,8 @@ TEST_F(ModelFolder, DefaultsFilesOutsideTheirLimitsAreMended)
              EXPECT_EQ(text_scale, 0.1);
          }},
         {"_un2ded.def", head + "9\r\n1\r\n", [] {
-             EXPECT_EQ(units_chosen[0], 0);
-             EXPECT_EQ(units_chosen[1], 1);
+             EXPECT_EQ(units_chosen[uc_length], 0);
+             EXPECT_EQ(units_chosen[uc_section], 1);
          }},
     };
     for (const Case& c : cases) {

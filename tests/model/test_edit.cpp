@@ -1,5 +1,6 @@
 #include "model/edit.h"
 #include "tests/model/model_check.h"
+#include "model/units.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -85,8 +86,8 @@ TEST_F(Edit, JointRepeatCopiesThePlace)
 
 TEST_F(Edit, InsertOnAnEmptySheetMakesTheFirstLine)
 {
-    units_factors[1] = 2; // section dimension: 10 in^2 are 2.5 units^2
-    units_factors[2] = 0.5;
+    units_factors[uf_section] = 2; // section dimension: 10 in^2 are 2.5 units^2
+    units_factors[uf_modulus] = 0.5;
     insert_line(0, sheet_joints, 0, 0);
     ASSERT_EQ(joint_count, 1);
     EXPECT_EQ(label_of(node_label[0]), "N1");
@@ -242,8 +243,8 @@ TEST_P(MemberLine, NewRepeatedAndCopiedMembers)
     member("M1", 2, 3, 7.5, 0x820);
     member("M2", 1, 2, 5, 0x41);
     bm_data[1].sel_bits = 0x3;
-    units_factors[1] = 2; // section dimension: area 10 in^2 = 2.5 units^2
-    units_factors[2] = 0.5;
+    units_factors[uf_section] = 2; // section dimension: area 10 in^2 = 2.5 units^2
+    units_factors[uf_modulus] = 0.5;
 
     insert_line(c.mode, sheet_members, c.row, 2);
 

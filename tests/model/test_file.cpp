@@ -1,4 +1,5 @@
 #include "tests/model/test_file_support.h"
+#include "model/units.h"
 
 #include <cmath>
 #include <csignal>
@@ -60,8 +61,8 @@ TEST_F(ModelFolder, RoundTripGivesTheSameRecordsAndTheSameBytes)
     EXPECT_STREQ(model_notes, "Line one\r\nLine two");
     EXPECT_EQ(num_sections, 7);
     EXPECT_EQ(result_points, (7 - 1) * ((100 - 7) / 6) + 7);
-    EXPECT_EQ(units_chosen[0], 2);
-    EXPECT_EQ(units_chosen[7], 2);
+    EXPECT_EQ(units_chosen[uc_length], 2);
+    EXPECT_EQ(units_chosen[uc_force], 2);
     EXPECT_EQ(saved_sel_count, 1);
     EXPECT_EQ(std::strlen(saved_sel_desc[0]), 200u);
     EXPECT_EQ(saved_view_count, 1);
@@ -179,7 +180,7 @@ TEST_F(ModelFolder, RefusedFilesLeaveTheEmptyModel)
         EXPECT_EQ(joint_count + member_count + boundary_count + total_load_count(), 0);
         EXPECT_EQ(saved_view_count + saved_sel_count, 0);
         EXPECT_STREQ(model_title, "");
-        EXPECT_EQ(units_chosen[1], 0);
+        EXPECT_EQ(units_chosen[uc_section], 0);
         EXPECT_EQ(num_sections, 5);
         // A later save must not write the empty model over the refused file's name.
         EXPECT_EQ(std::string(model_path), std::string(data_folder) + "untitled.v2e");

@@ -85,8 +85,8 @@ inline void build_sample_model()
     std::strcpy(model_notes, "Line one\r\nLine two");
     num_sections = 7;
     set_result_points();
-    units_chosen[0] = 2;
-    units_chosen[7] = 2;
+    units_chosen[uc_length] = 2;
+    units_chosen[uc_force] = 2;
     saved_sel_count = 1;
     std::snprintf(saved_sel_desc[0], saved_sel_desc_size, "%-200s", "Left half");
     saved_view_count = 1;

@@ -1,5 +1,6 @@
 #include "model/merge.h"
 #include "model/undo.h"
+#include "model/units.h"
 #include "tests/model/model_check.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ class JointGap : public Merge, public ::testing::WithParamInterface<gap_case> {}
 TEST_P(JointGap, ToleranceIsInInches)
 {
     const gap_case& c = GetParam();
-    units_factors[0] = c.length_factor;
+    units_factors[uf_length] = c.length_factor;
     const double gap = c.gap_inches / c.length_factor;
     joint("N1", 1, 2);
     joint("N2", 1 + gap, 2 + gap);
@@ -336,7 +337,7 @@ TEST_F(Merge, CrossingOfAxisParallelMembersAtLargeCoordinates)
 
 TEST_F(Merge, PointLoadsStayOnThePartTheyLieOn)
 {
-    units_factors[0] = 12; // feet
+    units_factors[uf_length] = 12; // feet
     joint("N1", 0, 0);
     joint("N2", 10, 0);
     joint("N3", 5, 0.005); // 0.06 inch off the member's line

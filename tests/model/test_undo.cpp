@@ -1,4 +1,5 @@
 #include "tests/model/test_file_support.h"
+#include "model/units.h"
 
 namespace {
 
@@ -247,13 +248,13 @@ TEST_F(UndoRing, MultiStepEditIsOneStep)
 
 TEST_F(UndoRing, UndoAcrossAUnitsChangeConvertsTheSnapshot)
 {
-    units_chosen[0] = 0; // feet
+    units_chosen[uc_length] = 0; // feet
     set_units();
     joint_data[0].x = 10;
     push_undo_state(); // the units dialog's snapshot
     std::memcpy(prev_unit_indices, units_chosen, sizeof prev_unit_indices);
     std::memcpy(prev_unit_factors, units_factors, sizeof prev_unit_factors);
-    units_chosen[0] = 2; // meters, converting
+    units_chosen[uc_length] = 2; // meters, converting
     apply_units_change(1);
     EXPECT_NEAR(current_x(), 3.048, 1e-12);
     edit_x(5);
@@ -262,8 +263,8 @@ TEST_F(UndoRing, UndoAcrossAUnitsChangeConvertsTheSnapshot)
     undo_command();
     // The snapshot's feet come back as meters.
     EXPECT_NEAR(current_x(), 3.048, 1e-9);
-    EXPECT_EQ(prev_unit_indices[0], 0);
-    EXPECT_EQ(units_chosen[0], 2);
+    EXPECT_EQ(prev_unit_indices[uc_length], 0);
+    EXPECT_EQ(units_chosen[uc_length], 2);
     redo_command();
     redo_command();
     EXPECT_NEAR(current_x(), 5, 1e-12);
@@ -276,7 +277,7 @@ TEST_F(UndoRing, SnapshotTakenInConsistentUnitsIsConvertedWhole)
     joint_data[0].x = 120; // inches, as kips and inches are
     push_undo_state();
     consistent_units = 0;
-    units_chosen[0] = 0; // feet
+    units_chosen[uc_length] = 0; // feet
     set_units();
     joint_data[0].x = 10;
     undo_command();

@@ -66,7 +66,7 @@ void change_units()
 {
     std::memcpy(prev_unit_indices, units_chosen, sizeof prev_unit_indices);
     std::memcpy(prev_unit_factors, units_factors, sizeof prev_unit_factors);
-    standard_units_preset(units_chosen[0] == 0 ? 1 : 0, units_chosen);
+    standard_units_preset(units_chosen[uc_length] == 0 ? 1 : 0, units_chosen);
     apply_units_change(1);
 }
 
