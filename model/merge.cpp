@@ -22,7 +22,6 @@ int merge_dup_member_count = 0;
 
 namespace {
 
-constexpr int j_end_release_bits = 0xFC0; // bits 6 to 11
 constexpr double min_crossing_length = 0.1; // inches
 
 // The selection of the view the merge runs for; none means every item counts as selected.
@@ -233,11 +232,11 @@ void split_member(int m, int k, std::vector<char>& on_list)
     const bm_rec old = bm_data[m];
     const double full = member_length_of(m);
     bm_data[m].j_joint = k + 1;
-    bm_data[m].releases &= ~j_end_release_bits;
+    bm_data[m].releases &= ~release_end_j;
     bm_data[m].length = member_length_of(m);
     const double cut = bm_data[m].length;
 
-    add_member(k + 1, old.j_joint, old.releases & j_end_release_bits, old.area, old.inertia,
+    add_member(k + 1, old.j_joint, old.releases & release_end_j, old.area, old.inertia,
                old.modulus, memberprefix);
     const int added = member_count - 1;
     bm_data[added].sel_bits = old.sel_bits;

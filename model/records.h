@@ -81,6 +81,16 @@ enum release_flag : int32_t {
     release_moment_y_j = 1 << 10,
     release_moment_j = 1 << 11,
 };
+// Every release of one end, and the pinned end that the release code dialog and the edit tool
+// set: both moments released.
+constexpr int release_end_i = release_axial_i | release_shear_i | release_shear_z_i | release_torsion_i |
+                              release_moment_y_i | release_moment_i;
+constexpr int release_end_j = release_axial_j | release_shear_j | release_shear_z_j | release_torsion_j |
+                              release_moment_y_j | release_moment_j;
+constexpr int release_pinned_i = release_moment_y_i | release_moment_i;
+constexpr int release_pinned_j = release_moment_y_j | release_moment_j;
+static_assert(release_end_i == 0x03F && release_end_j == 0xFC0 && release_pinned_i == 0x030 &&
+              release_pinned_j == 0xC00);
 // The slot that a release flag releases.
 constexpr int released_slot(release_flag f)
 {

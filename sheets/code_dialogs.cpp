@@ -55,9 +55,9 @@ INT_PTR common_message(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, 
     }
 }
 
-bool end_bits(int code, int first, int expected)
+bool end_is(int code, int end_releases, int expected)
 {
-    return ((code >> first) & 0x3f) == expected;
+    return (code & end_releases) == expected;
 }
 
 } // namespace
@@ -65,19 +65,19 @@ bool end_bits(int code, int first, int expected)
 void release_buttons_for(int code, int* i_button, int* j_button)
 {
     *i_button = *j_button = 0;
-    if (end_bits(code, 0, 0))
+    if (end_is(code, release_end_i, 0))
         *i_button = release_i_fixed;
-    else if (end_bits(code, 0, 0x30))
+    else if (end_is(code, release_end_i, release_pinned_i))
         *i_button = release_i_pinned;
-    if (end_bits(code, 6, 0))
+    if (end_is(code, release_end_j, 0))
         *j_button = release_j_fixed;
-    else if (end_bits(code, 6, 0x30))
+    else if (end_is(code, release_end_j, release_pinned_j))
         *j_button = release_j_pinned;
 }
 
 int release_code_from(bool i_pinned, bool j_pinned)
 {
-    return (i_pinned ? 0x30 : 0) | (j_pinned ? 0xC00 : 0);
+    return (i_pinned ? release_pinned_i : 0) | (j_pinned ? release_pinned_j : 0);
 }
 
 INT_PTR release_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -50,8 +50,6 @@ constexpr int id_by_criteria = 4194, id_items_by_click = 4195, id_loads_by_click
 constexpr int delete_box_ids[delete_criteria] = {7750, 7751, 7752, 7753, 4196};
 
 constexpr int error_bad_percentage = 1100;
-constexpr int release_i_pinned = 0x030, release_j_pinned = 0xC00;
-constexpr int release_i_end = 0x03F, release_j_end = 0xFC0;
 
 enum tool_kind { tool_member, tool_boundary, tool_joint_load, tool_point_load, tool_dist_load,
                  tool_delete };
@@ -220,15 +218,15 @@ void apply_or_arm(HWND dialog, const apply_road& road, Edit to_selected)
 void show_end_radios(HWND dialog, int releases)
 {
     CheckRadioButton(dialog, id_i_fixed, id_i_pinned,
-                     releases & release_i_end ? id_i_pinned : id_i_fixed);
+                     releases & release_end_i ? id_i_pinned : id_i_fixed);
     CheckRadioButton(dialog, id_j_fixed, id_j_pinned,
-                     releases & release_j_end ? id_j_pinned : id_j_fixed);
+                     releases & release_end_j ? id_j_pinned : id_j_fixed);
 }
 
 int chosen_releases(HWND dialog)
 {
-    return (checked(dialog, id_i_pinned) ? release_i_pinned : 0) |
-           (checked(dialog, id_j_pinned) ? release_j_pinned : 0);
+    return (checked(dialog, id_i_pinned) ? release_pinned_i : 0) |
+           (checked(dialog, id_j_pinned) ? release_pinned_j : 0);
 }
 
 void show_property_units(HWND dialog)

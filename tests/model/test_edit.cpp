@@ -408,11 +408,11 @@ TEST_F(Edit, AddJointAndMember)
     EXPECT_EQ(label_of(node_label[1]), "Q2");
     EXPECT_EQ(v.joint_sel[0], 1);
     EXPECT_EQ(v.joint_sel[1], 1);
-    add_member(1, 2, 0x41, 1, 2, 3, "");
+    add_member(1, 2, release_axial_i | release_axial_j, 1, 2, 3, "");
     ASSERT_EQ(member_count, 1);
     EXPECT_EQ(label_of(beam_label[0]), "M1");
     EXPECT_EQ(+bm_data[0].flags, new_member_flags);
-    EXPECT_EQ(+bm_data[0].releases, 0x41);
+    EXPECT_EQ(+bm_data[0].releases, release_axial_i | release_axial_j);
     EXPECT_DOUBLE_EQ(+bm_data[0].length, std::sqrt(8.0));
     EXPECT_EQ(v.member_sel[0], 1);
     EXPECT_MODEL_VALID();

@@ -50,7 +50,7 @@ TEST_F(ModelFolder, RoundTripGivesTheSameRecordsAndTheSameBytes)
     EXPECT_EQ(boundary_codes[0].code[5], bc_spring);
     EXPECT_EQ(boundary_codes[0].value[5], 250.75);
     EXPECT_EQ(boundary_codes[0].code[2], bc_fixed);
-    EXPECT_EQ(int(bm_data[1].releases), 0x820);
+    EXPECT_EQ(int(bm_data[1].releases), release_moment_i | release_moment_j);
     EXPECT_EQ(double(bm_data[0].area), 0.000008); // six decimals kept
     EXPECT_EQ(double(bm_data[0].inertia), 1234.567892);
     EXPECT_NEAR(double(bm_data[0].length), 120.5, 1e-12); // the cache is computed on reading

@@ -150,9 +150,9 @@ void released_members(model& m)
 {
     for (int j = 0; j < 4; ++j)
         m.joint(100.0 * j, 0);
-    m.member(1, 2, 10, 50, 1000, 0x30);          // moment and bit 4 at I: PIN
-    m.member(2, 3, 10, 50, 1000, 0x40 | 0x800);  // axial and moment at J
-    m.member(3, 4, 10, 50, 1000, 0x2 | 0x80);    // shear at both ends
+    m.member(1, 2, 10, 50, 1000, release_pinned_i); // moment and bit 4 at I: PIN
+    m.member(2, 3, 10, 50, 1000, release_axial_j | release_moment_j); // axial and moment at J
+    m.member(3, 4, 10, 50, 1000, release_shear_i | release_shear_j); // shear at both ends
 }
 
 TEST_F(ReportTest, MemberDataPrintsTheEndReleasesAsTheSheetShowsThem)

@@ -47,8 +47,8 @@ TEST_F(CellText, DisplayTexts)
     all_point_loads[0].location = -50;
     boundary_codes[1].code[1] = 4;
     boundary_codes[1].code[5] = 1002;
-    bm_data[0].releases = 0x30;   // moment release at I
-    bm_data[2].releases = 0xC00;  // moment release at J
+    bm_data[0].releases = release_pinned_i; // moment release at I
+    bm_data[2].releases = release_pinned_j; // moment release at J
     all_node_loads[0].dir = 'z';
     struct row { int sheet, row, col; const char* text; };
     const row rows[] = {
@@ -240,11 +240,11 @@ TEST_F(CellText, ChangingAMemberEndReportsTheChangedRow)
 
 TEST_F(CellText, ReleasePinClearsOtherReleasesOfThatEndOnly)
 {
-    bm_data[0].releases = 0x1 | 0x40;  // an axial release at both ends, as from a file
+    bm_data[0].releases = release_axial_i | release_axial_j; // an axial release at both ends, as from a file
     ASSERT_EQ(type(sheet_members, 0, 6, " pin"), 0);
-    EXPECT_EQ(+bm_data[0].releases, 0x30 | 0x40);
+    EXPECT_EQ(+bm_data[0].releases, release_pinned_i | release_axial_j);
     ASSERT_EQ(type(sheet_members, 0, 7, "fixed"), 0);
-    EXPECT_EQ(+bm_data[0].releases, 0x30);
+    EXPECT_EQ(+bm_data[0].releases, release_pinned_i);
 }
 
 TEST_F(CellText, JointLoadTurnedIntoDisplacementMakesTheMatrixStale)

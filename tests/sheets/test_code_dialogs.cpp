@@ -17,13 +17,13 @@ TEST(ReleaseButtons, FollowThePackedCode)
 {
     struct row { int code; int i_button, j_button; };
     const row rows[] = {
-        {0, 3801, 3810},
-        {0x30, 3803, 3810},
-        {0xC00, 3801, 3811},
-        {0xC30, 3803, 3811},
-        {0x20, 0, 3810},        // a moment release about z alone, as a file may hold
-        {0x31, 0, 3810},
-        {0x820, 0, 0},
+        {0, release_i_fixed, release_j_fixed},
+        {release_pinned_i, release_i_pinned, release_j_fixed},
+        {release_pinned_j, release_i_fixed, release_j_pinned},
+        {release_pinned_i | release_pinned_j, release_i_pinned, release_j_pinned},
+        {release_moment_i, 0, release_j_fixed},  // a moment release about z alone, as a file may hold
+        {release_pinned_i | release_axial_i, 0, release_j_fixed},
+        {release_moment_i | release_moment_j, 0, 0},
     };
     for (const row& r : rows) {
         int i = -1, j = -1;
@@ -129,7 +129,7 @@ TEST_F(CodeDialogs, AChoiceInEitherDialogRefreshesTheOtherWindows)
     };
     const dialog_case cases[] = {
         {"boundary", sheet_boundaries, 1, 4003, [] { return boundary_codes[0].code[0] == 2; }},
-        {"release", sheet_members, 6, 3803, [] { return bm_data[0].releases == 0x30; }},
+        {"release", sheet_members, 6, 3803, [] { return bm_data[0].releases == release_pinned_i; }},
     };
     start_with_portal();
     HWND view = FindWindowEx(mdi_client_hwnd, nullptr, "Model View", nullptr);

@@ -139,8 +139,8 @@ TEST_F(GridWindow, APortalTypedIntoAllSixSheetsSolvesAndSavesAsItReadsBack)
     }
     key(VK_TAB);
     ASSERT_EQ(member_count, 3);
-    EXPECT_EQ(+bm_data[0].releases, 0xC00);
-    EXPECT_EQ(+bm_data[1].releases, 0x30);
+    EXPECT_EQ(+bm_data[0].releases, release_pinned_j);
+    EXPECT_EQ(+bm_data[1].releases, release_pinned_i);
     EXPECT_EQ(+bm_data[1].i_joint, 2);
     EXPECT_EQ(+bm_data[1].j_joint, 3);
     EXPECT_EQ(cell(sheet_members, 1, 8), "20");

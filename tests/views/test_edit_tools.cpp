@@ -173,7 +173,7 @@ TEST_F(EditToolsTest, MembersDrawnOnTheGridTakeTheDrawToolsPropertiesAndUndoOneB
     EXPECT_TRUE(SendMessage(toolbar, TB_ISBUTTONPRESSED, 3602, 0));
     EXPECT_DOUBLE_EQ(member_tool.area, 12.5);
     EXPECT_DOUBLE_EQ(record().new_inertia, 1.0) << "0 or less becomes 1";
-    EXPECT_EQ(record().new_releases, 0x30);
+    EXPECT_EQ(record().new_releases, release_pinned_i);
 
     const int undo_before = undo_count;
     click(at(0, 0));
@@ -199,7 +199,7 @@ TEST_F(EditToolsTest, MembersDrawnOnTheGridTakeTheDrawToolsPropertiesAndUndoOneB
         EXPECT_EQ(int(bm_data[m].j_joint), m + 2);
         EXPECT_DOUBLE_EQ(bm_data[m].area, 12.5);
         EXPECT_DOUBLE_EQ(bm_data[m].inertia, 1.0);
-        EXPECT_EQ(int(bm_data[m].releases), 0x30);
+        EXPECT_EQ(int(bm_data[m].releases), release_pinned_i);
     }
     EXPECT_GT(undo_count, undo_before);
     EXPECT_EQ(model_saved, 0);
@@ -301,7 +301,7 @@ TEST_F(EditToolsTest, TheMemberToolAppliesToSelectedMembersOrByClicking)
     EXPECT_DOUBLE_EQ(bm_data[0].area, 20);
     EXPECT_DOUBLE_EQ(bm_data[1].area, 10) << "locked";
     EXPECT_DOUBLE_EQ(bm_data[2].area, 20);
-    EXPECT_EQ(int(bm_data[2].releases), 0xC00);
+    EXPECT_EQ(int(bm_data[2].releases), release_pinned_j);
     EXPECT_DOUBLE_EQ(bm_data[2].inertia, 100) << "not checked";
     EXPECT_EQ(tool_apply_all[apply_member_tool], 1);
 
