@@ -400,7 +400,7 @@ void draw_expand_diagram(expand_rec* e, HDC dc, int x0, int y0)
         pts[i].y = base_y - rounded(value * 20 / step);
     }
     const COLORREF colour = kind_colours[e->kind - 1];
-    const bool filled = e->kind != 4;
+    const bool filled = e->kind != detail_deflection;
     HPEN pen = CreatePen(PS_SOLID, filled ? 1 : 2, colour);
     HGDIOBJ old_pen = SelectObject(dc, pen);
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));

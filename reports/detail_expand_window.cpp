@@ -32,9 +32,9 @@ const char* const kind_names[4] = {"Axial Force", "Shear Force", "Moment", "Defl
 const char* kind_unit(int kind)
 {
     switch (kind) {
-    case 1:
-    case 2: return units_labels[ul_force];
-    case 3: return units_labels[ul_moment];
+    case detail_axial:
+    case detail_shear: return units_labels[ul_force];
+    case detail_moment: return units_labels[ul_moment];
     default: return units_labels[ul_deflection];
     }
 }
@@ -115,9 +115,9 @@ void expand_command(HWND window, int id)
         return;
     case id_kind_combo: {
         const int selection = int(SendDlgItemMessage(window, id_kind_combo, CB_GETCURSEL, 0, 0));
-        if (selection < 0 || selection > 3 || selection + 1 == e->kind)
+        if (selection < 0 || selection > 3 || selection + detail_axial == e->kind)
             return;
-        reload_expand(window, e, e->member, selection + 1, false);
+        reload_expand(window, e, e->member, selection + detail_axial, false);
         return;
     }
     case id_abs_max:
@@ -196,7 +196,7 @@ void create_expand_controls(HWND window)
                                      id_kind_combo);
     for (const char* name : kind_names)
         SendMessage(combo, CB_ADDSTRING, 0, LPARAM(name));
-    SendMessage(combo, CB_SETCURSEL, WPARAM(std::clamp(detail_kind, 1, 4) - 1), 0);
+    SendMessage(combo, CB_SETCURSEL, WPARAM(std::clamp<int>(detail_kind, detail_axial, detail_deflection) - detail_axial), 0);
     make_expand_control(window, 0, "Static", "Value: ", SS_RIGHT, 200, 44, 60, 20, -1);
     make_expand_control(window, 0, "Static", "Location: ", SS_RIGHT, 380, 44, 80, 20, -1);
     make_expand_control(window, WS_EX_CLIENTEDGE, "Static", "", 0, 270, 44, 90, 18,
@@ -217,7 +217,7 @@ void load_expand_diagram(HWND window)
         return;
     // Taken before the caption changes: its Window menu rebuild reaches the other windows.
     const int member = detail_member;
-    const int kind = std::clamp(detail_kind, 1, 4);
+    const int kind = std::clamp<int>(detail_kind, detail_axial, detail_deflection);
     std::snprintf(e->unit, sizeof e->unit, "%s", kind_unit(kind));
     std::snprintf(e->kind_name, sizeof e->kind_name, "%s", kind_names[kind - 1]);
     char label[label_width + 1];

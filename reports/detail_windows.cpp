@@ -25,7 +25,7 @@
 #include <cstdio>
 
 int detail_member = 0;
-int detail_kind = 1;
+int detail_kind = detail_axial;
 
 namespace {
 

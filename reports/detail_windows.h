@@ -8,6 +8,9 @@
 // detail window.
 extern int detail_member;
 extern int detail_kind;
+// The diagram kinds of detail_kind, in the order of the detail page's rows and of the expanded
+// window's list.
+enum detail_diagram : int { detail_axial = 1, detail_shear = 2, detail_moment = 3, detail_deflection = 4 };
 constexpr int detail_size_cx = 330;
 constexpr int detail_size_cy = 450;
 constexpr int expand_size_cx = 750;

@@ -373,7 +373,7 @@ TEST_F(DetailTest, AClickOnADiagramOpensItsExpandedDiagram)
     ASSERT_LT(visible_y, d.client_h) << "the D box is within the window";
     SendMessage(surface(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, visible_y));
     pump();
-    EXPECT_EQ(detail_kind, 4);
+    EXPECT_EQ(detail_kind, detail_deflection);
     EXPECT_EQ(detail_member, 0);
     int expanded = 0;
     for (HWND child : mdi_children())
@@ -610,7 +610,7 @@ struct axis_case {
 TEST_F(ExpandTest, TheValueAxisKeepsThreeDigitsOfItsStep)
 {
     solved(simply_supported);
-    open_expand(0, 3);
+    open_expand(0, detail_moment);
     const axis_case cases[] = {
         {"mixed", {0, 12.5, 3, -3.2}, 13.51, 13.51 - 10 * 1.93},
         {"zeros", {0, 0, 0, 0}, 0, -10},
@@ -638,11 +638,11 @@ TEST_F(ExpandTest, TheValueAxisKeepsThreeDigitsOfItsStep)
 TEST_F(ExpandTest, EachKindShowsItsValuesAndTheCursorReadsThemOut)
 {
     solved(simply_supported);
-    open_expand(0, 1);
+    open_expand(0, detail_axial);
     const char* names[4] = {"Axial Force", "Shear Force", "Moment", "Deflection"};
     const char* units[4] = {units_labels[ul_force], units_labels[ul_force],
                             units_labels[ul_moment], units_labels[ul_deflection]};
-    for (int kind = 1; kind <= 4; ++kind) {
+    for (int kind = detail_axial; kind <= detail_deflection; ++kind) {
         SendDlgItemMessage(expand, 150, CB_SETCURSEL, kind - 1, 0);
         send(150, CBN_SELCHANGE);
         expand_rec& e = rec();
@@ -740,7 +740,7 @@ protected:
 TEST_F(ExpandCursorTest, TheKeysMoveTheCursorAndItsReadOuts)
 {
     solved(cantilever);
-    open_expand(0, 3);
+    open_expand(0, detail_moment);
     struct Case {
         const char* keys;
         std::vector<int> vks;
@@ -782,7 +782,7 @@ TEST_F(ExpandCursorTest, TheKeysMoveTheCursorAndItsReadOuts)
 TEST_F(ExpandCursorTest, DraggingTheThumbMovesTheCursorAndItsReadOuts)
 {
     solved(cantilever);
-    open_expand(0, 3);
+    open_expand(0, detail_moment);
     for (int kind : {3, 4}) {
         choose(kind);
         const std::string name = "kind " + std::to_string(kind) + ", ";
@@ -877,7 +877,7 @@ std::vector<std::string> extreme_texts(const std::vector<double>& v)
 TEST_F(ExpandTest, TwoWindowsEachDrawTheirOwnDiagramWhateverTheOtherDoes)
 {
     solved(three_spans);
-    HWND older = open_expand(0, 3);
+    HWND older = open_expand(0, detail_moment);
     HWND newer = open_expand(2, 2);
     const two_window_step steps[] = {
         {"Next in the older", [](HWND o, HWND) { SendMessage(o, WM_COMMAND, 391, 0); }},
@@ -909,7 +909,7 @@ TEST_F(ExpandTest, TwoWindowsEachDrawTheirOwnDiagramWhateverTheOtherDoes)
 TEST_F(ExpandTest, CopyAndPrintGiveTheDiagramWithoutTheCursor)
 {
     solved(cantilever);
-    open_expand(0, 3);
+    open_expand(0, detail_moment);
     send(152);
     send(130);
     ASSERT_TRUE(OpenClipboard(expand));
