@@ -198,7 +198,7 @@ void apply_or_arm(HWND dialog, const apply_road& road, Edit to_selected)
 {
     if (checked(dialog, id_apply_all)) {
         tool_apply_all[road.slot] = 1;
-        pGP->edit_mode = 0;
+        pGP->edit_mode = edit_none;
         if (road.box)
             pGP->edit_box = 0;
         to_selected();
@@ -306,7 +306,7 @@ bool mod_beam_apply(HWND dialog)
         return false;
     }
     apply_or_arm(dialog,
-                 {apply_member_tool, "Click individual members to apply new properties", 1, false},
+                 {apply_member_tool, "Click individual members to apply new properties", edit_member_props, false},
                  [] { apply_member_tool_to_selected(); });
     return true;
 }
@@ -379,7 +379,7 @@ bool boundary_apply(HWND dialog)
     opt(show_boundaries) = 1;
     apply_or_arm(dialog,
                  {apply_boundary_tool, "Click individual locations to apply boundary conditions",
-                  7, true},
+                  edit_boundary, true},
                  [] {
                      int table_full = 0;
                      apply_boundary_tool_to_selected(&table_full);
@@ -415,7 +415,7 @@ bool joint_load_apply(HWND dialog)
     opt(show_loads) = 1;
     opt(show_joint_loads) = 1;
     apply_or_arm(dialog,
-                 {apply_joint_load_tool, "Click individual joints to apply joint loads", 8, true},
+                 {apply_joint_load_tool, "Click individual joints to apply joint loads", edit_joint_load, true},
                  [] { apply_joint_load_to_selected(); });
     return true;
 }
@@ -482,8 +482,8 @@ bool point_load_apply(HWND dialog)
     opt(show_loads) = 1;
     opt(show_point_loads) = 1;
     apply_or_arm(dialog,
-                 {apply_point_load_tool, "Click individual members to apply point loads", 10,
-                  false},
+                 {apply_point_load_tool, "Click individual members to apply point loads",
+                  edit_point_load, false},
                  [] { apply_point_load_to_selected(member_skipped, nullptr); });
     return true;
 }
@@ -533,8 +533,8 @@ bool dist_load_apply(HWND dialog)
     opt(show_loads) = 1;
     opt(show_dist_loads) = 1;
     apply_or_arm(dialog,
-                 {apply_dist_load_tool, "Click individual members to apply distributed loads", 9,
-                  false},
+                 {apply_dist_load_tool, "Click individual members to apply distributed loads",
+                  edit_dist_load, false},
                  [] { apply_dist_load_to_selected(); });
     return true;
 }
@@ -569,7 +569,7 @@ bool delete_apply(HWND dialog)
         push_undo_state();
         delete_by_criteria = 1;
         delete_tool.loads_by_click = 0;
-        pGP->edit_mode = 0;
+        pGP->edit_mode = edit_none;
         delete_by_tool_criteria();
         model_saved = 0;
         refresh_after_edit();
@@ -580,7 +580,7 @@ bool delete_apply(HWND dialog)
         delete_tool.loads_by_click = loads;
         set_status_text(0, loads ? "Click on items to delete the displayed loads applied to them"
                                  : "Click on individual items to delete them");
-        pGP->edit_mode = loads ? 120 : 12;
+        pGP->edit_mode = loads ? edit_delete_loads : edit_delete;
     }
     return true;
 }
@@ -623,7 +623,7 @@ bool tool_apply(HWND dialog, int kind)
 void tool_close(HWND dialog, int kind)
 {
     if (pGP) {
-        pGP->edit_mode = 0;
+        pGP->edit_mode = edit_none;
         if (tool_table[kind].clears_box_mode)
             pGP->edit_box = 0;
     }

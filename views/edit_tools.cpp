@@ -127,17 +127,17 @@ bool member_selected(int member_1based)
 void delete_displayed_loads(int kind, int item)
 {
     auto on_item = [item](int number) { return item == -1 || number == item + 1; };
-    if (opt(show_joint_loads) && (kind == 0 || kind == 1))
+    if (opt(show_joint_loads) && (kind == picked_nothing || kind == picked_joint))
         compact(all_node_loads, node_load_count,
                 [&](const node_load_rec& r) { return on_item(r.joint) && joint_selected(r.joint); },
                 "all_node_loads_temp");
-    if (opt(show_point_loads) && (kind == 0 || kind == 2))
+    if (opt(show_point_loads) && (kind == picked_nothing || kind == picked_member))
         compact(all_point_loads, point_load_count,
                 [&](const point_load_rec& r) {
                     return on_item(r.member) && member_selected(r.member);
                 },
                 "all_point_loads_temp");
-    if (opt(show_dist_loads) && (kind == 0 || kind == 2))
+    if (opt(show_dist_loads) && (kind == picked_nothing || kind == picked_member))
         compact(all_direct_dist_loads, dist_load_count,
                 [&](const dist_load_rec& r) {
                     return on_item(r.member) && member_selected(r.member);
@@ -312,7 +312,7 @@ void delete_by_tool_criteria()
         delete_items(joint_count, delete_joint,
                      [&](int j) { return (joint_sel[j] & 1) && !attached(j); });
     if (c[del_displayed_loads])
-        delete_displayed_loads(0, -1);
+        delete_displayed_loads(picked_nothing, -1);
 }
 
 // --- the texts of the tool dialogs ----------------------------------------------------------

@@ -97,8 +97,9 @@ bool parse_load_location(const char* text, double* location);
 void format_load_location(double location, char* out, int size);
 // A size or a modulus typed into the member tools: 0 or less (or no number) gives 1.0.
 double positive_property(const char* text);
-// Deletes the loads shown on the selected items of pGP's view: kind 0 all, 1 joint loads,
-// 2 member loads; item -1 every item, else one 0-based joint or member.
+// Deletes the loads shown on the selected items of pGP's view: kind (a pick_kind) picked_joint
+// joint loads, picked_member member loads, picked_nothing both; item -1 every item, else one
+// 0-based joint or member.
 void delete_displayed_loads(int kind, int item);
 
 struct snap_point {

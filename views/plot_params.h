@@ -18,6 +18,18 @@ struct unselect_entry {
     unsigned char sel;
 };
 
+// What a click on a view's picture does while an edit tool is armed (plot_params::edit_mode).
+enum edit_mode_kind : int {
+    edit_none = 0,           // no tool: a click selects
+    edit_member_props = 1,   // the member tool's properties to the clicked member
+    edit_boundary = 7,       // the boundary tool at the clicked joints or grid points
+    edit_joint_load = 8,     // the joint load tool at the clicked joints
+    edit_dist_load = 9,      // the distributed load tool on the clicked member
+    edit_point_load = 10,    // the point load tool on the clicked member
+    edit_delete = 12,        // the delete tool: the clicked item
+    edit_delete_loads = 120, // the delete tool: the displayed loads of the clicked item
+};
+
 struct plot_params {
     HDC mem_dc;           // memory device context that holds bitmap
     HBITMAP bitmap;       // the 2000 x 2000 surface
@@ -45,7 +57,7 @@ struct plot_params {
     int loads_restore;
     int reserved_int1;
     int reserved_int2;
-    int edit_mode;        // 0, 1, 7, 8, 9, 10, 12, 120
+    int edit_mode;        // an edit_mode_kind
     int edit_box;
     int grid_plane;
     int grid_style;       // 1 points, 2 lines

@@ -167,13 +167,13 @@ void after_model_change()
 const char* edit_cursor(int mode)
 {
     switch (mode) {
-    case 1: return "MODBEAMCURSOR";
-    case 7: return "MODBOUNDCURSOR";
-    case 8: return "JTLOADCURSOR";
-    case 9: return "DISTLOADCURSOR";
-    case 10: return "PTLOADCURSOR";
-    case 12: return "DELETECURSOR";
-    case 120: return "DELETELOADCURSOR";
+    case edit_member_props: return "MODBEAMCURSOR";
+    case edit_boundary: return "MODBOUNDCURSOR";
+    case edit_joint_load: return "JTLOADCURSOR";
+    case edit_dist_load: return "DISTLOADCURSOR";
+    case edit_point_load: return "PTLOADCURSOR";
+    case edit_delete: return "DELETECURSOR";
+    case edit_delete_loads: return "DELETELOADCURSOR";
     default: return nullptr;
     }
 }
@@ -190,7 +190,7 @@ void set_mode_cursor()
     }
     const bool no_drag_mode =
         !p.zoom_box && !p.box_select_mode && !p.line_select_mode && !p.poly_select_mode;
-    if (p.edit_mode > 0 && no_drag_mode && edit_cursor(p.edit_mode))
+    if (p.edit_mode > edit_none && no_drag_mode && edit_cursor(p.edit_mode))
         name = edit_cursor(p.edit_mode);
     if (p.draw_mode > 0 && no_drag_mode)
         name = "DRAWBEAMCURSOR";
@@ -349,14 +349,14 @@ pick_result pick_joint(int x, int y)
         const POINT q = joint_client_point(j);
         if (!inside_drawing_rect(q) || !within_tolerance(q.x, q.y, x, y))
             continue;
-        if (p.edit_mode == 0) {
+        if (p.edit_mode == edit_none) {
             sel ^= 0x01;
-            return {j, 1, selected(sel) ? 0 : 1};
+            return {j, picked_joint, selected(sel) ? 0 : 1};
         }
         if (selected(sel))
-            return {j, 1, 0};
+            return {j, picked_joint, 0};
     }
-    return {-1, 0, 0};
+    return {-1, picked_nothing, 0};
 }
 
 pick_result pick_member(int x, int y)
@@ -378,9 +378,9 @@ pick_result pick_member(int x, int y)
             continue;
         if (!mode)
             sel ^= 0x01;
-        return {m, 2, selected(sel) ? 0 : 1};
+        return {m, picked_member, selected(sel) ? 0 : 1};
     }
-    return {-1, 0, 0};
+    return {-1, picked_nothing, 0};
 }
 
 // --- the edits of a click -----------------------------------------------------------------------
@@ -394,15 +394,15 @@ bool room_for_load()
 bool edit_picked(HWND surface, const pick_result& hit)
 {
     const int mode = pGP->edit_mode;
-    const bool member = hit.kind == 2;
+    const bool member = hit.kind == picked_member;
     switch (mode) {
-    case 1:
+    case edit_member_props:
         if (!member)
             return false;
         push_undo_state();
         apply_props_to_member(hit.index + 1);
         return true;
-    case 9:
+    case edit_dist_load:
         if (!member)
             return false;
         push_undo_state();
@@ -411,7 +411,7 @@ bool edit_picked(HWND surface, const pick_result& hit)
                 dist_load_rec{hit.index + 1,          dist_load_tool.dir,     dist_load_tool.w_start,
                               dist_load_tool.w_end,   dist_load_tool.x_start, dist_load_tool.x_end};
         return true;
-    case 10: {
+    case edit_point_load: {
         if (!member)
             return false;
         push_undo_state();
@@ -427,14 +427,14 @@ bool edit_picked(HWND surface, const pick_result& hit)
                 hit.index + 1, point_load_tool.dir, point_load_tool.value, point_load_tool.location};
         return true;
     }
-    case 12:
+    case edit_delete:
         push_undo_state();
         if (member)
             delete_member(hit.index + 1);
         else
             delete_joint(hit.index + 1);
         return true;
-    case 120:
+    case edit_delete_loads:
         push_undo_state();
         delete_displayed_loads(hit.kind, hit.index);
         return true;
@@ -787,12 +787,12 @@ void click_select(int x_max, int y_max, int x_min, int y_min, int* done)
     for (int j = 0; j < joint_count; ++j) {
         if (!inside[j])
             continue;
-        if (p.edit_mode == 7) {
+        if (p.edit_mode == edit_boundary) {
             if (apply_boundary_to_joint(j + 1))
                 applied = true;
             else
                 table_full = true;
-        } else if (p.edit_mode == 8) {
+        } else if (p.edit_mode == edit_joint_load) {
             if (room_for_load())
                 all_node_loads[node_load_count++] = node_load_rec{
                     j + 1, joint_load_tool.kind, joint_load_tool.dir, joint_load_tool.value};
@@ -801,7 +801,7 @@ void click_select(int x_max, int y_max, int x_min, int y_min, int* done)
         if (click)
             break;
     }
-    if (p.edit_mode == 7 && !applied && !table_full && p.grid_on && grid_has_points(p)) {
+    if (p.edit_mode == edit_boundary && !applied && !table_full && p.grid_on && grid_has_points(p)) {
         for_each_grid_point(p, [&](double x, double y) {
             const screen_point s = point_to_screen(x, y, 0);
             const POINT q{round_px(s.sx) - p.bitmap_off_x, round_px(s.sy) - p.bitmap_off_y};
@@ -815,7 +815,7 @@ void click_select(int x_max, int y_max, int x_min, int y_min, int* done)
                 table_full = true;
         });
     }
-    if (p.edit_mode == 7)
+    if (p.edit_mode == edit_boundary)
         matrix_current = 0;
     if (table_full) {
         pending_error = error_table_full;
@@ -899,7 +899,7 @@ void cancel_view_modes(HWND surface)
     if (p.edit_mode && !drag_modes) {
         ReleaseCapture();
         arrow();
-        p.edit_mode = 0;
+        p.edit_mode = edit_none;
         p.edit_box = 0;
         menu_suppress = 1;
     }

@@ -9,9 +9,11 @@ constexpr int pick_tolerance = 4;
 // Tells the view's popup menu to stay closed after a right click that cancelled a mode.
 extern int menu_suppress;
 
+// What a pick hit.
+enum pick_kind : int { picked_nothing = 0, picked_joint = 1, picked_member = 2 };
 struct pick_result {
     int index;   // 0-based; -1 when nothing was hit
-    int kind;    // 1 joint, 2 member
+    int kind;    // a pick_kind
     int flag;    // 1 when the item's selected bit is 0 afterwards
 };
 // The joint or member under the surface point (x, y), flipping its selection without a mode.

@@ -34,13 +34,13 @@ TEST_F(EditOperationsTest, DisplayedLoadsOfSelectedItemsGoAndTheRestKeepTheirOrd
     };
     // Joint 1 and member 1 are selected; each has two loads, joint 2 and member 2 one each.
     const row rows[] = {
-        {"everything shown, every item", 0, -1, 1, 1, 1, 1, 1, 1},
-        {"joint loads only", 1, -1, 1, 1, 1, 1, 3, 3},
-        {"member loads only", 2, -1, 1, 1, 1, 3, 1, 1},
-        {"point loads hidden", 0, -1, 1, 0, 1, 1, 3, 1},
-        {"joint 2 is not selected", 1, 1, 1, 1, 1, 3, 3, 3},
-        {"member 1 by its index", 2, 0, 1, 1, 1, 3, 1, 1},
-        {"nothing shown", 0, -1, 0, 0, 0, 3, 3, 3},
+        {"everything shown, every item", picked_nothing, -1, 1, 1, 1, 1, 1, 1},
+        {"joint loads only", picked_joint, -1, 1, 1, 1, 1, 3, 3},
+        {"member loads only", picked_member, -1, 1, 1, 1, 3, 1, 1},
+        {"point loads hidden", picked_nothing, -1, 1, 0, 1, 1, 3, 1},
+        {"joint 2 is not selected", picked_joint, 1, 1, 1, 1, 3, 3, 3},
+        {"member 1 by its index", picked_member, 0, 1, 1, 1, 3, 1, 1},
+        {"nothing shown", picked_nothing, -1, 0, 0, 0, 3, 3, 3},
     };
     joint(0, 0);
     joint(5, 0);

@@ -313,7 +313,7 @@ TEST_F(EditToolsTest, TheMemberToolAppliesToSelectedMembersOrByClicking)
     set(dialog, 4190, "1");
     press(dialog, IDOK);
     EXPECT_TRUE(IsWindow(dialog)) << "kept open";
-    EXPECT_EQ(record().edit_mode, 1);
+    EXPECT_EQ(record().edit_mode, edit_member_props);
     EXPECT_EQ(status_text(0), "Click individual members to apply new properties");
     EXPECT_DOUBLE_EQ(bm_data[0].area, 20) << "nothing until a click";
     const int undo_clicks = undo_count;
@@ -323,7 +323,7 @@ TEST_F(EditToolsTest, TheMemberToolAppliesToSelectedMembersOrByClicking)
     EXPECT_DOUBLE_EQ(bm_data[2].area, 20);
     EXPECT_EQ(undo_count, undo_clicks + 1) << "one snapshot per click";
     press(dialog, IDCANCEL);
-    EXPECT_EQ(record().edit_mode, 0) << "Close ends the clicks";
+    EXPECT_EQ(record().edit_mode, edit_none) << "Close ends the clicks";
 }
 
 TEST_F(EditToolsTest, TheBoundaryPresetsApplyToSelectedJointsAndByBox)
@@ -361,7 +361,7 @@ TEST_F(EditToolsTest, TheBoundaryPresetsApplyToSelectedJointsAndByBox)
     set(dialog, 4153, "1");
     set(dialog, 4192, "1");
     press(dialog, IDOK);
-    EXPECT_EQ(record().edit_mode, 7);
+    EXPECT_EQ(record().edit_mode, edit_boundary);
     EXPECT_EQ(record().edit_box, 1);
     const int undo_before = undo_count;
     std::memset(record().joint_sel, 1, 3);
@@ -468,7 +468,7 @@ TEST_F(EditToolsTest, PointLoadLocationsArePercentagesOrLengths)
     set(dialog, 3876, "%25");
     set(dialog, 4192, "1");
     press(dialog, IDOK);
-    EXPECT_EQ(record().edit_mode, 10);
+    EXPECT_EQ(record().edit_mode, edit_point_load);
     const int undo_before = undo_count;
     const POINT a = at(4, 0), b = at(8, 0);
     click(POINT{(a.x + b.x) / 2, a.y});
@@ -509,7 +509,7 @@ TEST_F(EditToolsTest, TheEndMagnitudeFollowsTheStartUntilItIsGivenItsOwn)
     EXPECT_EQ(text_of(GetDlgItem(dialog, 3944)), "%10");
     set(dialog, 4192, "1");
     press(dialog, IDOK);
-    EXPECT_EQ(record().edit_mode, 9);
+    EXPECT_EQ(record().edit_mode, edit_dist_load);
     const POINT a = at(0, 0), b = at(4, 0), c = at(8, 0);
     click(POINT{(a.x + b.x) / 2, a.y});
     EXPECT_EQ(dist_load_count, 1) << "clicks reach selected members only";
@@ -582,7 +582,7 @@ TEST_F(EditToolsTest, TheDeleteToolDeletesByItsCriteria)
     EXPECT_TRUE(IsWindow(dialog));
     set(dialog, 4197, "1");
     press(dialog, IDOK);
-    EXPECT_EQ(record().edit_mode, 120);
+    EXPECT_EQ(record().edit_mode, edit_delete_loads);
     EXPECT_EQ(delete_by_criteria, 0);
     EXPECT_EQ(status_text(0), "Click on items to delete the displayed loads applied to them");
 }

@@ -33,14 +33,14 @@ TEST_F(PickingTest, TheFirstJointWithinFourPixelsWinsAndLockedOrUnselectedOnesAr
     joint(3, -50); // pixel (103, 150)
     member(1, 3);
     const pick_case cases[] = {
-        {"4 pixels from joint 1, 1 from joint 2", 104, 100, 0, 1, 0, 1},
-        {"5 pixels from joint 1", 105, 100, 0, 1, 1, 1},
-        {"5 pixels from joint 2 and beyond", 108, 100, 0, 1, -1, 0},
-        {"joint 1 locked", 100, 100, 0, 2, 1, 1},
-        {"joint 1 locked and selected", 100, 100, 0, 3, 1, 1},
-        {"joint 1 unselected in an edit mode", 100, 100, 12, 0, 1, 1},
-        {"near a selected joint in a member mode", 101, 102, 1, 1, 0, 1},
-        {"on the member, away from the joints", 101, 125, 1, 1, 0, 2},
+        {"4 pixels from joint 1, 1 from joint 2", 104, 100, edit_none, 1, 0, picked_joint},
+        {"5 pixels from joint 1", 105, 100, edit_none, 1, 1, picked_joint},
+        {"5 pixels from joint 2 and beyond", 108, 100, edit_none, 1, -1, picked_nothing},
+        {"joint 1 locked", 100, 100, edit_none, 2, 1, picked_joint},
+        {"joint 1 locked and selected", 100, 100, edit_none, 3, 1, picked_joint},
+        {"joint 1 unselected in an edit mode", 100, 100, edit_delete, 0, 1, picked_joint},
+        {"near a selected joint in a member mode", 101, 102, edit_member_props, 1, 0, picked_joint},
+        {"on the member, away from the joints", 101, 125, edit_member_props, 1, 0, picked_member},
     };
     for (const pick_case& c : cases) {
         pGP->edit_mode = c.edit_mode;
@@ -60,11 +60,11 @@ TEST_F(PickingTest, WithoutAModeAPickFlipsTheSelection)
     joint(0, -60);
     member(1, 2);
     pick_result hit = pick_item(100, 100);
-    EXPECT_EQ(hit.kind, 1);
+    EXPECT_EQ(hit.kind, picked_joint);
     EXPECT_EQ(hit.flag, 1) << "now unselected";
     EXPECT_EQ(pGP->joint_sel[0], 0);
     hit = pick_item(101, 130);
-    EXPECT_EQ(hit.kind, 2);
+    EXPECT_EQ(hit.kind, picked_member);
     EXPECT_EQ(pGP->member_sel[0], 0);
     hit = pick_item(101, 130);
     EXPECT_EQ(hit.flag, 0);

@@ -53,7 +53,7 @@ TEST_F(ViewClientTest, ABoundaryClickOnAnEmptyGridPointMakesASupportedJoint)
 {
     boundary_tool.use[0] = boundary_tool.use[1] = 1;
     boundary_tool.choice[0] = boundary_tool.choice[1] = 1;
-    record().edit_mode = 7;
+    record().edit_mode = edit_boundary;
     record().edit_box = 1;
     const POINT q = at(2, 3);
     SendMessage(surface, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(q.x - 1, q.y - 1));
@@ -82,7 +82,7 @@ TEST_F(ViewClientTest, DeleteClicksRemoveTheItemAndRightClickEndsTheMode)
     add_joint(0, 5, 0, "N");
     add_member(1, 2, 0, 10, 100, 29000, "M");
     SendMessage(view, WM_MODEL_CHANGED, 0, 0);
-    record().edit_mode = 12;
+    record().edit_mode = edit_delete;
     const POINT a = at(0, 0), b = at(0, 5);
     click(POINT{a.x, (a.y + b.y) / 2});
     EXPECT_EQ(member_count, 0);
@@ -92,7 +92,7 @@ TEST_F(ViewClientTest, DeleteClicksRemoveTheItemAndRightClickEndsTheMode)
     click(POINT{a.x + 40, a.y});
     EXPECT_EQ(joint_count, 1) << "a click on nothing changes nothing";
     SendMessage(surface, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
-    EXPECT_EQ(record().edit_mode, 0);
+    EXPECT_EQ(record().edit_mode, edit_none);
     EXPECT_EQ(menu_suppress, 1) << "the popup menu stays closed after a cancel";
 }
 
@@ -106,7 +106,7 @@ TEST_F(ViewClientTest, LoadClicksAppendLoadsAndAPointLoadPastTheEndIsRefused)
     const POINT middle{a.x, (a.y + b.y) / 2};
     point_load_tool.value = 3;
     point_load_tool.location = 6;
-    record().edit_mode = 10;
+    record().edit_mode = edit_point_load;
     {
         ModalScript script;
         script.answer("MessageBox", [](ModalShown& shown) {
@@ -127,7 +127,7 @@ TEST_F(ViewClientTest, LoadClicksAppendLoadsAndAPointLoadPastTheEndIsRefused)
     click(a);
     EXPECT_EQ(point_load_count, 1) << "a click near a selected joint gives no member";
     joint_load_tool.value = 7;
-    record().edit_mode = 8;
+    record().edit_mode = edit_joint_load;
     record().edit_box = 1;
     click(b);
     click(b, WM_LBUTTONUP);
