@@ -1,5 +1,6 @@
 // U'DU factorization of the profile matrix with instability locking, the substitutions, and
 // the lock list that marks locked directions in the reactions.
+#include "engine/errors.h"
 #include "engine/matrix.h"
 #include "engine/skyline.h"
 #include "engine/steps.h"
@@ -322,7 +323,7 @@ void log_locked_dof(int equation)
     std::FILE* f = std::fopen(path, "a");
     if (!f) {
         locks_logged = 0;
-        pending_error = 2030;
+        pending_error = error_scratch_file;
         return;
     }
     std::fprintf(f, " %d %d \n", joint, slot);
@@ -421,7 +422,7 @@ void back_substitute()
         if (progress_step())
             return;
     if (small) {
-        pending_error = 2010;
+        pending_error = error_instability;
         return;
     }
     // The columns then update the rows above them from the last one up, each v(c) being final

@@ -1,6 +1,7 @@
 // Member end forces, and the curve and section values the records of every member's result
 // points are written from (the station tables: station_values.h; the records:
 // station_records.cpp and the kernels it chooses; the tables: member_tables.cpp).
+#include "engine/errors.h"
 #include "engine/matrix.h"
 #include "engine/member_tables.h"
 #include "engine/station_loads.h"
@@ -50,7 +51,7 @@ struct member_work {
     stations st;
 };
 
-// Takes in the member's loads: their marks set on the member; false (2080, the tables to be
+// Takes in the member's loads: their marks set on the member; false (error_torsion_unstable, the tables to be
 // dropped) for a point torque on a member free to twist at both ends.
 __attribute__((always_inline)) inline bool take_loads(int i, const member_loading& ml,
                                                       member_work& work)
@@ -63,7 +64,7 @@ __attribute__((always_inline)) inline bool take_loads(int i, const member_loadin
     if (ml.torque_refused) {
         m.flags |= ml.torque_marks;
         copy_label_arg(beam_label[i].text);
-        pending_error = 2080;
+        pending_error = error_torsion_unstable;
         return false;
     }
     m.flags |= ml.marks;

@@ -1,4 +1,5 @@
 // Joint ordering, equation numbering and the skyline profile.
+#include "engine/errors.h"
 #include "engine/matrix.h"
 #include "model/codes.h"
 #include "engine/steps.h"
@@ -251,7 +252,7 @@ void place_unreached(Listed listed)
             pwave[position--] = k;
 }
 
-// Two boundary entries for one joint, or two ALL entries, stop the ordering (2012).
+// Two boundary entries for one joint, or two ALL entries, stop the ordering (error_boundary_twice).
 bool boundary_listed_twice()
 {
     for (int k = 0; k < boundary_count; ++k)
@@ -263,7 +264,7 @@ bool boundary_listed_twice()
                 copy_label_arg(node_label[joint - 1].text);
             else
                 copy_label_arg("ALL");
-            pending_error = 2012;
+            pending_error = error_boundary_twice;
             return true;
         }
     return false;
@@ -335,7 +336,7 @@ void number_dofs()
     pwave = nullptr;
 
     if (equation_count == 0) {
-        pending_error = 2000;
+        pending_error = error_no_freedom;
         return;
     }
     int nx = 0, ny = 0, nr = 0;
@@ -348,7 +349,7 @@ void number_dofs()
         all_entry = all_entry || e.joint == all_joints_entry;
     }
     if (nx == 0 || ny == 0 || (nx < 2 && ny < 2 && nr == 0 && !all_entry))
-        pending_error = 2002;
+        pending_error = error_inadequate_restraint;
 }
 
 void calc_col_heights()

@@ -56,7 +56,7 @@ struct skyline_plan {
 // Each build declares the same four loops.
 #define VELM_SKYLINE_LOOPS                                                                      \
     /* The columns from j to n of the factorization, each as decompose_stiff runs it: the     \
-       progress bar stepped at every third column, an empty column ending it with 2010,       \
+       progress bar stepped at every third column, an empty column ending it with error_instability,\
        every entry above the diagonal reduced and divided by its row's pivot, the pivot       \
        reduced and tested. Returns 0 once every column is done, -1 when an error is pending,  \
        else the column j whose pivot pivot_to_check hands back, with the reduced pivot in     \

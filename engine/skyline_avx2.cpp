@@ -1,6 +1,7 @@
 // The profile loops with AVX2 and FMA: four lanes in a register, the lanes after the last
 // row of a column read and written through a lane mask so that nothing outside it takes part
 // (lanes_avx2.h).
+#include "engine/errors.h"
 #include "engine/skyline.h"
 #include "engine/steps.h"
 

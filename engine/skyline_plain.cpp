@@ -1,5 +1,6 @@
 // The profile loops with plain doubles: four lanes held in an array, each operation done lane
 // by lane as the AVX2 build does it (lanes_plain.h).
+#include "engine/errors.h"
 #include "engine/lanes_plain.h"
 #include "engine/skyline.h"
 #include "engine/steps.h"

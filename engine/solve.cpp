@@ -1,5 +1,6 @@
 #include "engine/solve.h"
 
+#include "engine/errors.h"
 #include "engine/matrix.h"
 #include "engine/progress.h"
 #include "engine/steps.h"
@@ -43,7 +44,7 @@ bool progress_step()
     solve_progress_sink->set_pos(++progress_pos);
     if (!solve_progress_sink->cancel_requested())
         return false;
-    pending_error = 2062;
+    pending_error = error_solve_cancelled;
     return true;
 }
 
@@ -89,12 +90,12 @@ void check_members()
         if (unsigned(m.i_joint) - 1u >= unsigned(joint_count) ||
             unsigned(m.j_joint) - 1u >= unsigned(joint_count)) {
             copy_label_arg(beam_label[i].text);
-            pending_error = 2084;
+            pending_error = error_member_joint;
             return;
         }
         if (!(m.area > 0) || !(m.inertia > 0) || !(m.modulus > 0)) {
             copy_label_arg(beam_label[i].text);
-            pending_error = 2086;
+            pending_error = error_member_properties;
             return;
         }
     }
@@ -266,7 +267,7 @@ void solve_model()
         return;
     // An overflow (a model of huge dimensions) leaves infinities or NaNs: no results then.
     if (!results_are_finite()) {
-        pending_error = 2010;
+        pending_error = error_instability;
         free_results();
         matrix_current = 0;
         return drop_stiff_matrix();

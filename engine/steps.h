@@ -67,7 +67,7 @@ void find_start_joint();
 bool results_are_finite();
 // Step texts, bar ranges and the Cancel poll of the long loops.
 void progress_begin(const char* text, int n);
-// Steps the bar and polls Cancel: true (pending_error 2062) once Cancel was pressed.
+// Steps the bar and polls Cancel: true (pending_error error_solve_cancelled) once Cancel was pressed.
 bool progress_step();
 // What a long loop calls at each item: every third one steps the bar and polls Cancel.
 inline bool progress_tick(int counter) { return counter % 3 == 0 && progress_step(); }

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int blank_label_error = 1006;
-constexpr int bad_boundary_error = 1024;
-
 void release_end_text(const int* flags, int axial, int shear, int moment, char* out)
 {
     if (!out)
@@ -192,7 +189,7 @@ void parse_boundary(double* value_out, int* code_out, const char* text)
         return;
     }
     default:
-        pending_error = bad_boundary_error;
+        pending_error = error_boundary_code;
         return;
     }
 }
@@ -247,7 +244,7 @@ void find_label(char* text, const char* table, int width, int count, int exact, 
         text[n++] = ' ';
     text[width] = '\0';
     if (blank) {
-        pending_error = blank_label_error;
+        pending_error = error_label_blank;
         return;
     }
     if (count <= 0 || !table)

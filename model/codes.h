@@ -24,7 +24,8 @@ void release_end_texts(int releases, char i_text[release_text_size], char j_text
 // Codes 3 and 7 to 999 leave out unchanged.
 void boundary_text(int code, double value, char* out, int out_size = boundary_text_size);
 
-// Reads a typed boundary code; an unknown first character raises 1024.
+// Reads a typed boundary code; an unknown first character raises error_boundary_code.
+constexpr int error_boundary_code = 1024;
 void parse_boundary(double* value_out, int* code_out, const char* text);
 
 // Texts that are not ASCII are kept as the bytes they are (Latin-1, UTF-8 or any other), and
@@ -42,7 +43,8 @@ void copy_fitted(char* out, std::size_t size, const char* text);
 
 // Normalises text in place (first width characters, blanks dropped, upper case unless exact,
 // blank-padded to width; text must hold width + 1 characters) and finds it among the count
-// rows of table, each width + 1 characters. An all-blank text raises 1006.
+// rows of table, each width + 1 characters. An all-blank text raises error_label_blank.
+constexpr int error_label_blank = 1006;
 void find_label(char* text, const char* table, int width, int count, int exact, int* index_out);
 void find_label(char* text, const label_rec* table, int count, int exact, int* index_out);
 

@@ -7,6 +7,8 @@
 
 // The message of a label that names nothing, or that the model cannot hold (hint id + 1).
 constexpr int error_label_invalid = 1010;
+// The message of a percentage location outside 0 to 100, typed in a sheet or a load tool.
+constexpr int error_percentage = 1100;
 
 // A control character: the bytes 0 to 31 and 127. The reader splits a label at a blank, a TAB,
 // a line end, a vertical tab or a form feed, and a line end would end a one-line text early;

@@ -199,7 +199,7 @@ void refuse(int id, const char* text, bool copy_entry = true)
         copy_text(error_entry_text, error_entry_size, text);
 }
 
-// Index of the label among count labels of table, row excepted; -1 when none. 1006 is left in
+// Index of the label among count labels of table, row excepted; -1 when none. error_label_blank is left in
 // pending_error for an all-blank text; key holds the normalised label.
 int find_label_except(const char* text, const label_rec* table, int count, int row,
                       char key[label_width + 1])
@@ -284,7 +284,7 @@ void store_boundary_joint(int row, const entry& e)
     int index = -1;
     find_label(key, node_label, joint_count, 0, &index);
     if (pending_error != 0)
-        return; // the blank label's 1006, without the entry
+        return; // the blank label's error_label_blank, without the entry
     if (index >= 0) {
         for (int i = 0; i < boundary_count; ++i)
             if (i != row && boundary_codes[i].joint == index + 1) {

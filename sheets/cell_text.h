@@ -9,15 +9,14 @@
 
 constexpr int cell_text_size = 201; // 200 characters and the terminator
 
-// Refusals of set_cell_value (string-table ids; the hint is id + 1), with error_label_invalid.
+// Refusals of set_cell_value (string-table ids; the hint is id + 1), with error_label_invalid,
+// error_percentage and error_boundary_code of the model.
 constexpr int error_label_used = 1008;
 constexpr int error_not_positive = 1014;
 constexpr int error_joint_has_boundary = 1018;
-constexpr int error_boundary_code = 1024;
 constexpr int error_second_all = 1026;
 constexpr int error_direction = 1042;
 constexpr int error_location_length = 1090;
-constexpr int error_percentage = 1100;
 
 // The display text of one cell (at most 200 characters, no trailing blanks); "No Val" for a
 // sheet or column that has none.

@@ -2,6 +2,7 @@
 
 #include "platform/win.h"
 
+#include "engine/errors.h"
 #include "engine/matrix.h"
 #include "engine/progress.h"
 #include "engine/solve.h"
@@ -207,7 +208,7 @@ void solve_start(HWND dialog)
     solve_running = 0;
     autosave_suspended = 0;
     if (solve_cancel)
-        pending_error = 2062;
+        pending_error = error_solve_cancelled;
     if (pending_error) {
         show_error_dialog();
         pending_error = 0;
@@ -230,7 +231,7 @@ int check_solve_cancel()
     pump_messages();
     if (!solve_cancel)
         return 0;
-    pending_error = 2062;
+    pending_error = error_solve_cancelled;
     return 1;
 }
 

@@ -21,7 +21,7 @@ void solve_command();
 INT_PTR solve_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR results_warn_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void report_locked_instabilities();
-// Polled by the analysis: lets the dialog's Cancel be pressed; 1 (pending_error 2062) once it
+// Polled by the analysis: lets the dialog's Cancel be pressed; 1 (pending_error error_solve_cancelled) once it
 // was.
 int check_solve_cancel();
 // Greys or enables the Results menu and its items and the Select Results button.

@@ -5,6 +5,7 @@
 
 #include "model/defaults.h"
 #include "model/edit.h"
+#include "model/entry_rules.h"
 #include "model/format.h"
 #include "model/records.h"
 #include "model/ui_calls.h"
@@ -49,7 +50,6 @@ constexpr int id_w_start_unit = 3946;
 constexpr int id_by_criteria = 4194, id_items_by_click = 4195, id_loads_by_click = 4197;
 constexpr int delete_box_ids[delete_criteria] = {7750, 7751, 7752, 7753, 4196};
 
-constexpr int error_bad_percentage = 1100;
 
 enum tool_kind { tool_member, tool_boundary, tool_joint_load, tool_point_load, tool_dist_load,
                  tool_delete };
@@ -434,13 +434,13 @@ void set_location(HWND dialog, int id, double location, bool zero_empty)
     SetDlgItemText(dialog, id, text);
 }
 
-// The location of a field; false (error 1100 shown) for a percentage outside 0..100.
+// The location of a field; false (error_percentage shown) for a percentage outside 0..100.
 bool read_location(HWND dialog, int id, bool entry_text, double* location)
 {
     const std::string text = field_text(dialog, id);
     if (parse_load_location(text.c_str(), location))
         return true;
-    pending_error = error_bad_percentage;
+    pending_error = error_percentage;
     if (entry_text)
         std::snprintf(error_entry_text, sizeof error_entry_text, "%s", text.c_str());
     show_error_dialog();

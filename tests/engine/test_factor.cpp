@@ -2,6 +2,7 @@
 // decisions and the same bits, on models near instability and on profiles whose columns start
 // in order and out of order; the lock decisions near the threshold as the pivot test makes them.
 #include "tests/engine/engine_fixture.h"
+#include "engine/errors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,16 +204,16 @@ TEST_F(Factor, BackSubstitutionStopsAtASmallPivotAfterTheSameSteps)
     const int n = equation_count;
     // Two small pivots side by side (for this frame's 147 equations in one group of four
     // columns, then in neighbouring groups) and far apart: the highest one counts.
-    const pivot_case cases[] = {{1, 0, 0, -1, 2010},
-                                {n / 2, 0, 5e-9, -1, 2010},
-                                {n / 2 + 1, 0, 0, -1, 2010},
-                                {n, 0, -1, -1, 2010},
-                                {n / 2, n / 2 + 1, 0, -1, 2010},
-                                {n / 2 + 3, n / 2 + 4, 0, -1, 2010},
-                                {n - 1, 3, 0, -1, 2010},
+    const pivot_case cases[] = {{1, 0, 0, -1, error_instability},
+                                {n / 2, 0, 5e-9, -1, error_instability},
+                                {n / 2 + 1, 0, 0, -1, error_instability},
+                                {n, 0, -1, -1, error_instability},
+                                {n / 2, n / 2 + 1, 0, -1, error_instability},
+                                {n / 2 + 3, n / 2 + 4, 0, -1, error_instability},
+                                {n - 1, 3, 0, -1, error_instability},
                                 {n / 2, 0, 1e-8, -1, 0},
-                                {n / 2, 0, 0, 2, 2062},
-                                {0, 0, 0, 3, 2062}};
+                                {n / 2, 0, 0, 2, error_solve_cancelled},
+                                {0, 0, 0, 3, error_solve_cancelled}};
     // The bar's positions: 0, then one for each multiple of 3 from n down to column lo.
     auto positions_down_to = [n](int lo) { return 1 + n / 3 - (lo - 1) / 3; };
     for (const pivot_case& c : cases) {

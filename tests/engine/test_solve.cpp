@@ -1,6 +1,7 @@
 // The solve driver: instability locking, reuse of the factorized matrix, errors, progress.
 #include "tests/engine/engine_fixture.h"
 #include "model/units.h"
+#include "engine/errors.h"
 
 #include <cmath>
 #include <functional>
@@ -276,7 +277,7 @@ TEST_F(Solve, CancelDuringAssemblyReleasesTheMatrix)
     sink.cancel_at = "Form the Stiffness Matrix...";
     solve_progress_sink = &sink;
     solve_model();
-    EXPECT_EQ(pending_error, 2062);
+    EXPECT_EQ(pending_error, error_solve_cancelled);
     EXPECT_EQ(stiff_matrix, nullptr);
     EXPECT_EQ(results_present, 0);
 }
@@ -289,7 +290,7 @@ TEST_F(Solve, CancelDuringMemberResultsReleasesTheTables)
     sink.cancel_at = "Calculate Member Results...";
     solve_progress_sink = &sink;
     solve_model();
-    EXPECT_EQ(pending_error, 2062);
+    EXPECT_EQ(pending_error, error_solve_cancelled);
     EXPECT_EQ(force_results, nullptr);
     EXPECT_EQ(disp_results, nullptr);
 }
@@ -331,13 +332,13 @@ TEST_P(Errors, StopTheSolveWithTheirIdAndArgument)
     GetParam().build(m);
     recording_sink sink;
     sink.cancel_at = "Minimize the Bandwidth...";
-    if (GetParam().error == 2062)
+    if (GetParam().error == error_solve_cancelled)
         solve_progress_sink = &sink;
     solve_model();
     EXPECT_EQ(pending_error, GetParam().error);
     EXPECT_STREQ(error_arg1, GetParam().arg);
     EXPECT_EQ(results_present, 0);
-    if (GetParam().error == 2010 || GetParam().error == 2030) {
+    if (GetParam().error == error_instability || GetParam().error == error_scratch_file) {
         EXPECT_EQ(stiff_matrix, nullptr);
     }
 }
@@ -345,13 +346,13 @@ TEST_P(Errors, StopTheSolveWithTheirIdAndArgument)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Errors,
     ::testing::Values(
-        error_case{"InvalidJoint", [](model& m) { stable_beam(m); m.member(2, 0, 1, 1, 1); }, 2084,
+        error_case{"InvalidJoint", [](model& m) { stable_beam(m); m.member(2, 0, 1, 1, 1); }, error_member_joint,
                    "M2"},
         error_case{"JointAboveCount", [](model& m) { stable_beam(m); bm_data[0].j_joint = 3; },
-                   2084, "M1"},
-        error_case{"ZeroArea", [](model& m) { stable_beam(m); bm_data[0].area = 0; }, 2086, "M1"},
+                   error_member_joint, "M1"},
+        error_case{"ZeroArea", [](model& m) { stable_beam(m); bm_data[0].area = 0; }, error_member_properties, "M1"},
         error_case{"NegativeModulus", [](model& m) { stable_beam(m); bm_data[0].modulus = -1; },
-                   2086, "M1"},
+                   error_member_properties, "M1"},
         error_case{"AllFixed",
                    [](model& m) {
                        m.joint(0, 0);
@@ -360,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                        m.support(1, 1, 1, 1);
                        m.support(2, 1, 1, 1);
                    },
-                   2000, ""},
+                   error_no_freedom, ""},
         error_case{"OnePinOnly",
                    [](model& m) {
                        m.joint(0, 0);
@@ -368,16 +369,16 @@ INSTANTIATE_TEST_SUITE_P(
                        m.member(1, 2, 10, 50, 1000);
                        m.support(1, 4, 4, 0);
                    },
-                   2002, ""},
+                   error_inadequate_restraint, ""},
         error_case{"JointListedTwice", [](model& m) { stable_beam(m); m.support(2, 4, 0, 0); },
-                   2012, "N2"},
+                   error_boundary_twice, "N2"},
         error_case{"TwoAllEntries",
                    [](model& m) {
                        stable_beam(m);
                        m.support(all_joints_entry, 0, 4, 0);
                        m.support(all_joints_entry, 4, 0, 0);
                    },
-                   2012, "ALL"},
+                   error_boundary_twice, "ALL"},
         error_case{"LoadEndBeforeStart",
                    [](model& m) { stable_beam(m); m.dist_load(1, 'Y', -1, -1, 6, 4); }, 2016, "M1"},
         // A member whose two ends are one joint is skipped, and named once it carries loads.
@@ -424,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                        sway_mechanism(m);
                        units_factors[uf_trans_spring] = 0;
                    },
-                   2010, ""},
+                   error_instability, ""},
         error_case{"FirstPivotVanished",
                    [](model& m) {
                        m.joint(0, 0);
@@ -434,20 +435,20 @@ INSTANTIATE_TEST_SUITE_P(
                        m.support(2, 0, 1, 1);
                        units_factors[uf_trans_spring] = 0;
                    },
-                   2010, ""},
+                   error_instability, ""},
         error_case{"ScratchFolderMissing",
                    [](model& m) {
                        sway_mechanism(m);
                        std::strcat(scratch_folder, "missing/");
                    },
-                   2030, ""},
-        error_case{"Cancel", [](model& m) { stable_beam(m); }, 2062, ""},
+                   error_scratch_file, ""},
+        error_case{"Cancel", [](model& m) { stable_beam(m); }, error_solve_cancelled, ""},
         error_case{"TorqueOnTorsionFreeMember",
                    [](model& m) {
                        stable_beam(m, release_torsion_i | release_torsion_j);
                        m.point_load(1, 125, 5, 50);
                    },
-                   2080, "M1"}),
+                   error_torsion_unstable, "M1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Solve, BackSubstitutionErrorOfAReusedMatrixReleasesIt)
@@ -458,7 +459,7 @@ TEST_F(Solve, BackSubstitutionErrorOfAReusedMatrixReleasesIt)
     ASSERT_EQ(matrix_current, 1);
     stiff_matrix[diag_pos(equation_count)] = 0;
     solve_model();
-    EXPECT_EQ(pending_error, 2010);
+    EXPECT_EQ(pending_error, error_instability);
     EXPECT_EQ(stiff_matrix, nullptr);
     pending_error = 0;
     solve_model();
@@ -477,7 +478,7 @@ TEST_F(Solve, NoActiveMemberKeepsTheStartJointAndFindsNoEquation)
     bm_data[0].flags &= ~bmf_active;
     start_joint = 3;
     solve_model();
-    EXPECT_EQ(pending_error, 2000);
+    EXPECT_EQ(pending_error, error_no_freedom);
     EXPECT_EQ(start_joint, 3);
 }
 
@@ -488,7 +489,7 @@ TEST_F(Solve, CancelWhileOrderingReleasesTheOrderList)
     sink.cancel_at = "Minimize the Bandwidth...";
     solve_progress_sink = &sink;
     solve_model();
-    EXPECT_EQ(pending_error, 2062);
+    EXPECT_EQ(pending_error, error_solve_cancelled);
     EXPECT_EQ(pwave, nullptr);
     EXPECT_EQ(stiff_matrix, nullptr);
 }
@@ -628,7 +629,7 @@ TEST_F(Solve, OverflowingModelEndsWithInstabilityAndNoResults)
 {
     overflowing_cantilever(m);
     solve_model();
-    EXPECT_EQ(pending_error, 2010);
+    EXPECT_EQ(pending_error, error_instability);
     EXPECT_EQ(results_present, 0);
     EXPECT_EQ(deflect_results, nullptr);
     EXPECT_EQ(react_results, nullptr);

@@ -250,7 +250,7 @@ TEST_F(ModelFixture, FindLabelRefusesBlanksAndCutsLongTexts)
     int index = 5;
     find_label(text, node_label, joint_count, 0, &index);
     EXPECT_EQ(index, -1);
-    EXPECT_EQ(pending_error, 1006);
+    EXPECT_EQ(pending_error, error_label_blank);
     pending_error = 0;
 
     add_joint(0, 0, "ABCDEFGHIJKLMNOPQRST");
@@ -262,7 +262,7 @@ TEST_F(ModelFixture, FindLabelRefusesBlanksAndCutsLongTexts)
     // Blanks count toward the first 20 characters before they are dropped.
     std::strcpy(text, "                    X");
     find_label(text, node_label, joint_count, 0, &index);
-    EXPECT_EQ(pending_error, 1006);
+    EXPECT_EQ(pending_error, error_label_blank);
 }
 
 struct make_label_case {

@@ -221,7 +221,7 @@ TEST_F(Merge, ConflictingSpringsStopTheMergeNamingBothJoints)
 
     merge_model();
 
-    EXPECT_EQ(pending_error, 1138);
+    EXPECT_EQ(pending_error, error_merge_boundary);
     EXPECT_STREQ(error_arg1, "N1");
     EXPECT_STREQ(error_arg2, "N2");
     EXPECT_EQ(joint_count, 4);

@@ -2,6 +2,7 @@
 
 #include "sheets/cell_text.h"
 
+#include "model/codes.h"
 #include "model/defaults.h"
 #include "model/format.h"
 #include "model/sheet_ids.h"
@@ -109,36 +110,36 @@ TEST_F(CellText, Refusals)
         const char* cell_after;
     };
     const row rows[] = {
-        {sheet_joints, 0, 0, "n2", 1008, true, "N1"},
-        {sheet_joints, 0, 0, "   ", 1008, true, "N1"},
-        {sheet_joints, 0, 0, "all", 1010, true, "N1"},
-        {sheet_joints, 0, 0, "ALLEN", 1010, true, "N1"},
-        {sheet_boundaries, 1, 0, "N1", 1018, false, "N4"},
-        {sheet_boundaries, 1, 0, "  ", 1006, false, "N4"},
-        {sheet_boundaries, 1, 0, "N9", 1010, true, "N4"},
-        {sheet_boundaries, 0, 1, "Q", 1024, true, "Fixed"},
-        {sheet_boundaries, 0, 1, "0", 1024, true, "Fixed"},
-        {sheet_members, 0, 0, "m 3", 1008, true, "M1"},
-        {sheet_members, 0, 0, "", 1008, true, "M1"},
-        {sheet_members, 0, 1, "N7", 1010, true, "N1"},
-        {sheet_members, 0, 2, "", 1010, true, "N2"},
-        {sheet_members, 0, 3, "0", 1014, true, "10"},
-        {sheet_members, 0, 4, "-2", 1014, true, "100"},
-        {sheet_members, 0, 5, "abc", 1014, true, "29000"},
-        {sheet_members, 0, 3, "inf", 1014, true, "10"},
-        {sheet_members, 0, 3, "nan", 1014, true, "10"},
-        {sheet_members, 0, 3, "1e999", 1014, true, "10"},
-        {sheet_joint_loads, 0, 0, "", 1010, true, "N2"},
-        {sheet_joint_loads, 0, 0, "N8", 1010, true, "N2"},
-        {sheet_joint_loads, 0, 2, "x", 1042, true, "X"},
-        {sheet_joint_loads, 0, 2, "Q", 1042, true, "X"},
-        {sheet_point_loads, 0, 0, "M9", 1010, true, "M2"},
-        {sheet_point_loads, 0, 1, "z", 1042, true, "Y"},
-        {sheet_point_loads, 0, 3, "%150", 1100, true, "%50"},
-        {sheet_point_loads, 0, 3, "%-5", 1100, true, "%50"},
-        {sheet_point_loads, 0, 3, "21", 1090, true, "%50"},
-        {sheet_dist_loads, 0, 1, "M", 1042, true, "y"},
-        {sheet_dist_loads, 0, 4, "%101", 1100, true, "0"},
+        {sheet_joints, 0, 0, "n2", error_label_used, true, "N1"},
+        {sheet_joints, 0, 0, "   ", error_label_used, true, "N1"},
+        {sheet_joints, 0, 0, "all", error_label_invalid, true, "N1"},
+        {sheet_joints, 0, 0, "ALLEN", error_label_invalid, true, "N1"},
+        {sheet_boundaries, 1, 0, "N1", error_joint_has_boundary, false, "N4"},
+        {sheet_boundaries, 1, 0, "  ", error_label_blank, false, "N4"},
+        {sheet_boundaries, 1, 0, "N9", error_label_invalid, true, "N4"},
+        {sheet_boundaries, 0, 1, "Q", error_boundary_code, true, "Fixed"},
+        {sheet_boundaries, 0, 1, "0", error_boundary_code, true, "Fixed"},
+        {sheet_members, 0, 0, "m 3", error_label_used, true, "M1"},
+        {sheet_members, 0, 0, "", error_label_used, true, "M1"},
+        {sheet_members, 0, 1, "N7", error_label_invalid, true, "N1"},
+        {sheet_members, 0, 2, "", error_label_invalid, true, "N2"},
+        {sheet_members, 0, 3, "0", error_not_positive, true, "10"},
+        {sheet_members, 0, 4, "-2", error_not_positive, true, "100"},
+        {sheet_members, 0, 5, "abc", error_not_positive, true, "29000"},
+        {sheet_members, 0, 3, "inf", error_not_positive, true, "10"},
+        {sheet_members, 0, 3, "nan", error_not_positive, true, "10"},
+        {sheet_members, 0, 3, "1e999", error_not_positive, true, "10"},
+        {sheet_joint_loads, 0, 0, "", error_label_invalid, true, "N2"},
+        {sheet_joint_loads, 0, 0, "N8", error_label_invalid, true, "N2"},
+        {sheet_joint_loads, 0, 2, "x", error_direction, true, "X"},
+        {sheet_joint_loads, 0, 2, "Q", error_direction, true, "X"},
+        {sheet_point_loads, 0, 0, "M9", error_label_invalid, true, "M2"},
+        {sheet_point_loads, 0, 1, "z", error_direction, true, "Y"},
+        {sheet_point_loads, 0, 3, "%150", error_percentage, true, "%50"},
+        {sheet_point_loads, 0, 3, "%-5", error_percentage, true, "%50"},
+        {sheet_point_loads, 0, 3, "21", error_location_length, true, "%50"},
+        {sheet_dist_loads, 0, 1, "M", error_direction, true, "y"},
+        {sheet_dist_loads, 0, 4, "%101", error_percentage, true, "0"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.sheet << " col " << r.col << " \"" << r.typed << '"');
@@ -211,7 +212,7 @@ TEST_F(CellText, LabelsAreBlankPaddedToTwentyAndCut)
 TEST_F(CellText, ASecondAllEntryIsRefused)
 {
     ASSERT_EQ(type(sheet_boundaries, 0, 0, "ALL"), 0);
-    EXPECT_EQ(type(sheet_boundaries, 1, 0, " all"), 1026);
+    EXPECT_EQ(type(sheet_boundaries, 1, 0, " all"), error_second_all);
     EXPECT_EQ(boundary_codes[1].joint, 4);
     EXPECT_EQ(type(sheet_boundaries, 0, 0, "aLl"), 0);  // the ALL entry itself may be typed again
 }
@@ -259,7 +260,7 @@ TEST_F(CellText, JointLoadTurnedIntoDisplacementMakesTheMatrixStale)
 TEST_F(CellText, PointLoadOnAnUndefinedMemberCannotTakeALocation)
 {
     all_point_loads[0].member = 9;
-    EXPECT_EQ(type(sheet_point_loads, 0, 3, "0.5"), 1090);
+    EXPECT_EQ(type(sheet_point_loads, 0, 3, "0.5"), error_location_length);
     EXPECT_EQ(type(sheet_point_loads, 0, 3, "0"), 0);
 }
 

@@ -6,8 +6,11 @@
 #include "resources/command_ids.h"
 #include "resources/string_table.h"
 #include "shell/error_dialog.h"
+#include "model/edit.h"
+#include "model/entry_rules.h"
 #include "model/preferences.h"
 #include "model/sheet_ids.h"
+#include "engine/errors.h"
 
 #include <cstring>
 
@@ -56,7 +59,7 @@ TEST_F(ErrorDialog, ShowsMessageHintAndCodeBelow2000)
 {
     start("");
     pump();
-    pending_error = 1004;
+    pending_error = error_table_full;
     clear_sound_calls();
     const shown_error seen = show_and_read();
     EXPECT_EQ(seen.caption, "Error");
@@ -76,7 +79,7 @@ TEST_F(ErrorDialog, HelpOpensTheErrorWindowAtTheMessage)
 {
     start("");
     pump();
-    pending_error = 2062;
+    pending_error = error_solve_cancelled;
     ModalScript script;
     script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
         SendMessage(shown.hwnd, WM_COMMAND, 3052, 0);
@@ -97,7 +100,7 @@ TEST_F(ErrorDialog, ArgumentsAndTheEntryLineAbove2000)
 {
     start("");
     pump();
-    pending_error = 2012;
+    pending_error = error_boundary_twice;
     std::strcpy(error_arg1, "N7");
     std::strcpy(error_entry_text, "N7x");
     const shown_error seen = show_and_read();
@@ -107,7 +110,7 @@ TEST_F(ErrorDialog, ArgumentsAndTheEntryLineAbove2000)
     EXPECT_EQ(seen.entry, "The entry in question is: N7x");
     EXPECT_EQ(error_entry_text[0], '\0') << "the entry is shown once";
 
-    pending_error = 1010;
+    pending_error = error_label_invalid;
     const shown_error next = show_and_read();
     EXPECT_EQ(next.entry, " ");
     EXPECT_EQ(next.code, "Error code = 1006 ");
