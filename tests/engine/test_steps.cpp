@@ -175,7 +175,7 @@ TEST_F(Steps, LongHingedCantileverDeflectsLikeTheClosedForm)
 struct fef_case {
     const char* name;
     int releases;
-    int kind; // 1 point force, 2 point moment, 3 distributed
+    member_load_kind kind;
     int dir;
     double w1, w2, x1, x2; // point loads: value w1 at x1
     double expected[4];    // R_I, M_I, R_J, M_J in local axes
@@ -193,11 +193,11 @@ TEST_P(EndForces, AreTheConsistentEquivalentLoads)
     member_base_values(0, &b);
     member_load l;
     int got;
-    if (c.kind == 3) {
+    if (c.kind == load_distributed) {
         m.dist_load(1, c.dir, c.w1, c.w2, c.x1, c.x2);
         got = prepare_dist_load(0, b, &l);
     } else {
-        m.point_load(1, c.kind == 2 ? point_moment_dir : c.dir, c.w1, c.x1);
+        m.point_load(1, c.kind == load_point_moment ? point_moment_dir : c.dir, c.w1, c.x1);
         got = prepare_point_load(0, b, &l);
     }
     ASSERT_EQ(got, 1);
@@ -214,49 +214,49 @@ constexpr int rel_mi = release_moment_i, rel_mj = release_moment_j, rel_vj = rel
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndForces,
     ::testing::Values(
-        fef_case{"MidspanForce", 0, 1, 'Y', -10, 0, 5, 0, {-5, -12.5, -5, 12.5}},
-        fef_case{"MidspanForceBothPinned", rel_mi | rel_mj, 1, 'Y', -10, 0, 5, 0, {-5, 0, -5, 0}},
-        fef_case{"ForceAtPercentage", 0, 1, 'Y', -10, 0, -20, 0,
+        fef_case{"MidspanForce", 0, load_point_force, 'Y', -10, 0, 5, 0, {-5, -12.5, -5, 12.5}},
+        fef_case{"MidspanForceBothPinned", rel_mi | rel_mj, load_point_force, 'Y', -10, 0, 5, 0, {-5, 0, -5, 0}},
+        fef_case{"ForceAtPercentage", 0, load_point_force, 'Y', -10, 0, -20, 0,
                  {-10 * 64 * 14 / 1000.0, -10 * 2 * 64 / 100.0, -10 * 4 * 26 / 1000.0,
                   10 * 4 * 8 / 100.0}},
-        fef_case{"ForceMomentReleasedAtJ", rel_mj, 1, 'Y', -10, 0, 5, 0,
+        fef_case{"ForceMomentReleasedAtJ", rel_mj, load_point_force, 'Y', -10, 0, 5, 0,
                  {-10 * 5 * (300 - 25) / 2000.0, -10 * 25 * 15 / 200.0, -10 * 25 * 25 / 2000.0, 0}},
-        fef_case{"ForceMomentReleasedAtIMirrors", rel_mi, 1, 'Y', -10, 0, 3, 0,
+        fef_case{"ForceMomentReleasedAtIMirrors", rel_mi, load_point_force, 'Y', -10, 0, 3, 0,
                  {-10 * 7 * 7 * 23 / 2000.0, 0, -10 * 3 * (300 - 9) / 2000.0,
                   10 * 7 * 3 * 13 / 200.0}},
-        fef_case{"MomentFixedFixed", 0, 2, 0, 100, 0, 4, 0,
+        fef_case{"MomentFixedFixed", 0, load_point_moment, 0, 100, 0, 4, 0,
                  {-6 * 100 * 4 * 6 / 1000.0, 100 * 6 * (10 - 12) / 100.0, 6 * 100 * 4 * 6 / 1000.0,
                   100 * 4 * (12 - 20) / 100.0}},
-        fef_case{"MomentShearReleasedAtJ", rel_vj, 2, 0, 100, 0, 4, 0, {0, 60, 0, 40}},
+        fef_case{"MomentShearReleasedAtJ", rel_vj, load_point_moment, 0, 100, 0, 4, 0, {0, 60, 0, 40}},
         // Point force -10 at 3 (b = 7) and point moment 100 at 4 (b = 6), each release case;
         // a mirrored case is its case at L - x (moment negated), ends exchanged, moments negated.
-        fef_case{"ForceShearReleasedAtJ", rel_vj, 1, 'Y', -10, 0, 3, 0, {-10, -25.5, 0, -4.5}},
-        fef_case{"ForceEndJFree", rel_vj | rel_mj, 1, 'Y', -10, 0, 3, 0, {-10, -30, 0, 0}},
-        fef_case{"ForceBothPinned", rel_mi | rel_mj, 1, 'Y', -10, 0, 3, 0, {-7, 0, -3, 0}},
-        fef_case{"ForceMomentIShearJ", rel_mi | rel_vj, 1, 'Y', -10, 0, 3, 0, {-10, 0, 0, -30}},
-        fef_case{"ForceShearReleasedAtI", rel_vi, 1, 'Y', -10, 0, 3, 0, {0, 24.5, -10, 45.5}},
-        fef_case{"ForceEndIFree", rel_vi | rel_mi, 1, 'Y', -10, 0, 3, 0, {0, 0, -10, 70}},
-        fef_case{"ForceShearIMomentJ", rel_vi | rel_mj, 1, 'Y', -10, 0, 3, 0, {0, 70, -10, 0}},
-        fef_case{"MomentReleasedAtJ", rel_mj, 2, 0, 100, 0, 4, 0, {-9.6, 4, 9.6, 0}},
-        fef_case{"MomentEndJFree", rel_vj | rel_mj, 2, 0, 100, 0, 4, 0, {0, 100, 0, 0}},
-        fef_case{"MomentBothPinned", rel_mi | rel_mj, 2, 0, 100, 0, 4, 0, {-10, 0, 10, 0}},
-        fef_case{"MomentMomentIShearJ", rel_mi | rel_vj, 2, 0, 100, 0, 4, 0, {0, 0, 0, 100}},
-        fef_case{"MomentReleasedAtI", rel_mi, 2, 0, 100, 0, 4, 0, {-12.6, 0, 12.6, -26}},
-        fef_case{"MomentShearReleasedAtI", rel_vi, 2, 0, 100, 0, 4, 0, {0, 60, 0, 40}},
-        fef_case{"MomentEndIFree", rel_vi | rel_mi, 2, 0, 100, 0, 4, 0, {0, 0, 0, 100}},
-        fef_case{"MomentShearIMomentJ", rel_vi | rel_mj, 2, 0, 100, 0, 4, 0, {0, 100, 0, 0}},
-        fef_case{"UniformBothPinned", rel_mi | rel_mj, 3, 'Y', -2, -2, 0, 0, {-10, 0, -10, 0}},
-        fef_case{"UniformFixedFixed", 0, 3, 'Y', -2, -2, 0, 0, {-10, -50 / 3.0, -10, 50 / 3.0}},
-        fef_case{"UniformMomentReleasedAtJ", rel_mj, 3, 'Y', -2, -2, 0, 0, {-12.5, -25, -7.5, 0}},
-        fef_case{"UniformShearReleasedAtJ", rel_vj, 3, 'Y', -2, -2, 0, 0,
+        fef_case{"ForceShearReleasedAtJ", rel_vj, load_point_force, 'Y', -10, 0, 3, 0, {-10, -25.5, 0, -4.5}},
+        fef_case{"ForceEndJFree", rel_vj | rel_mj, load_point_force, 'Y', -10, 0, 3, 0, {-10, -30, 0, 0}},
+        fef_case{"ForceBothPinned", rel_mi | rel_mj, load_point_force, 'Y', -10, 0, 3, 0, {-7, 0, -3, 0}},
+        fef_case{"ForceMomentIShearJ", rel_mi | rel_vj, load_point_force, 'Y', -10, 0, 3, 0, {-10, 0, 0, -30}},
+        fef_case{"ForceShearReleasedAtI", rel_vi, load_point_force, 'Y', -10, 0, 3, 0, {0, 24.5, -10, 45.5}},
+        fef_case{"ForceEndIFree", rel_vi | rel_mi, load_point_force, 'Y', -10, 0, 3, 0, {0, 0, -10, 70}},
+        fef_case{"ForceShearIMomentJ", rel_vi | rel_mj, load_point_force, 'Y', -10, 0, 3, 0, {0, 70, -10, 0}},
+        fef_case{"MomentReleasedAtJ", rel_mj, load_point_moment, 0, 100, 0, 4, 0, {-9.6, 4, 9.6, 0}},
+        fef_case{"MomentEndJFree", rel_vj | rel_mj, load_point_moment, 0, 100, 0, 4, 0, {0, 100, 0, 0}},
+        fef_case{"MomentBothPinned", rel_mi | rel_mj, load_point_moment, 0, 100, 0, 4, 0, {-10, 0, 10, 0}},
+        fef_case{"MomentMomentIShearJ", rel_mi | rel_vj, load_point_moment, 0, 100, 0, 4, 0, {0, 0, 0, 100}},
+        fef_case{"MomentReleasedAtI", rel_mi, load_point_moment, 0, 100, 0, 4, 0, {-12.6, 0, 12.6, -26}},
+        fef_case{"MomentShearReleasedAtI", rel_vi, load_point_moment, 0, 100, 0, 4, 0, {0, 60, 0, 40}},
+        fef_case{"MomentEndIFree", rel_vi | rel_mi, load_point_moment, 0, 100, 0, 4, 0, {0, 0, 0, 100}},
+        fef_case{"MomentShearIMomentJ", rel_vi | rel_mj, load_point_moment, 0, 100, 0, 4, 0, {0, 100, 0, 0}},
+        fef_case{"UniformBothPinned", rel_mi | rel_mj, load_distributed, 'Y', -2, -2, 0, 0, {-10, 0, -10, 0}},
+        fef_case{"UniformFixedFixed", 0, load_distributed, 'Y', -2, -2, 0, 0, {-10, -50 / 3.0, -10, 50 / 3.0}},
+        fef_case{"UniformMomentReleasedAtJ", rel_mj, load_distributed, 'Y', -2, -2, 0, 0, {-12.5, -25, -7.5, 0}},
+        fef_case{"UniformShearReleasedAtJ", rel_vj, load_distributed, 'Y', -2, -2, 0, 0,
                  {-20, -200 / 3.0, 0, -100 / 3.0}},
-        fef_case{"UniformEndJFree", rel_vj | rel_mj, 3, 'Y', -2, -2, 0, 0, {-20, -100, 0, 0}},
-        fef_case{"UniformMomentIShearJ", rel_mi | rel_vj, 3, 'Y', -2, -2, 0, 0, {-20, 0, 0, -100}},
-        fef_case{"UniformEndIFree", rel_vi | rel_mi, 3, 'Y', -2, -2, 0, 0, {0, 0, -20, 100}},
-        fef_case{"OppositeSignsEqualUniformPlusLinear", 0, 3, 'Y', 2, -2, 0, 0,
+        fef_case{"UniformEndJFree", rel_vj | rel_mj, load_distributed, 'Y', -2, -2, 0, 0, {-20, -100, 0, 0}},
+        fef_case{"UniformMomentIShearJ", rel_mi | rel_vj, load_distributed, 'Y', -2, -2, 0, 0, {-20, 0, 0, -100}},
+        fef_case{"UniformEndIFree", rel_vi | rel_mi, load_distributed, 'Y', -2, -2, 0, 0, {0, 0, -20, 100}},
+        fef_case{"OppositeSignsEqualUniformPlusLinear", 0, load_distributed, 'Y', 2, -2, 0, 0,
                  {20 / 2.0 - 4 * 10 * 3 / 20.0, 200 / 12.0 - 4 * 100 / 30.0,
                   10 - 4 * 10 * 7 / 20.0, -200 / 12.0 + 4 * 100 / 20.0}},
-        fef_case{"PartialUniformFirstHalf", 0, 3, 'Y', -2, -2, 0, 5,
+        fef_case{"PartialUniformFirstHalf", 0, load_distributed, 'Y', -2, -2, 0, 5,
                  {-2 * 5 * 0.8125, -2 * 100 * 11 / 192.0, -2 * 5 * 0.1875, 2 * 100 * 5 / 192.0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
