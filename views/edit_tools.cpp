@@ -159,18 +159,18 @@ snap_point snap_draw_point(int click_x, int click_y)
             continue;
         const POINT q = joint_client_point(j);
         if (within(q.x, q.y))
-            return {j, 1, int(q.x), int(q.y), joint_data[j].x, joint_data[j].y, 0};
+            return {j, snapped_joint, int(q.x), int(q.y), joint_data[j].x, joint_data[j].y, 0};
     }
-    snap_point found{-1, -1, 0, 0, 0, 0, 0};
+    snap_point found{-1, snapped_nothing, 0, 0, 0, 0, 0};
     if (!p.grid_on || !grid_has_points(p))
         return found;
     for_each_grid_point(p, [&](double x, double y) {
-        if (found.kind != -1)
+        if (found.kind != snapped_nothing)
             return;
         const screen_point s = point_to_screen(x, y, 0);
         const int sx = round_px(s.sx) - p.bitmap_off_x, sy = round_px(s.sy) - p.bitmap_off_y;
         if (within(sx, sy))
-            found = {joint_count, 2, sx, sy, x, y, 0};
+            found = {joint_count, snapped_grid_point, sx, sy, x, y, 0};
     });
     return found;
 }

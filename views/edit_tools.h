@@ -102,9 +102,11 @@ double positive_property(const char* text);
 // 0-based joint or member.
 void delete_displayed_loads(int kind, int item);
 
+// What a drawing click snapped to.
+enum snap_kind : int { snapped_nothing = -1, snapped_joint = 1, snapped_grid_point = 2 };
 struct snap_point {
     int index;        // 0-based joint; joint_count for a grid point; -1 nothing within reach
-    int kind;         // 1 joint, 2 grid point, -1 nothing
+    int kind;         // a snap_kind
     int sx, sy;       // client position of the drawing surface
     double x, y, z;   // model coordinates
 };

@@ -492,7 +492,7 @@ void draw_member_click(HWND surface, int x, int y)
             return;
         draw_anchor = POINT{s.sx, s.sy};
         SetCapture(surface);
-        if (s.kind == 2) {
+        if (s.kind == snapped_grid_point) {
             push_undo_state();
             if (!joint_at_grid_point(s))
                 return;
@@ -509,7 +509,7 @@ void draw_member_click(HWND surface, int x, int y)
     }
     rubber_line(surface, draw_rubber_pen, draw_anchor, draw_end);
     const snap_point s = snap_draw_point(x, y);
-    if (s.index >= 0 && (s.kind != 2 || joint_at_grid_point(s))) {
+    if (s.index >= 0 && (s.kind != snapped_grid_point || joint_at_grid_point(s))) {
         push_undo_state();
         add_member(draw_start_joint, s.index + 1, p.new_releases, p.new_area, p.new_inertia,
                    p.new_modulus, p.member_prefix);

@@ -85,13 +85,13 @@ TEST_F(EditOperationsTest, ADrawingClickSnapsToASelectedJointElseToAGridPoint)
         double sx, sy;
     };
     const row rows[] = {
-        {"on the selected joint", 2, 3, 2, 1, 1, 0, 1, 2, 3},
-        {"the first joint within reach wins", 2, 3.1, 0, 1, 1, 0, 1, 2, 3},
-        {"a locked selected joint still snaps", 2, 3, 0, 3, 1, 0, 1, 2, 3},
-        {"an unselected joint gives the grid point", 2, 3, 2, 0, 1, 2, 2, 2, 3},
-        {"4 pixels from a grid point", 5, 5, 4, 0, 1, 2, 2, 5, 5},
-        {"5 pixels from every grid point", 5, 5, 5, 0, 1, -1, -1, 0, 0},
-        {"the grid off", 5, 5, 0, 0, 0, -1, -1, 0, 0},
+        {"on the selected joint", 2, 3, 2, 1, 1, 0, snapped_joint, 2, 3},
+        {"the first joint within reach wins", 2, 3.1, 0, 1, 1, 0, snapped_joint, 2, 3},
+        {"a locked selected joint still snaps", 2, 3, 0, 3, 1, 0, snapped_joint, 2, 3},
+        {"an unselected joint gives the grid point", 2, 3, 2, 0, 1, 2, snapped_grid_point, 2, 3},
+        {"4 pixels from a grid point", 5, 5, 4, 0, 1, 2, snapped_grid_point, 5, 5},
+        {"5 pixels from every grid point", 5, 5, 5, 0, 1, -1, snapped_nothing, 0, 0},
+        {"the grid off", 5, 5, 0, 0, 0, -1, snapped_nothing, 0, 0},
     };
     for (const row& r : rows) {
         pGP->joint_sel[0] = r.sel;
@@ -101,7 +101,7 @@ TEST_F(EditOperationsTest, ADrawingClickSnapsToASelectedJointElseToAGridPoint)
         const snap_point s = snap_draw_point(at.x + r.dx, at.y);
         EXPECT_EQ(s.index, r.index) << r.name;
         EXPECT_EQ(s.kind, r.kind) << r.name;
-        if (s.kind > 0) {
+        if (s.kind != snapped_nothing) {
             EXPECT_DOUBLE_EQ(s.x, r.sx) << r.name;
             EXPECT_DOUBLE_EQ(s.y, r.sy) << r.name;
             const POINT q = pixel(r.sx, r.sy);
