@@ -201,6 +201,14 @@ struct zoomed_view {
         draw_view(dc, 0, 0, bitmap_side - 1, bitmap_side - 1);
         GdiFlush();
     }
+    // The first redraw of a session also renders the glyphs of the texts into the font caches;
+    // the loop times the redraws that follow it.
+    void timed_redraws(benchmark::State& state)
+    {
+        redraw();
+        for (auto _ : state)
+            redraw();
+    }
 };
 
 // Zoom In as the view's command does it: the scale grows, the placement follows.
@@ -262,8 +270,7 @@ void BM_RedrawAfterZoomIn(benchmark::State& state)
     show_everything();
     fit_view_extents(1, 1.0);
     zoom_in(int(state.range(0)));
-    for (auto _ : state)
-        view.redraw();
+    view.timed_redraws(state);
     end_benchmark(state);
 }
 // Argument: the number of Zoom In clicks after the fit (20 puts the loaded beam across the
@@ -277,8 +284,7 @@ void BM_RedrawAfterZoomBoxes(benchmark::State& state)
     show_everything();
     zoom_by(int(state.range(0)));
     state.SetLabel(zoom_names[state.range(0)]);
-    for (auto _ : state)
-        view.redraw();
+    view.timed_redraws(state);
     end_benchmark(state);
 }
 BENCHMARK(BM_RedrawAfterZoomBoxes)
@@ -294,8 +300,7 @@ void BM_DrawingStep(benchmark::State& state)
     show_only(int(state.range(0)));
     zoom_by(int(state.range(1)));
     state.SetLabel(std::string(step_names[state.range(0)]) + ", " + zoom_names[state.range(1)]);
-    for (auto _ : state)
-        view.redraw();
+    view.timed_redraws(state);
     end_benchmark(state);
 }
 BENCHMARK(BM_DrawingStep)
