@@ -247,8 +247,8 @@ void zoom_by(int kind)
     fit_view_extents(1, 1.0);
     if (kind == sixty_zoom_ins)
         zoom_in(60);
-    // Three boxes at a third of the first floor's middle beam, or on the pinned support (which
-    // carries a sideways load, two members and its reactions).
+    // Three boxes on the first floor's middle beam, a third of the way along, or on the pinned
+    // support (which carries a sideways load, its column and its reactions).
     const double x = kind == boxes_on_beam ? 2.35 * bay_width : bay_width;
     const double y = kind == boxes_on_beam ? storey_height : 0;
     if (kind == boxes_on_beam || kind == boxes_on_support)
