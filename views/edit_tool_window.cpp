@@ -164,7 +164,7 @@ void open_merge_dialog(HWND tools)
     edit_dialog_hwnd = CreateDialogParam(app_instance, "MERGE_DLG", tools, merge_dlg_proc, 0);
 }
 
-void tool_command(HWND tools, int id)
+void run_tool_command(HWND tools, int id)
 {
     if (id == cmd_draw_dialog) {
         start_drawing(tools);
@@ -194,6 +194,21 @@ void tool_command(HWND tools, int id)
     }
     if (HWND view = GetParent(tools))
         SendMessage(view, WM_COMMAND, WPARAM(id), 0);
+}
+
+// While a zoom box or a selection drag is armed, the next click in the view serves it whatever
+// tool was chosen meanwhile (member drawing among them): the status bar keeps telling so.
+void tool_command(HWND tools, int id)
+{
+    run_tool_command(tools, id);
+    // A modal dialog of the command may have let another view's messages set pGP meanwhile,
+    // and the command may have closed the tools.
+    const plot_params* record = tools_view_record(tools);
+    if (!record)
+        return;
+    const int prompt = armed_mode_prompt(*record);
+    if (prompt != 0 && prompt != cmd_draw)
+        show_status_help(prompt);
 }
 
 } // namespace
