@@ -1,8 +1,8 @@
 // A long session of a student who types, pastes hostile texts, fills blocks, inserts and
 // deletes lines and whole tables, relabels, solves, changes the units, merges, types the
-// model's title and notes, undoes and redoes and saves, in random order from a fixed seed,
-// through the real sheets and dialogs: every file it saves must open again, and no save may be
-// refused by the writer's own read-back.
+// model's title and notes, undoes and redoes, saves and opens again what it saved, in random
+// order from a fixed seed, through the real sheets and dialogs: every file it saves must open
+// again, and no save may be refused by the writer's own read-back.
 
 #include "tests/sheets/sheet_window_fixture.h"
 
@@ -64,12 +64,12 @@ const int sheets[] = {sheet_joints,      sheet_boundaries,  sheet_members,
 enum action {
     type_cell, paste_text, fill_block, insert_line_key, repeat_line_key, delete_line_key,
     delete_all_lines, undo_step, redo_step, save_as, relabel, solve_step, units_step, merge_step,
-    texts_step, action_count
+    texts_step, open_step, action_count
 };
 // Of every hundred steps in a sheet, how many first go to another sheet.
 constexpr int switch_percent = 12;
 // Of every hundred steps, how many take each action.
-constexpr std::array<int, action_count> weights = {37, 12, 7, 8, 3, 5, 2, 8, 3, 5, 3, 3, 2, 1, 1};
+constexpr std::array<int, action_count> weights = {36, 12, 7, 8, 3, 5, 2, 8, 3, 5, 3, 3, 2, 1, 1, 1};
 static_assert([] {
     int sum = 0;
     for (int w : weights)
@@ -91,6 +91,8 @@ protected:
     std::mt19937 rng{20260};
     std::vector<std::string> saved;
     std::vector<std::string> refused_saves;
+    std::vector<std::string> refused_opens;
+    std::string first_model;
     int save_number = 0;
     // How often the roads beyond the sheets did their work, so that the session is seen to
     // reach them: solves that left results, changes of units, merges that ran, titles stored.
@@ -307,6 +309,33 @@ protected:
         pump();
     }
 
+    // The sheets alone: a model view redraws its whole picture at every change.
+    void close_every_window()
+    {
+        for (HWND child : mdi_children())
+            SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(child), 0);
+        pump();
+    }
+
+    // The first model or one saved on the way, through the Open dialog, the changes not
+    // saved; every file the session saved must open.
+    void open_a_file()
+    {
+        const std::string path =
+            saved.empty() || below(3) == 0 ? first_model : saved[std::size_t(below(int(saved.size())))];
+        push_modal_value("MessageBox", IDNO); // save the changes?
+        push_modal_answer("GetOpenFileName", [path](ModalShown& shown) -> INT_PTR {
+            shown.reply = path;
+            return TRUE;
+        });
+        answer_the_rest();
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_file_open, 0);
+        pump();
+        if (std::string(model_path) != path || last_file_error != 0)
+            refused_opens.push_back(path);
+        close_every_window();
+    }
+
     // The title, the designer and the notes typed or pasted into the Global Parameters dialog.
     void type_model_texts()
     {
@@ -333,6 +362,7 @@ protected:
         case units_step: units(); return;
         case merge_step: merge_joints_and_members(); return;
         case texts_step: type_model_texts(); return;
+        case open_step: open_a_file(); return;
         default: break;
         }
         answer_the_rest();
@@ -364,11 +394,8 @@ protected:
 TEST_F(RandomSession, EveryFileSavedOnTheWayOpensAgain)
 {
     constexpr int steps = 3000;
-    start_with_portal();
-    // The sheets alone: a model view redraws its whole picture at every change.
-    for (HWND child : mdi_children())
-        SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(child), 0);
-    pump();
+    first_model = start_with_portal();
+    close_every_window();
     for (int step = 0; step < steps; ++step) {
         // Between steps, as the program's outermost loop does, the widgets of the windows
         // destroyed go (the test's pump never frees them).
@@ -378,6 +405,8 @@ TEST_F(RandomSession, EveryFileSavedOnTheWayOpensAgain)
         ASSERT_EQ(model_check::problems_text(), "") << "after step " << step << ", action " << a;
     }
     clear_modal_script();
+    EXPECT_TRUE(refused_opens.empty()) << refused_opens.size() << " files did not open again, the first: "
+                                       << (refused_opens.empty() ? "" : refused_opens[0]);
     EXPECT_TRUE(refused_saves.empty()) << refused_saves.size() << " saves refused, the first:\n"
                                        << (refused_saves.empty() ? "" : refused_saves[0]);
     ASSERT_GT(saved.size(), 50u) << "the session saves often";
