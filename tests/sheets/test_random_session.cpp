@@ -1,15 +1,20 @@
 // A long session of a student who types, pastes hostile texts, fills blocks, inserts and
-// deletes lines and whole tables, relabels, undoes and redoes and saves, in random order from a
-// fixed seed, through the real sheets: every file it saves must open again, and no save may be
-// refused by the writer's own read-back.
+// deletes lines and whole tables, relabels, solves, changes the units, merges, types the
+// model's title and notes, undoes and redoes, saves and opens again what it saved, in random
+// order from a fixed seed, through the real sheets and dialogs: every file it saves must open
+// again, and no save may be refused by the writer's own read-back.
 
 #include "tests/sheets/sheet_window_fixture.h"
 
 #include "model/edit.h"
 #include "model/undo.h"
+#include "model/units.h"
 #include "resources/command_ids.h"
+#include "platform/testing.h"
 #include "sheets/block_dialogs.h"
+#include "shell/startup.h"
 #include "tests/model/model_check.h"
+#include "views/merge_dialog.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -18,6 +23,7 @@
 #include <array>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sheet_test {
@@ -57,19 +63,48 @@ const int sheets[] = {sheet_joints,      sheet_boundaries,  sheet_members,
 
 enum action {
     type_cell, paste_text, fill_block, insert_line_key, repeat_line_key, delete_line_key,
-    delete_all_lines, undo_step, redo_step, save_as, relabel, action_count
+    delete_all_lines, undo_step, redo_step, save_as, relabel, solve_step, units_step, merge_step,
+    texts_step, open_step, action_count
 };
 // Of every hundred steps in a sheet, how many first go to another sheet.
 constexpr int switch_percent = 12;
 // Of every hundred steps, how many take each action.
-constexpr std::array<int, action_count> weights = {40, 12, 7, 8, 3, 6, 3, 8, 3, 6, 4};
+constexpr std::array<int, action_count> weights = {36, 12, 7, 8, 3, 5, 2, 8, 3, 5, 3, 3, 2, 1, 1, 1};
+static_assert([] {
+    int sum = 0;
+    for (int w : weights)
+        sum += w;
+    return sum;
+}() == 100);
+
+// The Units Selection dialog's preset buttons, its consistent-units box and the box that
+// converts the model's values (off: the values stay as numbers in the new units).
+constexpr int units_imperial = 3160, units_metric = 3161, units_consistent = 3165,
+              units_convert = 3163;
+// The Global Parameters dialog's text fields.
+constexpr int global_title = 900, global_designer = 902, global_notes = 904;
+// The Model Merge dialog's option boxes.
+constexpr int merge_boxes[] = {7756, 7757, 7758};
 
 class RandomSession : public SheetWindowTest {
 protected:
     std::mt19937 rng{20260};
     std::vector<std::string> saved;
     std::vector<std::string> refused_saves;
+    std::vector<std::string> refused_opens;
+    std::string first_model;
     int save_number = 0;
+    // How often the roads beyond the sheets did their work, so that the session is seen to
+    // reach them: solves that left results, changes of units, merges that ran, titles stored.
+    int solved = 0, units_changed = 0, merged = 0, titles_stored = 0;
+
+    bool shown_since_step(const char* caption) const
+    {
+        for (const ModalShown& shown : modal_log())
+            if (shown.caption == caption)
+                return true;
+        return false;
+    }
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     const std::string& one_of(const std::vector<std::string>& texts)
@@ -88,11 +123,27 @@ protected:
     }
 
     // The step's windows: a dialog the step means to answer first, then any question or
-    // refusal closes as its Cancel or OK.
+    // refusal closes as its Cancel or OK; the question whether to clear the results is
+    // mostly answered Yes, so that a solve does not freeze the model for the rest of the
+    // session.
     void answer_the_rest()
     {
+        const INT_PTR clear_them = below(5) != 0;
+        for (int k = 0; k < 3; ++k)
+            push_modal_value("DialogBox", clear_them, "RESULTSWARNDLG");
         for (int k = 0; k < 12; ++k)
             push_modal_answer("", [](ModalShown& shown) { return shown.cancel_value; });
+    }
+
+    // The next dialog of that name gets these texts in its fields, then OK.
+    static void answer_with_texts(const char* name, std::vector<std::pair<int, std::string>> texts)
+    {
+        push_modal_answer("DialogBox", [texts](ModalShown& shown) -> INT_PTR {
+            for (const auto& [id, text] : texts)
+                SetDlgItemText(shown.hwnd, id, text.c_str());
+            SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+            return MODAL_KEEP_OPEN;
+        }, name);
     }
 
     static grid_desc* sheet_desc(HWND sheet)
@@ -175,11 +226,7 @@ protected:
         d->block_start_col = below(d->column_count);
         d->block_end_col = below(d->column_count);
         const std::string text = one_of(typed_texts);
-        push_modal_answer("DialogBox", [text](ModalShown& shown) -> INT_PTR {
-            SetDlgItemText(shown.hwnd, fill_field_id, text.c_str());
-            SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
-            return MODAL_KEEP_OPEN;
-        }, "BLKFILLDLG");
+        answer_with_texts("BLKFILLDLG", {{fill_field_id, text}});
         answer_the_rest();
         SendMessage(sheet, WM_COMMAND, cmd_fill_block, 0);
         pump();
@@ -207,14 +254,99 @@ protected:
     void relabel_table()
     {
         const std::string prefix = one_of(typed_texts);
-        push_modal_answer("DialogBox", [prefix](ModalShown& shown) -> INT_PTR {
-            SetDlgItemText(shown.hwnd, 390, prefix.c_str());
+        const bool joints = below(2);
+        answer_with_texts(joints ? "JOINTRELABELDLG" : "MEMBERRELABELDLG", {{390, prefix}});
+        answer_the_rest();
+        SendMessage(frame_hwnd, WM_COMMAND, joints ? cmd_relabel_joints : cmd_relabel_members, 0);
+        pump();
+    }
+
+    // The solve runs its own dialog to the end; its refusals (no supports, an unstable frame)
+    // are closed as the rest. The results it leaves are cleared by the next change's question.
+    void solve_model()
+    {
+        push_modal_value("DialogBox", MODAL_KEEP_OPEN, "SOLVEDLG");
+        answer_the_rest();
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_solve, 0);
+        pump();
+        solved += results_present;
+    }
+
+    // A preset or consistent units, the values converted or kept as numbers.
+    void units()
+    {
+        static const int buttons[] = {units_imperial, units_metric, units_consistent};
+        const int button = buttons[below(3)];
+        const bool keep_numbers = below(3) == 0;
+        push_modal_answer("DialogBox", [button, keep_numbers](ModalShown& shown) -> INT_PTR {
+            press_dialog_button(shown.hwnd, button);
+            if (keep_numbers && IsDlgButtonChecked(shown.hwnd, units_convert) == BST_CHECKED)
+                press_dialog_button(shown.hwnd, units_convert);
             SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
             return MODAL_KEEP_OPEN;
+        }, "UNITS_DIALOG_2D");
+        answer_the_rest();
+        const std::string before(units_labels[ul_length]);
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_units, 0);
+        pump();
+        units_changed += before != units_labels[ul_length];
+    }
+
+    // The Model Merge dialog of a view's edit tools, with its options at random and no view
+    // open: every joint and member takes part.
+    void merge_joints_and_members()
+    {
+        answer_the_rest();
+        HWND dialog = CreateDialogParam(app_instance, "MERGE_DLG", frame_hwnd, merge_dlg_proc, 0);
+        ASSERT_NE(dialog, nullptr);
+        for (const int box : merge_boxes)
+            CheckDlgButton(dialog, box, below(2) ? BST_CHECKED : BST_UNCHECKED);
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        pump();
+        merged += shown_since_step("Model Merge Results");
+        if (IsWindow(dialog))
+            DestroyWindow(dialog);
+        pump();
+    }
+
+    // The sheets alone: a model view redraws its whole picture at every change.
+    void close_every_window()
+    {
+        for (HWND child : mdi_children())
+            SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(child), 0);
+        pump();
+    }
+
+    // The first model or one saved on the way, through the Open dialog, the changes not
+    // saved; every file the session saved must open.
+    void open_a_file()
+    {
+        const std::string path =
+            saved.empty() || below(3) == 0 ? first_model : saved[std::size_t(below(int(saved.size())))];
+        push_modal_value("MessageBox", IDNO); // save the changes?
+        push_modal_answer("GetOpenFileName", [path](ModalShown& shown) -> INT_PTR {
+            shown.reply = path;
+            return TRUE;
         });
         answer_the_rest();
-        SendMessage(frame_hwnd, WM_COMMAND, below(2) ? cmd_relabel_joints : cmd_relabel_members, 0);
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_file_open, 0);
         pump();
+        if (std::string(model_path) != path || last_file_error != 0)
+            refused_opens.push_back(path);
+        close_every_window();
+    }
+
+    // The title, the designer and the notes typed or pasted into the Global Parameters dialog.
+    void type_model_texts()
+    {
+        const std::string title = one_of(typed_texts), designer = one_of(pasted_texts),
+                          notes = one_of(pasted_texts) + one_of(typed_texts);
+        answer_with_texts("GLOBALDLG",
+                          {{global_title, title}, {global_designer, designer}, {global_notes, notes}});
+        answer_the_rest();
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_global, 0);
+        pump();
+        titles_stored += !title.empty() && model_title[0] != '\0';
     }
 
     void run_step(action a)
@@ -224,9 +356,14 @@ protected:
             save_to_new_file();
             return;
         }
-        if (a == relabel) {
-            relabel_table();
-            return;
+        switch (a) {
+        case relabel: relabel_table(); return;
+        case solve_step: solve_model(); return;
+        case units_step: units(); return;
+        case merge_step: merge_joints_and_members(); return;
+        case texts_step: type_model_texts(); return;
+        case open_step: open_a_file(); return;
+        default: break;
         }
         answer_the_rest();
         if (a == undo_step || a == redo_step) {
@@ -256,12 +393,9 @@ protected:
 
 TEST_F(RandomSession, EveryFileSavedOnTheWayOpensAgain)
 {
-    constexpr int steps = 2000;
-    start_with_portal();
-    // The sheets alone: a model view redraws its whole picture at every change.
-    for (HWND child : mdi_children())
-        SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(child), 0);
-    pump();
+    constexpr int steps = 3000;
+    first_model = start_with_portal();
+    close_every_window();
     for (int step = 0; step < steps; ++step) {
         // Between steps, as the program's outermost loop does, the widgets of the windows
         // destroyed go (the test's pump never frees them).
@@ -271,9 +405,15 @@ TEST_F(RandomSession, EveryFileSavedOnTheWayOpensAgain)
         ASSERT_EQ(model_check::problems_text(), "") << "after step " << step << ", action " << a;
     }
     clear_modal_script();
+    EXPECT_TRUE(refused_opens.empty()) << refused_opens.size() << " files did not open again, the first: "
+                                       << (refused_opens.empty() ? "" : refused_opens[0]);
     EXPECT_TRUE(refused_saves.empty()) << refused_saves.size() << " saves refused, the first:\n"
                                        << (refused_saves.empty() ? "" : refused_saves[0]);
     ASSERT_GT(saved.size(), 50u) << "the session saves often";
+    EXPECT_GT(solved, 0);
+    EXPECT_GT(units_changed, 0);
+    EXPECT_GT(merged, 0);
+    EXPECT_GT(titles_stored, 0);
     for (const std::string& path : saved) {
         SCOPED_TRACE(path);
         EXPECT_EQ(read_model_file(path.c_str(), 0), 1);

@@ -233,6 +233,31 @@ TEST_F(SelectionCommandTest, DeletingStateTwoOfFiveShiftsTheBitsAndTheDescriptio
     EXPECT_EQ(saved_sel_count, 16);
 }
 
+// A description typed or pasted into the name field is kept on the one line the model file
+// gives it: its control characters are left out, its other bytes kept.
+TEST_F(SelectionCommandTest, SavedStateAndViewNamesLeaveOutControlCharacters)
+{
+    struct row {
+        const char* typed;
+        std::string kept;
+    };
+    const row rows[] = {
+        {"Left\tbay", "Leftbay"},
+        {"top\r\nfloor", "topfloor"},
+        {"\x0b" "bay\f 2\x7f", "bay 2"},
+        {"caf\xc3\xa9\x1b", "caf\xc3\xa9"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        const int state = saved_sel_count, view = saved_view_count;
+        ASSERT_EQ(save_selection_state(r.typed), 1);
+        ASSERT_EQ(save_current_view(r.typed), 1);
+        const std::string padded = r.kept + std::string(200 - r.kept.size(), ' ');
+        EXPECT_EQ(std::string(saved_sel_desc[state]), padded);
+        EXPECT_EQ(std::string(saved_view_desc[view]), padded);
+    }
+}
+
 TEST_F(SelectionCommandTest, ASavedViewHoldsItsFieldsAndIsBroughtIntoRangeWhenRetrieved)
 {
     pGP->scale = 3.5;
