@@ -38,8 +38,14 @@ public:
         char* at = base_ + next_;
         next_ += kSlot;
         size_t page = size_t(at - base_) / kPage;
-        if (page >= live_per_page_.size())
+        if (page >= live_per_page_.size()) {
+            // Pages are opened for use one at a time, as records reach them.
+            if (mprotect(base_ + page * kPage, kPage, PROT_READ | PROT_WRITE) != 0) {
+                next_ = reserved_;
+                return new Window;
+            }
             live_per_page_.resize(page + 1, 0);
+        }
         ++live_per_page_[page];
         return new (at) Window;
     }
@@ -61,7 +67,10 @@ private:
     static constexpr size_t kSlot = (sizeof(Window) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t)
                                     * alignof(std::max_align_t);
     static_assert(kSlot <= kPage);
-    static constexpr size_t kReserved = size_t(1) << 36;     // address space only
+    // Address space only, and inaccessible until a record needs a page of it: whatever reads a
+    // process's memory whole (a debugger's core dump, a leak checker's scan) sees only the pages
+    // in use, not the tens of gigabytes reserved.
+    static constexpr size_t kReserved = size_t(1) << 36;
     // Where the system allows less (valgrind does), a smaller range, down to this; the heap
     // would hand a freed record's address to a new window, and a stale handle would name it.
     static constexpr size_t kLeast = size_t(1) << 30;
@@ -70,7 +79,7 @@ private:
         if (base_ || failed_)
             return base_ != nullptr;
         for (size_t size = kReserved; size >= kLeast && !base_; size /= 2) {
-            void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            void* p = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
             if (p != MAP_FAILED) {
                 base_ = static_cast<char*>(p);
                 reserved_ = size;

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <cstdint>
+#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -54,7 +56,45 @@ protected:
     HWND top = nullptr;
 };
 
+// The size of the process's mapping that holds an address, from the system's own list; 0 when
+// no mapping holds it or the mapping cannot be read.
+size_t readable_mapping_around(const void* address)
+{
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return 0;
+    size_t size = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long long from = 0, to = 0;
+        char perms[8] = {};
+        if (std::sscanf(line, "%llx-%llx %7s", &from, &to, perms) == 3 && from <= at && at < to) {
+            size = perms[0] == 'r' ? size_t(to - from) : 0;
+            break;
+        }
+    }
+    std::fclose(maps);
+    return size;
+}
+
 } // namespace
+
+// The window records' reserved address space is readable only where records have been: a
+// program that reads a process whole (a core dump, a leak checker's scan at exit) meets the
+// pages in use, not the gigabytes kept for unique addresses.
+TEST_F(RecordTest, OnlyThePagesRecordsHaveUsedAreReadable)
+{
+    std::vector<HWND> made;
+    for (int i = 0; i < 300; ++i)
+        made.push_back(make("Static"));
+    const size_t readable = readable_mapping_around(made.back());
+    EXPECT_GT(readable, 0u) << "a live record is readable";
+    EXPECT_LT(readable, size_t(256) << 20) << "the readable part is what the records use";
+    for (HWND h : made)
+        DestroyWindow(h);
+    run_pending_messages();
+}
 
 TEST_F(RecordTest, DestroyedWindowsGiveTheirRecordsBackAndTheirHandlesAreNeverReused)
 {
