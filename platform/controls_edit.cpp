@@ -18,7 +18,6 @@ namespace {
 
 struct EditData : ControlData {
     int limit = 0;      // 0: the default limit
-    bool multi = false;
 };
 
 std::string first_line(const std::string& s)
@@ -48,35 +47,25 @@ QString from_crlf(const char* text)
     return s;
 }
 
-std::string edit_text(HWND hwnd)
-{
-    if (auto* line = widget_as<QLineEdit>(hwnd))
-        return from_qstring(line->text());
-    if (auto* plain = widget_as<QPlainTextEdit>(hwnd))
-        return to_crlf(plain->toPlainText());
-    return {};
-}
+// The two widget kinds behind an edit, each answering in one place what the messages ask of it:
+// a single line on a QLineEdit, several lines on a QPlainTextEdit. The messages are answered
+// once, for either kind (edit_messages).
+struct single_line {
+    using widget = QLineEdit;
+    static constexpr int default_limit = 32767;
 
-void edit_get_sel(HWND hwnd, int* start, int* end)
-{
-    *start = *end = 0;
-    if (auto* line = widget_as<QLineEdit>(hwnd)) {
+    static std::string text(QLineEdit* line) { return from_qstring(line->text()); }
+    static void get_sel(QLineEdit* line, int* start, int* end)
+    {
         if (line->hasSelectedText()) {
             *start = line->selectionStart();
             *end = line->selectionEnd();
         } else {
             *start = *end = line->cursorPosition();
         }
-    } else if (auto* plain = widget_as<QPlainTextEdit>(hwnd)) {
-        QTextCursor c = plain->textCursor();
-        *start = c.selectionStart();
-        *end = c.selectionEnd();
     }
-}
-
-void edit_set_sel(HWND hwnd, int start, int end)
-{
-    if (auto* line = widget_as<QLineEdit>(hwnd)) {
+    static void set_sel(QLineEdit* line, int start, int end)
+    {
         int len = int(line->text().size());
         if (start < 0) {
             line->deselect();
@@ -91,7 +80,39 @@ void edit_set_sel(HWND hwnd, int start, int end)
         }
         // The caret ends at 'end', as EM_SETSEL leaves it.
         line->setSelection(start, end - start);
-    } else if (auto* plain = widget_as<QPlainTextEdit>(hwnd)) {
+    }
+    static void replace_sel(QLineEdit* line, const char* text)
+    {
+        line->insert(to_qstring(first_line(text ? text : "").c_str()));
+    }
+    static void set_text(QLineEdit* line, const char* text)
+    {
+        line->setText(to_qstring(first_line(text ? text : "").c_str()));
+        line->setCursorPosition(0);
+        line->setModified(false);
+    }
+    static void set_limit(QLineEdit* line, int limit) { line->setMaxLength(limit ? limit : default_limit); }
+    static bool modified(QLineEdit* line) { return line->isModified(); }
+    static void set_modified(QLineEdit* line, bool on) { line->setModified(on); }
+    static int line_count(QLineEdit*) { return 1; }
+    static bool can_undo(QLineEdit* line) { return line->isUndoAvailable(); }
+    static void scroll_caret(QLineEdit*) {}
+    static void clear(QLineEdit* line) { line->del(); }
+};
+
+struct multi_line {
+    using widget = QPlainTextEdit;
+    static constexpr int default_limit = 65535;
+
+    static std::string text(QPlainTextEdit* plain) { return to_crlf(plain->toPlainText()); }
+    static void get_sel(QPlainTextEdit* plain, int* start, int* end)
+    {
+        QTextCursor c = plain->textCursor();
+        *start = c.selectionStart();
+        *end = c.selectionEnd();
+    }
+    static void set_sel(QPlainTextEdit* plain, int start, int end)
+    {
         QTextCursor c = plain->textCursor();
         int len = int(plain->toPlainText().size());
         if (start < 0) {
@@ -104,58 +125,80 @@ void edit_set_sel(HWND hwnd, int start, int end)
         }
         plain->setTextCursor(c);
     }
-}
+    static void replace_sel(QPlainTextEdit* plain, const char* text) { plain->insertPlainText(from_crlf(text)); }
+    static void set_text(QPlainTextEdit* plain, const char* text) { plain->setPlainText(from_crlf(text)); }
+    // The widget holds any length; the limit is only kept, for EM_GETLIMITTEXT.
+    static void set_limit(QPlainTextEdit*, int) {}
+    static bool modified(QPlainTextEdit* plain) { return plain->document()->isModified(); }
+    static void set_modified(QPlainTextEdit* plain, bool on) { plain->document()->setModified(on); }
+    static int line_count(QPlainTextEdit* plain) { return plain->document()->blockCount(); }
+    static bool can_undo(QPlainTextEdit* plain) { return plain->document()->isUndoAvailable(); }
+    static void scroll_caret(QPlainTextEdit* plain) { plain->ensureCursorVisible(); }
+    static void clear(QPlainTextEdit* plain) { plain->textCursor().removeSelectedText(); }
+};
 
-void edit_replace_sel(HWND hwnd, const char* text)
+// Ctrl with a letter types the letter's control character (Ctrl+C is 3); these four go to the
+// clipboard and undo messages.
+constexpr WPARAM ctrl_char(char letter) { return WPARAM(letter - 'A' + 1); }
+struct ctrl_key_message {
+    WPARAM ch;
+    UINT message;
+};
+constexpr ctrl_key_message ctrl_key_messages[] = {
+    {ctrl_char('C'), WM_COPY}, {ctrl_char('V'), WM_PASTE}, {ctrl_char('X'), WM_CUT}, {ctrl_char('Z'), WM_UNDO},
+};
+
+// The clipboard keys go through the clipboard messages, which a subclass may take over; and so a
+// pasted text reaches a single line only through WM_PASTE, first line alone.
+LRESULT edit_char(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (auto* line = widget_as<QLineEdit>(hwnd)) {
-        line->insert(to_qstring(first_line(text ? text : "").c_str()));
-        return;
+    for (const ctrl_key_message& k : ctrl_key_messages) {
+        if (k.ch == wParam) {
+            SendMessage(hwnd, k.message, 0, 0);
+            return 0;
+        }
     }
-    if (auto* plain = widget_as<QPlainTextEdit>(hwnd))
-        plain->insertPlainText(from_crlf(text));
+    return control_default(hwnd, msg, wParam, lParam);
 }
 
-void edit_set_text(HWND hwnd, const char* text)
+// Shift+Insert pastes, Ctrl+Insert copies, Shift+Delete cuts.
+LRESULT edit_keydown(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (auto* line = widget_as<QLineEdit>(hwnd)) {
-        line->setText(to_qstring(first_line(text ? text : "").c_str()));
-        line->setCursorPosition(0);
-        line->setModified(false);
-        return;
-    }
-    if (auto* plain = widget_as<QPlainTextEdit>(hwnd))
-        plain->setPlainText(from_crlf(text));
-}
-
-} // namespace
-
-LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    auto* line = widget_as<QLineEdit>(hwnd);
-    auto* plain = widget_as<QPlainTextEdit>(hwnd);
-    switch (msg) {
-    case WM_SETTEXT:
-        edit_set_text(hwnd, lp_text(lParam));
-        return TRUE;
-    case WM_GETTEXT:
-        return copy_text(edit_text(hwnd), wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return LRESULT(edit_text(hwnd).size());
-    case EM_LIMITTEXT: {
-        auto* d = data_of<EditData>(hwnd);
-        d->limit = int(wParam);
-        if (line)
-            line->setMaxLength(wParam ? int(wParam) : 32767);
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (wParam == VK_INSERT && (shift || ctrl)) {
+        SendMessage(hwnd, shift ? WM_PASTE : WM_COPY, 0, 0);
         return 0;
     }
+    if (wParam == VK_DELETE && shift) {
+        SendMessage(hwnd, WM_CUT, 0, 0);
+        return 0;
+    }
+    return control_default(hwnd, msg, wParam, lParam);
+}
+
+template <class Kind>
+LRESULT edit_messages(HWND hwnd, typename Kind::widget* w, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_SETTEXT:
+        Kind::set_text(w, lp_text(lParam));
+        return TRUE;
+    case WM_GETTEXT:
+        return copy_text(Kind::text(w), wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return LRESULT(Kind::text(w).size());
+    case EM_LIMITTEXT:
+        data_of<EditData>(hwnd)->limit = int(wParam);
+        Kind::set_limit(w, int(wParam));
+        return 0;
     case EM_GETLIMITTEXT: {
         auto* d = data_of<EditData>(hwnd);
-        return d && d->limit ? d->limit : (line ? 32767 : 65535);
+        return d && d->limit ? d->limit : Kind::default_limit;
     }
     case EM_GETSEL: {
         int s, e;
-        edit_get_sel(hwnd, &s, &e);
+        Kind::get_sel(w, &s, &e);
         if (wParam)
             *reinterpret_cast<DWORD*>(wParam) = DWORD(s);
         if (lParam)
@@ -163,97 +206,70 @@ LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return MAKELONG(WORD(s), WORD(e));
     }
     case EM_SETSEL:
-        edit_set_sel(hwnd, int(intptr_t(wParam)), int(lParam));
+        Kind::set_sel(w, int(intptr_t(wParam)), int(lParam));
         return 0;
     case EM_REPLACESEL:
-        edit_replace_sel(hwnd, lp_text(lParam));
+        Kind::replace_sel(w, lp_text(lParam));
         return 0;
     case EM_GETMODIFY:
-        return line ? line->isModified() : plain ? plain->document()->isModified() : 0;
+        return Kind::modified(w);
     case EM_SETMODIFY:
-        if (line)
-            line->setModified(wParam != 0);
-        if (plain)
-            plain->document()->setModified(wParam != 0);
+        Kind::set_modified(w, wParam != 0);
         return 0;
     case EM_SETREADONLY:
-        if (line)
-            line->setReadOnly(wParam != 0);
-        if (plain)
-            plain->setReadOnly(wParam != 0);
+        w->setReadOnly(wParam != 0);
         return TRUE;
     case EM_GETLINECOUNT:
-        return plain ? plain->document()->blockCount() : 1;
+        return Kind::line_count(w);
     case EM_CANUNDO:
-        return line ? line->isUndoAvailable() : plain ? plain->document()->isUndoAvailable() : 0;
+        return Kind::can_undo(w);
     case EM_UNDO:
     case WM_UNDO:
-        if (line)
-            line->undo();
-        if (plain)
-            plain->undo();
+        w->undo();
         return TRUE;
     case EM_SCROLLCARET:
-        if (plain)
-            plain->ensureCursorVisible();
+        Kind::scroll_caret(w);
         return TRUE;
     case WM_COPY:
-        if (line)
-            line->copy();
-        if (plain)
-            plain->copy();
+        w->copy();
         return 0;
     case WM_CUT:
-        if (line && !line->isReadOnly())
-            line->cut();
-        if (plain && !plain->isReadOnly())
-            plain->cut();
+        if (!w->isReadOnly())
+            w->cut();
         return 0;
     case WM_CLEAR:
-        if (line && !line->isReadOnly())
-            line->del();
-        if (plain && !plain->isReadOnly())
-            plain->textCursor().removeSelectedText();
+        if (!w->isReadOnly())
+            Kind::clear(w);
         return 0;
-    case WM_PASTE: {
-        if ((line && line->isReadOnly()) || (plain && plain->isReadOnly()))
-            return 0;
-        std::string clip = from_qstring(QGuiApplication::clipboard()->text());
-        edit_replace_sel(hwnd, clip.c_str());
+    case WM_PASTE:
+        if (!w->isReadOnly())
+            Kind::replace_sel(w, from_qstring(QGuiApplication::clipboard()->text()).c_str());
         return 0;
-    }
     case WM_SETFOCUS:
         notify_parent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         notify_parent(hwnd, EN_KILLFOCUS);
         return 0;
-    // The clipboard keys go through the clipboard messages, which a subclass may take over;
-    // and so a pasted text reaches a single line only through WM_PASTE, first line alone.
     case WM_CHAR:
-        switch (wParam) {
-        case 3: SendMessage(hwnd, WM_COPY, 0, 0); return 0;
-        case 22: SendMessage(hwnd, WM_PASTE, 0, 0); return 0;
-        case 24: SendMessage(hwnd, WM_CUT, 0, 0); return 0;
-        case 26: SendMessage(hwnd, WM_UNDO, 0, 0); return 0;
-        default: return control_default(hwnd, msg, wParam, lParam);
-        }
-    case WM_KEYDOWN: {
-        bool shift = GetKeyState(VK_SHIFT) < 0;
-        bool ctrl = GetKeyState(VK_CONTROL) < 0;
-        if (wParam == VK_INSERT && (shift || ctrl)) {
-            SendMessage(hwnd, shift ? WM_PASTE : WM_COPY, 0, 0);
-            return 0;
-        }
-        if (wParam == VK_DELETE && shift) {
-            SendMessage(hwnd, WM_CUT, 0, 0);
-            return 0;
-        }
-        return control_default(hwnd, msg, wParam, lParam);
-    }
+        return edit_char(hwnd, msg, wParam, lParam);
+    case WM_KEYDOWN:
+        return edit_keydown(hwnd, msg, wParam, lParam);
     default:
         return control_default(hwnd, msg, wParam, lParam);
     }
+}
+
+} // namespace
+
+// The widget's kind is looked up once, and its adapter answers the message.
+LRESULT edit_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (auto* line = widget_as<QLineEdit>(hwnd))
+        return edit_messages<single_line>(hwnd, line, msg, wParam, lParam);
+    if (auto* plain = widget_as<QPlainTextEdit>(hwnd))
+        return edit_messages<multi_line>(hwnd, plain, msg, wParam, lParam);
+    return control_default(hwnd, msg, wParam, lParam);
 }
 
 QWidget* make_edit(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
@@ -271,7 +287,6 @@ QWidget* make_edit(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
         plain->setTabChangesFocus(true);
         plain->setPlainText(from_crlf(cs.lpszName));
         QObject::connect(plain, &QPlainTextEdit::textChanged, [hwnd]() { notify_parent(hwnd, EN_CHANGE); });
-        data->multi = true;
         widget = plain;
     } else {
         auto* line = new QLineEdit(parent);
