@@ -30,3 +30,11 @@ std::size_t copy_text(char* out, std::size_t size, const std::string& text)
 {
     return copy_text(out, size, text.c_str());
 }
+
+std::string without_trailing_blanks(const char* text, std::size_t keep)
+{
+    std::string s = text ? text : "";
+    while (s.size() > keep && s.back() == ' ')
+        s.pop_back();
+    return s;
+}

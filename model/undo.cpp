@@ -316,13 +316,6 @@ std::string undo_snapshot_bytes()
     return out;
 }
 
-int write_undo_snapshot(std::FILE* file)
-{
-    const std::string bytes = undo_snapshot_bytes();
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return (std::fclose(file) == 0 && ok) ? 1 : 0;
-}
-
 namespace {
 
 bool push_snapshot()

@@ -25,8 +25,6 @@ void reset_undo_ring();
 
 // The snapshot image of the current model (binary, little-endian, no padding).
 std::string undo_snapshot_bytes();
-// Writes the snapshot to an open file and closes it; 1 when every byte was written.
-int write_undo_snapshot(std::FILE* file);
 
 void push_undo_state();
 void undo_redo(int direction); // 0 undo, 1 redo

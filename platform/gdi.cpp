@@ -400,14 +400,6 @@ QImage* dc_image(HDC hdc)
     return &bitmap_surface(hdc->bitmap);
 }
 
-QImage dc_pixels(HDC hdc)
-{
-    QImage* image = dc_image(hdc);
-    if (!image)
-        return QImage();
-    return palette_surface(hdc) ? hdc->bitmap->picture->colours(image->rect()) : image->copy();
-}
-
 QTransform dc_transform(HDC dc)
 {
     QTransform t;

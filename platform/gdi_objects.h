@@ -142,8 +142,6 @@ HBITMAP bitmap_to_load(QSize size, std::function<QImage()> load);
 QImage bitmap_image(HBITMAP bitmap);
 // What a bitmap is painted on: a palette DIB's entries, else its 32-bit image.
 QImage& bitmap_surface(GdiObject* bitmap);
-// The pixels a DC's surface shows, in 32 bits; a null image when it has none.
-QImage dc_pixels(HDC hdc);
 // A printer DC drawing through the given printer (print.cpp fills job).
 HDC make_printer_dc(QPrinter* printer);
 QPrinter* dc_printer(HDC hdc);

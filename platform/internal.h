@@ -48,8 +48,6 @@ void set_region_from_qregion(HRGN region, const QRegion& area);
 QBrush window_erase_brush(HWND hwnd);
 // DefWindowProc's WM_ERASEBKGND: the erase brush over the DC's clip box; false without one.
 bool erase_window_background(HWND hwnd, HDC dc);
-// Whether the class asks for a background erase, and with which brush (nullptr: none).
-HBRUSH window_background(HWND hwnd);
 
 // The file system's bytes of a path that the file dialog showed: a path of known that shows
 // as it; else its parts as they encode where the file system holds them, and where it does not,
@@ -203,8 +201,6 @@ void attach_menu_bar(HWND hwnd, HMENU menu);
 // Enables or disables a window's menu bar as a whole; enabling it again gives every entry
 // back its own greyed state.
 void enable_menu_bar(HWND hwnd, bool enable);
-// A menu command chosen through Qt (menu bar): WM_COMMAND(id, 0) to the owner.
-HWND menu_owner_window(HMENU menu);
 bool menu_item_greyed(HMENU menu, int command);
 // The rectangle (client coordinates) that a text static's text takes when laid out in the
 // static's width; an empty one for any other window.
@@ -240,8 +236,6 @@ void register_dialog_class();
 QWidget* make_top_level_shell(HWND hwnd, QWidget* owner, bool dialog);
 // A widget of a registered class: its Qt events become the window's messages.
 QWidget* make_window_widget(HWND hwnd, QWidget* parent);
-// Whether the program's loop should offer key messages to accelerators now.
-bool in_pump();
 
 QObject* native_receiver(HWND hwnd, UINT msg);
 // The default handling of an input message by a control: the Qt event behind it goes to the

@@ -373,12 +373,6 @@ void enable_menu_bar(HWND hwnd, bool enable)
         rebuild_bar(w->menu);
 }
 
-HWND menu_owner_window(HMENU menu)
-{
-    Menu* m = live_menu(menu);
-    return m ? m->owner : nullptr;
-}
-
 bool menu_item_greyed(HMENU menu, int command)
 {
     MenuItem* it = find_item(menu, UINT(command), MF_BYCOMMAND);

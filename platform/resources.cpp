@@ -211,7 +211,6 @@ HCURSOR SetCursor(HCURSOR cursor)
 HCURSOR GetCursor() { return current_cursor; }
 
 const char* cursor_name(HCURSOR cursor) { return cursor ? cursor->name.c_str() : ""; }
-const char* icon_name(HICON icon) { return icon ? icon->name.c_str() : ""; }
 
 QPixmap icon_to_pixmap(HICON icon)
 {

@@ -47,9 +47,8 @@ BOOL DestroyCursor(HCURSOR cursor);
 // another cursor is set. Answers the previous cursor.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
-// The resource name (or "#N") a cursor or icon was loaded by, for tests.
+// The resource name (or "#N") a cursor was loaded by, for tests.
 const char* cursor_name(HCURSOR cursor);
-const char* icon_name(HICON icon);
 
 // Raw bitmap resources: a loaded RT_BITMAP resource is a packed DIB (BITMAPINFOHEADER,
 // colour table, rows bottom-up); an image with a colour table gives an 8-bit DIB, any

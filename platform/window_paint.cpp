@@ -144,12 +144,6 @@ void show_window_surface(HWND hwnd)
         w->widget->update();
 }
 
-HBRUSH window_background(HWND hwnd)
-{
-    Window* w = live_window(hwnd);
-    return w && w->cls ? w->cls->wc.hbrBackground : nullptr;
-}
-
 // ---- What a child gives back to its parent --------------------------------------------------
 static void invalidate_region(Window* w, const QRegion& r, BOOL erase);
 

@@ -40,7 +40,6 @@ struct Dispatching {
     uint64_t native;
 };
 std::vector<Dispatching> g_dispatch;
-int g_pump_depth = 0;
 
 DWORD tick_now()
 {
@@ -184,11 +183,6 @@ QObject* native_receiver(HWND hwnd, UINT msg)
         return nullptr;
     auto it = g_native.find(d.native);
     return it == g_native.end() ? nullptr : it->second.receiver.data();
-}
-
-bool in_pump()
-{
-    return g_pump_depth > 0;
 }
 
 // ---- Messages -------------------------------------------------------------------------------
@@ -365,12 +359,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max)
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove)
 {
     ensure_system_classes();
-    ++g_pump_depth;
     {
         ProgramLoop loop;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    --g_pump_depth;
     free_dead_records();
     bool rm = (remove & PM_REMOVE) != 0;
     if (take_message(msg, hwnd, filter_min, filter_max, rm))

@@ -376,3 +376,10 @@ LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     }
 }
 
+void open_beam_detail(int member)
+{
+    detail_member = member;
+    CreateWindowEx(WS_EX_MDICHILD, "Beam Detail", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
+                   CW_USEDEFAULT, CW_USEDEFAULT, detail_size_cx, detail_size_cy, mdi_client_hwnd,
+                   nullptr, app_instance, nullptr);
+}

@@ -78,8 +78,6 @@ LRESULT detail_button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return field_subclass_proc(hwnd, message, wParam, lParam);
 }
 
-int margin_px(int thousandths, int dpi) { return int(thousandths / 1000.0 * dpi + 0.4999); }
-
 } // namespace
 
 HWND detail_surface(HWND window) { return GetDlgItem(window, detail_surface_id); }
@@ -172,9 +170,8 @@ void print_detail_picture(HWND window, int page_w, int page_h, const char* doc_s
     if (!choose_printer(window, &dc))
         return;
     const int dpi_x = GetDeviceCaps(dc, LOGPIXELSX), dpi_y = GetDeviceCaps(dc, LOGPIXELSY);
-    const int left = margin_px(print_margins[0], dpi_x), top = margin_px(print_margins[1], dpi_y);
-    const int right = margin_px(print_margins[2], dpi_x);
-    const int bottom = margin_px(print_margins[3], dpi_y);
+    const RECT margin = print_margin_pixels(dc);
+    const int left = margin.left, top = margin.top, right = margin.right, bottom = margin.bottom;
     const int w = GetDeviceCaps(dc, PHYSICALWIDTH) - left - right;
     const int h = GetDeviceCaps(dc, PHYSICALHEIGHT) - top - bottom;
     page_h = std::max(page_h, 1);

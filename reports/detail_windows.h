@@ -38,6 +38,10 @@ struct detail_rec {
     char min_text[4][120];
 };
 
+// Opens a Beam Detail window (an MDI child of detail_size) on member (0-based), which becomes
+// detail_member.
+void open_beam_detail(int member);
+
 LRESULT beam_detail_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT beam_detail_client_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT detail_expand_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -15,12 +15,6 @@
 
 namespace {
 
-// The margins in device pixels, rounded as the report's page is laid out.
-int margin_pixels(int thousandths, int dpi)
-{
-    return int(thousandths / 1000.0 * dpi + 0.4999);
-}
-
 // The report page of the printer DC: the isotropic 650-unit page over the area between the
 // margins; the logical left and top margin into *left and *top.
 void set_report_page(HDC dc, int* left, int* top)
@@ -31,14 +25,10 @@ void set_report_page(HDC dc, int* left, int* top)
     const int ph = GetDeviceCaps(dc, PHYSICALHEIGHT);
     const int ox = GetDeviceCaps(dc, PHYSICALOFFSETX);
     const int oy = GetDeviceCaps(dc, PHYSICALOFFSETY);
-    const int dx = GetDeviceCaps(dc, LOGPIXELSX);
-    const int dy = GetDeviceCaps(dc, LOGPIXELSY);
     const int unprintable_right = pw - hr - ox;
     const int unprintable_bottom = ph - vr - oy;
-    const int ml = margin_pixels(print_margins[0], dx);
-    const int mt = margin_pixels(print_margins[1], dy);
-    const int mr = margin_pixels(print_margins[2], dx);
-    const int mb = margin_pixels(print_margins[3], dy);
+    const RECT margin = print_margin_pixels(dc);
+    const int ml = margin.left, mt = margin.top, mr = margin.right, mb = margin.bottom;
     report_viewport_width = hr - (ml - ox) - (mr - unprintable_right);
     report_viewport_height = vr - (mt - oy) - (mb - unprintable_bottom);
     report_page_units = 650;

@@ -5,6 +5,7 @@
 #include "model/preferences.h"
 #include "model/file.h"
 #include "model/records.h"
+#include "model/text_copy.h"
 #include "platform/win.h"
 #include "reports/report_options.h"
 #include "shell/draw_resources.h"
@@ -53,14 +54,6 @@ int line_step(HDC dc, HFONT font)
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     return tm.tmHeight + tm.tmExternalLeading;
-}
-
-std::string without_trailing_blanks(const char* text)
-{
-    std::string s = text;
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 // The logical-to-device scale of the report page.

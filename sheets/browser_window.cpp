@@ -601,10 +601,7 @@ void open_member_detail(int id, int row)
     int block = -1, section = 0;
     if (browser_member_record(id, row, &block, &section) < 0 || block < 0)
         return;
-    detail_member = id == browser_member_forces ? force_results[block].member : disp_results[block].member;
-    CreateWindowEx(WS_EX_MDICHILD, "Beam Detail", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
-                   CW_USEDEFAULT, CW_USEDEFAULT, detail_size_cx, detail_size_cy, mdi_client_hwnd,
-                   nullptr, app_instance, nullptr);
+    open_beam_detail(id == browser_member_forces ? force_results[block].member : disp_results[block].member);
 }
 
 LRESULT browser_wnd_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -377,9 +377,7 @@ void member_detail_command()
         return;
     if (DialogBoxParam(app_instance, "DETAILDLG", frame_hwnd, detail_dlg_proc, 0) != 1)
         return;
-    CreateWindowEx(WS_EX_MDICHILD, "Beam Detail", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
-                   CW_USEDEFAULT, CW_USEDEFAULT, detail_size_cx, detail_size_cy, mdi_client_hwnd,
-                   nullptr, app_instance, nullptr);
+    open_beam_detail(detail_member);
 }
 
 void reopen_default_view()

@@ -120,9 +120,7 @@ RECT print_margin_pixels(HDC dc)
 {
     const int dpi_x = GetDeviceCaps(dc, LOGPIXELSX);
     const int dpi_y = GetDeviceCaps(dc, LOGPIXELSY);
-    auto pixels = [](int thousandths, int dpi) {
-        return int((long long)thousandths * dpi / 1000);
-    };
+    auto pixels = [](int thousandths, int dpi) { return int(thousandths / 1000.0 * dpi + 0.4999); };
     return RECT{pixels(print_margins[0], dpi_x), pixels(print_margins[1], dpi_y),
                 pixels(print_margins[2], dpi_x), pixels(print_margins[3], dpi_y)};
 }

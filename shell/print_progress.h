@@ -31,5 +31,7 @@ void finish_printed_document(HWND owner, HDC dc, bool started);
 // take no input until release_print_input.
 void hold_print_input();
 void release_print_input();
-// print_margins (thousandths of an inch) in the device pixels of a printer DC.
+// print_margins (thousandths of an inch) in the device pixels of a printer DC, as every print
+// road lays its page out: m thousandths are trunc(m / 1000 x dpi + 0.4999) pixels, left and right
+// by LOGPIXELSX, top and bottom by LOGPIXELSY.
 RECT print_margin_pixels(HDC dc);

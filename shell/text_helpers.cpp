@@ -1,5 +1,7 @@
 #include "shell/text_helpers.h"
 
+#include "model/text_copy.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,19 +15,11 @@ int text_width(HDC dc, const std::string& text)
     return size.cx;
 }
 
-// The text without trailing blanks, its first character always kept.
-std::string without_trailing_blanks(const char* text)
-{
-    std::string s = text ? text : "";
-    while (s.size() > 1 && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 // centred: the free room is shared on both sides, else it all lies to the right.
 void draw_clipped(HDC dc, const char* text, int x1, int x2, int y, bool centred)
 {
-    std::string rest = without_trailing_blanks(text);
+    // Its first character is never removed.
+    std::string rest = without_trailing_blanks(text, 1);
     const int divisor = centred ? 2 : 1;
     const int dots = text_width(dc, "...");
     int b = (x2 - x1 - text_width(dc, rest)) / divisor;

@@ -473,22 +473,22 @@ void draw_point_loads(HDC dc, int which)
     SelectObject(dc, old_font);
 }
 
-void draw_dist_loads(HDC dc, int which)
+namespace {
+
+// The share of a load along the member's length that acts across it.
+double across_factor(const dist_load_rec& l, const member_frame& fr)
 {
-    constexpr int room = 2000;
-    auto dir = scratch<int>(room, "load_dir");
-    auto stloc = scratch<double>(room, "load_stloc");
-    auto endloc = scratch<double>(room, "load_endloc");
-    auto stmag = scratch<double>(room, "load_stmag");
-    auto endmag = scratch<double>(room, "load_endmag");
-    // The share of a load along the member's length that acts across it.
-    auto factor_of = [](const dist_load_rec& l, const member_frame& fr) {
-        if (l.dir == 'L')
-            return std::sqrt(fr.x[1] * fr.x[1] + fr.x[2] * fr.x[2]);
-        if (l.dir == 'V')
-            return std::sqrt(fr.x[2] * fr.x[2] + fr.x[0] * fr.x[0]);
-        return 1.0;
-    };
+    if (l.dir == 'L')
+        return std::sqrt(fr.x[1] * fr.x[1] + fr.x[2] * fr.x[2]);
+    if (l.dir == 'V')
+        return std::sqrt(fr.x[2] * fr.x[2] + fr.x[0] * fr.x[0]);
+    return 1.0;
+}
+
+// The world length per unit of load, so that the largest load of any member draws 40 pixels
+// long; false when no load lies on a member.
+bool dist_load_scale(double* sw)
+{
     double w = 0;
     bool any = false;
     for (int i = 0; i < dist_load_count; ++i) {
@@ -497,105 +497,130 @@ void draw_dist_loads(HDC dc, int which)
         if (l.member < 1 || l.member > member_count || !frame_of(l.member - 1, fr))
             continue;
         any = true;
-        const double k = factor_of(l, fr);
+        const double k = across_factor(l, fr);
         w = std::max({w, std::fabs(l.w_start) * k, std::fabs(l.w_end) * k});
     }
-    if (!any)
+    *sw = w != 0 ? px(40) / (w * pGP->scale) : 1.0;
+    return any;
+}
+
+// One distributed load as drawn: the loads of a member that act over the same stretch in the
+// same direction are summed into one.
+struct dist_entry {
+    int dir;                  // the load's direction code, 'L' and 'V' made 'X' and 'Y'
+    double start, end;        // locations along the member
+    double w_start, w_end;    // values there
+};
+constexpr int dist_entry_room = 2000;
+
+// The loads of member mi summed into table (dist_entry_room entries); the count of entries.
+int collect_dist_loads(int mi, const member_frame& fr, dist_entry* table)
+{
+    int used = 0;
+    for (int i = 0; i < dist_load_count; ++i) {
+        const dist_load_rec& l = all_direct_dist_loads[i];
+        if (l.member != mi + 1)
+            continue;
+        const double k = across_factor(l, fr);
+        const int d = l.dir == 'L' ? 'X' : l.dir == 'V' ? 'Y' : l.dir;
+        double ws = l.w_start * k, we = l.w_end * k;
+        double s = l.x_start < 0 ? -l.x_start / 100 * fr.length : l.x_start;
+        double e = l.x_end < 0 ? -l.x_end / 100 * fr.length : l.x_end;
+        if (e == 0 || e > fr.length)
+            e = fr.length;
+        if (s <= 0)
+            s = 0;
+        if (!(e > s))
+            ws = we = 0;
+        int n = 0;
+        if (ws != 0 || we != 0)
+            while (n < used && !(table[n].dir == d && near_ratio(s, table[n].start) &&
+                                 near_ratio(e, table[n].end)))
+                ++n;
+        else
+            n = used;
+        if (n < used) {
+            table[n].w_start += ws;
+            table[n].w_end += we;
+        } else if (used < dist_entry_room) {
+            table[used++] = dist_entry{d, s, e, ws, we};
+        }
+    }
+    return used;
+}
+
+// One entry's arrows, about 10 pixels apart, their top edge, and the values at its ends.
+void draw_dist_entry(HDC dc, const member_frame& fr, const dist_entry& entry, double sw)
+{
+    if (entry.w_start == 0 && entry.w_end == 0)
         return;
-    const double sw = w != 0 ? px(40) / (w * pGP->scale) : 1.0;
+    double v[3];
+    if (!load_vector(entry.dir, fr.x, fr.y, fr.z, v))
+        return;
+    const double spacing = px(10) / pGP->scale;
+    const double span = entry.end - entry.start;
+    const double ratio = span / spacing;
+    int k = trunc_px(ratio);
+    if (ratio - k > 0.499)
+        ++k;
+    k = std::min(k, max_dist_intervals);
+    const double step = k == 0 ? span : span / k;
+    const double change = k == 0 ? 0 : (entry.w_end - entry.w_start) / k;
+    const int arrows = k == 0 ? 1 : k;
+    auto arrow = [&](int i, POINT& head) {
+        const bool at_end = i == arrows;
+        const double loc = at_end ? entry.end : entry.start + i * step;
+        const double value = at_end ? entry.w_end : entry.w_start + i * change;
+        double at[3];
+        along(fr, loc, at);
+        head = surface_of(at);
+        ++dist_arrows;
+        return draw_arrow(dc, v, at, value, sw, head.x, head.y, 0, col_dist_load);
+    };
+    // The first and the last arrow always: their tails carry the labels and the top edge.
+    POINT first_head{}, last_head{}, head{};
+    const arrow_anchor first = arrow(0, first_head);
+    double from[3], to[3];
+    along(fr, entry.start, from);
+    along(fr, entry.end, to);
+    const arrow_range shown = visible_arrows(from, to, arrows);
+    for (int i = shown.first; i <= shown.last; ++i)
+        arrow(i, head);
+    const arrow_anchor last = arrow(arrows, last_head);
+    load_arrow_mark first_mark{int(first_head.x), int(first_head.y), first.x, first.y, ""};
+    load_arrow_mark last_mark{int(last_head.x), int(last_head.y), last.x, last.y, ""};
+    if (opt(show_load_values)) {
+        char text[64];
+        label_text(text, sizeof text, entry.w_start, ul_linear_force);
+        write_value_label(dc, text, first.x, first.y, first.quadrant, col_dist_load);
+        first_mark.label = text;
+        if (entry.w_end != entry.w_start) {
+            label_text(text, sizeof text, entry.w_end, ul_linear_force);
+            write_value_label(dc, text, last.x, last.y, last.quadrant, col_dist_load);
+            last_mark.label = text;
+        }
+    }
+    marks.push_back(first_mark);
+    marks.push_back(last_mark);
+    draw_line(dc, first.x, first.y, last.x, last.y, col_dist_load, 0);
+}
+
+} // namespace
+
+void draw_dist_loads(HDC dc, int which)
+{
+    auto table = scratch<dist_entry>(dist_entry_room, "load_dir");
+    double sw = 1.0;
+    if (!dist_load_scale(&sw))
+        return;
     HGDIOBJ old_font = SelectObject(dc, font_value);
     for (int mi = 0; mi < member_count; ++mi) {
         member_frame fr;
         if (!member_wanted(mi, which) || !frame_of(mi, fr) || fr.length <= 0)
             continue;
-        int used = 0;
-        for (int i = 0; i < dist_load_count; ++i) {
-            const dist_load_rec& l = all_direct_dist_loads[i];
-            if (l.member != mi + 1)
-                continue;
-            const double k = factor_of(l, fr);
-            const int d = l.dir == 'L' ? 'X' : l.dir == 'V' ? 'Y' : l.dir;
-            double ws = l.w_start * k, we = l.w_end * k;
-            double s = l.x_start < 0 ? -l.x_start / 100 * fr.length : l.x_start;
-            double e = l.x_end < 0 ? -l.x_end / 100 * fr.length : l.x_end;
-            if (e == 0 || e > fr.length)
-                e = fr.length;
-            if (s <= 0)
-                s = 0;
-            if (!(e > s))
-                ws = we = 0;
-            int n = 0;
-            if (ws != 0 || we != 0)
-                while (n < used && !(dir[n] == d && near_ratio(s, stloc[n]) &&
-                                     near_ratio(e, endloc[n])))
-                    ++n;
-            else
-                n = used;
-            if (n < used) {
-                stmag[n] += ws;
-                endmag[n] += we;
-            } else if (used < room) {
-                dir[used] = d;
-                stloc[used] = s;
-                endloc[used] = e;
-                stmag[used] = ws;
-                endmag[used] = we;
-                ++used;
-            }
-        }
-        for (int n = 0; n < used; ++n) {
-            if (stmag[n] == 0 && endmag[n] == 0)
-                continue;
-            double v[3];
-            if (!load_vector(dir[n], fr.x, fr.y, fr.z, v))
-                continue;
-            const double spacing = px(10) / pGP->scale;
-            const double span = endloc[n] - stloc[n];
-            const double ratio = span / spacing;
-            int k = trunc_px(ratio);
-            if (ratio - k > 0.499)
-                ++k;
-            k = std::min(k, max_dist_intervals);
-            const double step = k == 0 ? span : span / k;
-            const double change = k == 0 ? 0 : (endmag[n] - stmag[n]) / k;
-            const int arrows = k == 0 ? 1 : k;
-            auto arrow = [&](int i, POINT& head) {
-                const bool at_end = i == arrows;
-                const double loc = at_end ? endloc[n] : stloc[n] + i * step;
-                const double value = at_end ? endmag[n] : stmag[n] + i * change;
-                double at[3];
-                along(fr, loc, at);
-                head = surface_of(at);
-                ++dist_arrows;
-                return draw_arrow(dc, v, at, value, sw, head.x, head.y, 0, col_dist_load);
-            };
-            // The first and the last arrow always: their tails carry the labels and the top edge.
-            POINT first_head{}, last_head{}, head{};
-            const arrow_anchor first = arrow(0, first_head);
-            double from[3], to[3];
-            along(fr, stloc[n], from);
-            along(fr, endloc[n], to);
-            const arrow_range shown = visible_arrows(from, to, arrows);
-            for (int i = shown.first; i <= shown.last; ++i)
-                arrow(i, head);
-            const arrow_anchor last = arrow(arrows, last_head);
-            load_arrow_mark first_mark{int(first_head.x), int(first_head.y), first.x, first.y, ""};
-            load_arrow_mark last_mark{int(last_head.x), int(last_head.y), last.x, last.y, ""};
-            if (opt(show_load_values)) {
-                char text[64];
-                label_text(text, sizeof text, stmag[n], ul_linear_force);
-                write_value_label(dc, text, first.x, first.y, first.quadrant, col_dist_load);
-                first_mark.label = text;
-                if (endmag[n] != stmag[n]) {
-                    label_text(text, sizeof text, endmag[n], ul_linear_force);
-                    write_value_label(dc, text, last.x, last.y, last.quadrant, col_dist_load);
-                    last_mark.label = text;
-                }
-            }
-            marks.push_back(first_mark);
-            marks.push_back(last_mark);
-            draw_line(dc, first.x, first.y, last.x, last.y, col_dist_load, 0);
-        }
+        const int used = collect_dist_loads(mi, fr, table.get());
+        for (int n = 0; n < used; ++n)
+            draw_dist_entry(dc, fr, table[n], sw);
     }
     SelectObject(dc, old_font);
 }

@@ -4,6 +4,7 @@
 #include "model/records.h"
 #include "model/results.h"
 #include "model/preferences.h"
+#include "model/text_copy.h"
 #include "views/drawing_grid.h"
 #include "views/edit_tools.h"
 #include "views/view_colours.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -32,11 +32,6 @@ double saturate(double a)
 
 // An extent whose square is this small gives its direction no fit factor.
 constexpr double least_extent_square = 1e-8;
-
-void copy_text(char* out, std::size_t size, const char* in)
-{
-    std::snprintf(out, size, "%s", in);
-}
 
 void widen(plot_params& p, const view_point& q)
 {

@@ -112,13 +112,6 @@ void place_beside(HWND dialog, HWND window)
     SetWindowPos(dialog, nullptr, r.left + 40, r.top + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
-std::string without_trailing_blanks(const char* text)
-{
-    std::string s = text;
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 void fill_saved_list(HWND dialog, const saved_list_kind& kind)
 {
     HWND combo = GetDlgItem(dialog, kind.combo);

@@ -442,14 +442,6 @@ bool edit_picked(HWND surface, const pick_result& hit)
     }
 }
 
-void open_member_detail(int member)
-{
-    detail_member = member;
-    CreateWindowEx(WS_EX_MDICHILD, "Beam Detail", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
-                   CW_USEDEFAULT, CW_USEDEFAULT, detail_size_cx, detail_size_cy, mdi_client_hwnd,
-                   nullptr, app_instance, nullptr);
-}
-
 void click_pick(HWND surface, int x, int y)
 {
     const pick_result hit = pick_item(x, y);
@@ -459,7 +451,7 @@ void click_pick(HWND surface, int x, int y)
     if (pGP->edit_mode)
         edited = edit_picked(surface, hit);
     if (hit.kind == 2 && pGP->detail_mode && results_present) {
-        open_member_detail(hit.index);
+        open_beam_detail(hit.index);
         return;
     }
     if (edited)

@@ -30,12 +30,6 @@ plot_params pgp_backup;
 
 namespace {
 
-// A margin in thousandths of an inch as printer pixels.
-int margin_pixels(int thousandths, int dpi)
-{
-    return int(thousandths / 1000.0 * dpi + 0.4999);
-}
-
 struct page_geometry {
     int width, height;          // of the drawing rectangle
     int left, top;              // its top-left corner in page coordinates
@@ -48,10 +42,8 @@ page_geometry measure_page(HDC dc)
     const int phys_w = GetDeviceCaps(dc, PHYSICALWIDTH), phys_h = GetDeviceCaps(dc, PHYSICALHEIGHT);
     const int ox = GetDeviceCaps(dc, PHYSICALOFFSETX), oy = GetDeviceCaps(dc, PHYSICALOFFSETY);
     const int dpi_x = GetDeviceCaps(dc, LOGPIXELSX), dpi_y = GetDeviceCaps(dc, LOGPIXELSY);
-    const int left = margin_pixels(print_margins[0], dpi_x);
-    const int top = margin_pixels(print_margins[1], dpi_y);
-    const int right = margin_pixels(print_margins[2], dpi_x);
-    const int bottom = margin_pixels(print_margins[3], dpi_y);
+    const RECT margin = print_margin_pixels(dc);
+    const int left = margin.left, top = margin.top, right = margin.right, bottom = margin.bottom;
     const int right_strip = phys_w - horz - ox;
     const int bottom_strip = phys_h - vert - oy;
     page_geometry g{};

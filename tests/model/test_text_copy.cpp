@@ -1,4 +1,5 @@
-// Copying a text into a fixed buffer, including a text that is, or overlaps, the buffer.
+// Copying a text into a fixed buffer, including a text that is, or overlaps, the buffer; a text
+// without its trailing blanks.
 
 #include "model/file.h"
 #include "model/records.h"
@@ -42,6 +43,23 @@ TEST(CopyText, CutsAndTerminatesEveryWhereTheTextLies)
     EXPECT_STREQ(untouched, "abc");
     EXPECT_EQ(copy_text(untouched, sizeof untouched, nullptr), 0u);
     EXPECT_STREQ(untouched, "");
+}
+
+TEST(WithoutTrailingBlanks, CutsTheBlanksAtTheEndDownToWhatIsKept)
+{
+    struct row {
+        const char* text;
+        std::size_t keep;
+        const char* result;
+    };
+    const row rows[] = {
+        {"Frame 1   ", 0, "Frame 1"},   {"  inner blanks stay ", 0, "  inner blanks stay"},
+        {"    ", 0, ""},                {"    ", 1, " "},  // a clipped text keeps its first character
+        {"ab  ", 1, "ab"},              {"", 1, ""},       {"no blank", 0, "no blank"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(without_trailing_blanks(r.text, r.keep), r.result) << '"' << r.text << "\" keep " << r.keep;
+    EXPECT_EQ(without_trailing_blanks(nullptr), "");
 }
 
 class CurrentFile : public EmptyModelTest {};

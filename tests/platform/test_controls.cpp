@@ -124,6 +124,50 @@ TEST_F(ControlTest, SingleLineEditNeverHoldsALineBreak)
     EXPECT_EQ(text_of(e), "");
 }
 
+// The edit's clipboard and undo keys reach it as the messages, which a subclass may take over:
+// one that swallows them leaves the text as it was.
+std::vector<UINT> g_edit_key_messages;
+WNDPROC g_edit_key_base = nullptr;
+
+LRESULT edit_key_messages_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COPY || msg == WM_PASTE || msg == WM_CUT || msg == WM_UNDO) {
+        g_edit_key_messages.push_back(msg);
+        return 0;
+    }
+    return CallWindowProc(g_edit_key_base, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ControlTest, EditClipboardKeysSendTheClipboardMessages)
+{
+    struct key_case {
+        int vk;
+        UINT modifiers;
+        UINT message;
+    };
+    const key_case keys[] = {
+        {'C', MK_CONTROL, WM_COPY},       {'V', MK_CONTROL, WM_PASTE},    {'X', MK_CONTROL, WM_CUT},
+        {'Z', MK_CONTROL, WM_UNDO},       {VK_INSERT, MK_CONTROL, WM_COPY}, {VK_INSERT, MK_SHIFT, WM_PASTE},
+        {VK_DELETE, MK_SHIFT, WM_CUT},
+    };
+    for (DWORD kind : {DWORD(ES_AUTOHSCROLL), DWORD(ES_MULTILINE)}) {
+        HWND e = make("Edit", WS_BORDER | kind, 202, "kept");
+        g_edit_key_base = reinterpret_cast<WNDPROC>(SetWindowLongPtr(e, GWL_WNDPROC, LONG_PTR(edit_key_messages_proc)));
+        SetFocus(e);
+        QGuiApplication::clipboard()->setText("pasted");
+        for (const key_case& k : keys) {
+            g_edit_key_messages.clear();
+            SendMessage(e, EM_SETSEL, 0, -1);
+            send_key(e, k.vk, k.modifiers);
+            run_pending_messages();
+            EXPECT_EQ(g_edit_key_messages, std::vector<UINT>{k.message})
+                << (kind & ES_MULTILINE ? "multi-line" : "single line") << ", key " << k.vk << " with " << k.modifiers;
+            EXPECT_EQ(text_of(e), "kept") << "the swallowed message leaves the text, key " << k.vk;
+        }
+        DestroyWindow(e);
+    }
+}
+
 TEST_F(ControlTest, MultiLineEditGivesCrLfLineBreaks)
 {
     HWND e = make("Edit", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL, 201, "", 200, 80);

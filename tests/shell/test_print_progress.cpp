@@ -10,6 +10,8 @@
 #include "shell/text_helpers.h"
 #include "resources/command_ids.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -197,6 +199,27 @@ TEST_F(Printing, PageSetupChangesOrientationAndMarginsThatTheNextPrintUses)
     EXPECT_EQ(pixels.left, dpi);
     EXPECT_EQ(pixels.top, dpi * 3 / 4);
     EXPECT_EQ(pixels.right, dpi * 5 / 4);
+    // Every print road takes its margins from here: a margin goes to the nearest pixel, also
+    // when that is the one above (a fraction of a half or more, leaving out the exact halves).
+    int rounded_up = 0;
+    int chosen[4];
+    std::copy(std::begin(print_margins), std::end(print_margins), chosen);
+    for (int m : {1, 2, 3, 7, 11, 333, 1001, 1999}) {
+        const double exact = m / 1000.0 * dpi;
+        const double fraction = exact - std::floor(exact);
+        if (std::fabs(fraction - 0.5) < 0.01)
+            continue;
+        rounded_up += fraction > 0.5;
+        for (int& side : print_margins)
+            side = m;
+        const RECT r = print_margin_pixels(dc);
+        const int nearest = int(std::lround(exact));
+        EXPECT_EQ(r.left, nearest) << m;
+        EXPECT_EQ(r.top, int(std::lround(m / 1000.0 * GetDeviceCaps(dc, LOGPIXELSY)))) << m;
+        EXPECT_EQ(r.right, nearest) << m;
+    }
+    EXPECT_GT(rounded_up, 0) << "a margin whose pixels round up";
+    std::copy(chosen, chosen + 4, print_margins);
     DeleteDC(dc);
     HDC portrait = next_print_dc(1, folder.path() + "portrait.pdf");
     ASSERT_NE(portrait, nullptr);
