@@ -213,6 +213,12 @@ QWidget* make_button(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
     default: {
         auto* p = type == BS_OWNERDRAW ? new OwnerDrawButton(hwnd, parent) : new QPushButton(parent);
         p->setAutoDefault(false);
+        // A push button has the tip its parent gives for its id, and none when it gives none
+        // (a picture button says in its tip what it does).
+        show_tips(p, [hwnd] {
+            Window* w = live_window(hwnd);
+            return w ? tip_from_parent(hwnd, UINT_PTR(w->id)) : QString();
+        });
         p->setDefault(type == BS_DEFPUSHBUTTON);
         button = p;
         break;

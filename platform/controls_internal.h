@@ -7,8 +7,10 @@
 #include "platform/gdi.h"
 #include "platform/internal.h"
 
+#include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 // ---- Shared by every control (controls.cpp) ------------------------------------------------
@@ -76,6 +78,11 @@ QWidget* make_toolbar(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs);
 // Sizes the bar to its buttons' height (and across its parent, unless CCS_NOPARENTALIGN).
 void toolbar_autosize(HWND hwnd);
 LRESULT tooltip_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Tips: the text the parent of 'control' gives for its tool 'id' when asked with WM_NOTIFY
+// TTN_NEEDTEXT ("" when it gives none); and a widget that shows what 'tip' gives whenever Qt
+// asks it for a tip, and no tip for "".
+QString tip_from_parent(HWND control, UINT_PTR id);
+void show_tips(QWidget* widget, std::function<QString()> tip);
 QWidget* make_tooltip(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs);
 
 // controls_status.cpp

@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -33,35 +34,24 @@ struct ToolbarData : ControlData {
     QSize button{23, 22};
 };
 
+// A toolbar asks for its buttons' tips only with TBSTYLE_TOOLTIPS.
 QString toolbar_tip(HWND hwnd, int command)
 {
     Window* w = live_window(hwnd);
     if (!w || !w->child || !(w->style & TBSTYLE_TOOLTIPS))
         return {};
-    TOOLTIPTEXT tt{};
-    tt.hdr.hwndFrom = hwnd;
-    tt.hdr.idFrom = UINT_PTR(command);
-    tt.hdr.code = TTN_NEEDTEXT;
-    SendMessage(w->parent, WM_NOTIFY, WPARAM(w->id), LPARAM(&tt));
-    if (tt.lpszText && IS_INTRESOURCE(tt.lpszText)) {
-        char buf[256];
-        LoadString(tt.hinst, UINT(RESOURCE_ID(tt.lpszText)), buf, sizeof buf);
-        return to_qstring(buf);
-    }
-    if (tt.lpszText)
-        return to_qstring(tt.lpszText);
-    return to_qstring(tt.szText);
+    return tip_from_parent(hwnd, UINT_PTR(command));
 }
 
-// Asks the owner for a button's tip when Qt wants to show one.
+// Shows the tip its source gives when Qt wants to show one on the widget, and none for "".
 class TipHook : public QObject {
 public:
-    TipHook(QObject* parent, HWND hwnd, int command) : QObject(parent), hwnd_(hwnd), command_(command) {}
+    TipHook(QObject* parent, std::function<QString()> tip) : QObject(parent), tip_(std::move(tip)) {}
     bool eventFilter(QObject* obj, QEvent* e) override
     {
         if (e->type() != QEvent::ToolTip)
             return false;
-        QString tip = toolbar_tip(hwnd_, command_);
+        QString tip = tip_();
         auto* help = static_cast<QHelpEvent*>(e);
         if (tip.isEmpty())
             QToolTip::hideText();
@@ -71,8 +61,7 @@ public:
     }
 
 private:
-    HWND hwnd_;
-    int command_;
+    std::function<QString()> tip_;
 };
 
 ToolButtonRec* toolbar_find(ToolbarData* d, int command)
@@ -128,7 +117,7 @@ void toolbar_add(HWND hwnd, ToolbarData* d, const TBBUTTON& tb, int at)
         });
         bar->insertAction(before, rec.action);
         if (QWidget* button = bar->widgetForAction(rec.action)) {
-            button->installEventFilter(new TipHook(button, hwnd, command));
+            show_tips(button, [hwnd, command] { return toolbar_tip(hwnd, command); });
             button->setProperty("velm_command", command);
         }
     }
@@ -179,6 +168,31 @@ void toolbar_add_bitmap(ToolbarData* d, const TBADDBITMAP* add, int count)
 }
 
 } // namespace
+
+QString tip_from_parent(HWND control, UINT_PTR id)
+{
+    Window* w = live_window(control);
+    if (!w || !w->child)
+        return {};
+    TOOLTIPTEXT tt{};
+    tt.hdr.hwndFrom = control;
+    tt.hdr.idFrom = id;
+    tt.hdr.code = TTN_NEEDTEXT;
+    SendMessage(w->parent, WM_NOTIFY, WPARAM(w->id), LPARAM(&tt));
+    if (tt.lpszText && IS_INTRESOURCE(tt.lpszText)) {
+        char buf[256];
+        LoadString(tt.hinst, UINT(RESOURCE_ID(tt.lpszText)), buf, sizeof buf);
+        return to_qstring(buf);
+    }
+    if (tt.lpszText)
+        return to_qstring(tt.lpszText);
+    return to_qstring(tt.szText);
+}
+
+void show_tips(QWidget* widget, std::function<QString()> tip)
+{
+    widget->installEventFilter(new TipHook(widget, std::move(tip)));
+}
 
 void toolbar_autosize(HWND hwnd)
 {
@@ -301,6 +315,12 @@ LRESULT toolbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case TB_AUTOSIZE:
         toolbar_autosize(hwnd);
         return 0;
+    case WM_NOTIFY:
+        // A control put on the bar has its tip from the bar's owner, as the bar's own buttons do.
+        if (lParam && reinterpret_cast<const NMHDR*>(lParam)->code == TTN_NEEDTEXT)
+            if (Window* w = live_window(hwnd); w && w->child)
+                return SendMessage(w->parent, WM_NOTIFY, wParam, lParam);
+        return control_default(hwnd, msg, wParam, lParam);
     default:
         return control_default(hwnd, msg, wParam, lParam);
     }

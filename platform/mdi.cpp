@@ -203,13 +203,24 @@ INT_PTR select_window_proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void activate_child(HWND client, HWND child);
 
+// A child chosen in the Window menu (or in its list of all windows) is activated, and a minimised
+// one is restored: as the maximised child when the child active before was maximised.
+void choose_child(HWND client, HWND child)
+{
+    const HWND before = current_child(client);
+    const bool maximised = before && before != child && IsZoomed(before);
+    activate_child(client, child);
+    if (current_child(client) == child && IsIconic(child))
+        SendMessage(client, maximised ? WM_MDIMAXIMIZE : WM_MDIRESTORE, WPARAM(child), 0);
+}
+
 void choose_from_all_windows(HWND client)
 {
     const INT_PTR chosen = DialogBoxIndirectParam(nullptr, &select_window_template, GetAncestorTopLevel(client),
                                                   select_window_proc, LPARAM(client));
     const std::vector<HWND> kids = children_of(client);
     if (chosen >= 1 && size_t(chosen) <= kids.size())
-        activate_child(client, kids[size_t(chosen - 1)]);
+        choose_child(client, kids[size_t(chosen - 1)]);
 }
 
 // ---- A maximised child's buttons in the frame's menu bar -------------------------------------
@@ -830,7 +841,7 @@ LRESULT DefFrameProc(HWND frame, HWND mdi_client, UINT msg, WPARAM wParam, LPARA
             const std::vector<HWND> listed = listed_children(mdi_client);
             const size_t i = id - d->first_id;
             if (i < listed.size())
-                activate_child(mdi_client, listed[i]);
+                choose_child(mdi_client, listed[i]);
             else if (i == size_t(window_menu_children) && children_of(mdi_client).size() > listed.size())
                 choose_from_all_windows(mdi_client);
         }

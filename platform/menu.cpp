@@ -155,7 +155,11 @@ void parse_level(const MenuTemplate* tpl, int* i, HMENU menu)
 }
 
 void rebuild_bar(HMENU menu);
-void fill_qmenu(QMenu* q, HMENU menu, HWND owner);
+// How a chosen item of a Qt menu reaches the owner: the items of a bar's menus post their
+// WM_COMMAND; TrackPopupMenu returns (or posts) the choice of its popup itself, so the items of a
+// popup and of its submenus post nothing.
+enum class Choice { posted, returned };
+void fill_qmenu(QMenu* q, HMENU menu, HWND owner, Choice choice);
 
 bool greyed(const MenuItem& it)
 {
@@ -176,20 +180,20 @@ void send_menu_select(HWND owner, UINT id_or_index, UINT flags, HMENU menu)
 
 // A popup's Qt menu asks the owner (WM_INITMENUPOPUP) before it opens, then shows the items as
 // they are then.
-QMenu* make_qmenu(HMENU menu, HWND owner, int index_in_parent, QWidget* parent)
+QMenu* make_qmenu(HMENU menu, HWND owner, int index_in_parent, QWidget* parent, Choice choice)
 {
     auto* q = new QMenu(parent);
     Menu* m = menu;
     m->qmenu = q;
-    QObject::connect(q, &QMenu::aboutToShow, [q, menu, owner, index_in_parent]() {
+    QObject::connect(q, &QMenu::aboutToShow, [q, menu, owner, index_in_parent, choice]() {
         if (live_window(owner))
             SendMessage(owner, WM_INITMENUPOPUP, WPARAM(menu), MAKELPARAM(WORD(index_in_parent), 0));
-        fill_qmenu(q, menu, owner);
+        fill_qmenu(q, menu, owner, choice);
     });
     return q;
 }
 
-void fill_qmenu(QMenu* q, HMENU menu, HWND owner)
+void fill_qmenu(QMenu* q, HMENU menu, HWND owner, Choice choice)
 {
     Menu* m = live_menu(menu);
     q->clear();
@@ -204,7 +208,7 @@ void fill_qmenu(QMenu* q, HMENU menu, HWND owner)
         }
         QString text = to_qstring(it.text.c_str());
         if (it.flags & MF_POPUP) {
-            QMenu* sub = make_qmenu(it.popup, owner, int(i), q);
+            QMenu* sub = make_qmenu(it.popup, owner, int(i), q, choice);
             sub->setTitle(text);
             QAction* a = q->addMenu(sub);
             a->setEnabled(!greyed(it));
@@ -218,10 +222,11 @@ void fill_qmenu(QMenu* q, HMENU menu, HWND owner)
         UINT id = it.id;
         a->setData(int(id));
         QObject::connect(a, &QAction::hovered, [owner, id, menu]() { send_menu_select(owner, id, 0, menu); });
-        QObject::connect(a, &QAction::triggered, [owner, id]() {
-            if (live_window(owner))
-                PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
-        });
+        if (choice == Choice::posted)
+            QObject::connect(a, &QAction::triggered, [owner, id]() {
+                if (live_window(owner))
+                    PostMessage(owner, WM_COMMAND, MAKEWPARAM(WORD(id), 0), 0);
+            });
     }
 }
 
@@ -288,7 +293,7 @@ void rebuild_bar(HMENU menu)
             continue;
         }
         if (it.flags & MF_POPUP) {
-            QMenu* sub = make_qmenu(it.popup, owner, int(i), bar);
+            QMenu* sub = make_qmenu(it.popup, owner, int(i), bar, Choice::posted);
             sub->setTitle(text);
             e.qmenu = sub;
             e.action = bar->addMenu(sub);
@@ -669,7 +674,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     const bool answered = take_modal_answer(shown, &chosen);
     if (!answered || chosen == MODAL_KEEP_OPEN) {
         QMenu q;
-        fill_qmenu(&q, menu, nullptr);
+        fill_qmenu(&q, menu, owner, Choice::returned);
         QAction* a = nullptr;
         {
             ToolkitLoop loop;

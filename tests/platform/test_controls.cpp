@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTest>
 
 #include <cstring>
 #include <string>
@@ -32,6 +34,7 @@ struct Note {
 };
 std::vector<Note> g_notes;
 const char* g_tip_text = "Solve the model";
+std::vector<UINT_PTR> g_tip_ids;    // idFrom of every TTN_NEEDTEXT
 
 LRESULT parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -44,8 +47,10 @@ LRESULT parent_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
         g_notes.push_back({msg, wParam, lParam, hdr->code});
-        if (hdr->code == TTN_NEEDTEXT)
+        if (hdr->code == TTN_NEEDTEXT) {
+            g_tip_ids.push_back(hdr->idFrom);
             reinterpret_cast<TOOLTIPTEXT*>(lParam)->lpszText = const_cast<char*>(g_tip_text);
+        }
         if (hdr->code == HDN_BEGINTRACK)
             return reinterpret_cast<NMHEADER*>(lParam)->iItem == 1;    // column 1 may not be resized
         return 0;
@@ -65,6 +70,8 @@ protected:
     void SetUp() override
     {
         g_notes.clear();
+        g_tip_ids.clear();
+        g_tip_text = "Solve the model";
         WNDCLASS wc{};
         wc.lpfnWndProc = parent_proc;
         wc.lpszClassName = "Control Parent";
@@ -450,6 +457,48 @@ TEST_F(ControlTest, ToolbarButtonsCommandsStatesAndTips)
     QCoreApplication::sendEvent(first, &tip);
     EXPECT_EQ(count_notify(TTN_NEEDTEXT), 1);
     EXPECT_EQ(g_notes.back().wParam, 856u);
+}
+
+// A picture button has the tip its parent gives for its id when asked with TTN_NEEDTEXT, and no
+// tip when the parent gives none; a button on a toolbar is answered by the bar's owner.
+TEST_F(ControlTest, APushButtonShowsTheTipItsParentGivesForItsId)
+{
+    HWND bar = CreateToolbarEx(parent, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN, 857, 0,
+                               nullptr, 0, nullptr, 0, 25, 24, 18, 17, sizeof(TBBUTTON));
+    ASSERT_TRUE(bar);
+    struct Case {
+        const char* what;
+        HWND on;
+        int id;
+        const char* answer;    // what the parent gives (nullptr: nothing)
+    };
+    const Case cases[] = {
+        {"the parent gives nothing", parent, 5033, nullptr},
+        {"on a window", parent, 202, "Show the detail report of a member"},
+        {"on a toolbar", bar, 203, "Show the diagrams of one member"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND button = CreateWindowEx(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_BITMAP, 3, 3, 22, 60, c.on,
+                                     reinterpret_cast<HMENU>(intptr_t(c.id)), nullptr, nullptr);
+        QWidget* widget = window_widget(button);
+        ASSERT_TRUE(widget);
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        g_tip_ids.clear();
+        g_tip_text = c.answer;
+        QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(widget, &tip);
+        EXPECT_EQ(g_tip_ids, std::vector<UINT_PTR>{UINT_PTR(c.id)}) << "the parent is asked once, for the id";
+        if (c.answer) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), QString(c.answer));
+        } else {
+            EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+        }
+        DestroyWindow(button);
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(ControlTest, StatusBarPartsAndTexts)

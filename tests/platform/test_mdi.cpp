@@ -508,3 +508,48 @@ TEST_F(MdiTest, MovingAMaximisedChildSetsWhereItIsRestoredTo)
     EXPECT_EQ(outer.right - outer.left, 150);
     EXPECT_EQ(outer.bottom - outer.top, 100);
 }
+
+// A minimised child chosen in the Window menu is activated and restored: to its own place, or
+// as the maximised one when the child active before it was maximised.
+TEST_F(MdiTest, AMinimisedChildChosenInTheWindowMenuIsRestored)
+{
+    auto entry_for = [&](const std::string& title) {
+        for (int i = 0; i < GetMenuItemCount(window_menu); ++i) {
+            char text[64] = "";
+            GetMenuString(window_menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            if (std::string(text).size() > title.size() &&
+                std::string(text).compare(std::string(text).size() - title.size() - 1, std::string::npos,
+                                          " " + title) == 0)
+                return GetMenuItemID(window_menu, i);
+        }
+        return UINT(-1);
+    };
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "the active child maximised" : "no child maximised");
+        HWND a = open("A");
+        HWND b = open("B");
+        SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        SendMessage(client, WM_MDIACTIVATE, WPARAM(b), 0);
+        if (maximised)
+            SendMessage(client, WM_MDIMAXIMIZE, WPARAM(b), 0);
+        run_pending_messages();
+        ASSERT_TRUE(IsIconic(a));
+        ASSERT_EQ(active(), b);
+        ASSERT_EQ(bool(IsZoomed(b)), maximised);
+        g_acts.clear();
+
+        const UINT command = entry_for("A");
+        ASSERT_NE(command, UINT(-1));
+        SendMessage(frame, WM_COMMAND, command, 0);
+        run_pending_messages();
+        EXPECT_EQ(active(), a);
+        EXPECT_FALSE(IsIconic(a)) << "restored";
+        EXPECT_EQ(bool(IsZoomed(a)), maximised) << "the maximised state is kept";
+        EXPECT_FALSE(IsZoomed(b));
+        ASSERT_FALSE(g_acts.empty());
+        EXPECT_EQ(g_acts.back().gaining, a);
+        SendMessage(client, WM_MDIDESTROY, WPARAM(a), 0);
+        SendMessage(client, WM_MDIDESTROY, WPARAM(b), 0);
+        run_pending_messages();
+    }
+}

@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,12 +44,15 @@ const ACCEL kAccel[] = {
 const AcceleratorTemplate kAccelTable{"TEST_ACCEL", 0, kAccel, int(std::size(kAccel))};
 
 std::vector<std::pair<UINT, WPARAM>> g_seen;
+std::vector<std::pair<WPARAM, HMENU>> g_selected;    // WM_MENUSELECT: item and flags, and the menu
 HWND g_frame = nullptr;
 
 LRESULT frame_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_COMMAND || msg == WM_INITMENUPOPUP || msg == WM_MENUSELECT)
         g_seen.emplace_back(msg, wParam);
+    if (msg == WM_MENUSELECT)
+        g_selected.emplace_back(wParam, HMENU(lParam));
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -69,6 +75,7 @@ protected:
     void SetUp() override
     {
         g_seen.clear();
+        g_selected.clear();
         g_edit_seen.clear();
         register_menu_template(&kMainMenu);
         register_accelerator_template(&kAccelTable);
@@ -161,6 +168,58 @@ TEST_F(MenuTest, PopupMenuIsAnsweredByScriptAndAsksItsOwnerFirst)
     TrackPopupMenu(popup, 0, 10, 10, 0, frame, nullptr);
     run_pending_messages();
     EXPECT_EQ(commands(5012), 1);
+    DestroyMenu(popup);
+}
+
+// A popup run for real tells its owner which item the user is on, in the popup and in its
+// submenus (the status bar shows that item's help), and gives the item chosen exactly once:
+// returned with TPM_RETURNCMD, else posted as one WM_COMMAND.
+TEST_F(MenuTest, APopupRunForRealTellsWhatIsHighlightedAndGivesTheChoiceOnce)
+{
+    HMENU popup = CreatePopupMenu();
+    HMENU modes = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 5700, "Select &All");
+    AppendMenu(popup, MF_POPUP, UINT_PTR(modes), "&Mode");
+    AppendMenu(modes, MF_STRING, 5705, "&Joints");
+    AppendMenu(modes, MF_STRING, 5706, "&Members");
+    struct Case {
+        const char* what;
+        UINT flags;
+        std::vector<int> keys;    // typed into the popup shown on top
+        UINT chosen;
+        HMENU holder;             // the menu of the item chosen
+        BOOL returned;
+    };
+    const Case cases[] = {
+        {"first item, posted", TPM_RIGHTBUTTON, {Qt::Key_Down, Qt::Key_Return}, 5700, popup, TRUE},
+        {"first item, returned", TPM_RETURNCMD, {Qt::Key_Down, Qt::Key_Return}, 5700, popup, 5700},
+        {"submenu item, posted", 0, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return}, 5705, modes, TRUE},
+        {"submenu item, returned", TPM_RETURNCMD, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return},
+         5705, modes, 5705},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_seen.clear();
+        g_selected.clear();
+        script.answer("PopupMenu", [&c](ModalShown&) -> INT_PTR {
+            QTimer::singleShot(0, [&c] {
+                for (int key : c.keys)
+                    if (QWidget* shown = QApplication::activePopupWidget())
+                        QTest::keyClick(shown, Qt::Key(key));
+            });
+            return MODAL_KEEP_OPEN;
+        });
+        EXPECT_EQ(TrackPopupMenu(popup, c.flags, 10, 10, 0, frame, nullptr), c.returned);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the popup is closed";
+        run_pending_messages();
+        EXPECT_TRUE(script.ok()) << script.report();
+        const std::pair<WPARAM, HMENU> highlighted{MAKEWPARAM(WORD(c.chosen), 0), c.holder};
+        EXPECT_NE(std::find(g_selected.begin(), g_selected.end(), highlighted), g_selected.end())
+            << "WM_MENUSELECT for the item the user is on, with its menu";
+        ASSERT_FALSE(g_selected.empty());
+        EXPECT_EQ(g_selected.back().first, MAKEWPARAM(0, 0xFFFF)) << "and the closing form last";
+        EXPECT_EQ(commands(c.chosen), (c.flags & TPM_RETURNCMD) ? 0 : 1);
+    }
     DestroyMenu(popup);
 }
 
