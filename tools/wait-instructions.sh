@@ -12,7 +12,8 @@
 #     commit    a joint coordinate typed and entered in the joint sheet (undo, store, view redrawn)
 #     detail    the member detail window opened from its dialog
 #     redraw    Refresh of a solved view showing its loads and the moment diagram
-#     dialogs   50 dialogs opened and closed, first after none, then after 500 (growth)
+#     dialogs   50 dialogs opened and closed, first after none, then after 500 (growth; DIALOGS
+#               lists the counts after which they are measured, default "0 500")
 #     views     50 model views opened and closed after 10 (memory growth per cycle)
 #     memory    the largest resident size with one window of every kind open, and per extra view
 #   RUNS (default 5) runs per time; COUNT=0 leaves out callgrind (times and memory only).
@@ -125,8 +126,9 @@ for c in "${cases[@]}"; do
     detail) measure detail "member detail opened" ;;
     redraw) measure redraw "redraw, moment diagram" ;;
     dialogs)
-        measure dialogs "50 dialogs after 0" 0
-        measure dialogs "50 dialogs after 500" 500
+        for n in ${DIALOGS:-0 500}; do
+            measure dialogs "50 dialogs after $n" "$n"
+        done
         ;;
     views)
         for n in 10 60; do
