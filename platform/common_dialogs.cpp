@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QLabel>
 
 #include <cstring>
 #include <dirent.h>
@@ -101,6 +104,68 @@ std::string listed_name(const std::string& folder, const QString& shown)
     return matches == 1 ? found : std::string();
 }
 
+// The folder's entries the dialog cannot list: Qt leaves out every name that does not decode
+// to Unicode and back to the same bytes (not valid UTF-8). Counted as the dialog would show
+// them: folders, and files that pass the filter; no hidden names.
+int unlisted_names(const std::string& folder, const QStringList& patterns)
+{
+    int count = 0;
+    if (DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            const QString shown = QFile::decodeName(name);
+            if (name[0] == '.' || QFile::encodeName(shown) == name)
+                continue;
+            struct stat st {};
+            if (::stat(joined(folder, name).c_str(), &st) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && (patterns.isEmpty() || QDir::match(patterns, shown))))
+                ++count;
+        }
+        ::closedir(dir);
+    }
+    return count;
+}
+
+QString unlisted_notice(int count)
+{
+    if (count == 0)
+        return {};
+    return count == 1 ? "1 name in this folder is not valid UTF-8 and cannot be listed here. To open it, name it "
+                        "on the command line, or rename it."
+                      : QString::number(count) + " names in this folder are not valid UTF-8 and cannot be listed "
+                        "here. To open one, name it on the command line, or rename it.";
+}
+
+// A line under the dialog's own controls that says so for the folder shown, whenever it or the
+// filter changes.
+void tell_unlisted_names(QFileDialog& dialog, const std::vector<Filter>& filters)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return;
+    auto* notice = new QLabel(&dialog);
+    notice->setObjectName("unlisted names");
+    notice->setWordWrap(true);
+    grid->addWidget(notice, grid->rowCount(), 0, 1, grid->columnCount());
+    auto update = [&dialog, &filters, notice](const std::string& folder) {
+        QStringList patterns;
+        for (const Filter& f : filters)
+            if (qt_filter(f) == dialog.selectedNameFilter())
+                patterns = f.patterns;
+        const QString text = unlisted_notice(unlisted_names(folder, patterns));
+        notice->setText(text);
+        notice->setVisible(!text.isEmpty());
+    };
+    auto shown_folder = [&dialog] { return QFile::encodeName(dialog.directory().absolutePath()).toStdString(); };
+    // Every way of changing the folder (typed, picked, Back, setDirectory) moves the listing's root.
+    if (auto* listing = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(listing, &QFileSystemModel::rootPathChanged, notice,
+                         [=](const QString& path) { update(QFile::encodeName(path).toStdString()); });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, notice, [=] { update(shown_folder()); });
+    update(shown_folder());
+}
+
 } // namespace
 
 std::string file_system_path(const QString& shown, const std::vector<std::string>& known)
@@ -173,6 +238,8 @@ bool ask_for_file(OPENFILENAME* ofn, bool save, std::string* path)
     const std::string proposed = proposed_name(ofn);
     if (!proposed.empty())
         dialog.selectFile(QFile::decodeName(proposed.c_str()));
+    dialog.setObjectName(QString::fromStdString(shown.kind));
+    tell_unlisted_names(dialog, filters);
     bool accepted = run_toolkit_dialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (accepted) {
         // The proposed name comes back as the dialog showed it: it stands for its own bytes.

@@ -7,14 +7,19 @@
 #include "platform/window.h"
 #include "tests/support/test_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -376,6 +381,48 @@ TEST_F(FileDialog, TheDialogsShownNameFindsTheFilesBytes)
         SCOPED_TRACE(r.name);
         EXPECT_EQ(file_system_path(QFile::decodeName(r.path.c_str()), r.known), r.expected);
     }
+}
+
+// The toolkit's listing leaves out a name that is not valid UTF-8: the dialog run for real
+// says how many such names the folder shown holds (folders and files that pass the filter),
+// and nothing in a folder without them.
+TEST_F(FileDialog, TheDialogSaysHowManyNamesOfTheFolderItCannotList)
+{
+    velm_test::write_file_bytes(folder.file("Portalr\xe4hmen.v2e"), "x");
+    velm_test::write_file_bytes(folder.file("plain.v2e"), "x");
+    velm_test::write_file_bytes(folder.file("Skizze\xe4.txt"), "x"); // not *.v2e: not shown anyway
+    ASSERT_EQ(::mkdir(folder.file("clean").c_str(), 0700), 0);
+    velm_test::write_file_bytes(folder.file("clean/plain.v2e"), "x");
+    const QString clean = QFile::decodeName(folder.file("clean").c_str());
+    set_modal_runs_itself([](const ModalShown& shown) { return shown.kind.rfind("Get", 0) == 0; });
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Save As" : "Open");
+        ModalScript script;
+        std::vector<std::string> notices; // in the first folder, then in the clean one
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || seen)
+                return;
+            seen = true;
+            auto read = [dialog, &notices] {
+                auto* notice = dialog->findChild<QLabel*>("unlisted names");
+                notices.push_back(!notice ? "(no notice)" : notice->isVisible() ? notice->text().toStdString() : "");
+            };
+            read();
+            dialog->setDirectory(clean);
+            read();
+            dialog->reject();
+        });
+        poll.start(10);
+        EXPECT_FALSE(save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn));
+        EXPECT_TRUE(seen) << "the dialog ran";
+        EXPECT_EQ(notices, (std::vector<std::string>{"1 name in this folder is not valid UTF-8 and cannot be listed "
+                                                     "here. To open it, name it on the command line, or rename it.",
+                                                     ""}));
+    }
+    set_modal_runs_itself(nullptr);
 }
 
 TEST_F(FileDialog, APathThatDoesNotFitIsRefusedBeforeAnyQuestion)
