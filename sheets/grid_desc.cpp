@@ -3,6 +3,7 @@
 #include "platform/win.h"
 
 #include "model/defaults.h"
+#include "model/edit.h"
 #include "model/records.h"
 #include "model/sheet_ids.h"
 #include "model/text_copy.h"
@@ -11,6 +12,7 @@
 #include "sheets/grid_view.h"
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -188,15 +190,7 @@ int get_grid_row_count(const grid_desc* record)
 {
     if (record == nullptr)
         return 0;
-    switch (record->sheet_id) {
-    case sheet_joints: return joint_count;
-    case sheet_boundaries: return boundary_count;
-    case sheet_members: return member_count;
-    case sheet_joint_loads: return node_load_count;
-    case sheet_point_loads: return point_load_count;
-    case sheet_dist_loads: return dist_load_count;
-    default: return 0;
-    }
+    return std::max(sheet_record_count(record->sheet_id), 0);
 }
 
 void store_table_column_widths()

@@ -450,7 +450,7 @@ void click_pick(HWND surface, int x, int y)
     bool edited = false;
     if (pGP->edit_mode)
         edited = edit_picked(surface, hit);
-    if (hit.kind == 2 && pGP->detail_mode && results_present) {
+    if (hit.kind == picked_member && pGP->detail_mode && results_present) {
         open_beam_detail(hit.index);
         return;
     }
