@@ -298,12 +298,27 @@ void write_claim(const std::string& class_name)
         claim.write(class_name.c_str());
 }
 
-std::string read_claim()
+std::string read_claim_once()
 {
     QFile claim(claim_path());
     if (!claim.open(QIODevice::ReadOnly))
         return {};
     return claim.read(256).toStdString();
+}
+
+// The holder writes its claim just after it takes the lock: a copy that finds the lock held
+// and the claim not yet written waits a moment for it rather than taking itself for the first.
+std::string read_claim()
+{
+    constexpr int claim_wait_ms = 500;
+    QElapsedTimer waited;
+    waited.start();
+    std::string claim = read_claim_once();
+    while (claim.empty() && waited.elapsed() < claim_wait_ms) {
+        QThread::msleep(5);
+        claim = read_claim_once();
+    }
+    return claim;
 }
 
 bool hold_lock(int wait_ms)

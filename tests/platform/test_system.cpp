@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -17,7 +18,11 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <iostream>
+#include <sys/file.h>
+#include <thread>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,6 +202,34 @@ TEST(SingleInstance, ACopyThatIsStillStartingCountsAsRunning)
     EXPECT_NE(out.find("found=1 iconic=0 restored=0 other=0"), std::string::npos) << out;
     unregister_single_instance();
     EXPECT_NE(run_second_copy(name).find("found=0"), std::string::npos) << "gone, nothing is found";
+}
+
+// A copy that has taken the lock but not yet written what it looks for is running all the same:
+// the copy that meets it in that moment waits for the claim instead of starting beside it.
+TEST(SingleInstance, ALockHolderWhoseClaimComesAMomentLaterCountsAsRunning)
+{
+    const std::string name = unique_instance_name("claiming");
+    set_single_instance_name(name);
+    const QByteArray lock = QFile::encodeName(QDir::tempPath() + "/" + QString::fromStdString(name) + ".lock");
+    const int fd = open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    QFile claim(QString::fromLocal8Bit(lock) + ".class");
+    ASSERT_TRUE(claim.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    claim.close();
+    std::thread holder([&claim] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (claim.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            claim.write("VELMMainWin");
+        claim.close();
+    });
+    HWND running = FindWindow("VELMMainWin", nullptr);
+    holder.join();
+    EXPECT_NE(running, nullptr);
+    close(fd);
+    claim.remove();
+    QFile::remove(QString::fromLocal8Bit(lock));
+    unregister_single_instance();
 }
 
 TEST(SingleInstance, WithoutARunningCopyNothingIsFoundAndThisCopyMayRegister)
