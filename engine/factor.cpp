@@ -184,12 +184,13 @@ const skyline_loops& loops()
 }
 
 // A mechanism's stiffness v'Kv is rounding against the magnitudes |v|'|K||v| that cancel in
-// it, about 1e-17 of them; a stable structure keeps its softest stiffness, 1e-12 of them and
-// more at a stiffness ratio of 1e9.
-constexpr double mechanism_stiffness_ratio = 1e-13;
+// it, at most about 5e-17 of them; a stable structure keeps its softest stiffness, which falls
+// with the ratio of its stiffest member to the softest: 3e-11 of them at 1.9e6 (a pivot of
+// 1e-9 of its diagonal), 6e-15 at 1e10 (2e-13 of its diagonal).
+constexpr double mechanism_stiffness_ratio = 1e-15;
 
 // The second look at the pivot of column j (pivot[j]) that passed the pivot test but is small
-// against its assembled diagonal K(j, j) (k[base[j] + j], not yet overwritten): whether it is
+// against its assembled diagonal K(j, j), however small (k[base[j] + j], not yet overwritten): whether it is
 // a mechanism's rounding. The factor gives the displacements v of the first j equations that
 // they cannot resist, v(j) = 1 and U v = e_j (one back substitution of the unit vector); their
 // stiffness v'Kv is taken from the stiffness itself, the members' matrices and what the
@@ -381,10 +382,11 @@ void decompose_stiff()
                                              pivot.data(), j, equation_count, &highest_top);
         if (found <= 0)
             return;
-        // The pivot handed back is locked when it fails the pivot test or its second look
-        // finds a mechanism, else kept as it is.
+        // The pivot handed back is locked when it fails the pivot test (zero or negative) or
+        // its second look finds a mechanism, else kept as it is: a positive pivot, however
+        // small against its diagonal, may be a real stiffness beside much stiffer members.
         double* const col = k + layout.base[found];
-        if (unstable_pivot(pivot[found], col[found]) ||
+        if (unstable_pivot(pivot[found]) ||
             mechanism_pivot(k, layout, pivot.data(), found)) {
             if (!lock_pivot(col, pivot.data(), found))
                 return;

@@ -9,20 +9,16 @@
 
 // A pivot whose square is below this lies within 1e-8 of zero: no stiffness is left there.
 constexpr double zero_pivot_square = 1e-16;
-// A pivot at most this fraction of its assembled diagonal is what rounding leaves of it.
-constexpr double rounding_pivot_ratio = 1e-10;
-// A pivot at most this fraction of its assembled diagonal may still be a mechanism's rounding
-// (which grows with the stiffness ratio): it is looked at again.
+// A pivot at most this fraction of its assembled diagonal may be a mechanism's rounding (which
+// grows with the stiffness ratio) or a real stiffness beside much stiffer members: it is
+// looked at again.
 constexpr double suspect_pivot_ratio = 1e-4;
 // A kept factor with a pivot below this cannot be substituted.
 constexpr double smallest_pivot = 1e-8;
 
-// The pivot test of the factorization: d(j) within 1e-8 of zero, negative, or at most
-// rounding_pivot_ratio of the assembled diagonal K(j, j).
-inline bool unstable_pivot(double d, double assembled)
-{
-    return d * d < zero_pivot_square || d < 0 || d <= rounding_pivot_ratio * assembled;
-}
+// The pivot test of the factorization: d(j) within 1e-8 of zero, or negative. A small positive
+// pivot, however small against its diagonal, is only suspect (pivot_to_check).
+inline bool unstable_pivot(double d) { return d * d < zero_pivot_square || d < 0; }
 
 // A pivot the factorization hands to its caller: one that fails the test above, or one small
 // enough against its diagonal to be looked at again (a negative one is either).

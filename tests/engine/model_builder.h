@@ -3,6 +3,7 @@
 #include "model/records.h"
 #include "model/results.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -131,6 +132,41 @@ inline void released_arch(model& m, double ratio, bool mechanism, double inch = 
     m.support(1, 4, 4, 4);
     m.support(10, 4, 4, 4);
     m.joint_load(4, 'L', 'Y', -1 * kip);
+}
+
+// A parabolic arch of 14 joints over a span of 27144 mm with a rise of 12644 mm, pinned at
+// both bases (E 200000 MPa), the axial force of member 3 released at end J: determinate, and
+// stable. Every member's bending stiffness 12 EI / L^3 equals its axial one, EA / L, the odd
+// members with A 6451.6 mm2, the even ones factor times stiffer in both, so that the largest
+// member stiffness is 1.91 x factor times the smallest. 18.95 N up at joint 3. As a
+// mechanism, member 9 is also released for moment at end J. Written in units where a mm, a MPa
+// and a N have the sizes given; the loads along X and Y are returned.
+struct arch_loads {
+    double fx, fy;
+};
+inline arch_loads stiff_segment_arch(model& m, double factor, bool mechanism, double mm = 1,
+                                     double mpa = 1, double newton = 1)
+{
+    constexpr int joints = 14;
+    constexpr double span = 27144.4526692, rise = 12643.6;
+    double x[joints], y[joints];
+    for (int i = 0; i < joints; ++i) {
+        x[i] = span * i / (joints - 1);
+        y[i] = 4 * rise * x[i] * (span - x[i]) / (span * span);
+        m.joint(x[i] * mm, y[i] * mm);
+    }
+    constexpr double area = 6451.6;
+    for (int i = 1; i < joints; ++i) {
+        const double l = std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+        const double stiffer = i % 2 == 0 ? factor : 1;
+        const int releases = i == 3 ? release_axial_j : i == 9 && mechanism ? release_moment_j : 0;
+        m.member(i, i + 1, stiffer * area * mm * mm, stiffer * area * l * l / 12 * mm * mm * mm * mm,
+                 200000 * mpa, releases);
+    }
+    m.support(1, bc_reaction, bc_reaction, bc_free);
+    m.support(joints, bc_reaction, bc_reaction, bc_free);
+    m.joint_load(3, 'L', 'Y', 18.950122 * newton);
+    return {0, 18.950122 * newton};
 }
 
 // Two members A (0, 0) - B (100, 0) - C (200, 0) (A 10, I 50, E 1000) fixed at A and C and

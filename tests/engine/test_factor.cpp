@@ -132,7 +132,8 @@ TEST_P(Factor, VectorLoopsTakeThePlainLoopsDecisions)
 
 // The sway portal's spring k against the columns' bending stiffness 3 EI / h^3: far above
 // the lock threshold, near it on both sides, below it, and none (a mechanism, whose pivot is
-// rounding noise of either sign).
+// rounding noise of either sign). At 1e-11 the pivot is 7.5e-12 of its diagonal but a real
+// stiffness, and stays; at 1e-13 it is lost in the rounding of the columns' stiffness.
 INSTANTIATE_TEST_SUITE_P(
     Models, Factor,
     ::testing::Values(
@@ -142,8 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
         factor_case{"SwayHeldJustAboveTheThreshold",
                     [](model& m) { sway_portal(m, 120, 500, 29000, 3e-9 * 3 * 29000 * 500 / 1728000.0); },
                     false},
-        factor_case{"SwayHeldJustBelowTheThreshold",
+        factor_case{"SwayHeldFarBelowTheRelativeBound",
                     [](model& m) { sway_portal(m, 120, 500, 29000, 1e-11 * 3 * 29000 * 500 / 1728000.0); },
+                    false},
+        factor_case{"SwayHeldJustBelowTheThreshold",
+                    [](model& m) { sway_portal(m, 120, 500, 29000, 1e-13 * 3 * 29000 * 500 / 1728000.0); },
                     true},
         factor_case{"SwayMechanismKipInch", [](model& m) { sway_portal(m, 120, 500, 29000, 0); },
                     true},
