@@ -148,7 +148,7 @@ inline arch_loads stiff_segment_arch(model& m, double factor, bool mechanism, do
                                      double mpa = 1, double newton = 1)
 {
     constexpr int joints = 14;
-    constexpr double span = 27144.4526692, rise = 12643.6;
+    constexpr double span = 27144.4526692, rise = 12643.5716236;
     double x[joints], y[joints];
     for (int i = 0; i < joints; ++i) {
         x[i] = span * i / (joints - 1);
