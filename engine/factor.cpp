@@ -190,8 +190,8 @@ const skyline_loops& loops()
 constexpr double mechanism_stiffness_ratio = 1e-15;
 
 // The second look at the pivot of column j (pivot[j]) that passed the pivot test but is small
-// against its assembled diagonal K(j, j), however small (k[base[j] + j], not yet overwritten): whether it is
-// a mechanism's rounding. The factor gives the displacements v of the first j equations that
+// against its assembled diagonal K(j, j) (k[base[j] + j], not yet overwritten), however small
+// against it: whether it is a mechanism's rounding. The factor gives the displacements v of the first j equations that
 // they cannot resist, v(j) = 1 and U v = e_j (one back substitution of the unit vector); their
 // stiffness v'Kv is taken from the stiffness itself, the members' matrices and what the
 // diagonal holds besides (supports, penalties, locks), not from the factor, whose rounding is

@@ -160,8 +160,9 @@ inline arch_loads stiff_segment_arch(model& m, double factor, bool mechanism, do
         const double l = std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
         const double stiffer = i % 2 == 0 ? factor : 1;
         const int releases = i == 3 ? release_axial_j : i == 9 && mechanism ? release_moment_j : 0;
-        m.member(i, i + 1, stiffer * area * mm * mm, stiffer * area * l * l / 12 * mm * mm * mm * mm,
-                 200000 * mpa, releases);
+        const double inertia = stiffer * area * l * l / 12;
+        m.member(i, i + 1, stiffer * area * mm * mm, inertia * mm * mm * mm * mm, 200000 * mpa,
+                 releases);
     }
     m.support(1, bc_reaction, bc_reaction, bc_free);
     m.support(joints, bc_reaction, bc_reaction, bc_free);

@@ -133,7 +133,8 @@ std::vector<mechanism_case> all_cases()
     // stiffness as small as 1e-11 of its diagonal.
     const std::vector<ratio_row> mechanism_ratios = {
         {"1", 1}, {"1e2", 1e2}, {"6e3", 6e3}, {"1e4", 1e4}, {"1e6", 1e6}};
-    const std::vector<ratio_row> stable_ratios = {{"1", 1}, {"1e3", 1e3}, {"1e6", 1e6}, {"1e9", 1e9}};
+    const std::vector<ratio_row> stable_ratios = {
+        {"1", 1}, {"1e3", 1e3}, {"1e6", 1e6}, {"1e9", 1e9}};
     // The segment arch's member stiffnesses span 1.91 times its factor (named by the span).
     const std::vector<ratio_row> arch_mechanism_factors = {
         {"1", 1}, {"1.9e2", 1e2}, {"1.9e4", 1e4}, {"1e6", 5.2e5}};
@@ -180,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Mechanisms, ::testing::ValuesIn(all_cases()),
 // 1e10 and more times its pivot, a real stiffness of 411 N/mm: it is not locked, its supports
 // carry the whole load, and its deflections are those of the assembled matrix solved densely
 // (in long double) without any lock, each to within the rounding of doubles that the
-// stiffness span amplifies: about 1e-13 x factor of the load in the totals and 1e-12 x factor
-// of the largest deflection (measured 3e-8 and 2e-6 at factors 1e6 and 1e7 ...).
+// stiffness span amplifies (a dense solve in doubles strays further: 2e-5 of the largest
+// deflection at a factor of 1e7, 6e-5 at 1e8).
 struct arch_case {
     const char* name;
     unit_system units;
@@ -189,6 +190,11 @@ struct arch_case {
 };
 
 void PrintTo(const arch_case& c, std::ostream* os) { *os << c.name; }
+
+// Per unit of the arch's factor: the totals' share of the load, measured 1e-15 to 1.3e-14; the
+// deflections' share of the largest of their kind, measured 3e-14 to 5e-13.
+constexpr double totals_rounding_per_factor = 1e-13;
+constexpr double deflection_rounding_per_factor = 1e-12;
 
 class StiffSegmentArch : public EngineTest, public ::testing::WithParamInterface<arch_case> {};
 
@@ -245,8 +251,8 @@ TEST_P(StiffSegmentArch, IsNotLockedAndBalancesItsLoads)
     EXPECT_EQ(locks_logged, 0);
     const react_rec& totals = react_results[react_count - 1];
     const double load_size = std::fabs(load.fx) + std::fabs(load.fy);
-    EXPECT_NEAR(totals.fx, -load.fx, 1e-13 * c.factor * load_size);
-    EXPECT_NEAR(totals.fy, -load.fy, 1e-13 * c.factor * load_size);
+    EXPECT_NEAR(totals.fx, -load.fx, totals_rounding_per_factor * c.factor * load_size);
+    EXPECT_NEAR(totals.fy, -load.fy, totals_rounding_per_factor * c.factor * load_size);
     // Translations and rotations, each against the largest of its kind.
     const int slots[] = {0, 1, 5};
     double largest[2] = {0, 0};
@@ -260,7 +266,8 @@ TEST_P(StiffSegmentArch, IsNotLockedAndBalancesItsLoads)
         for (int q = 0; q < 3; ++q) {
             const int e = equations[j * 6 + slots[q]];
             const double expected = e > 0 ? double(dense[e - 1]) : 0;
-            EXPECT_NEAR(values[q], expected, 1e-12 * c.factor * largest[slots[q] == 5])
+            const double bound = deflection_rounding_per_factor * c.factor * largest[slots[q] == 5];
+            EXPECT_NEAR(values[q], expected, bound)
                 << "joint " << j + 1 << " slot " << slots[q];
         }
     }
