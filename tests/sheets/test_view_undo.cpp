@@ -4,14 +4,9 @@
 
 #include "tests/sheets/sheet_window_fixture.h"
 
-#include "model/undo.h"
-#include "resources/command_ids.h"
-#include "platform/internal.h"
-#include "platform/testing.h"
-#include "shell/frame.h"
+#include "tests/sheets/view_undo_roads.h"
 
-#include <QToolBar>
-#include <QToolButton>
+#include "model/undo.h"
 
 #include <string>
 #include <vector>
@@ -19,18 +14,21 @@
 namespace sheet_test {
 namespace {
 
-enum class road { sheet_keys, edit_menu, toolbar, view_keys, view_popup };
-
+// A road from the model view, or none: the joint sheet's own keys, for what the view's roads
+// must give alike.
 struct road_case {
-    road how;
+    bool from_view;
+    view_road how;
     const char* name;
     friend void PrintTo(const road_case& c, std::ostream* out) { *out << c.name; }
 };
 
 const road_case roads[] = {
-    {road::sheet_keys, "JointSheetKeys"}, {road::edit_menu, "EditMenu"},
-    {road::toolbar, "Toolbar"},           {road::view_keys, "ViewKeys"},
-    {road::view_popup, "ViewPopupMenu"},
+    {false, view_road::keys, "JointSheetKeys"},
+    {true, view_road::keys, "ViewKeys"},
+    {true, view_road::edit_menu, "EditMenu"},
+    {true, view_road::toolbar, "Toolbar"},
+    {true, view_road::popup_menu, "ViewPopupMenu"},
 };
 
 constexpr int sheet_x_column = 1;
@@ -101,31 +99,13 @@ protected:
     // road, the model view in front for every other.
     void by_road(int command)
     {
-        const road how = GetParam().how;
-        activate(how == road::sheet_keys ? sheet : view);
-        const int letter = command == cmd_undo ? 'Z' : 'Y';
-        switch (how) {
-        case road::sheet_keys:
-        case road::view_keys: key(letter, MK_CONTROL); break;
-        case road::edit_menu: SendMessage(frame_hwnd, WM_COMMAND, WPARAM(command), 0); break;
-        case road::toolbar: press_main_toolbar_button(command); break;
-        case road::view_popup:
-            push_modal_value("PopupMenu", command);
-            SendMessage(view, WM_CONTEXTMENU, WPARAM(view), MAKELPARAM(40, 40));
-            break;
-        }
+        const road_case& road = GetParam();
+        activate(road.from_view ? view : sheet);
+        if (road.from_view)
+            ASSERT_TRUE(send_by_view_road(road.how, view, command));
+        else
+            key(command == cmd_undo ? 'Z' : 'Y', MK_CONTROL);
         pump();
-    }
-
-    // The main toolbar's button of a command, clicked.
-    static void press_main_toolbar_button(int command)
-    {
-        auto* bar = qobject_cast<QToolBar*>(window_widget(main_toolbar_hwnd));
-        ASSERT_NE(bar, nullptr);
-        for (QToolButton* button : bar->findChildren<QToolButton*>())
-            if (button->property("velm_command").toInt() == command)
-                return button->click();
-        FAIL() << "no toolbar button for " << command;
     }
 
     // One Undo or Redo with the results question answered as given; what it left.
