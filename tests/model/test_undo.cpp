@@ -322,8 +322,8 @@ TEST_F(UndoRing, NewModelEmptiesTheRing)
 namespace {
 
 // While it lives, no file of this process can grow past a few bytes, as on a disk that has
-// just filled up: a write is cut short and the next one fails (the signal that would end
-// the process is ignored, as the program's own is).
+// just filled up: a write is cut short and the next one fails (the signal the limit would
+// also raise is ignored, so that the write fails as it does on a full disk).
 class full_disk {
 public:
     full_disk()
