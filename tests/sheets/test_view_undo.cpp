@@ -8,6 +8,7 @@
 
 #include "model/undo.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -170,7 +171,7 @@ TEST_P(ViewUndo, UndoAfterAWrapAndANewEditGoesOnlyDown)
         edit_x(x);
     for (int k = 0; k < undos; ++k)
         ASSERT_EQ(step(cmd_undo), std::to_string(edits - k - 1));
-    ASSERT_EQ(joint_data[0].x, 8);
+    ASSERT_EQ(joint_data[0].x, edits - undos);
     edit_x(500);
     solve();
     EXPECT_EQ(steps(3, cmd_undo, answer_no), (trace{"500", "500", "500"}));
