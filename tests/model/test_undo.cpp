@@ -454,7 +454,7 @@ TEST_F(UndoRing, ALinkPlantedUnderASnapshotNameIsNeverWrittenThrough)
         struct stat st {};
         ASSERT_EQ(lstat(name.c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(st.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO), mode_t(S_IRUSR | S_IWUSR));
         c.finish();
         undo_command();
         EXPECT_EQ(current_x(), 0);

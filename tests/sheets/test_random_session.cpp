@@ -282,7 +282,7 @@ protected:
         // A look at the picture, and an Undo or a Redo there whose question is declined.
         if (results_present && below(2) == 0) {
             clear_modal_script();
-            push_modal_value("DialogBox", 0, "RESULTSWARNDLG");
+            push_modal_value("DialogBox", 0, "RESULTSWARNDLG"); // No
             answer_the_rest();
             undo_from_a_view(below(2) == 0 ? cmd_undo : cmd_redo);
         }

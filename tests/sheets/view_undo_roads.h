@@ -14,6 +14,8 @@ namespace sheet_test {
 
 enum class view_road { keys, edit_menu, toolbar, popup_menu };
 constexpr int view_road_count = 4;
+// Where the popup menu is asked for: a point inside every view.
+constexpr int popup_point = 40;
 
 // The main toolbar's button of a command, clicked; false when there is none.
 inline bool press_main_toolbar_button(int command)
@@ -39,7 +41,7 @@ inline bool send_by_view_road(view_road road, HWND view, int command)
     case view_road::toolbar: return press_main_toolbar_button(command);
     case view_road::popup_menu:
         push_modal_value("PopupMenu", command);
-        SendMessage(view, WM_CONTEXTMENU, WPARAM(view), MAKELPARAM(40, 40));
+        SendMessage(view, WM_CONTEXTMENU, WPARAM(view), MAKELPARAM(popup_point, popup_point));
         return true;
     }
     return false;
