@@ -1,6 +1,7 @@
 #include "model/undo.h"
 
 #include "model/file_prompts.h"
+#include "model/file_replace.h"
 #include "model/preferences.h"
 #include "model/records.h"
 #include "model/ui_calls.h"
@@ -8,10 +9,15 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 static_assert(std::endian::native == std::endian::little, "snapshots are little-endian images");
 
@@ -98,13 +104,22 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string read_whole(std::FILE* file)
+// The bytes of a snapshot file this run wrote, read up to one byte past what it wrote (more
+// cannot match the mark). A name that now holds no regular file gives nothing and does not
+// wait, whatever was put there since.
+std::string read_snapshot_file(const std::string& path, const snapshot_mark& mark)
 {
-    std::string bytes;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
-        bytes.append(buf, n);
+    if (!mark.set)
+        return {};
+    const int fd = open_regular_file(path.c_str());
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+    std::string bytes(mark.size + 1, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     std::fclose(file);
     return bytes;
 }
@@ -203,13 +218,28 @@ void decode_snapshot(const std::string& bytes)
     }
 }
 
-bool write_bytes(const std::string& path, const std::string& bytes)
+// Writes a snapshot file afresh: a new file beside it, readable by the user alone, renamed
+// over the name. Whatever the name held (a link another user planted, the file of another
+// copy) is replaced and never written through; a file that cannot be written whole (a full
+// disk) leaves the name as it was.
+bool write_snapshot_file(const std::string& path, const std::string& bytes)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
         return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    std::FILE* file = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    bool ok = file != nullptr;
+    if (file) {
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        ok = std::fclose(file) == 0 && ok;
+    } else {
+        ::close(fd);
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temp.c_str());
+    return false;
 }
 
 int step(int pos, int by)
@@ -318,25 +348,31 @@ std::string undo_snapshot_bytes()
 
 namespace {
 
-bool push_snapshot()
+// Puts a snapshot image into the slot at the position and moves on. A snapshot that cannot
+// be written whole is no level: the ring stays as it was, its older levels usable. Only when
+// the slot already holds the current model (after an undo or a redo) does the ring move on
+// without it, since that slot keeps the model as it was reloaded.
+bool take_slot(const std::string& bytes, int consistent)
 {
-    if (undo_levels < 1)
-        return false;
-    std::FILE* f = std::fopen(undo_slot_path(undo_pos).c_str(), "wb");
-    if (!f)
-        return false;
     const int slot = undo_pos;
+    if (write_snapshot_file(undo_slot_path(slot), bytes)) {
+        slot_flag(slot) = consistent;
+        slot_mark(slot) = mark_of(bytes);
+    } else if (!undo_ring_current) {
+        return false;
+    }
     redo_count = 0;
     undo_pos = step(undo_pos, 1);
     // The slot already held the current model: rewriting it adds no level.
     if (!undo_ring_current)
         undo_count = std::min(undo_count + 1, undo_levels);
     undo_ring_current = 0;
-    slot_flag(slot) = consistent_units;
-    const std::string bytes = undo_snapshot_bytes();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    slot_mark(slot) = std::fclose(f) == 0 && written ? mark_of(bytes) : snapshot_mark{};
     return true;
+}
+
+bool push_snapshot()
+{
+    return undo_levels >= 1 && take_slot(undo_snapshot_bytes(), consistent_units);
 }
 
 } // namespace
@@ -346,26 +382,28 @@ void push_undo_state()
     push_snapshot();
 }
 
-void undo_redo(int direction)
+namespace {
+
+// Steps of undo_redo; true when the model was reloaded.
+bool reload(int direction)
 {
     if (undo_levels < 1)
-        return;
+        return false;
     if ((direction == 1 && redo_count == 0) || (direction == 0 && undo_count < 2))
-        return;
+        return false;
     if (!clear_results(0))
-        return;
+        return false;
     matrix_current = 0;
     const int old_pos = undo_pos;
     undo_pos = step(undo_pos, direction == 1 ? 1 : -1);
-    std::FILE* f = std::fopen(undo_slot_path(undo_pos).c_str(), "rb");
-    const std::string bytes = f ? read_whole(f) : std::string();
-    if (!f || !snapshot_fits(bytes) || !(mark_of(bytes) == slot_mark(undo_pos))) {
+    const std::string bytes = read_snapshot_file(undo_slot_path(undo_pos), slot_mark(undo_pos));
+    if (!snapshot_fits(bytes) || !(mark_of(bytes) == slot_mark(undo_pos))) {
         tell_no_more_undo();
         undo_count = 0;
         undo_pos = old_pos;
         // Counting starts again with the next snapshot, whatever the ring held.
         undo_ring_current = 0;
-        return;
+        return false;
     }
     if (direction == 1) {
         ++undo_count;
@@ -381,13 +419,21 @@ void undo_redo(int direction)
     restore_view_unselect_lists();
     convert_from_snapshot_units(slot_flag(undo_pos));
     undo_ring_current = 1;
+    return true;
+}
+
+} // namespace
+
+void undo_redo(int direction)
+{
+    reload(direction);
 }
 
 void save_pre_undo_state()
 {
     const std::string bytes = undo_snapshot_bytes();
     preundo_mark = snapshot_mark{};
-    if (write_bytes(preundo_path(), bytes)) {
+    if (write_snapshot_file(preundo_path(), bytes)) {
         preundo_consistent = consistent_units;
         preundo_mark = mark_of(bytes);
     }
@@ -398,20 +444,9 @@ void commit_pre_undo_state(int changed)
     // The starting state goes into the ring as push_undo_state would put it there; the
     // edited model in memory is never replaced.
     if (changed && undo_levels >= 1) {
-        std::FILE* in = std::fopen(preundo_path().c_str(), "rb");
-        if (in) {
-            const std::string bytes = read_whole(in);
-            if (snapshot_fits(bytes) && mark_of(bytes) == preundo_mark &&
-                write_bytes(undo_slot_path(undo_pos), bytes)) {
-                slot_flag(undo_pos) = preundo_consistent;
-                slot_mark(undo_pos) = preundo_mark;
-                redo_count = 0;
-                undo_pos = step(undo_pos, 1);
-                if (!undo_ring_current)
-                    undo_count = std::min(undo_count + 1, undo_levels);
-                undo_ring_current = 0;
-            }
-        }
+        const std::string bytes = read_snapshot_file(preundo_path(), preundo_mark);
+        if (snapshot_fits(bytes) && mark_of(bytes) == preundo_mark)
+            take_slot(bytes, preundo_consistent);
     }
     std::remove(preundo_path().c_str());
 }
@@ -427,12 +462,23 @@ void undo_command()
     // Asked before anything moves, so that a refusal leaves the ring as it was.
     if (!clear_results(0))
         return;
-    if (!undo_ring_current && redo_count == 0) {
-        if (!push_snapshot())
-            return;
-        undo_pos = step(undo_pos, -1);
+    if (undo_ring_current || redo_count != 0) {
+        reload(0);
+        return;
     }
-    undo_redo(0);
+    if (push_snapshot()) {
+        undo_pos = step(undo_pos, -1);
+        reload(0);
+        return;
+    }
+    // The current model could not be kept (a full disk): the Undo still goes back to the
+    // level before it, and there is no Redo to a state that was never written.
+    const int count = undo_count;
+    ++undo_count;
+    if (reload(0))
+        redo_count = 0;
+    else
+        undo_count = std::min(undo_count, count);
 }
 
 void redo_command()

@@ -346,17 +346,6 @@ void tool_command(HWND view, int id)
         SendMessage(tools, WM_COMMAND, WPARAM(id), 0);
 }
 
-void undo_command()
-{
-    if (undo_count <= 0)
-        return;
-    if (redo_count == 0) {
-        push_undo_state();
-        --undo_pos;
-    }
-    undo_redo(0);
-}
-
 bool needs_results(int id)
 {
     return (id >= cmd_axial && id <= cmd_deflected) || (id >= cmd_react_x && id <= cmd_react_moment);
@@ -452,10 +441,7 @@ LRESULT view_command(HWND view, int id)
                 SendMessage(tools, WM_COMMAND, WPARAM(last), 0);
         }
         break;
-    case cmd_redo:
-        if (redo_count > 0)
-            undo_redo(1);
-        break;
+    case cmd_redo: redo_command(); break;
     case cmd_undo: undo_command(); break;
     case cmd_help: WinHelp(view, help_path, HELP_CONTEXT, view_help_context); break;
     case cmd_zoom_box: zoom_box_command(); break;

@@ -1,6 +1,15 @@
 #include "tests/model/test_file_support.h"
 #include "model/units.h"
 
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // One edit through the editing protocol: a snapshot first, then the change.
@@ -29,6 +38,14 @@ protected:
         ModelFolder::SetUp();
         build_sample_model();
         joint_data[0].x = 0;
+    }
+    // The sample model again, with an empty ring and no message shown.
+    static void start_again()
+    {
+        new_model_reset();
+        build_sample_model();
+        joint_data[0].x = 0;
+        file_prompt_log.clear();
     }
 };
 
@@ -188,10 +205,7 @@ TEST_F(UndoRing, ASnapshotAnotherCopyWroteIsNeverReadBack)
 
     // The starting state of a drag, rewritten before the drag ends: it never enters the ring,
     // and Undo goes back past the drag to the state before it.
-    new_model_reset();
-    build_sample_model();
-    joint_data[0].x = 0;
-    file_prompt_log.clear();
+    start_again();
     edit_x(1);
     save_pre_undo_state();
     joint_data[0].x = 5;
@@ -303,4 +317,147 @@ TEST_F(UndoRing, NewModelEmptiesTheRing)
     new_model_reset();
     EXPECT_EQ(undo_count + redo_count + undo_pos + undo_ring_current, 0);
     EXPECT_FALSE(velm_test::file_exists(undo_slot_path(0)));
+}
+
+namespace {
+
+// While it lives, no file of this process can grow past a few bytes, as on a disk that has
+// just filled up: a write is cut short and the next one fails (the signal the limit would
+// also raise is ignored, so that the write fails as it does on a full disk).
+class full_disk {
+public:
+    full_disk()
+    {
+        getrlimit(RLIMIT_FSIZE, &old_limit_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_limit_;
+        limit.rlim_cur = room_left;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~full_disk()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_limit_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    full_disk(const full_disk&) = delete;
+    full_disk& operator=(const full_disk&) = delete;
+    // Fewer bytes than any snapshot holds.
+    static constexpr rlim_t room_left = 64;
+
+private:
+    rlimit old_limit_{};
+    void (*old_handler_)(int) = SIG_DFL;
+};
+
+} // namespace
+
+// A snapshot the disk had no room for is no level: Undo passes over it to the levels written
+// before, and none of them is lost. Each road is a script: e N an edit to X = N, d N a
+// multi-step edit (a drag) ending at X = N, F the disk fills up, E it has room again, u an
+// Undo, r a Redo; after each Undo and Redo, the X it left (or "told" when the program said
+// there is no more to undo).
+TEST_F(UndoRing, ASnapshotTheDiskHadNoRoomForIsPassedOver)
+{
+    struct road {
+        const char* script;
+        const char* seen;
+    };
+    const road roads[] = {
+        // The state before the edit that filled the disk is missing; the older ones undo.
+        {"e1 e2 e3 F e4 u u u u", "2 1 0 0"},
+        // Redo stops where the ring has nothing written.
+        {"e1 e2 e3 F e4 u u r r r", "2 1 2 2 2"},
+        // After an Undo the slot at the position still holds the model reloaded: the edit
+        // made on the full disk keeps it as a level.
+        {"e1 e2 e3 u F e5 u u u u", "2 2 1 0 0"},
+        // A multi-step edit whose starting state could not be written.
+        {"e1 e2 F d7 u u u r r", "1 0 0 1 1"},
+        // Room again: the ring goes on from where it stood.
+        {"e1 e2 F e3 E e4 u u u u", "3 1 0 0"},
+    };
+    for (const road& r : roads) {
+        SCOPED_TRACE(r.script);
+        start_again();
+        std::optional<full_disk> disk;
+        std::string seen;
+        std::istringstream words(r.script);
+        for (std::string word; words >> word;) {
+            const double value = word.size() > 1 ? std::stod(word.substr(1)) : 0;
+            switch (word[0]) {
+            case 'e': edit_x(value); break;
+            case 'd':
+                save_pre_undo_state();
+                joint_data[0].x = value / 2;
+                joint_data[0].x = value;
+                commit_pre_undo_state(1);
+                break;
+            case 'F': disk.emplace(); break;
+            case 'E': disk.reset(); break;
+            case 'u':
+            case 'r': {
+                file_prompt_log.clear();
+                word[0] == 'u' ? undo_command() : redo_command();
+                seen += seen.empty() ? "" : " ";
+                seen += no_more_undo_shown() ? "told" : std::to_string(int(current_x()));
+                break;
+            }
+            default: FAIL() << word;
+            }
+        }
+        disk.reset();
+        EXPECT_EQ(seen, r.seen);
+        // No half-written file is left beside the ring's.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+                << entry.path();
+    }
+}
+
+// The snapshot files are made afresh by this user alone: a link planted under one of their
+// names is replaced, and the file it points to is neither written nor made. The edit that
+// wrote the snapshot undoes as ever.
+TEST_F(UndoRing, ALinkPlantedUnderASnapshotNameIsNeverWrittenThrough)
+{
+    const auto drag_start = [] { save_pre_undo_state(); };
+    const auto drag_end = [] {
+        joint_data[0].x = 7;
+        commit_pre_undo_state(1);
+    };
+    struct planted {
+        const char* what;
+        std::function<std::string()> name;
+        bool target_exists;
+        std::function<void()> write, finish;
+    };
+    const planted cases[] = {
+        {"slot 0, to a file", [] { return undo_slot_path(0); }, true, [] { edit_x(1); }, [] {}},
+        {"slot 0, to no file yet", [] { return undo_slot_path(0); }, false, [] { edit_x(1); }, [] {}},
+        {"the starting state of a drag", preundo_path, true, drag_start, drag_end},
+        {"the starting state, to no file yet", preundo_path, false, drag_start, drag_end},
+    };
+    const std::string precious = "another user's file\n";
+    for (const planted& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_again();
+        const std::string target = file(std::string("target-") + (c.target_exists ? "a" : "b"));
+        std::remove(target.c_str());
+        if (c.target_exists)
+            velm_test::write_file_bytes(target, precious);
+        const std::string name = c.name();
+        std::remove(name.c_str());
+        ASSERT_EQ(symlink(target.c_str(), name.c_str()), 0);
+        c.write();
+        if (c.target_exists)
+            EXPECT_TRUE(velm_test::read_file_bytes(target) == precious) << "the target was written";
+        else
+            EXPECT_FALSE(velm_test::file_exists(target));
+        struct stat st {};
+        ASSERT_EQ(lstat(name.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO), mode_t(S_IRUSR | S_IWUSR));
+        c.finish();
+        undo_command();
+        EXPECT_EQ(current_x(), 0);
+        EXPECT_FALSE(no_more_undo_shown());
+    }
 }

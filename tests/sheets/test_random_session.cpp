@@ -1,8 +1,10 @@
 // A long session of a student who types, pastes hostile texts, fills blocks, inserts and
 // deletes lines and whole tables, relabels, solves, changes the units, merges, types the
-// model's title and notes, undoes and redoes, saves and opens again what it saved, in random
-// order from a fixed seed, through the real sheets and dialogs: every file it saves must open
-// again, and no save may be refused by the writer's own read-back.
+// model's title and notes, undoes and redoes (from a sheet, or from a model view by its keys,
+// the Edit menu, the toolbar or its popup menu), saves and opens again what it saved, in
+// random order from a fixed seed, through the real sheets and dialogs: every file it saves
+// must open again, no save may be refused by the writer's own read-back, and the undo ring
+// keeps its position and counts within its slots.
 
 #include "tests/sheets/sheet_window_fixture.h"
 
@@ -14,13 +16,16 @@
 #include "sheets/block_dialogs.h"
 #include "shell/startup.h"
 #include "tests/model/model_check.h"
+#include "tests/sheets/view_undo_roads.h"
 #include "views/merge_dialog.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -97,6 +102,10 @@ protected:
     // How often the roads beyond the sheets did their work, so that the session is seen to
     // reach them: solves that left results, changes of units, merges that ran, titles stored.
     int solved = 0, units_changed = 0, merged = 0, titles_stored = 0;
+    // Undos and Redos from a model view that moved the ring, those made while results were
+    // present and not cleared, and those of them that changed something all the same.
+    int view_undos = 0, view_undos_declined = 0;
+    std::vector<std::string> moved_on_refusal;
 
     bool shown_since_step(const char* caption) const
     {
@@ -270,6 +279,13 @@ protected:
         SendMessage(frame_hwnd, WM_COMMAND, cmd_solve, 0);
         pump();
         solved += results_present;
+        // A look at the picture, and an Undo or a Redo there whose question is declined.
+        if (results_present && below(2) == 0) {
+            clear_modal_script();
+            push_modal_value("DialogBox", 0, "RESULTSWARNDLG"); // No
+            answer_the_rest();
+            undo_from_a_view(below(2) == 0 ? cmd_undo : cmd_redo);
+        }
     }
 
     // A preset or consistent units, the values converted or kept as numbers.
@@ -336,6 +352,37 @@ protected:
         close_every_window();
     }
 
+    // An Undo or a Redo with a model view in front, by one of the view's roads; the view is
+    // closed again after it (it redraws its whole picture at every change).
+    void undo_from_a_view(int command)
+    {
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_new_view, 0);
+        pump();
+        HWND view = active_mdi_child();
+        if (!view || class_of(view) != "Model View")
+            return;
+        SetFocus(view);
+        pump();
+        const int ring_before[] = {undo_pos, undo_count, redo_count};
+        const std::string model_before = undo_snapshot_bytes();
+        ASSERT_TRUE(send_by_view_road(view_road(below(view_road_count)), view, command));
+        pump();
+        const int ring_after[] = {undo_pos, undo_count, redo_count};
+        const bool moved = !std::equal(std::begin(ring_before), std::end(ring_before), ring_after);
+        view_undos += moved;
+        // Results still there: the question was declined (or the command could not act), and
+        // then neither the ring nor the model may have changed.
+        if (results_present) {
+            ++view_undos_declined;
+            if (moved || undo_snapshot_bytes() != model_before)
+                moved_on_refusal.push_back(std::string(command == cmd_undo ? "Undo" : "Redo") +
+                                           " at position " + std::to_string(ring_before[0]));
+        }
+        if (IsWindow(view))
+            SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(view), 0);
+        pump();
+    }
+
     // The title, the designer and the notes typed or pasted into the Global Parameters dialog.
     void type_model_texts()
     {
@@ -367,6 +414,10 @@ protected:
         }
         answer_the_rest();
         if (a == undo_step || a == redo_step) {
+            if (below(2) == 0) {
+                undo_from_a_view(a == undo_step ? cmd_undo : cmd_redo);
+                return;
+            }
             send_key(GetFocus() ? GetFocus() : frame_hwnd, a == undo_step ? 'Z' : 'Y', MK_CONTROL);
             pump();
             return;
@@ -403,6 +454,10 @@ TEST_F(RandomSession, EveryFileSavedOnTheWayOpensAgain)
         const action a = next_action();
         run_step(a);
         ASSERT_EQ(model_check::problems_text(), "") << "after step " << step << ", action " << a;
+        ASSERT_TRUE(undo_pos >= 0 && undo_pos < undo_levels && undo_count >= 0 &&
+                    undo_count <= undo_levels && redo_count >= 0 && redo_count <= undo_levels)
+            << "after step " << step << ", action " << a << ": position " << undo_pos << ", "
+            << undo_count << " undo and " << redo_count << " redo levels";
     }
     clear_modal_script();
     EXPECT_TRUE(refused_opens.empty()) << refused_opens.size() << " files did not open again, the first: "
@@ -414,6 +469,11 @@ TEST_F(RandomSession, EveryFileSavedOnTheWayOpensAgain)
     EXPECT_GT(units_changed, 0);
     EXPECT_GT(merged, 0);
     EXPECT_GT(titles_stored, 0);
+    EXPECT_GT(view_undos, 0);
+    EXPECT_GT(view_undos_declined, 0);
+    EXPECT_TRUE(moved_on_refusal.empty())
+        << moved_on_refusal.size() << " declined Undos or Redos from a view changed the ring or the "
+        << "model, the first: " << (moved_on_refusal.empty() ? "" : moved_on_refusal[0]);
     for (const std::string& path : saved) {
         SCOPED_TRACE(path);
         EXPECT_EQ(read_model_file(path.c_str(), 0), 1);
