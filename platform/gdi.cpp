@@ -1586,8 +1586,13 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm)
 {
     if (!dc_alive(hdc) || !tm)
         return FALSE;
+    FontData& fd = dc_font_data(hdc);
+    // A font object never changes: its metrics are asked of the toolkit once.
+    if (fd.has_text_metrics) {
+        *tm = fd.text_metrics;
+        return TRUE;
+    }
     const LOGFONT& lf = dc_logfont(hdc);
-    const FontData& fd = dc_font_data(hdc);
     const QFont& font = fd.font;
     const QFontMetricsF& fm = fd.metrics;
     *tm = TEXTMETRIC{};
@@ -1610,6 +1615,96 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm)
     tm->tmPitchAndFamily = lf.lfPitchAndFamily;
     tm->tmCharSet = lf.lfCharSet;
     tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+    fd.text_metrics = *tm;
+    fd.has_text_metrics = true;
+    return TRUE;
+}
+
+namespace {
+
+// Whether PolyTextOut may draw its strings on a palette picture in one pass: plain strings in
+// transparent mode, each glyph blended on what the ones before it left, as TextOut in turn
+// would, and the picture keeping the smoothed colours it is given.
+bool texts_drawn_together(HDC hdc)
+{
+    const LOGFONT& lf = dc_logfont(hdc);
+    return palette_surface(hdc) && hdc->kind != DeviceContext::Printer && !lf.lfEscapement &&
+           !lf.lfUnderline && !lf.lfStrikeOut && hdc->bk_mode != OPAQUE &&
+           !(hdc->text_align & TA_UPDATECP) && hdc->bitmap->picture->keeps_true_colours();
+}
+
+// The glyphs of the strings, each string at its place, as runs in the strings' order (glyphs of
+// one raw font in a row share a run).
+QList<QGlyphRun> placed_glyphs(HDC hdc, const POLYTEXT* texts, int count, QRectF* ink)
+{
+    FontData& fd = dc_font_data(hdc);
+    const UINT horizontal = hdc->text_align & TA_CENTER;
+    const UINT vertical = hdc->text_align & TA_BASELINE;
+    const double h = fd.metrics.height(), ascent = fd.metrics.ascent();
+    QList<QGlyphRun> out;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    auto close_run = [&]() {
+        if (indexes.isEmpty())
+            return;
+        out.back().setGlyphIndexes(indexes);
+        out.back().setPositions(positions);
+        indexes.clear();
+        positions.clear();
+    };
+    for (int i = 0; i < count; ++i) {
+        if (!texts[i].lpstr)
+            continue;
+        const QString s = dc_text(texts[i].lpstr, int(texts[i].n));
+        if (s.isEmpty())
+            continue;
+        const double w = fd.width(s);
+        const double x0 = horizontal == TA_CENTER ? -w / 2 : horizontal == TA_RIGHT ? -w : 0;
+        const double y0 = vertical == TA_BASELINE ? -ascent : vertical == TA_BOTTOM ? -h : 0;
+        const QPointF origin = QPointF(texts[i].x, texts[i].y) + QPointF(x0, y0 + ascent);
+        *ink |= fd.ink(s).translated(origin).adjusted(-ink_spill, -ink_spill, ink_spill, ink_spill);
+        for (const QGlyphRun& run : fd.glyph_runs(s)) {
+            if (out.isEmpty() || out.back().rawFont() != run.rawFont()) {
+                close_run();
+                out.append(QGlyphRun());
+                out.back().setRawFont(run.rawFont());
+            }
+            indexes += run.glyphIndexes();
+            for (const QPointF& at : run.positions())
+                positions.append(origin + at);
+        }
+    }
+    close_run();
+    return out;
+}
+
+} // namespace
+
+BOOL PolyTextOut(HDC hdc, const POLYTEXT* texts, int count)
+{
+    if (!texts || count < 0 || !dc_alive(hdc))
+        return FALSE;
+    if (!texts_drawn_together(hdc)) {
+        for (int i = 0; i < count; ++i)
+            if (!TextOut(hdc, texts[i].x, texts[i].y, texts[i].lpstr, int(texts[i].n)))
+                return FALSE;
+        return TRUE;
+    }
+    if (!dc_begin(hdc))
+        return FALSE;
+    QRectF ink;
+    const QList<QGlyphRun> runs = placed_glyphs(hdc, texts, count, &ink);
+    if (runs.isEmpty())
+        return TRUE;
+    const QFont& font = dc_font_data(hdc).font;
+    const QColor colour = shown_colour(hdc, hdc->text_color);
+    draw_in_colours(hdc, dc_transform(hdc).mapRect(ink).toAlignedRect(), true, [&](QPainter* q) {
+        q->setFont(font);
+        q->setBackgroundMode(Qt::TransparentMode);
+        q->setPen(colour);
+        for (const QGlyphRun& run : runs)
+            q->drawGlyphRun(QPointF(0, 0), run);
+    });
     return TRUE;
 }
 

@@ -369,6 +369,18 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length);
 BOOL GetTextExtentPoint32(HDC hdc, const char* text, int length, SIZE* size);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format);
+// One string of PolyTextOut at its reference point; uiFlags, rcl and pdx are not used (0).
+struct POLYTEXT {
+    int x;
+    int y;
+    UINT n;
+    const char* lpstr;
+    UINT uiFlags;
+    RECT rcl;
+    int* pdx;
+};
+// The strings in turn, each as TextOut would draw it, in the DC's font, colours and alignment.
+BOOL PolyTextOut(HDC hdc, const POLYTEXT* texts, int count);
 
 // Block transfers and scrolling.
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);

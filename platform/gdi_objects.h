@@ -34,6 +34,9 @@ struct FontData {
     QHash<QString, double> widths;
     QHash<QString, QList<QGlyphRun>> glyphs;
     QHash<QString, QRectF> inks;
+    // GetTextMetrics' answer, filled on its first call.
+    bool has_text_metrics = false;
+    TEXTMETRIC text_metrics{};
     explicit FontData(const QFont& f) : font(f), metrics(f) {}
     // The advance of a text, measured once.
     double width(const QString& text);

@@ -40,6 +40,9 @@ public:
     // are looked at.
     void store_drawn(const QPoint& at, const QImage& colours, const QImage& before, const QRegion& where,
                      bool keep);
+    // Whether store keeps a colour the palette lacks as it is when asked to (the palette has a
+    // marker entry), so that what it stores reads back unchanged.
+    bool keeps_true_colours() const { return marker_ >= 0; }
     // Whether any pixel of the picture may show a colour the palette lacks.
     bool has_true_colours() const { return tiles_made_ > 0; }
     // Frees the tiles of true colours whose pixels have all been drawn over since (after a

@@ -13,17 +13,22 @@
 #include "views/view_paint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <map>
 #include <new>
+#include <set>
+#include <string>
 
 namespace {
 
 std::vector<load_arrow_mark> marks;
 int dist_arrows = 0;
+int arrows_painted = 0;
 
 constexpr double pi = 3.14159265;
 
@@ -89,46 +94,6 @@ load_scale scale_for(double largest, double lmin, double lmax, double divisor)
     return s;
 }
 
-// A force arrow with its label at a point, or a moment arc; the shared last steps of the joint
-// and point loads. plane: the two vectors of the moment's plane.
-void force_at(HDC dc, const double dir[3], const double at[3], int hx, int hy, double s,
-              const load_scale& k, COLORREF colour)
-{
-    const double g = floored(s, k.floor, k.largest);
-    const arrow_anchor a = draw_arrow(dc, dir, at, g, k.factor, hx, hy, 1, colour);
-    load_arrow_mark m{hx, hy, a.x, a.y, ""};
-    if (opt(show_load_values)) {
-        char text[64];
-        label_text(text, sizeof text, s, ul_force);
-        write_value_label(dc, text, a.x, a.y, a.quadrant, colour);
-        m.label = text;
-    }
-    marks.push_back(m);
-}
-
-void moment_at(HDC dc, const double u[3], const double v[3], int hx, int hy, double s,
-               const load_scale& k, COLORREF colour)
-{
-    const double g = floored(s, k.floor, k.largest);
-    double r = g * k.factor;
-    int end = 1;
-    if (r < 0) {
-        end = 2;
-        r = -r;
-    }
-    const POINT a = draw_moment_arrow(dc, hx, hy, r, u, v, colour, end);
-    load_arrow_mark m{hx, hy, int(a.x), int(a.y), ""};
-    if (opt(show_load_values) && inside_drawing_bounds(hx, hy)) {
-        char text[64];
-        label_text(text, sizeof text, s, ul_moment);
-        SetTextColor(dc, colour);
-        SetBkMode(dc, TRANSPARENT);
-        TextOut(dc, a.x, a.y, text, int(std::strlen(text)));
-        m.label = text;
-    }
-    marks.push_back(m);
-}
-
 POINT surface_of(const double p[3])
 {
     const screen_point s = point_to_screen(p[0], p[1], p[2]);
@@ -170,6 +135,35 @@ bool near_ratio(double a, double b)
     const double lo = std::min(0.999 * b, 1.001 * b), hi = std::max(0.999 * b, 1.001 * b);
     return a >= lo && a <= hi;
 }
+
+// The point-load positions of one member by direction and location, to find the first earlier
+// position a load at `at` adds to without trying every one: a position it adds to lies within a
+// thousandth of at (the window below is a little wider than that, and same() decides).
+class position_index {
+public:
+    template <class Same>
+    int find(int dir, double at, Same same) const
+    {
+        if (!(at >= 0))
+            return -1;
+        int first = -1;
+        const auto end = keys_.upper_bound({dir, at / window_low});
+        for (auto it = keys_.lower_bound({dir, at / window_high}); it != end; ++it)
+            if ((first < 0 || it->second < first) && same(it->second))
+                first = it->second;
+        return first;
+    }
+    void add(int dir, double at, int n)
+    {
+        if (at >= 0)
+            keys_.emplace(std::pair<int, double>{dir, at}, n);
+    }
+
+private:
+    // 1.001 and 0.999 widened by far more than a rounding of the products.
+    static constexpr double window_high = 1.001 * (1 + 1e-9), window_low = 0.999 * (1 - 1e-9);
+    std::multimap<std::pair<int, double>, int> keys_;
+};
 
 // A distributed load gets at most this many intervals between its arrows, however deep the
 // zoom: beyond it the arrows stand further apart than 10 pixels.
@@ -227,28 +221,34 @@ arrow_range visible_arrows(const double a[3], const double b[3], int intervals)
 
 } // namespace
 
-void write_value_label(HDC dc, const char* text, int ax, int ay, int quadrant, COLORREF colour)
+namespace {
+
+// Where a value label's top-left corner goes for an arrow's anchor, by the quadrant rule.
+POINT label_corner(HDC dc, const char* text, int ax, int ay, int quadrant)
 {
-    const int n = int(std::strlen(text));
     SIZE size{};
-    GetTextExtentPoint32(dc, text, n, &size);
-    int x = ax, y = ay;
+    GetTextExtentPoint32(dc, text, int(std::strlen(text)), &size);
+    POINT at{ax, ay};
     if (quadrant == 1)
-        y = ay - size.cy;
+        at.y = ay - size.cy;
     else if (quadrant == 2 || quadrant == 3) {
-        x = ax - size.cx;
-        y = ay - size.cy;
+        at.x = ax - size.cx;
+        at.y = ay - size.cy;
     }
-    SetTextColor(dc, colour);
-    SetBkMode(dc, TRANSPARENT);
-    TextOut(dc, x, y, text, n);
+    return at;
 }
 
-arrow_anchor draw_arrow(HDC dc, const double direction[3], const double point[3], double value,
-                        double length_scale, int head_x, int head_y, int filled_head,
-                        COLORREF colour)
+// What one arrow puts on the surface, worked out before anything is drawn.
+struct arrow_shape {
+    arrow_anchor anchor;
+    enum { nothing, dot, arrow } kind;
+    POINT head, wing[2], tail;
+};
+
+arrow_shape arrow_geometry(const double direction[3], const double point[3], double value,
+                           double length_scale, int head_x, int head_y)
 {
-    arrow_anchor out{head_x, head_y, 1};
+    arrow_shape out{{head_x, head_y, 1}, arrow_shape::nothing, {head_x, head_y}, {}, {}};
     const bool head_inside = inside_drawing_bounds(head_x, head_y);
     const double t = value * length_scale;
     const double tail_w[3] = {point[0] - t * direction[0], point[1] - t * direction[1],
@@ -258,7 +258,7 @@ arrow_anchor draw_arrow(HDC dc, const double direction[3], const double point[3]
     const double l2 = dx * dx + dy * dy;
     if (l2 <= 1e-7) {
         if (head_inside)
-            draw_circle(dc, head_x, head_y, printing ? trunc_px(size_factor) : 1, colour, 1);
+            out.kind = arrow_shape::dot;
         return out;
     }
     const double l = std::sqrt(l2);
@@ -267,48 +267,231 @@ arrow_anchor draw_arrow(HDC dc, const double direction[3], const double point[3]
     double a = 0;
     if (ux >= 0 && uy >= 0) {
         a = std::asin(uy);
-        out.quadrant = 1;
+        out.anchor.quadrant = 1;
     }
     if (ux <= 0 && uy >= 0) {
         a = std::acos(ux);
-        out.quadrant = 2;
+        out.anchor.quadrant = 2;
     }
     if (ux <= 0 && uy <= 0) {
         a = pi - std::asin(uy);
-        out.quadrant = 3;
+        out.anchor.quadrant = 3;
     }
     if (ux >= 0 && uy <= 0) {
         a = std::asin(uy) + 6.2831853;
-        out.quadrant = 4;
+        out.anchor.quadrant = 4;
     }
-    out.x = tail.x;
-    out.y = tail.y;
+    out.anchor.x = tail.x;
+    out.anchor.y = tail.y;
+    out.tail = tail;
     if (!head_inside)
         return out;
-    POINT wing[2];
     for (int side = 0; side < 2; ++side) {
         const double w = side ? a + 0.393 : a - 0.393;
-        wing[side] = POINT{head_x + round_px(0.3 * l * std::cos(w)),
-                           head_y - round_px(0.3 * l * std::sin(w))};
-        if (!inside_drawing_bounds(wing[side].x, wing[side].y))
+        out.wing[side] = POINT{head_x + round_px(0.3 * l * std::cos(w)),
+                               head_y - round_px(0.3 * l * std::sin(w))};
+        if (!inside_drawing_bounds(out.wing[side].x, out.wing[side].y))
             return out;
     }
-    if (filled_head) {
-        HPEN pen = CreatePen(PS_SOLID, 0, colour);
-        HBRUSH brush = CreateSolidBrush(colour);
-        HGDIOBJ old_pen = SelectObject(dc, pen), old_brush = SelectObject(dc, brush);
-        const POINT tri[3] = {{head_x, head_y}, wing[0], wing[1]};
-        Polygon(dc, tri, 3);
-        SelectObject(dc, old_brush);
-        SelectObject(dc, old_pen);
-        DeleteObject(brush);
-        DeleteObject(pen);
-    } else {
-        draw_line(dc, head_x, head_y, wing[0].x, wing[0].y, colour, 0);
-        draw_line(dc, head_x, head_y, wing[1].x, wing[1].y, colour, 0);
-    }
-    draw_line(dc, head_x, head_y, tail.x, tail.y, colour, 0);
+    out.kind = arrow_shape::arrow;
     return out;
+}
+
+// The head and the shaft in the pen and brush selected in dc.
+void paint_arrow_lines(HDC dc, const arrow_shape& s, int filled_head)
+{
+    auto line = [dc](POINT a, POINT b) {
+        if (beyond_one_edge(a.x, a.y, b.x, b.y))
+            return;
+        MoveToEx(dc, a.x, a.y, nullptr);
+        LineTo(dc, b.x, b.y);
+    };
+    if (filled_head) {
+        const POINT tri[3] = {s.head, s.wing[0], s.wing[1]};
+        Polygon(dc, tri, 3);
+    } else {
+        line(s.head, s.wing[0]);
+        line(s.head, s.wing[1]);
+    }
+    line(s.head, s.tail);
+}
+
+void paint_arrow(HDC dc, const arrow_shape& s, int filled_head, COLORREF colour)
+{
+    if (s.kind == arrow_shape::dot) {
+        draw_circle(dc, s.head.x, s.head.y, printing ? trunc_px(size_factor) : 1, colour, 1);
+        return;
+    }
+    if (s.kind != arrow_shape::arrow)
+        return;
+    HPEN pen = CreatePen(PS_SOLID, 0, colour);
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ old_pen = SelectObject(dc, pen), old_brush = SelectObject(dc, brush);
+    paint_arrow_lines(dc, s, filled_head);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+}
+
+// One drawing of loads in one colour on the view's surface. Loads that land on the same pixels
+// are common (many positions along a member a fraction of a pixel apart), so an arrow is
+// painted once: painted again at the same pixels in the same colour it would change none. The
+// labels are written together when the drawing ends, in their order: a label's smoothed edges
+// blend with what lies under them, so each one drawn still counts, but the arrows in between
+// set whole pixels to the labels' own colour, on which the blend changes nothing, so where the
+// labels come among the arrows changes no pixel. On a page everything is drawn as it comes,
+// for the printer's own smoothing blends again what is drawn again.
+class load_layer {
+public:
+    load_layer(HDC dc, COLORREF colour) : dc_(dc), colour_(colour)
+    {
+        if (printing)
+            return;
+        pen_ = CreatePen(PS_SOLID, 0, colour);
+        brush_ = CreateSolidBrush(colour);
+        old_pen_ = SelectObject(dc, pen_);
+        old_brush_ = SelectObject(dc, brush_);
+    }
+    load_layer(const load_layer&) = delete;
+    load_layer& operator=(const load_layer&) = delete;
+    ~load_layer() { finish(); }
+
+    void arrow(const arrow_shape& s, int filled_head)
+    {
+        if (s.kind == arrow_shape::nothing)
+            return;
+        if (printing) {
+            ++arrows_painted;
+            paint_arrow(dc_, s, filled_head, colour_);
+            return;
+        }
+        const std::array<long, 10> key{long(s.kind), long(filled_head), long(s.head.x),
+                                       long(s.head.y), long(s.wing[0].x), long(s.wing[0].y),
+                                       long(s.wing[1].x), long(s.wing[1].y), long(s.tail.x),
+                                       long(s.tail.y)};
+        if (!painted_.insert(key).second)
+            return;
+        ++arrows_painted;
+        if (s.kind == arrow_shape::dot)
+            paint_arrow(dc_, s, filled_head, colour_);
+        else
+            paint_arrow_lines(dc_, s, filled_head);
+    }
+    // A label with its top-left corner at (x, y), in the font selected in dc.
+    void label(int x, int y, const char* text)
+    {
+        if (printing) {
+            write_at(x, y, text);
+            return;
+        }
+        labels_.push_back(queued_label{x, y, text});
+    }
+    void finish()
+    {
+        if (finished_)
+            return;
+        finished_ = true;
+        if (printing)
+            return;
+        SelectObject(dc_, old_brush_);
+        SelectObject(dc_, old_pen_);
+        DeleteObject(brush_);
+        DeleteObject(pen_);
+        if (labels_.empty())
+            return;
+        std::vector<POLYTEXT> texts(labels_.size());
+        for (size_t i = 0; i < labels_.size(); ++i) {
+            texts[i] = POLYTEXT{};
+            texts[i].x = labels_[i].x;
+            texts[i].y = labels_[i].y;
+            texts[i].n = UINT(labels_[i].text.size());
+            texts[i].lpstr = labels_[i].text.c_str();
+        }
+        SetTextColor(dc_, colour_);
+        SetBkMode(dc_, TRANSPARENT);
+        PolyTextOut(dc_, texts.data(), int(texts.size()));
+    }
+
+private:
+    void write_at(int x, int y, const char* text)
+    {
+        SetTextColor(dc_, colour_);
+        SetBkMode(dc_, TRANSPARENT);
+        TextOut(dc_, x, y, text, int(std::strlen(text)));
+    }
+    struct queued_label {
+        int x, y;
+        std::string text;
+    };
+    HDC dc_;
+    COLORREF colour_;
+    HPEN pen_ = nullptr;
+    HBRUSH brush_ = nullptr;
+    HGDIOBJ old_pen_ = nullptr, old_brush_ = nullptr;
+    std::set<std::array<long, 10>> painted_;
+    std::vector<queued_label> labels_;
+    bool finished_ = false;
+};
+
+// A force arrow with its label at a point, or a moment arc; the shared last steps of the joint
+// and point loads.
+void force_at(load_layer& layer, HDC dc, const double dir[3], const double at[3], int hx, int hy,
+              double s, const load_scale& k)
+{
+    const double g = floored(s, k.floor, k.largest);
+    const arrow_shape shape = arrow_geometry(dir, at, g, k.factor, hx, hy);
+    layer.arrow(shape, 1);
+    const arrow_anchor a = shape.anchor;
+    load_arrow_mark m{hx, hy, a.x, a.y, ""};
+    if (opt(show_load_values)) {
+        char text[64];
+        label_text(text, sizeof text, s, ul_force);
+        const POINT corner = label_corner(dc, text, a.x, a.y, a.quadrant);
+        layer.label(corner.x, corner.y, text);
+        m.label = text;
+    }
+    marks.push_back(m);
+}
+
+void moment_at(load_layer& layer, HDC dc, const double u[3], const double v[3], int hx, int hy,
+               double s, const load_scale& k, COLORREF colour)
+{
+    const double g = floored(s, k.floor, k.largest);
+    double r = g * k.factor;
+    int end = 1;
+    if (r < 0) {
+        end = 2;
+        r = -r;
+    }
+    const POINT a = draw_moment_arrow(dc, hx, hy, r, u, v, colour, end);
+    load_arrow_mark m{hx, hy, int(a.x), int(a.y), ""};
+    if (opt(show_load_values) && inside_drawing_bounds(hx, hy)) {
+        char text[64];
+        label_text(text, sizeof text, s, ul_moment);
+        layer.label(a.x, a.y, text);
+        m.label = text;
+    }
+    marks.push_back(m);
+}
+
+} // namespace
+
+void write_value_label(HDC dc, const char* text, int ax, int ay, int quadrant, COLORREF colour)
+{
+    const POINT at = label_corner(dc, text, ax, ay, quadrant);
+    SetTextColor(dc, colour);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, at.x, at.y, text, int(std::strlen(text)));
+}
+
+arrow_anchor draw_arrow(HDC dc, const double direction[3], const double point[3], double value,
+                        double length_scale, int head_x, int head_y, int filled_head,
+                        COLORREF colour)
+{
+    const arrow_shape s = arrow_geometry(direction, point, value, length_scale, head_x, head_y);
+    paint_arrow(dc, s, filled_head, colour);
+    return s.anchor;
 }
 
 POINT draw_moment_arrow(HDC dc, int x, int y, double radius, const double u[3], const double v[3],
@@ -379,6 +562,7 @@ void draw_joint_loads(HDC dc, int which)
     static const double axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     static const double minus_z[3] = {0, 0, -1};
     const double* planes[3][2] = {{minus_z, axes[1]}, {axes[2], axes[0]}, {axes[0], axes[1]}};
+    load_layer layer(dc, col_joint_load);
     for (int j = 0; j < joint_count; ++j) {
         if ((which >= 0 && which != j) || !(pGP->joint_sel[j] & 0x01))
             continue;
@@ -390,12 +574,13 @@ void draw_joint_loads(HDC dc, int which)
             if (v * v <= model_tolerance || !inside_drawing_bounds(h.x, h.y))
                 continue;
             if (s < 3)
-                force_at(dc, axes[s], at, h.x, h.y, v, force, col_joint_load);
+                force_at(layer, dc, axes[s], at, h.x, h.y, v, force);
             else
-                moment_at(dc, planes[s - 3][0], planes[s - 3][1], h.x, h.y, v, moment,
+                moment_at(layer, dc, planes[s - 3][0], planes[s - 3][1], h.x, h.y, v, moment,
                           col_joint_load);
         }
     }
+    layer.finish();
     SelectObject(dc, old_font);
 }
 
@@ -423,28 +608,38 @@ void draw_point_loads(HDC dc, int which)
         return;
     }
     const load_scale force = scale_for(f, 20, 80, 1), moment = scale_for(m, 20, 80, 3);
+    load_layer layer(dc, col_point_load);
+    // Each member's loads in their order, gathered in one pass.
+    std::vector<std::vector<int>> on_member(size_t(std::max(member_count, 0)));
+    for (int i = 0; i < point_load_count; ++i) {
+        const int m = all_point_loads[i].member;
+        if (m >= 1 && m <= member_count && member_wanted(m - 1, which))
+            on_member[size_t(m - 1)].push_back(i);
+    }
     for (int mi = 0; mi < member_count; ++mi) {
         member_frame fr;
         if (!member_wanted(mi, which) || !frame_of(mi, fr))
             continue;
         int used = 0;
-        for (int i = 0; i < point_load_count; ++i) {
+        position_index index;
+        for (int i : on_member[size_t(mi)]) {
             const point_load_rec& l = all_point_loads[i];
-            if (l.member != mi + 1 || l.value == 0)
+            if (l.value == 0)
                 continue;
             double at = l.location < 0 ? -l.location / 100 * fr.length : l.location;
             if (at >= fr.length)
                 at = 0.99999 * fr.length;
             else if (at <= 0)
                 at = 0.00001 * fr.length;
-            int k = 0;
-            while (k < used && !(table[k].dir == l.dir && at > 0.999 * table[k].location &&
-                                 at < 1.001 * table[k].location))
-                ++k;
-            if (k < used)
+            const int k = index.find(l.dir, at, [&](int n) {
+                return at > 0.999 * table[n].location && at < 1.001 * table[n].location;
+            });
+            if (k >= 0)
                 table[k].value += l.value;
-            else if (used < room)
-                table[used++] = position{l.dir, at, l.value};
+            else if (used < room) {
+                table[used] = position{l.dir, at, l.value};
+                index.add(l.dir, at, used++);
+            }
         }
         for (int k = 0; k < used; ++k) {
             const position& p = table[k];
@@ -458,18 +653,19 @@ void draw_point_loads(HDC dc, int which)
             double dir[3];
             if (p.dir < 125) {
                 if (load_vector(p.dir, fr.x, fr.y, fr.z, dir))
-                    force_at(dc, dir, at, h.x, h.y, p.value, force, col_point_load);
+                    force_at(layer, dc, dir, at, h.x, h.y, p.value, force);
                 continue;
             }
             const double minus_z[3] = {-fr.z[0], -fr.z[1], -fr.z[2]};
             if (p.dir == 127)
-                moment_at(dc, fr.x, fr.y, h.x, h.y, p.value, moment, col_point_load);
+                moment_at(layer, dc, fr.x, fr.y, h.x, h.y, p.value, moment, col_point_load);
             else if (p.dir == 126)
-                moment_at(dc, fr.z, fr.x, h.x, h.y, p.value, moment, col_point_load);
+                moment_at(layer, dc, fr.z, fr.x, h.x, h.y, p.value, moment, col_point_load);
             else if (p.dir == 125)
-                moment_at(dc, minus_z, fr.y, h.x, h.y, p.value, moment, col_point_load);
+                moment_at(layer, dc, minus_z, fr.y, h.x, h.y, p.value, moment, col_point_load);
         }
     }
+    layer.finish();
     SelectObject(dc, old_font);
 }
 
@@ -550,7 +746,8 @@ int collect_dist_loads(int mi, const member_frame& fr, dist_entry* table)
 }
 
 // One entry's arrows, about 10 pixels apart, their top edge, and the values at its ends.
-void draw_dist_entry(HDC dc, const member_frame& fr, const dist_entry& entry, double sw)
+void draw_dist_entry(load_layer& layer, HDC dc, const member_frame& fr, const dist_entry& entry,
+                     double sw)
 {
     if (entry.w_start == 0 && entry.w_end == 0)
         return;
@@ -575,7 +772,9 @@ void draw_dist_entry(HDC dc, const member_frame& fr, const dist_entry& entry, do
         along(fr, loc, at);
         head = surface_of(at);
         ++dist_arrows;
-        return draw_arrow(dc, v, at, value, sw, head.x, head.y, 0, col_dist_load);
+        const arrow_shape shape = arrow_geometry(v, at, value, sw, head.x, head.y);
+        layer.arrow(shape, 0);
+        return shape.anchor;
     };
     // The first and the last arrow always: their tails carry the labels and the top edge.
     POINT first_head{}, last_head{}, head{};
@@ -592,11 +791,13 @@ void draw_dist_entry(HDC dc, const member_frame& fr, const dist_entry& entry, do
     if (opt(show_load_values)) {
         char text[64];
         label_text(text, sizeof text, entry.w_start, ul_linear_force);
-        write_value_label(dc, text, first.x, first.y, first.quadrant, col_dist_load);
+        const POINT at = label_corner(dc, text, first.x, first.y, first.quadrant);
+        layer.label(at.x, at.y, text);
         first_mark.label = text;
         if (entry.w_end != entry.w_start) {
             label_text(text, sizeof text, entry.w_end, ul_linear_force);
-            write_value_label(dc, text, last.x, last.y, last.quadrant, col_dist_load);
+            const POINT end_at = label_corner(dc, text, last.x, last.y, last.quadrant);
+            layer.label(end_at.x, end_at.y, text);
             last_mark.label = text;
         }
     }
@@ -614,14 +815,16 @@ void draw_dist_loads(HDC dc, int which)
     if (!dist_load_scale(&sw))
         return;
     HGDIOBJ old_font = SelectObject(dc, font_value);
+    load_layer layer(dc, col_dist_load);
     for (int mi = 0; mi < member_count; ++mi) {
         member_frame fr;
         if (!member_wanted(mi, which) || !frame_of(mi, fr) || fr.length <= 0)
             continue;
         const int used = collect_dist_loads(mi, fr, table.get());
         for (int n = 0; n < used; ++n)
-            draw_dist_entry(dc, fr, table[n], sw);
+            draw_dist_entry(layer, dc, fr, table[n], sw);
     }
+    layer.finish();
     SelectObject(dc, old_font);
 }
 
@@ -630,6 +833,7 @@ void draw_loads(HDC dc, int which)
     if (which < 0) {
         marks.clear();
         dist_arrows = 0;
+        arrows_painted = 0;
     }
     if (!opt(show_loads))
         return;
@@ -655,4 +859,10 @@ void forget_load_arrows()
 {
     marks.clear();
     dist_arrows = 0;
+    arrows_painted = 0;
+}
+
+int load_arrows_painted()
+{
+    return arrows_painted;
 }

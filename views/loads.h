@@ -40,3 +40,6 @@ const std::vector<load_arrow_mark>& load_arrows_drawn();
 // landed on the surface or not.
 int dist_load_arrows_drawn();
 void forget_load_arrows();
+// How many arrows the last full drawing of the loads painted: one for the arrows that land on
+// the same pixels in the same colour.
+int load_arrows_painted();

@@ -220,12 +220,13 @@ void draw_force_diagrams(HDC dc, int which)
             SelectObject(dc, old_pen);
             DeleteObject(brush);
         }
-        auto segment = [&](POINT a, POINT b) {
-            const clipped_segment c = clip_segment(a.x, a.y, b.x, b.y);
-            if (!c.off)
-                draw_line(dc, c.x1, c.y1, c.x2, c.y2, col_diagram, 0);
-        };
         if (fill != 0) {
+            line_run lines(dc, col_diagram, 0);
+            auto segment = [&](POINT a, POINT b) {
+                const clipped_segment c = clip_segment(a.x, a.y, b.x, b.y);
+                if (!c.off)
+                    lines.line(c.x1, c.y1, c.x2, c.y2);
+            };
             for (int i = 1; i < n; ++i)
                 segment(ord[size_t(i) - 1], ord[size_t(i)]);
             segment(ord[0], base[0]);
@@ -300,11 +301,12 @@ void draw_deflected_shape(HDC dc, int which)
             pts[size_t(s) + 1] = point_to_screen(p[0], p[1], p[2]);
         }
         pts[size_t(n) + 1] = point_to_screen(jj.x + k * dj.dx, jj.y + k * dj.dy, jj.z + k * dj.dz);
+        line_run lines(dc, col_deflected, 1);
         for (int s = 0; s <= n; ++s) {
             const clipped_segment c = clip_segment(pts[size_t(s)].sx, pts[size_t(s)].sy,
                                                    pts[size_t(s) + 1].sx, pts[size_t(s) + 1].sy);
             if (!c.off)
-                draw_line(dc, c.x1, c.y1, c.x2, c.y2, col_deflected, 1);
+                lines.line(c.x1, c.y1, c.x2, c.y2);
         }
     }
 }

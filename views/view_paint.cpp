@@ -383,17 +383,33 @@ void draw_ghost_members(HDC dc)
     }
 }
 
+line_run::line_run(HDC dc, COLORREF colour, int width)
+    : dc_(dc),
+      pen_(width < 0 ? CreatePen(PS_DASH, 0, colour)
+                     : CreatePen(PS_SOLID, trunc_px(width * size_factor), colour)),
+      old_(SelectObject(dc, pen_))
+{
+}
+
+line_run::~line_run()
+{
+    SelectObject(dc_, old_);
+    DeleteObject(pen_);
+}
+
+void line_run::line(int x1, int y1, int x2, int y2)
+{
+    if (beyond_one_edge(x1, y1, x2, y2))
+        return;
+    MoveToEx(dc_, x1, y1, nullptr);
+    LineTo(dc_, x2, y2);
+}
+
 void draw_line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int width)
 {
     if (beyond_one_edge(x1, y1, x2, y2))
         return;
-    HPEN pen = width < 0 ? CreatePen(PS_DASH, 0, colour)
-                         : CreatePen(PS_SOLID, trunc_px(width * size_factor), colour);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    line_run(dc, colour, width).line(x1, y1, x2, y2);
 }
 
 void draw_circle(HDC dc, int x, int y, int radius, COLORREF colour, int filled)

@@ -19,6 +19,20 @@ void set_clip_rect(HDC dc, int left, int top, int right, int bottom);
 // A line of width x size_factor pixels; a negative width gives a dashed one-pixel line.
 // Skipped when both ends lie beyond one edge of the surface (of the page while printing).
 void draw_line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int width);
+// Lines of one colour and width drawn as draw_line draws each, with one pen for them all.
+class line_run {
+public:
+    line_run(HDC dc, COLORREF colour, int width);
+    line_run(const line_run&) = delete;
+    line_run& operator=(const line_run&) = delete;
+    ~line_run();
+    void line(int x1, int y1, int x2, int y2);
+
+private:
+    HDC dc_;
+    HPEN pen_;
+    HGDIOBJ old_;
+};
 // A circle of radius device pixels, filled or outline only.
 void draw_circle(HDC dc, int x, int y, int radius, COLORREF colour, int filled);
 

@@ -8,7 +8,9 @@
 #include "views/view_paint.h"
 #include "views/view_windows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -249,4 +251,103 @@ TEST_F(LoadsTest, LoadsFollowTheDisplayOptionsAndTheSelection)
     pGP->joint_sel[1] = 0;
     draw_loads(dc, -1);
     EXPECT_TRUE(load_arrows_drawn().empty()) << "unselected items show no loads";
+}
+
+namespace {
+
+// One case of loads landing on one another: members (or joints) at one place, each carrying
+// one load position, so that drawing them item by item draws each arrow and then its label as
+// they come.
+struct overlap_case {
+    const char* name;
+    int items;                    // coincident members from (0, 0) to (100, 0), or joints at (0, 0)
+    bool joints;                  // joint loads instead of member loads
+    void (*load)(int item);       // the loads of item (1-based)
+    int painted;                  // arrows painted by the full drawing; -1: half the placed
+                                  // distributed arrows (two equal rows)
+};
+
+void same_point_load(int m) { all_point_loads[point_load_count++] = point_load_rec{m, 'Y', -4, 50}; }
+void sub_pixel_point_load(int m)
+{
+    all_point_loads[point_load_count++] = point_load_rec{m, 'Y', -1.0 - m, 50 + 0.1 * m};
+}
+void floored_point_load(int m)
+{
+    all_point_loads[point_load_count++] = point_load_rec{m, 'Y', m == 1 ? -10 : -1, 30};
+}
+void point_moment(int m) { all_point_loads[point_load_count++] = point_load_rec{m, 127, 3, 40}; }
+void same_dist_load(int m)
+{
+    all_direct_dist_loads[dist_load_count++] = dist_load_rec{m, 'Y', -1, -2, 0, 0};
+}
+void same_joint_load(int j) { all_node_loads[node_load_count++] = node_load_rec{j, 'L', 'X', 2}; }
+
+} // namespace
+
+TEST_F(LoadsTest, LoadsOnOneAnotherGiveThePictureOfEachDrawnInTurn)
+{
+    const overlap_case cases[] = {
+        // Equal arrows and labels: one arrow painted, the label written each time (its
+        // smoothed edges blend again).
+        {"equal point loads on four coincident members", 4, false, same_point_load, 1},
+        // Positions a tenth of a unit apart round to one pixel; lengths and labels differ.
+        {"point loads a fraction of a pixel apart", 5, false, sub_pixel_point_load, 5},
+        // One head, two lengths: both arrows.
+        {"a large and a floored load at one point", 3, false, floored_point_load, 2},
+        {"point moments on one another", 3, false, point_moment, 0},
+        {"rows of distributed arrows on one another", 2, false, same_dist_load, -1},
+        {"joint loads on coincident joints", 3, true, same_joint_load, 1},
+    };
+    for (const overlap_case& c : cases) {
+        clear_model_counts();
+        for (int i = 0; i < c.items; ++i)
+            joint(0, 0);
+        joint(100, 0);
+        if (!c.joints)
+            for (int m = 0; m < c.items; ++m)
+                member(1, c.items + 1);
+        fit_view_extents(1, 1.0);
+        for (int i = 1; i <= c.items; ++i)
+            c.load(i);
+        auto picture = [&](bool together) {
+            PatBlt(dc, 0, 0, bitmap_side, bitmap_side, WHITENESS);
+            if (together) {
+                draw_loads(dc, -1);
+            } else {
+                forget_load_arrows();
+                for (int i = 0; i < c.items; ++i)
+                    draw_loads(dc, i);
+            }
+            // Round every arrow listed, with room for the labels and the arcs.
+            constexpr int margin = 80;
+            int left = bitmap_side, top = bitmap_side, right = 0, bottom = 0;
+            for (const load_arrow_mark& m : load_arrows_drawn()) {
+                left = std::min({left, m.head_x - margin, m.tail_x - margin});
+                right = std::max({right, m.head_x + margin, m.tail_x + margin});
+                top = std::min({top, m.head_y - margin, m.tail_y - margin});
+                bottom = std::max({bottom, m.head_y + margin, m.tail_y + margin});
+            }
+            std::vector<COLORREF> pixels;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    pixels.push_back(GetPixel(dc, x, y));
+            return pixels;
+        };
+        const std::vector<COLORREF> in_turn = picture(false);
+        const size_t marks_in_turn = load_arrows_drawn().size();
+        const std::vector<COLORREF> together = picture(true);
+        EXPECT_EQ(load_arrows_drawn().size(), marks_in_turn) << c.name << ": every arrow listed";
+        EXPECT_EQ(load_arrows_painted(),
+                  c.painted >= 0 ? c.painted : dist_load_arrows_drawn() / 2)
+            << c.name;
+        ASSERT_EQ(together.size(), in_turn.size()) << c.name;
+        size_t differ = 0, inked = 0;
+        for (size_t i = 0; i < in_turn.size(); ++i) {
+            differ += in_turn[i] != together[i];
+            inked += (in_turn[i] & 0xffffff) != RGB(255, 255, 255);
+        }
+        EXPECT_GT(inked, 0u) << c.name;
+        EXPECT_EQ(differ, 0u) << c.name << ": the same pixels";
+    }
 }
