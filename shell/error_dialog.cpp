@@ -291,9 +291,9 @@ LRESULT field_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         break;
     case WM_COMMAND:
-        if (LOWORD(wParam) == 130)
+        if (LOWORD(wParam) == cmd_copy)
             return SendMessage(hwnd, WM_COPY, 0, 0);
-        if (LOWORD(wParam) == 5018)
+        if (LOWORD(wParam) == cmd_paste)
             return SendMessage(hwnd, WM_PASTE, 0, 0);
         break;
     default:
