@@ -189,7 +189,7 @@ void zoom_to_box(HWND surface, const box& b)
     p.pan_y += (cy - b.y_min - h / 2.0) / p.scale;
     const double fx = double(w) * w > 1e-7 ? double(p.plot_right - p.plot_left) / w : 1.0;
     const double fy = double(h) * h > 1e-7 ? double(p.plot_bottom - p.plot_top) / h : 1.0;
-    p.scale *= std::min(fx, fy);
+    zoom_scale(std::min(fx, fy));
     fit_view_extents(0, 1.0);
     set_view_scrollbars(surface);
     full_redraw(surface);

@@ -117,25 +117,28 @@ pick_result pick_item(int x, int y)
     return pick_member(x, y);
 }
 
+// The walk of a segment pixel by pixel over n = max(|dx|, |dy|) steps, each axis moving once
+// its accumulator passes n, puts step k (1 to n) of an axis with run a at ceil(k a / n) - 1
+// pixels from the start (0 when a is 0): the major axis stands at k - 1. Only the steps whose
+// major coordinate lies within the tolerance of the point can be near it, so those few are
+// looked at, however far the zoom has thrown the ends; 64 bits hold every product.
 int near_segment(int x1, int y1, int x2, int y2, int px, int py)
 {
     if (within_tolerance(x1, y1, px, py))
         return 1;
-    const int dx = x2 - x1, dy = y2 - y1;
-    const int n = std::max(std::abs(dx), std::abs(dy));
-    const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
-    int x = x1, y = y1, ex = 0, ey = 0;
-    for (int k = 0; k < n; ++k) {
-        ex += std::abs(dx);
-        ey += std::abs(dy);
-        if (ex > n) {
-            ex -= n;
-            x += sx;
-        }
-        if (ey > n) {
-            ey -= n;
-            y += sy;
-        }
+    const long long dx = (long long)x2 - x1, dy = (long long)y2 - y1;
+    const long long ax = std::llabs(dx), ay = std::llabs(dy);
+    const long long n = std::max(ax, ay);
+    const long long sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+    auto moved = [n](long long run, long long k) { return run == 0 ? 0 : (k * run + n - 1) / n - 1; };
+    const bool x_major = ax >= ay;
+    const long long start = x_major ? x1 : y1, target = x_major ? px : py;
+    const long long sign = x_major ? sx : sy;
+    // start + sign (k - 1) within pick_tolerance of target.
+    const long long first = std::max(1LL, sign * (target - start) - pick_tolerance + 1);
+    const long long last = std::min(n, sign * (target - start) + pick_tolerance + 1);
+    for (long long k = first; k <= last; ++k) {
+        const int x = int(x1 + sx * moved(ax, k)), y = int(y1 + sy * moved(ay, k));
         if (within_tolerance(x, y, px, py))
             return 1;
     }
