@@ -765,6 +765,9 @@ void take_image_into_model(const file_image& f)
     set_result_points();
     units_chosen[pressure_category] = 0;
     apply_units_change(0);
+    // The tools' defaults were restored before the read, in the units the program had then;
+    // those of a new model are in the file's units.
+    reset_tool_settings();
 
     int labels = 0;
     copy_records(joint_data, joint_count, f.joints);
