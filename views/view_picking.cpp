@@ -21,7 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -126,18 +126,20 @@ int near_segment(int x1, int y1, int x2, int y2, int px, int py)
 {
     if (within_tolerance(x1, y1, px, py))
         return 1;
-    const long long dx = (long long)x2 - x1, dy = (long long)y2 - y1;
-    const long long ax = std::llabs(dx), ay = std::llabs(dy);
-    const long long n = std::max(ax, ay);
-    const long long sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
-    auto moved = [n](long long run, long long k) { return run == 0 ? 0 : (k * run + n - 1) / n - 1; };
+    const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
+    const std::int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    const std::int64_t n = std::max(ax, ay);
+    const std::int64_t sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+    auto moved = [n](std::int64_t run, std::int64_t k) -> std::int64_t {
+        return run == 0 ? 0 : (k * run + n - 1) / n - 1;
+    };
     const bool x_major = ax >= ay;
-    const long long start = x_major ? x1 : y1, target = x_major ? px : py;
-    const long long sign = x_major ? sx : sy;
-    // start + sign (k - 1) within pick_tolerance of target.
-    const long long first = std::max(1LL, sign * (target - start) - pick_tolerance + 1);
-    const long long last = std::min(n, sign * (target - start) + pick_tolerance + 1);
-    for (long long k = first; k <= last; ++k) {
+    const std::int64_t start = x_major ? x1 : y1, target = x_major ? px : py;
+    const std::int64_t ahead = (x_major ? sx : sy) * (target - start);
+    // Step k stands at start + (k - 1) along the major axis, in its direction.
+    const std::int64_t first = std::max<std::int64_t>(1, ahead - pick_tolerance + 1);
+    const std::int64_t last = std::min<std::int64_t>(n, ahead + pick_tolerance + 1);
+    for (std::int64_t k = first; k <= last; ++k) {
         const int x = int(x1 + sx * moved(ax, k)), y = int(y1 + sy * moved(ay, k));
         if (within_tolerance(x, y, px, py))
             return 1;
