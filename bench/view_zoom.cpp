@@ -215,7 +215,7 @@ struct zoomed_view {
 void zoom_in(int clicks)
 {
     for (int click = 0; click < clicks; ++click) {
-        pGP->scale *= pGP->zoom_step;
+        zoom_scale(pGP->zoom_step);
         fit_view_extents(0, 1.0);
     }
 }
@@ -232,8 +232,8 @@ void zoom_box_round(double x, double y)
     const int mid_x = (p.plot_left + p.plot_right) / 2, mid_y = (p.plot_top + p.plot_bottom) / 2;
     p.pan_x += (mid_x - x_min - w / 2.0) / p.scale;
     p.pan_y += (mid_y - y_min - h / 2.0) / p.scale;
-    p.scale *= std::min(double(p.plot_right - p.plot_left) / w,
-                        double(p.plot_bottom - p.plot_top) / h);
+    zoom_scale(std::min(double(p.plot_right - p.plot_left) / w,
+                        double(p.plot_bottom - p.plot_top) / h));
     fit_view_extents(0, 1.0);
 }
 

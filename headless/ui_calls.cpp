@@ -29,9 +29,16 @@ void update_recent_files_menu() {}
 
 void show_error_dialog()
 {
+    show_error_dialog_noting(nullptr);
+}
+
+void show_error_dialog_noting(const char* note)
+{
     if (pending_error == 0)
         return;
     print_error_message(stderr, pending_error, error_arg1, error_arg2);
+    if (note)
+        std::fprintf(stderr, "%s\n", note);
     error_entry_text[0] = '\0';
     pending_error = 0;
 }

@@ -340,10 +340,13 @@ void set_grid_width_defaults()
         int id;
         std::initializer_list<int> widths;
     };
+    // The number columns hold the longest texts their formats give: the boundary codes with a
+    // spring's six digits and exponent ("CS1.23457e+6"), the members' area, inertia and length
+    // in the exponent form ("8.32463e+7").
     static const default_row rows[] = {
         {sheet_joints, {100, 80, 80}},
-        {sheet_boundaries, {100, 80, 80, 80, 80, 80, 80}},
-        {sheet_members, {100, 60, 60, 60, 60, 80, 60, 60, 60}},
+        {sheet_boundaries, {100, 90, 90, 90, 80, 80, 80}},
+        {sheet_members, {100, 60, 60, 80, 80, 80, 60, 60, 80}},
         {sheet_joint_loads, {100, 60, 60, 80, 60}},
         {sheet_point_loads, {100, 60, 80, 80}},
         {sheet_dist_loads, {100, 60, 80, 80, 80, 80}},

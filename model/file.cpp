@@ -46,14 +46,15 @@ bool ends_with_no_case(const char* text, const char* tail)
     return n >= t && strcasecmp(text + n - t, tail) == 0;
 }
 
-void raise_file_error(int id, const char* arg1, const char* arg2)
+// note, when given, is shown as one more line of the error.
+void raise_file_error(int id, const char* arg1, const char* arg2, const char* note = nullptr)
 {
     pending_error = id;
     copy_text(error_arg1, sizeof error_arg1, arg1);
     copy_text(error_arg2, sizeof error_arg2, arg2);
     last_file_error = id;
     copy_text(last_file_error_arg1, sizeof last_file_error_arg1, arg1);
-    show_error_dialog();
+    show_error_dialog_noting(note);
 }
 
 } // namespace
@@ -764,6 +765,9 @@ void take_image_into_model(const file_image& f)
     set_result_points();
     units_chosen[pressure_category] = 0;
     apply_units_change(0);
+    // The tools' defaults were restored before the read, in the units the program had then;
+    // those of a new model are in the file's units.
+    reset_tool_settings();
 
     int labels = 0;
     copy_records(joint_data, joint_count, f.joints);
@@ -911,7 +915,8 @@ int write_model_file(const char* path, int autosave)
             autosave_interval = 0;
             tell_autosave_write_failed();
         } else if (saved.status == file_write_status::no_space) {
-            raise_file_error(1082, path, "");
+            // A failed replacement leaves the old file as it was.
+            raise_file_error(1082, path, "", file_not_changed_text);
         } else {
             tell_cannot_open_file(path);
         }

@@ -61,7 +61,7 @@ void tell_written_file_refused(const char* path, int line, const char* line_text
                 shown_line(line_text ? line_text : "") + "\n";
     else
         text += "The new file could not be read back.\n";
-    text += path ? "The file on disk was not changed." : "Automatic Save has now been disabled!";
+    text += path ? file_not_changed_text : "Automatic Save has now been disabled!";
     show_file_prompt(text.c_str(), path ? "File Error" : "Autosave File Error", prompt_error);
 }
 

@@ -2,6 +2,9 @@
 // The questions and messages of the model files, the automatic backup and undo. Each one
 // returns once the user has answered; they are shown through show_file_prompt.
 
+// The line that tells a failed save left the old file whole.
+inline constexpr char file_not_changed_text[] = "The file on disk was not changed.";
+
 // "Can't use a file name of \" %s \" !", caption "File Error".
 void tell_untitled_name_refused(const char* name);
 // "Unable to open %s !", caption "File Error".

@@ -29,6 +29,8 @@ void update_recent_files_menu();
 // error_entry_text) and clears pending_error and error_entry_text; nothing when no error is
 // pending (shell/error_dialog.cpp).
 void show_error_dialog();
+// The same with one more line, note, below the hint; show_error_dialog when note is null.
+void show_error_dialog_noting(const char* note);
 
 enum file_prompt_kind { prompt_error, prompt_information, prompt_warning_yes_no, prompt_warning };
 // A message box of the model files, the backup and undo, owned by the MDI client: an error, an

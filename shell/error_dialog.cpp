@@ -59,9 +59,12 @@ HWND add_error_control(HWND dialog, const char* class_name, const char* text, DW
     return control;
 }
 
-void place_error_dialog(HWND dialog)
+// A note below the hint takes one more line; the code line and the buttons move down by it.
+constexpr int note_line_height = 20;
+
+void place_error_dialog(HWND dialog, int extra_height)
 {
-    SetWindowPos(dialog, nullptr, 0, 0, 550, 200, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(dialog, nullptr, 0, 0, 550, 200 + extra_height, SWP_NOMOVE | SWP_NOZORDER);
     RECT r{};
     GetWindowRect(dialog, &r);
     const int width = r.right - r.left;
@@ -69,10 +72,11 @@ void place_error_dialog(HWND dialog)
     MoveWindow(dialog, frame_create_width / 2 - (width + 1) / 2, 250, width + 1, height + 1, TRUE);
 }
 
-void error_dialog_init(HWND dialog)
+void error_dialog_init(HWND dialog, const char* note)
 {
     shown_message_id = pending_error;
-    place_error_dialog(dialog);
+    const int below = note ? note_line_height : 0;
+    place_error_dialog(dialog, below);
     for (int x : {5, 508}) {
         HWND icon = add_error_control(dialog, "Static", nullptr, SS_ICON, x, 5, 32, 32, 14100, nullptr);
         SendMessage(icon, STM_SETIMAGE, IMAGE_ICON, LPARAM(icon_sad_face));
@@ -88,12 +92,16 @@ void error_dialog_init(HWND dialog)
     const char* hint = string_text(shown_message_id + 1);
     add_error_control(dialog, "Static", hint ? hint : " ", SS_CENTER, 55, 70, 440, 19, 14103,
                       font_error);
+    if (note)
+        add_error_control(dialog, "Static", note, SS_CENTER, 55, 70 + note_line_height, 440, 19,
+                          error_note_id, font_error);
     std::snprintf(line, sizeof line, "Error code = %d ", error_code_for_message(shown_message_id));
-    add_error_control(dialog, "Static", line, SS_CENTER, 175, 105, 200, 20, 14104, font_error);
-    HWND ok = add_error_control(dialog, "Button", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, 195, 140,
-                                60, 20, IDOK, font_dialog);
-    add_error_control(dialog, "Button", "&Help", BS_PUSHBUTTON | WS_TABSTOP, 295, 140, 60, 20, 3052,
-                      font_dialog);
+    add_error_control(dialog, "Static", line, SS_CENTER, 175, 105 + below, 200, 20, 14104,
+                      font_error);
+    HWND ok = add_error_control(dialog, "Button", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, 195,
+                                140 + below, 60, 20, IDOK, font_dialog);
+    add_error_control(dialog, "Button", "&Help", BS_PUSHBUTTON | WS_TABSTOP, 295, 140 + below, 60,
+                      20, 3052, font_dialog);
     error_entry_text[0] = '\0';
     if (errorsound)
         PlaySound("ERRORWAV", app_instance, SND_RESOURCE | SND_ASYNC);
@@ -191,24 +199,31 @@ bool field_key_down(HWND hwnd, WPARAM key)
 
 void show_error_dialog()
 {
+    show_error_dialog_noting(nullptr);
+}
+
+void show_error_dialog_noting(const char* note)
+{
     if (pending_error == 0)
         return;
     if (frame_hwnd == nullptr) {
         // The tools run without windows: the error goes to the standard error stream.
         print_error_message(stderr, pending_error, error_arg1, error_arg2);
+        if (note)
+            std::fprintf(stderr, "%s\n", note);
         error_entry_text[0] = '\0';
         pending_error = 0;
         return;
     }
-    DialogBoxParam(app_instance, "ERRORDLG", mdi_client_hwnd, error_dlg_proc, 0);
+    DialogBoxParam(app_instance, "ERRORDLG", mdi_client_hwnd, error_dlg_proc, LPARAM(note));
     pending_error = 0;
 }
 
-INT_PTR error_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR error_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        error_dialog_init(dialog);
+        error_dialog_init(dialog, reinterpret_cast<const char*>(lParam));
         return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -291,9 +306,9 @@ LRESULT field_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         break;
     case WM_COMMAND:
-        if (LOWORD(wParam) == 130)
+        if (LOWORD(wParam) == cmd_copy)
             return SendMessage(hwnd, WM_COPY, 0, 0);
-        if (LOWORD(wParam) == 5018)
+        if (LOWORD(wParam) == cmd_paste)
             return SendMessage(hwnd, WM_PASTE, 0, 0);
         break;
     default:

@@ -13,6 +13,11 @@
 // and error_arg2) in ERRORDLG, owner the MDI client, and clears pending_error; nothing when no
 // error is pending.
 void show_error_dialog();
+// The same with note as one more line below the hint; show_error_dialog when note is null.
+void show_error_dialog_noting(const char* note);
+// The line of the note that show_error_dialog_noting adds below the hint.
+constexpr int error_note_id = 14105;
+// lParam: the note, or 0 for none.
 INT_PTR error_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The (control id, help context id) pairs every dialog hands to WinHelp with HELP_WM_HELP,

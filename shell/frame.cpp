@@ -265,7 +265,7 @@ LRESULT frame_wm_command(HWND frame, UINT message, WPARAM wParam, LPARAM lParam)
     case command_route::undo_redo:
         if (active)
             SendMessage(active, WM_COMMAND, wParam, lParam);
-        else if (id == 5006)
+        else if (id == cmd_undo)
             undo_command();
         else
             redo_command();

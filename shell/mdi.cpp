@@ -324,6 +324,9 @@ void select_results_command()
         open_browser_window(id, -1, -1, -1, -1);
 }
 
+// The member label field of the Member Detail Report dialog.
+constexpr int detail_label_field_id = 203;
+
 INT_PTR detail_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
@@ -339,13 +342,13 @@ INT_PTR detail_dlg_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             for (std::size_t n = std::strlen(label); n > 0 && label[n - 1] == ' '; --n)
                 label[n - 1] = '\0';
         }
-        SetDlgItemText(dialog, 203, label);
+        SetDlgItemText(dialog, detail_label_field_id, label);
         return TRUE;
     }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             char text[191];
-            GetDlgItemText(dialog, 203, text, sizeof text);
+            GetDlgItemText(dialog, detail_label_field_id, text, sizeof text);
             char key[191];
             std::snprintf(key, sizeof key, "%.*s", label_width, text);
             int index = -1;

@@ -134,7 +134,7 @@ HWND make_context_toolbar(int kind)
         HWND bar = make_toolbar(kind, 11, 832, browser_toolbar_buttons, browser_toolbar_count);
         browser_toolbar_proc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtr(bar, GWL_WNDPROC, LONG_PTR(browser_toolbar_subclass_proc)));
-        make_bitmap_button(bar, 203, 300, 3, 200, 22, bitmap_detail_report);
+        make_bitmap_button(bar, cmd_member_detail, 300, 3, 200, 22, bitmap_detail_report);
         return bar;
     }
     case toolbar_joint_browser:
@@ -181,7 +181,7 @@ void set_child_toolbar(int kind)
 
 LRESULT browser_toolbar_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_COMMAND && LOWORD(wParam) == 203) {
+    if (message == WM_COMMAND && LOWORD(wParam) == cmd_member_detail) {
         if (HWND active = active_mdi_child())
             SendMessage(active, WM_COMMAND, cmd_detail_report, lParam);
         return 0;

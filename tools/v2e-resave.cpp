@@ -1,8 +1,10 @@
 // v2e-resave IN.v2e OUT.v2e: reads IN as the program reads a model file and, when it was
-// accepted, writes it again to OUT as the program saves it. Prints what was read as one
-// JSON object: whether IN was read and OUT written, the error the reader or the writer
-// raised (0 for none) with its argument, the message a failed open showed, and the counts.
+// accepted, writes it again to OUT as the program saves it after a fresh start (no defaults
+// files). Prints what was read as one JSON object: whether IN was read and OUT written, the
+// error the reader or the writer raised (0 for none) with its argument, the message a failed
+// open showed, and the counts.
 // Exits 0 whenever it ran, a refused file or a failed write included.
+#include "model/defaults.h"
 #include "model/file.h"
 #include "model/records.h"
 #include "headless/ui_log.h"
@@ -28,6 +30,9 @@ int main(int argc, char** argv)
     copy_text(program_folder, sizeof program_folder, work.c_str());
     set_preference_defaults(0);
     allocate_model_arrays();
+    // What the program's start reads before any model: the units, and the view defaults a
+    // file's old saved views take from them.
+    read_defaults_files(0);
 
     const bool read = read_model_file(argv[1], 0) == 1;
     const bool written = read && write_model_file(argv[2], 0) == 1;

@@ -7,6 +7,7 @@
 #include "shell/draw_resources.h"
 #include "views/plot_params.h"
 #include "views/projection.h"
+#include "views/view_windows.h"
 #include "views/view_colours.h"
 
 #include <cstdio>
@@ -117,7 +118,7 @@ LRESULT legend_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool 
 
 int member_legend_wanted(int id)
 {
-    return id == 361 && pGP && opt(member_mode) == 1 && opt(end_marks) == 2 ? 1 : 0;
+    return id == view_member_legend_id && pGP && opt(member_mode) == 1 && opt(end_marks) == 2 ? 1 : 0;
 }
 
 void member_legend_height(HDC dc, HWND, int* height)

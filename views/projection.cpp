@@ -32,6 +32,19 @@ double saturate(double a)
 
 // An extent whose square is this small gives its direction no fit factor.
 constexpr double least_extent_square = 1e-8;
+// The extent the zoom bound takes for a picture of one point, so that its scale stays finite.
+constexpr double least_extent = 1e-4;
+
+// The largest scale at which every point of the picture keeps its place. A point lies at most
+// one extent from screen_x0, and a scroll to the end of a bar puts screen_x0 at most one extent
+// and a surface beyond the surface, so two extents and two surfaces must stay short of
+// pixel_limit: past it the far ends of members saturate and their lines turn.
+double largest_scale(const plot_params& p)
+{
+    const double extent =
+        std::max({p.ext_xmax - p.ext_xmin, p.ext_ymax - p.ext_ymin, least_extent});
+    return (pixel_limit - 2.0 * bitmap_side) / (2.0 * extent);
+}
 
 void widen(plot_params& p, const view_point& q)
 {
@@ -254,4 +267,14 @@ clipped_segment clip_segment(double x1, double y1, double x2, double y2)
     s.off = (bx1 < left && bx2 < left) || (bx1 > right && bx2 > right) ||
             (by1 < top && by2 < top) || (by1 > bottom && by2 > bottom);
     return s;
+}
+
+void zoom_scale(double factor)
+{
+    plot_params& p = *pGP;
+    const double limit = largest_scale(p);
+    if (factor > 1 && p.scale * factor > limit)
+        p.scale = std::max(p.scale, limit);
+    else
+        p.scale *= factor;
 }

@@ -29,6 +29,11 @@ view_point project_point(double x, double y, double z);
 // times zoom.
 void fit_view_extents(int refit, double zoom);
 
+// Multiplies the scale by factor; a zoom in (factor > 1) stops at the largest scale at which
+// every pixel position of the model, scrolled anywhere, keeps clear of the +-1e9 saturation, and
+// a scale already past it stays as it is.
+void zoom_scale(double factor);
+
 struct screen_point {
     double sx, sy, depth;
 };

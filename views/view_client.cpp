@@ -1,37 +1,30 @@
+// The drawing surface's input: its window messages, the modes and their cursors, the rubber
+// bands of drags, the edits of a click, member drawing and polygon selection.
+
 #include "views/view_client.h"
+#include "views/view_client_internal.h"
 
 #include "platform/win.h"
 
 #include "model/codes.h"
 #include "model/edit.h"
-#include "model/format.h"
+#include "model/preferences.h"
 #include "model/records.h"
-#include "model/results.h"
 #include "model/undo.h"
-#include "model/units.h"
 #include "reports/detail_windows.h"
 #include "shell/draw_resources.h"
-#include "shell/error_dialog.h"
 #include "shell/frame.h"
 #include "shell/mdi.h"
-#include "model/preferences.h"
 #include "shell/startup.h"
 #include "shell/status_area.h"
-#include "views/drawing_grid.h"
 #include "views/edit_tools.h"
-#include "views/loads.h"
 #include "views/projection.h"
-#include "views/results_drawing.h"
 #include "views/selection.h"
 #include "views/supports_members.h"
 #include "views/view_paint.h"
 #include "views/view_windows.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <new>
+#include <algorithm>
 
 int menu_suppress = 0;
 
@@ -50,32 +43,6 @@ bool poly_rubber_shown = false;
 bool poly_closed_by_press = false;
 POINT draw_anchor, draw_end;          // member rubber band
 int draw_start_joint = 0;             // 1-based
-
-bool selected(uint8_t sel)
-{
-    return sel & 0x01;
-}
-
-bool locked(uint8_t sel)
-{
-    return sel & 0x02;
-}
-
-double distance(int dx, int dy)
-{
-    return std::sqrt(double(dx) * dx + double(dy) * dy);
-}
-
-bool within_tolerance(int x1, int y1, int x2, int y2)
-{
-    return int(distance(x2 - x1, y2 - y1)) <= pick_tolerance;
-}
-
-bool inside_drawing_rect(POINT q)
-{
-    const plot_params& p = *pGP;
-    return q.x >= p.plot_left && q.x <= p.plot_right && q.y >= p.plot_top && q.y <= p.plot_bottom;
-}
 
 void choose_rubber_pens()
 {
@@ -153,15 +120,6 @@ bool outside_client(HWND surface, int x, int y)
     return unsigned(x) >= unsigned(client.right) || unsigned(y) >= unsigned(client.bottom);
 }
 
-// --- redraws -----------------------------------------------------------------------------------
-
-void after_model_change()
-{
-    model_saved = 0;
-    if (refresh)
-        refresh_other_windows();
-}
-
 // --- cursor ------------------------------------------------------------------------------------
 
 const char* edit_cursor(int mode)
@@ -231,7 +189,7 @@ void zoom_to_box(HWND surface, const box& b)
     p.pan_y += (cy - b.y_min - h / 2.0) / p.scale;
     const double fx = double(w) * w > 1e-7 ? double(p.plot_right - p.plot_left) / w : 1.0;
     const double fy = double(h) * h > 1e-7 ? double(p.plot_bottom - p.plot_top) / h : 1.0;
-    p.scale *= std::min(fx, fy);
+    zoom_scale(std::min(fx, fy));
     fit_view_extents(0, 1.0);
     set_view_scrollbars(surface);
     full_redraw(surface);
@@ -337,60 +295,8 @@ void mouse_move(HWND surface, WPARAM keys, int x, int y)
     show_poly_rubber(surface);
 }
 
-// --- picking -------------------------------------------------------------------------------------
-
-pick_result pick_joint(int x, int y)
-{
-    plot_params& p = *pGP;
-    for (int j = 0; j < joint_count; ++j) {
-        uint8_t& sel = p.joint_sel[j];
-        if (locked(sel))
-            continue;
-        const POINT q = joint_client_point(j);
-        if (!inside_drawing_rect(q) || !within_tolerance(q.x, q.y, x, y))
-            continue;
-        if (p.edit_mode == edit_none) {
-            sel ^= 0x01;
-            return {j, picked_joint, selected(sel) ? 0 : 1};
-        }
-        if (selected(sel))
-            return {j, picked_joint, 0};
-    }
-    return {-1, picked_nothing, 0};
-}
-
-pick_result pick_member(int x, int y)
-{
-    plot_params& p = *pGP;
-    const bool mode = p.detail_mode || p.edit_mode;
-    for (int m = 0; m < member_count; ++m) {
-        uint8_t& sel = p.member_sel[m];
-        const bm_rec& b = bm_data[m];
-        if (!(b.flags & bmf_active) || locked(sel) || (mode && !selected(sel)))
-            continue;
-        if (b.i_joint < 1 || b.i_joint > joint_count || b.j_joint < 1 || b.j_joint > joint_count)
-            continue;
-        const screen_point i = joint_to_screen(b.i_joint);
-        const screen_point j = joint_to_screen(b.j_joint);
-        const clipped_segment s = clip_segment(i.sx - p.bitmap_off_x, i.sy - p.bitmap_off_y,
-                                               j.sx - p.bitmap_off_x, j.sy - p.bitmap_off_y);
-        if (s.off || !near_segment(s.x1, s.y1, s.x2, s.y2, x, y))
-            continue;
-        if (!mode)
-            sel ^= 0x01;
-        return {m, picked_member, selected(sel) ? 0 : 1};
-    }
-    return {-1, picked_nothing, 0};
-}
-
 // --- the edits of a click -----------------------------------------------------------------------
 
-bool room_for_load()
-{
-    return total_load_count() < load_capacity;
-}
-
-// Applies the edit mode to the picked item; false when the row ignores the click.
 bool edit_picked(HWND surface, const pick_result& hit)
 {
     const int mode = pGP->edit_mode;
@@ -623,263 +529,23 @@ void left_button_up(HWND surface, int x, int y)
         end_box_drag(surface, true);
 }
 
-void scroll_key(HWND surface, WPARAM key)
-{
-    switch (key) {
-    case VK_LEFT: scroll_view(surface, SB_HORZ, SB_LINELEFT, 0); break;
-    case VK_RIGHT:
-    case VK_TAB: scroll_view(surface, SB_HORZ, SB_LINERIGHT, 0); break;
-    case VK_UP: scroll_view(surface, SB_VERT, SB_LINEUP, 0); break;
-    case VK_DOWN: scroll_view(surface, SB_VERT, SB_LINEDOWN, 0); break;
-    case VK_PRIOR: scroll_view(surface, SB_VERT, SB_PAGEUP, 0); break;
-    case VK_NEXT: scroll_view(surface, SB_VERT, SB_PAGEDOWN, 0); break;
-    case VK_ESCAPE: cancel_view_modes(surface); break;
-    default: break;
-    }
-}
-
-// The dragged thumb's place is read from the bar: the message's 16 bits cannot hold the
-// positions of a zoomed picture, whose range grows with the scale.
-void scroll_bar_moved(HWND surface, int bar, int request)
-{
-    SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-    if (request == SB_THUMBTRACK)
-        GetScrollInfo(surface, bar, &si);
-    scroll_view(surface, bar, request, si.nTrackPos);
-}
-
-// Whether a scroll of d pixels along the bar leaves the picture too near an edge of the surface.
-bool needs_recentring(HWND surface, int bar)
-{
-    const plot_params& p = *pGP;
-    RECT client{};
-    GetClientRect(surface, &client);
-    const int offset = bar == SB_HORZ ? p.bitmap_off_x : p.bitmap_off_y;
-    const int extent = bar == SB_HORZ ? client.right : client.bottom;
-    return offset < 50 || offset + extent > bitmap_side - 50;
-}
-
-void recentre(HWND surface)
-{
-    plot_params& p = *pGP;
-    RECT client{};
-    GetClientRect(surface, &client);
-    p.bitmap_off_x = (bitmap_side - client.right) / 2;
-    p.bitmap_off_y = (bitmap_side - client.bottom) / 2;
-    fit_view_extents(0, 1.0);
-    full_redraw(surface);
-}
-
-void hide_overlays(HWND surface)
-{
-    for (int id : {view_axes_id, view_member_legend_id, view_plot_info_id})
-        if (HWND overlay = GetDlgItem(surface, id))
-            ShowWindow(overlay, SW_HIDE);
-}
-
 } // namespace
 
-POINT joint_client_point(int joint)
+// --- redraws -----------------------------------------------------------------------------------
+
+void after_model_change()
 {
-    const screen_point s = joint_to_screen(joint + 1);
-    return POINT{round_px(s.sx) - pGP->bitmap_off_x, round_px(s.sy) - pGP->bitmap_off_y};
+    model_saved = 0;
+    if (refresh)
+        refresh_other_windows();
 }
 
-pick_result pick_item(int x, int y)
+bool room_for_load()
 {
-    if (pGP->detail_mode == 0) {
-        const pick_result joint = pick_joint(x, y);
-        if (joint.index >= 0)
-            return joint;
-    }
-    return pick_member(x, y);
+    return total_load_count() < load_capacity;
 }
 
-int near_segment(int x1, int y1, int x2, int y2, int px, int py)
-{
-    if (within_tolerance(x1, y1, px, py))
-        return 1;
-    const int dx = x2 - x1, dy = y2 - y1;
-    const int n = std::max(std::abs(dx), std::abs(dy));
-    const int sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
-    int x = x1, y = y1, ex = 0, ey = 0;
-    for (int k = 0; k < n; ++k) {
-        ex += std::abs(dx);
-        ey += std::abs(dy);
-        if (ex > n) {
-            ex -= n;
-            x += sx;
-        }
-        if (ey > n) {
-            ey -= n;
-            y += sy;
-        }
-        if (within_tolerance(x, y, px, py))
-            return 1;
-    }
-    return 0;
-}
-
-void box_select(int x_max, int y_max, int x_min, int y_min)
-{
-    plot_params& p = *pGP;
-    std::unique_ptr<unsigned char[]> inside(new (std::nothrow)
-                                                unsigned char[std::size_t(joint_count + 100)]());
-    if (!inside)
-        alloc_failure("node_inside");
-    const bool select = p.select_cmd == 5702;
-    for (int j = 0; j < joint_count; ++j) {
-        const POINT q = joint_client_point(j);
-        if (q.x < x_min || q.x > x_max || q.y < y_min || q.y > y_max)
-            continue;
-        inside[j] = 1;
-        if (locked(p.joint_sel[j]))
-            continue;
-        if (select)
-            p.joint_sel[j] |= 0x01;
-        else
-            p.joint_sel[j] &= uint8_t(~0x01);
-    }
-    for (int m = 0; m < member_count; ++m) {
-        const bm_rec& b = bm_data[m];
-        if (b.i_joint < 1 || b.i_joint > joint_count || b.j_joint < 1 || b.j_joint > joint_count)
-            continue;
-        if (!inside[b.i_joint - 1] || !inside[b.j_joint - 1] || locked(p.member_sel[m]))
-            continue;
-        if (select)
-            p.member_sel[m] |= 0x01;
-        else
-            p.member_sel[m] &= uint8_t(~0x01);
-    }
-}
-
-void click_select(int x_max, int y_max, int x_min, int y_min, int* done)
-{
-    plot_params& p = *pGP;
-    *done = 0;
-    push_undo_state();
-    std::unique_ptr<unsigned char[]> inside(new (std::nothrow)
-                                                unsigned char[std::size_t(joint_count + 100)]());
-    if (!inside)
-        alloc_failure("jt_inside in click_select");
-    const bool click = x_max - x_min <= pick_tolerance && y_max - y_min <= pick_tolerance;
-    if (click) {
-        x_min = x_max = (x_min + x_max) / 2;
-        y_min = y_max = (y_min + y_max) / 2;
-    }
-    const int w = pick_tolerance;
-    auto in_box = [&](POINT q) {
-        return q.x >= x_min - w && q.x <= x_max + w && q.y >= y_min - w && q.y <= y_max + w;
-    };
-    for (int j = 0; j < joint_count; ++j)
-        if (selected(p.joint_sel[j]) && in_box(joint_client_point(j)))
-            inside[j] = 1;
-    bool applied = false;
-    bool table_full = false;
-    for (int j = 0; j < joint_count; ++j) {
-        if (!inside[j])
-            continue;
-        if (p.edit_mode == edit_boundary) {
-            if (apply_boundary_to_joint(j + 1))
-                applied = true;
-            else
-                table_full = true;
-        } else if (p.edit_mode == edit_joint_load) {
-            if (room_for_load())
-                all_node_loads[node_load_count++] = node_load_rec{
-                    j + 1, joint_load_tool.kind, joint_load_tool.dir, joint_load_tool.value};
-            applied = true;
-        }
-        if (click)
-            break;
-    }
-    if (p.edit_mode == edit_boundary && !applied && !table_full && p.grid_on && grid_has_points(p)) {
-        for_each_grid_point(p, [&](double x, double y) {
-            const screen_point s = point_to_screen(x, y, 0);
-            const POINT q{round_px(s.sx) - p.bitmap_off_x, round_px(s.sy) - p.bitmap_off_y};
-            if (!inside_drawing_rect(q) || !in_box(q))
-                return;
-            const int before = joint_count;
-            add_joint(x, y, 0, jointprefix);
-            if (joint_count == before)
-                return;
-            if (!apply_boundary_to_joint(joint_count))
-                table_full = true;
-        });
-    }
-    if (p.edit_mode == edit_boundary)
-        matrix_current = 0;
-    if (table_full) {
-        pending_error = error_table_full;
-        show_error_dialog();
-    }
-    after_model_change();
-}
-
-void show_cursor_coords(int x, int y)
-{
-    const plot_params& p = *pGP;
-    double best = -1, bx = 0, by = 0;
-    auto consider = [&](POINT q, double wx, double wy) {
-        if (!inside_drawing_rect(q))
-            return;
-        const double d = double(q.x - x) * (q.x - x) + double(q.y - y) * (q.y - y);
-        if (best < 0 || d < best) {
-            best = d;
-            bx = wx;
-            by = wy;
-        }
-    };
-    for (int j = 0; j < joint_count; ++j)
-        if (selected(p.joint_sel[j]))
-            consider(joint_client_point(j), joint_data[j].x, joint_data[j].y);
-    if (p.grid_on && grid_has_points(p))
-        for_each_grid_point(p, [&](double gx, double gy) {
-            const screen_point s = point_to_screen(gx, gy, 0);
-            consider(POINT{round_px(s.sx) - p.bitmap_off_x, round_px(s.sy) - p.bitmap_off_y}, gx,
-                     gy);
-        });
-    if (bx * bx < 1e-6)
-        bx = 0;
-    if (by * by < 1e-6)
-        by = 0;
-    char text[200];
-    std::snprintf(text, sizeof text, "\t%g, %g (%s)", bx, by, units_labels[ul_length]);
-    set_status_text(2, text);
-    if (!results_present || opt(show_deflected) != 1 || !deflect_results)
-        return;
-    const double factor = units_factors[uf_length] != 0 ? p.defl_mag * units_factors[uf_deflection] / units_factors[uf_length]
-                                                : p.defl_mag;
-    best = -1;
-    double ddx = 0, ddy = 0;
-    for (int r = 0; r < joint_count; ++r) {
-        const deflect_rec& d = deflect_results[r];
-        const int j = d.joint;
-        if (j < 0 || j >= joint_count || !selected(p.joint_sel[j]))
-            continue;
-        const screen_point s = point_to_screen(joint_data[j].x + d.dx * factor,
-                                               joint_data[j].y + d.dy * factor, 0);
-        const POINT q{round_px(s.sx) - p.bitmap_off_x, round_px(s.sy) - p.bitmap_off_y};
-        if (!inside_drawing_rect(q))
-            continue;
-        const double dist = double(q.x - x) * (q.x - x) + double(q.y - y) * (q.y - y);
-        if (best < 0 || dist < best) {
-            best = dist;
-            ddx = d.dx;
-            ddy = d.dy;
-        }
-    }
-    if (ddx * ddx < 1e-6)
-        ddx = 0;
-    if (ddy * ddy < 1e-6)
-        ddy = 0;
-    char first[64];
-    std::snprintf(first, sizeof first, "%s", format_result_value(ddx));
-    std::snprintf(text, sizeof text, "\t%s, %s (%s)", first, format_result_value(ddy),
-                  units_labels[ul_deflection]);
-    set_status_text(1, text);
-}
-
+// Applies the edit mode to the picked item; false when the row ignores the click.
 void cancel_view_modes(HWND surface)
 {
     plot_params& p = *pGP;
@@ -937,46 +603,6 @@ void cancel_view_modes(HWND surface)
     // The prompts of the modes that ended go; that of a mode still armed is shown.
     if (prompted)
         show_status_help(armed_mode_prompt(*pGP));
-}
-
-void scroll_view(HWND surface, int bar, int request, int track)
-{
-    plot_params& p = *pGP;
-    const bool horizontal = bar == SB_HORZ;
-    double& pan = horizontal ? p.pan_x : p.pan_y;
-    const double extent = horizontal ? p.ext_xmax - p.ext_xmin : p.ext_ymax - p.ext_ymin;
-    const int page = horizontal ? p.plot_right - p.plot_left : p.plot_bottom - p.plot_top;
-    if (p.scale == 0)
-        return;
-    const int r = round_px(extent * p.scale);
-    const double pw = page / p.scale, rw = r / p.scale;
-    const double old = pan * p.scale;
-    switch (request) {
-    case SB_LINEUP: pan = std::min(pan + pw / 10, rw / 2); break;
-    case SB_LINEDOWN: pan = std::max(pan - pw / 10, -rw / 2); break;
-    case SB_PAGEUP: pan = std::min(pan + pw, rw / 2); break;
-    case SB_PAGEDOWN: pan = std::max(pan - pw, -rw / 2); break;
-    case SB_THUMBTRACK: pan = r != 0 ? rw / 2 - rw * track / r : 0; break;
-    case SB_THUMBPOSITION: place_view_overlays(surface); return;
-    default: return;
-    }
-    SetScrollPos(surface, bar, trunc_px(r / 2 - pan * p.scale), TRUE);
-    const int d = round_px(pan * p.scale - old);
-    if (d == 0)
-        return;
-    int& offset = horizontal ? p.bitmap_off_x : p.bitmap_off_y;
-    offset -= d;
-    if (needs_recentring(surface, bar)) {
-        recentre(surface);
-        return;
-    }
-    if (double(d) * d < double(page) * page) {
-        hide_overlays(surface);
-        ScrollWindow(surface, horizontal ? d : 0, horizontal ? 0 : d, nullptr, nullptr);
-        place_view_overlays(surface);
-    } else {
-        InvalidateRect(surface, nullptr, FALSE);
-    }
 }
 
 LRESULT view_client_input(HWND surface, UINT message, WPARAM wParam, LPARAM lParam, bool* handled)

@@ -1,6 +1,7 @@
 #pragma once
-// The drawing surface's mouse and key input: modes, picking, selection boxes, graphic-edit
-// clicks, member drawing, the cursor read-out and scrolling. Works on pGP's view.
+// The drawing surface's mouse and key input: modes, selection boxes, graphic-edit
+// clicks, member drawing (view_client.cpp), picking and the cursor read-out (view_picking.cpp) and
+// scrolling (view_scrolling.cpp). Works on pGP's view.
 
 #include "platform/types.h"
 

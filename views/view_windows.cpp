@@ -366,7 +366,7 @@ bool option_command(int id)
     case cmd_react_x: opt(reactions) ^= 0x01; return true;
     case cmd_react_y: opt(reactions) ^= 0x02; return true;
     case cmd_react_moment: opt(reactions) ^= 0x20; return true;
-    case cmd_zoom_in: pGP->scale *= pGP->zoom_step; return true;
+    case cmd_zoom_in: zoom_scale(pGP->zoom_step); return true;
     case cmd_zoom_out: pGP->scale /= pGP->zoom_step; return true;
     case cmd_joint_labels: joint_labels_command(); return true;
     case cmd_boundaries: opt(show_boundaries) = opt(show_boundaries) != 0 ? 0 : 1; return true;

@@ -47,8 +47,10 @@ TEST_F(ModelFolder, WithoutDefaultsFilesTheBuiltInValuesHold)
     };
     const Row rows[] = {
         {0, sheet_joints, {100, 80, 80}},
-        {1, sheet_boundaries, {100, 80, 80, 80, 80, 80, 80}},
-        {2, sheet_members, {100, 60, 60, 60, 60, 80, 60, 60, 60}},
+        // The three code columns, and the members' area, inertia and length, hold their
+        // longest texts ("CS1.23457e+6", "8.32463e+7").
+        {1, sheet_boundaries, {100, 90, 90, 90, 80, 80, 80}},
+        {2, sheet_members, {100, 60, 60, 80, 80, 80, 60, 60, 80}},
         {3, sheet_joint_loads, {100, 60, 60, 80, 60}},
         {4, sheet_point_loads, {100, 60, 80, 80}},
         {5, sheet_dist_loads, {100, 60, 80, 80, 80, 80}},
@@ -144,7 +146,7 @@ TEST_F(ModelFolder, WidthsSetDuringTheRunAreWrittenAtShutdown)
     EXPECT_EQ(widths_of(sheet_members)[1], 120);
     EXPECT_EQ(widths_of(sheet_members)[2], 45);
     EXPECT_EQ(widths_of(sheet_members)[3], 20) << "read back no narrower than 20";
-    EXPECT_EQ(widths_of(sheet_members)[4], 60);
+    EXPECT_EQ(widths_of(sheet_members)[4], 80) << "the default of the inertia column";
     ASSERT_NE(widths_of(sheet_dist_loads), nullptr);
     EXPECT_EQ(widths_of(sheet_dist_loads)[1], 91);
     EXPECT_EQ(widths_of(sheet_dist_loads)[2], 92);
@@ -219,7 +221,7 @@ TEST_F(ModelFolder, DefaultsFilesOutsideTheirLimitsAreMended)
              EXPECT_EQ(grid_col_widths[0][2], 20);
              EXPECT_EQ(grid_col_widths[1][0], sheet_boundaries);
              EXPECT_EQ(grid_col_widths[1][1], 44);
-             EXPECT_EQ(grid_col_widths[1][2], 80);
+             EXPECT_EQ(grid_col_widths[1][2], 90) << "the default of the second code column";
          }},
         {"_gw2de.def", head + "100000\r\n550\r\n", [] { EXPECT_EQ(grid_col_widths[0][1], 100); }},
         // Widths no screen can show are held to the widest a column can be; their sum over

@@ -289,13 +289,19 @@ TEST_F(ModelFolder, AFullDiskIsToldAsPossibleWriteErrorAndKeepsTheOldFile)
     pending_error = 0;
     last_file_error = 0;
     file_prompt_log.clear();
+    testing::internal::CaptureStderr();
     const int written = write_model_file(target.c_str(), 0);
+    const std::string told = testing::internal::GetCapturedStderr();
     const std::string after = velm_test::read_file_bytes(target);
     const std::vector<std::string> names = names_in(disk);
     umount2(disk.c_str(), MNT_DETACH);
     EXPECT_EQ(written, 0);
     EXPECT_EQ(last_file_error, 1082);
     EXPECT_EQ(std::string(last_file_error_arg1), target);
+    // The message and its hint as ever, and the line that says the old file is whole.
+    EXPECT_EQ(told, "Possible error writing " + target +
+                        "!  Not enough disk space? Check the file, it MAY be OK. \n"
+                        "Error code = 1042 \nThe file on disk was not changed.\n");
     EXPECT_TRUE(file_prompt_log.empty()); // not the open failure
     EXPECT_EQ(after, "the previous model");
     EXPECT_EQ(names, (std::vector<std::string>{"filler", "model.v2e"}));

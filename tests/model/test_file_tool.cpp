@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -92,6 +95,26 @@ TEST(ResaveTool, AWriteThatFailsForLackOfSpaceSaysSoWithItsError)
     EXPECT_EQ(json, "{\"read\": true, \"written\": false, \"error\": 1082, \"error_arg1\": \"" + out +
                         "\", \"message\": \"\", \"joints\": 4, \"members\": 3, \"boundaries\": 2, \"loads\": [1, 1, 1]}\n");
     EXPECT_FALSE(left);
+}
+
+TEST(ResaveTool, WritesTheFurtherDoubleOfAnOldSavedViewAsTheProgramDoesAfterAFreshStart)
+{
+    const std::string tool = std::string(VELM_BINARY_DIR) + "/v2e-resave";
+    if (!velm_test::file_exists(tool))
+        GTEST_SKIP() << "v2e-resave is not built here";
+    velm_test::TempFolder folder;
+    const std::string out = folder.file("out.v2e");
+    run(tool + " '" + velm_test::fixture_path("old_views_5_1.v2e") + "' '" + out + "'");
+    std::vector<std::string> lines;
+    std::istringstream text(velm_test::read_file_bytes(out));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line.substr(0, line.find('\r')));
+    // The one saved view ends the file: its further double, its plot options, then END. A
+    // version 5.1 view has no further double and takes the view default, the length factor of
+    // the fresh start's units, feet: 12 inches to the foot.
+    ASSERT_GT(lines.size(), std::size_t(plot_opt_count + 2));
+    EXPECT_EQ(lines.back(), "END");
+    EXPECT_EQ(lines[lines.size() - plot_opt_count - 2], "12.000000");
 }
 
 TEST(ExampleModels, AreReadAndResavedUnchanged)

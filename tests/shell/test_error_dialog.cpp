@@ -75,6 +75,50 @@ TEST_F(ErrorDialog, ShowsMessageHintAndCodeBelow2000)
     EXPECT_TRUE(sound);
 }
 
+TEST_F(ErrorDialog, ANoteIsOneMoreLineBelowTheHintWithTheCodeAndButtonsMovedDown)
+{
+    start("");
+    pump();
+    struct seen_layout {
+        std::string message, hint, note;
+        int code_top = 0, ok_top = 0, height = 0;
+    };
+    auto show = [](const char* note) {
+        seen_layout seen;
+        ModalScript script;
+        script.answer("DialogBox", [&](ModalShown& shown) -> INT_PTR {
+            seen.message = item_text(shown.hwnd, 14102);
+            seen.hint = item_text(shown.hwnd, 14103);
+            seen.note = GetDlgItem(shown.hwnd, error_note_id) ? item_text(shown.hwnd, error_note_id)
+                                                               : "(none)";
+            RECT r{};
+            GetWindowRect(GetDlgItem(shown.hwnd, 14104), &r);
+            seen.code_top = r.top;
+            GetWindowRect(GetDlgItem(shown.hwnd, IDOK), &r);
+            seen.ok_top = r.top;
+            GetWindowRect(shown.hwnd, &r);
+            seen.height = r.bottom - r.top;
+            SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+            return MODAL_KEEP_OPEN;
+        });
+        pending_error = 1082;
+        std::strcpy(error_arg1, "/full/model.v2e");
+        show_error_dialog_noting(note);
+        EXPECT_TRUE(script.ok()) << script.report();
+        return seen;
+    };
+    const seen_layout plain = show(nullptr);
+    const seen_layout noted = show("The file on disk was not changed.");
+    EXPECT_EQ(plain.note, "(none)");
+    EXPECT_EQ(noted.message, "Possible error writing /full/model.v2e! ");
+    EXPECT_EQ(noted.hint, "Not enough disk space? Check the file, it MAY be OK. ");
+    EXPECT_EQ(noted.note, "The file on disk was not changed.");
+    EXPECT_EQ(noted.code_top - plain.code_top, 20) << "one line lower";
+    EXPECT_EQ(noted.ok_top - plain.ok_top, 20);
+    EXPECT_EQ(noted.height - plain.height, 20);
+    EXPECT_EQ(pending_error, 0);
+}
+
 TEST_F(ErrorDialog, HelpOpensTheErrorWindowAtTheMessage)
 {
     start("");

@@ -24,7 +24,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace shell_test {
 namespace {
@@ -129,6 +131,69 @@ protected:
         return s.text == text;
     }
 };
+
+class DrawToolDefaults : public ProgramTest {
+protected:
+    HWND model_view()
+    {
+        for (HWND child : mdi_children())
+            if (class_of(child) == "Model View")
+                return child;
+        return nullptr;
+    }
+    // What the Draw Members tool offers for a new member's area and inertia (its dialog's
+    // fields), read from the dialog that the view's command opens, then cancelled.
+    std::pair<double, double> draw_members_offer()
+    {
+        std::pair<double, double> offer{-1, -1};
+        HWND view = model_view();
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return offer;
+        ModalScript script;
+        push_modal_answer(
+            "DialogBox",
+            [&](ModalShown& s) {
+                char text[64] = "";
+                GetDlgItemText(s.hwnd, 3812, text, sizeof text);
+                offer.first = std::atof(text);
+                GetDlgItemText(s.hwnd, 3815, text, sizeof text);
+                offer.second = std::atof(text);
+                press_dialog_button(s.hwnd, IDCANCEL);
+                return MODAL_KEEP_OPEN;
+            },
+            "DRAWBEAMDLG");
+        SendMessage(view, WM_COMMAND, 3602, 0);
+        pump();
+        EXPECT_TRUE(script.ok()) << script.report();
+        return offer;
+    }
+};
+
+TEST_F(DrawToolDefaults, AStartWithAMetricFileOffersWhatFileNewOffersInItsUnits)
+{
+    // A model saved with its section dimensions in centimetres.
+    start_with_portal();
+    int chosen[unit_categories] = {};
+    chosen[uc_section] = 1; // centimetres
+    accept_units_selection(chosen, 0, 1);
+    const std::string metric = folder.path() + "metric.v2e";
+    ASSERT_EQ(write_model_file(metric.c_str(), 0), 1);
+    stop();
+
+    start(metric.c_str());
+    pump();
+    ASSERT_STREQ(units_labels[ul_section], "cm");
+    const std::pair<double, double> at_start = draw_members_offer();
+    SendMessage(frame_hwnd, WM_COMMAND, cmd_file_new, 0);
+    pump();
+    ASSERT_STREQ(units_labels[ul_section], "cm") << "File New keeps the units";
+    const std::pair<double, double> after_new = draw_members_offer();
+    // 10 in^2 and 100 in^4 in centimetres: 2.54 cm to the inch.
+    EXPECT_NEAR(after_new.first, 64.516, 1e-3);
+    EXPECT_NEAR(after_new.second, 4162.31, 1e-2);
+    EXPECT_EQ(at_start, after_new);
+}
 
 TEST_F(EditToolsTest, TheToolbarHoldsTheTwelveButtonsWithTheirTooltips)
 {

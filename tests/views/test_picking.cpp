@@ -92,6 +92,31 @@ TEST(NearSegment, HitsWithinFourPixelsOfAnyStep)
             << r.x1 << "," << r.y1 << "-" << r.x2 << "," << r.y2 << " at " << r.px << "," << r.py;
 }
 
+TEST(NearSegment, EndsThrownToTheSaturatedPixelsOfADeepZoomAreWalkedAsAnyOther)
+{
+    struct row {
+        int x1, y1, x2, y2, px, py, hit;
+        const char* name;
+    };
+    constexpr int far = 1000000000; // where the pixel conversions saturate
+    // On a diagonal every step moves both axes, so its pixels are (t, t); on a level or upright
+    // segment the point's distance is its offset across it.
+    const row rows[] = {
+        {-far, -far, far, far, 500, 500, 1, "on the diagonal"},
+        {-far, -far, far, far, 500, 506, 1, "(503, 503) is 4.2 pixels away"},
+        {-far, -far, far, far, 500, 507, 0, "(503, 503) and (504, 504) are 5 pixels away"},
+        {far, far, -far, -far, 500, 506, 1, "walked the other way"},
+        {-far, 300, far, 300, 700, 304, 1, "4 pixels below a level segment"},
+        {-far, 300, far, 300, 700, 305, 0, "5 pixels below it"},
+        {50, far, 50, -far, 46, 10, 1, "4 pixels left of an upright one"},
+        {50, far, 50, -far, 45, 10, 0, "5 pixels left of it"},
+        {100, 100, far, far, 600, 600, 1, "from a joint in view to one thrown off"},
+        {100, 100, far, far, 90, 90, 0, "behind its start"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(near_segment(r.x1, r.y1, r.x2, r.y2, r.px, r.py), r.hit) << r.name;
+}
+
 TEST_F(PickingTest, ABoxSelectsJointsInsideAndMembersWithBothEnds)
 {
     joint(0, 0);     // (100, 100)

@@ -243,6 +243,26 @@ TEST_F(ModelViewTest, ZoomCommandsChangeTheScaleAndFullFitsAgain)
     EXPECT_EQ(record().fit_scale, fitted);
 }
 
+TEST_F(ModelViewTest, ZoomInStopsWhereTheJointsStillLandWhereTheScalePutsThem)
+{
+    open_portal();
+    command(5617); // Zoom Full
+    for (int click = 0; click < 120; ++click)
+        command(5612); // Zoom In
+    const double deepest = record().scale;
+    command(5612);
+    EXPECT_EQ(record().scale, deepest) << "a further Zoom In leaves the scale";
+    EXPECT_GT(deepest / record().fit_scale, 1e5) << "the zoom still goes deep";
+    // Every joint stands apart from joint 1 by its world offset times the scale (Y upward),
+    // within the rounding of both pixels.
+    const POINT first = joint_client_point(0);
+    for (int j = 1; j < joint_count; ++j) {
+        const POINT q = joint_client_point(j);
+        EXPECT_NEAR(q.x - first.x, (joint_data[j].x - joint_data[0].x) * deepest, 1.0) << "joint " << j;
+        EXPECT_NEAR(q.y - first.y, -(joint_data[j].y - joint_data[0].y) * deepest, 1.0) << "joint " << j;
+    }
+}
+
 TEST_F(ModelViewTest, AZoomBoxCentresAndFillsTheView)
 {
     open_portal();
