@@ -4,6 +4,7 @@
 
 #include "platform/win.h"
 #include "platform/testing.h"
+#include "tests/platform/ok_box.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +42,6 @@ const DialogItem kPanelItems[] = {
 };
 const DialogTemplate kPanel{"FOCUSPANEL", 0, "Panel", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 300, 10, 70, 32,
                             nullptr, 0, kPanelItems, 2};
-const DialogItem kBoxItems[] = {{"Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 5, 5, 40, 14}};
-const DialogTemplate kBox{"FOCUSBOX", 0, "Box", WS_POPUP | WS_CAPTION, 0, 40, 40, 60, 30, nullptr, 0,
-                          kBoxItems, 1};
-
-INT_PTR box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
-{
-    if (msg == WM_COMMAND && LOWORD(wParam) == IDOK)
-        EndDialog(dlg, IDOK);
-    return msg == WM_INITDIALOG ? TRUE : FALSE;
-}
 
 QWidget* top_level_titled(const char* title)
 {
@@ -75,7 +66,7 @@ protected:
     void SetUp() override
     {
         register_dialog_template(&kPanel);
-        register_dialog_template(&kBox);
+        register_dialog_template(&ok_box);
         WNDCLASS wc{};
         wc.lpfnWndProc = frame_proc;
         wc.lpszClassName = "Focus Frame";
@@ -147,7 +138,7 @@ TEST_F(FocusTest, TheFocusGivenFromAPanelEndsInTheFrameHoweverTheWindowManagerAn
                  activate_panel_late();
                  return INT_PTR(IDOK);
              });
-             DialogBoxIndirectParam(nullptr, &kBox, GetFocus(), box_proc, 0);
+             DialogBoxIndirectParam(nullptr, &ok_box, GetFocus(), ok_box_proc, 0);
          },
          0},
     };
