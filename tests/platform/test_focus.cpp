@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int ID_OPEN = 100;
+// Longer than the layer goes on watching an activation it has asked for (a second).
+constexpr int long_after_a_request_ms = 1500;
 constexpr int ID_FIELD = 101;
 
 HWND g_client = nullptr;
@@ -157,6 +159,23 @@ TEST_F(FocusTest, TheFocusGivenFromAPanelEndsInTheFrameHoweverTheWindowManagerAn
         g_on_open = nullptr;
         emulate_window_manager_dropping_activations(0);
     }
+}
+
+// As at start-up: a panel shown, the focus given to the frame and then to a child of it. The
+// frame is already the active window when the child gets the focus, and the window manager
+// activates the panel only then, for its showing: the focus stays in the child.
+TEST_F(FocusTest, AFocusGivenInTheActiveFrameStaysWhenThePanelIsActivatedLate)
+{
+    SetFocus(frame);
+    ASSERT_TRUE(settle([&] { return GetActiveWindow() == frame && GetFocus() == g_client; }));
+    // Long after that request, as when the frame was shown at start-up.
+    run_messages_for(long_after_a_request_ms);
+    activate_panel_late();
+    SetFocus(sheet);
+    run_messages_for(100);
+    EXPECT_TRUE(settle([&] { return GetActiveWindow() == frame && GetFocus() == sheet; }));
+    EXPECT_EQ(GetFocus(), sheet);
+    EXPECT_EQ(GetActiveWindow(), frame);
 }
 
 // The user's own choice of the panel while the frame is still being asked for is his: a click
