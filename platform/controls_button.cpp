@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -25,11 +28,65 @@ bool is_auto_radio(HWND hwnd)
     return button_type(hwnd) == BS_AUTORADIOBUTTON;
 }
 
-// A check box or radio button that the program, not the click, sets.
+// The focus cue: a dotted rectangle whose dots alternate with the pixels between them.
+void draw_focus_cue(QWidget* widget, const QRect& r)
+{
+    QPainter p(widget);
+    QPen pen(widget->palette().color(QPalette::ButtonText), 0);
+    pen.setDashPattern({1, 1});
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+bool has_program_focus(HWND hwnd)
+{
+    return hwnd && GetFocus() == hwnd;
+}
+
+// A push button draws the marks of the window system rather than the toolkit's: the focus cue
+// inside its face while it has the program's focus, and the default mark (a frame around it)
+// while it is the button Enter presses.
+class PushButton : public QPushButton {
+public:
+    PushButton(HWND hwnd, QWidget* parent) : QPushButton(parent), hwnd_(hwnd) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.features &= ~QStyleOptionButton::DefaultButton;
+        option.state &= ~QStyle::State_HasFocus;
+        const bool marked = shows_default_mark(hwnd_);
+        if (marked)
+            option.rect = rect().adjusted(default_frame, default_frame, -default_frame, -default_frame);
+        {
+            QStylePainter p(this);
+            p.drawControl(QStyle::CE_PushButton, option);
+            if (marked) {
+                p.setPen(QPen(palette().color(QPalette::WindowText), 0));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(rect().adjusted(0, 0, -1, -1));
+            }
+        }
+        if (has_program_focus(hwnd_))
+            draw_focus_cue(this, option.rect.adjusted(focus_inset, focus_inset, -focus_inset, -focus_inset));
+    }
+
+private:
+    // The default mark's frame is one pixel wide; the cue sits inside the face's edges.
+    static constexpr int default_frame = 1;
+    static constexpr int focus_inset = 3;
+    HWND hwnd_;
+};
+
+// A check box or radio button that the program, not the click, sets. It shows the focus cue
+// around its text while it has the program's focus.
 template <class Base>
 class ManualButton : public Base {
 public:
-    ManualButton(bool automatic, QWidget* parent) : Base(parent), automatic_(automatic) {}
+    ManualButton(HWND hwnd, bool automatic, QWidget* parent) : Base(parent), hwnd_(hwnd), automatic_(automatic) {}
 
 protected:
     void nextCheckState() override
@@ -37,10 +94,33 @@ protected:
         if (automatic_)
             Base::nextCheckState();
     }
+    void paintEvent(QPaintEvent* e) override
+    {
+        Base::paintEvent(e);
+        if (!has_program_focus(hwnd_) || Base::text().isEmpty())
+            return;
+        QStyleOptionButton option;
+        Base::initStyleOption(&option);
+        const bool radio = std::is_same_v<Base, QRadioButton>;
+        const QRect cue = Base::style()->subElementRect(radio ? QStyle::SE_RadioButtonFocusRect
+                                                              : QStyle::SE_CheckBoxFocusRect,
+                                                        &option, this);
+        draw_focus_cue(this, cue);
+    }
 
 private:
+    HWND hwnd_;
     bool automatic_;
 };
+
+// The marks follow the focus and the default button, which move without the toolkit's knowing.
+void update_marks(HWND hwnd)
+{
+    if (QWidget* w = window_widget(hwnd))
+        w->update();
+    if (is_push_button(hwnd))
+        update_default_marks(GetParent(hwnd));
+}
 
 // An owner-drawn button: its parent draws it, asked with WM_DRAWITEM at every paint.
 class OwnerDrawButton : public QPushButton {
@@ -158,8 +238,13 @@ LRESULT button_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         w->style = (w->style & ~0xFFFFu) | DWORD(wParam & 0xFFFF);
         if (auto* pb = qobject_cast<QPushButton*>(b))
             pb->setDefault((wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        update_marks(hwnd);
         return 0;
     }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        update_marks(hwnd);
+        return control_default(hwnd, msg, wParam, lParam);
     case BM_CLICK:
         if (b && b->isEnabled())
             b->click();
@@ -198,20 +283,21 @@ QWidget* make_button(HWND hwnd, QWidget* parent, const CREATESTRUCT& cs)
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
     case BS_AUTO3STATE: {
-        auto* c = new ManualButton<QCheckBox>(type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE, parent);
+        auto* c = new ManualButton<QCheckBox>(hwnd, type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE, parent);
         c->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
         button = c;
         break;
     }
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: {
-        auto* r = new ManualButton<QRadioButton>(false, parent);
+        auto* r = new ManualButton<QRadioButton>(hwnd, false, parent);
         r->setAutoExclusive(false);
         button = r;
         break;
     }
     default: {
-        auto* p = type == BS_OWNERDRAW ? new OwnerDrawButton(hwnd, parent) : new QPushButton(parent);
+        auto* p = type == BS_OWNERDRAW ? static_cast<QPushButton*>(new OwnerDrawButton(hwnd, parent))
+                                       : new PushButton(hwnd, parent);
         p->setAutoDefault(false);
         // A push button has the tip its parent gives for its id, and none when it gives none
         // (a picture button says in its tip what it does).

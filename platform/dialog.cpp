@@ -62,6 +62,8 @@ QRect dialog_rect(DialogData* d, int x, int y, int cx, int cy)
     return QRect(x * d->base_x / 4, y * d->base_y / 8, cx * d->base_x / 4, cy * d->base_y / 8);
 }
 
+} // namespace
+
 bool is_push_button(HWND h)
 {
     Window* w = live_window(h);
@@ -70,6 +72,8 @@ bool is_push_button(HWND h)
     DWORD t = w->style & BS_TYPEMASK;
     return t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_OWNERDRAW;
 }
+
+namespace {
 
 bool is_radio(HWND h)
 {
@@ -578,6 +582,7 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     case DM_SETDEFID: {
         HWND old = GetDlgItem(dialog, w->default_id);
         w->default_id = int(wParam);
+        update_default_marks(dialog);
         if (old && is_push_button(old))
             SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         if (HWND b = GetDlgItem(dialog, w->default_id); b && is_push_button(b))
@@ -590,6 +595,31 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProc(dialog, msg, wParam, lParam);
     }
+}
+
+bool shows_default_mark(HWND button)
+{
+    Window* b = live_window(button);
+    if (!b || !is_push_button(button))
+        return false;
+    Window* dlg = live_window(b->parent);
+    if (!dlg || !dlg->is_dialog)
+        return (b->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    if (HWND focus = focused_control_of(dlg); focus && is_push_button(focus))
+        return focus == button;
+    const LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
+    return HIWORD(uintptr_t(def)) == DC_HASDEFID && LOWORD(uintptr_t(def)) == b->id;
+}
+
+void update_default_marks(HWND dialog)
+{
+    Window* w = live_window(dialog);
+    if (!w || !w->is_dialog)
+        return;
+    for (HWND c : w->children)
+        if (is_push_button(c))
+            if (QWidget* widget = window_widget(c))
+                widget->update();
 }
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg)

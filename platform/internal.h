@@ -207,6 +207,13 @@ bool menu_item_greyed(HMENU menu, int command);
 QRect static_text_bounds(HWND hwnd);
 // Dialog keys: answers true when the dialog used the message.
 bool dialog_control_wants_key(HWND control, int vk);
+// Whether a push button shows the default mark: in a dialog the push button with the focus
+// does, else the dialog's default one (DM_GETDEFID), as Enter presses it; outside a dialog one
+// of style BS_DEFPUSHBUTTON.
+bool is_push_button(HWND h);
+bool shows_default_mark(HWND button);
+// Repaints the push buttons of a dialog, whose default mark has moved.
+void update_default_marks(HWND dialog);
 // MDI pieces the window core calls. The frame of a new MDI child (before its client is set).
 class QMdiSubWindow;
 QMdiSubWindow* make_mdi_frame(HWND child);

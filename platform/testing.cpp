@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -478,41 +479,75 @@ QWidget* input_widget(HWND hwnd)
     return w;
 }
 
-void send_one_key(QWidget* w, int qt_key, Qt::KeyboardModifiers mods, const QString& text)
+// Where a key goes: handed to the widget at once, or posted to its top-level window, which
+// gives it to its focus widget when the toolkit delivers it.
+enum class KeyRoad { send, post };
+
+void one_key(QObject* to, KeyRoad road, int qt_key, Qt::KeyboardModifiers mods, const QString& text)
 {
-    QKeyEvent press(QEvent::KeyPress, qt_key, mods, text);
-    QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, qt_key, mods, text);
-    QCoreApplication::sendEvent(w, &release);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        if (road == KeyRoad::post) {
+            QCoreApplication::postEvent(to, new QKeyEvent(type, qt_key, mods, text));
+            continue;
+        }
+        QKeyEvent e(type, qt_key, mods, text);
+        QCoreApplication::sendEvent(to, &e);
+    }
+}
+
+QObject* key_receiver(HWND hwnd, KeyRoad road)
+{
+    QWidget* w = input_widget(hwnd);
+    if (!w || road == KeyRoad::send)
+        return w;
+    QWindow* top = w->window()->windowHandle();
+    return top ? static_cast<QObject*>(top) : w->window();
+}
+
+void key_by(HWND hwnd, KeyRoad road, int virtual_key, UINT modifiers)
+{
+    QObject* to = key_receiver(hwnd, road);
+    int key = vk_to_qt_key(virtual_key);
+    if (!to || !key)
+        return;
+    if (virtual_key == VK_TAB && (modifiers & MK_SHIFT))
+        key = Qt::Key_Backtab;
+    one_key(to, road, key, qt_modifiers(modifiers), key_text(virtual_key, modifiers));
+}
+
+void text_by(HWND hwnd, KeyRoad road, const std::string& text)
+{
+    QObject* to = key_receiver(hwnd, road);
+    if (!to)
+        return;
+    for (char c : text) {
+        QString t = QString(QChar(ushort(static_cast<unsigned char>(c))));
+        int key = t[0].toUpper().unicode();
+        Qt::KeyboardModifiers mods = t[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        one_key(to, road, key, mods, t);
+    }
 }
 
 } // namespace
 
 void send_key(HWND hwnd, int virtual_key, UINT modifiers)
 {
-    QWidget* w = input_widget(hwnd);
-    if (!w)
-        return;
-    int key = vk_to_qt_key(virtual_key);
-    if (!key)
-        return;
-    Qt::KeyboardModifiers mods = qt_modifiers(modifiers);
-    if (virtual_key == VK_TAB && (modifiers & MK_SHIFT))
-        key = Qt::Key_Backtab;
-    send_one_key(w, key, mods, key_text(virtual_key, modifiers));
+    key_by(hwnd, KeyRoad::send, virtual_key, modifiers);
 }
 
 void send_text(HWND hwnd, const std::string& text)
 {
-    QWidget* w = input_widget(hwnd);
-    if (!w)
-        return;
-    for (char c : text) {
-        QString t = QString(QChar(ushort(static_cast<unsigned char>(c))));
-        int key = t[0].toUpper().unicode();
-        Qt::KeyboardModifiers mods = t[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-        send_one_key(w, key, mods, t);
-    }
+    text_by(hwnd, KeyRoad::send, text);
+}
+
+void post_key(HWND hwnd, int virtual_key, UINT modifiers)
+{
+    key_by(hwnd, KeyRoad::post, virtual_key, modifiers);
+}
+
+void post_text(HWND hwnd, const std::string& text)
+{
+    text_by(hwnd, KeyRoad::post, text);
 }
 
 void send_mouse(HWND hwnd, UINT message, int x, int y, UINT modifiers)

@@ -165,6 +165,11 @@ void emulate_window_manager_maximising_late(bool on);
 constexpr UINT KEY_ALT = 0x1000;
 void send_key(HWND hwnd, int virtual_key, UINT modifiers = 0);
 void send_text(HWND hwnd, const std::string& text);
+// Keys typed ahead: posted as the window system gives its key events, so that they wait behind
+// what is pending and each reaches the toolkit's focus widget of hwnd's top-level window when
+// it is delivered, all of them before the program reads the first.
+void post_key(HWND hwnd, int virtual_key, UINT modifiers = 0);
+void post_text(HWND hwnd, const std::string& text);
 void send_mouse(HWND hwnd, UINT message, int x, int y, UINT modifiers = 0);
 void send_wheel(HWND hwnd, int delta, int x, int y);
 // Runs the program's message loop (GetMessage/TranslateMessage/DispatchMessage, with the MDI

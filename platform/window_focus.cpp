@@ -52,10 +52,19 @@ void ask_window_system(QWidget* top)
 
 QTimer* retry_timer();
 
+// A modal window shown since the request is the one to be active now (a message box of the
+// toolkit's takes no focus of the program's, so the focus alone does not tell).
+bool modal_elsewhere(QWidget* top)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != top;
+}
+
 void retry_activation()
 {
     QWidget* top = g_wanted_top;
-    if (!top || !top->isVisible() || focus_top() != top || g_input_elsewhere || --g_retries_left < 0) {
+    if (!top || !top->isVisible() || focus_top() != top || g_input_elsewhere || modal_elsewhere(top)
+        || --g_retries_left < 0) {
         g_wanted_top = nullptr;
         return;
     }
@@ -94,7 +103,7 @@ bool late_activation(QWidget* now)
 {
     QWidget* top = g_wanted_top;
     if (!top || now->window() == top || g_input_elsewhere || g_retries_left <= 0 ||
-        focus_top() != top || !top->isVisible())
+        focus_top() != top || !top->isVisible() || modal_elsewhere(top))
         return false;
     ask_window_system(top);
     retry_timer()->start();
@@ -115,9 +124,8 @@ void activate_mdi_child_of(QWidget* widget)
 
 void request_activation(QWidget* top)
 {
-    if (!top || !top->isVisible() || top->isActiveWindow()) {
-        // Nothing to ask for: a window not shown yet is activated when the system shows it, and
-        // one already active keeps what is being watched for it.
+    if (!top || !top->isVisible()) {
+        // Nothing to ask for: a window not shown yet is activated when the system shows it.
         if (top != g_wanted_top)
             g_wanted_top = nullptr;
         return;
@@ -127,7 +135,10 @@ void request_activation(QWidget* top)
         g_retries_left = activation_retries;
         g_input_elsewhere = false;
     }
-    ask_window_system(top);
+    // A window already active is watched all the same: the system may still be about to
+    // activate another one it was asked for before (a panel shown just before).
+    if (!top->isActiveWindow())
+        ask_window_system(top);
     retry_timer()->start();
 }
 

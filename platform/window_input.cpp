@@ -375,7 +375,7 @@ BOOL GetCursorPos(POINT* point)
 }
 
 // ---- Default input handling of controls ------------------------------------------------------
-static QWidget* focus_target(HWND hwnd)
+QWidget* key_widget(HWND hwnd)
 {
     QWidget* w = window_widget(hwnd);
     if (!w)
@@ -407,7 +407,7 @@ bool replay_control_input(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!key)
             return true;
         QKeyEvent made(QEvent::KeyPress, key, current_modifiers());
-        deliver_native(focus_target(hwnd), &made);
+        deliver_native(key_widget(hwnd), &made);
         return true;
     }
     case WM_KEYUP:
@@ -426,7 +426,7 @@ bool replay_control_input(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         int key = wParam == '\b' ? int(Qt::Key_Backspace) : wParam == '\t' ? int(Qt::Key_Tab)
                 : wParam == '\r' ? int(Qt::Key_Return) : int(text[0].toUpper().unicode());
         QKeyEvent made(QEvent::KeyPress, key, Qt::NoModifier, text);
-        deliver_native(focus_target(hwnd), &made);
+        deliver_native(key_widget(hwnd), &made);
         return true;
     }
     case WM_SYSCHAR:

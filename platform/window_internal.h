@@ -49,6 +49,8 @@ LPARAM point_lparam(int x, int y);
 void install_input_filter();
 // The character a key-down gives (0: none).
 int control_char(const QKeyEvent* e, int vk);
+// The widget that takes the toolkit's key events for the window (nullptr: a dead window).
+QWidget* key_widget(HWND hwnd);
 
 // ---- Focus and activation (window_focus.cpp) -----------------------------------------------
 extern HWND g_focus;

@@ -246,8 +246,6 @@ static void note_input_state(const MSG& m)
         g_keys_down.erase(vk);
 }
 
-// Takes the first matching message whose window still lives; messages for dead windows are
-// dropped on the way.
 // What the system does as a mouse message is taken from the queue, before the program sees it:
 // the window under the mouse picks the cursor, and a press activates the MDI child it lands in
 // (unless the window answers WM_MOUSEACTIVATE with MA_NOACTIVATE).
@@ -266,20 +264,56 @@ static void before_mouse_message(const MSG& m)
             activate_mdi_child_of(widget);
 }
 
+// A key typed belongs to no window until it is read: it goes to the window that has the focus
+// then, so that a key typed ahead of a focus change (a character that hands the focus to an
+// editor, a key that closes a dialog) reaches the window the change gave the focus to. The
+// characters TranslateMessage gives are the key's window's, like any posted message.
+static bool is_typed_key(const MSG& m)
+{
+    return m.native && (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_SYSKEYDOWN
+                        || m.message == WM_SYSKEYUP);
+}
+
+static HWND reader_of(const MSG& m)
+{
+    if (is_typed_key(m))
+        if (HWND focus = GetFocus())
+            return focus;
+    return m.hwnd;
+}
+
+// The toolkit event behind a key read for another window than the one it was typed into is
+// handed back to that window's widget.
+static void retarget_native(uint64_t id, HWND hwnd)
+{
+    auto it = g_native.find(id);
+    if (it == g_native.end())
+        return;
+    auto* receiver = qobject_cast<QWidget*>(it->second.receiver.data());
+    if (!receiver || widget_owner_window(receiver) != hwnd)
+        it->second.receiver = key_widget(hwnd);
+}
+
+// Takes the first matching message whose window still lives; messages for dead windows are
+// dropped on the way.
 static bool take_message(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove)
 {
     for (auto it = g_queue.begin(); it != g_queue.end();) {
-        if (it->hwnd && !live_window(it->hwnd)) {
+        MSG m = *it;
+        m.hwnd = reader_of(m);
+        if (m.hwnd && !live_window(m.hwnd)) {
             forget_native(it->native);
             it = g_queue.erase(it);
             continue;
         }
-        if (!message_matches(*it, hwnd, lo, hi)) {
+        if (!message_matches(m, hwnd, lo, hi)) {
             ++it;
             continue;
         }
-        *out = *it;
+        *out = m;
         if (remove) {
+            if (m.hwnd != it->hwnd)
+                retarget_native(m.native, m.hwnd);
             g_queue.erase(it);
             note_input_state(*out);
             if (out->native && out->message >= WM_MOUSEMOVE && out->message <= WM_MBUTTONUP)

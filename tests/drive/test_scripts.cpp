@@ -69,7 +69,7 @@ const script_case script_cases[] = {
     {"mouse", 0},         {"solve_error", 0},     {"page_setup", 0},   {"detail", 0},
     {"joint_sheet", 0},   {"view_solved", 0},     {"saved_view", 0},
     {"report_dialog", 0}, {"ctrl_alt_keys", 0},   {"view_modes", 0},
-    {"command_line_view", 0}, {"resolve_after_load_edit", 0},
+    {"command_line_view", 0}, {"resolve_after_load_edit", 0}, {"command_line_focus", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drive, Scripts, ::testing::ValuesIn(script_cases),

@@ -4,6 +4,7 @@
 
 #include "platform/win.h"
 #include "platform/testing.h"
+#include "tests/platform/ok_box.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int ID_OPEN = 100;
+// Longer than the layer goes on watching an activation it has asked for (a second).
+constexpr int long_after_a_request_ms = 1500;
 constexpr int ID_FIELD = 101;
 
 HWND g_client = nullptr;
@@ -41,16 +44,6 @@ const DialogItem kPanelItems[] = {
 };
 const DialogTemplate kPanel{"FOCUSPANEL", 0, "Panel", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 300, 10, 70, 32,
                             nullptr, 0, kPanelItems, 2};
-const DialogItem kBoxItems[] = {{"Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 5, 5, 40, 14}};
-const DialogTemplate kBox{"FOCUSBOX", 0, "Box", WS_POPUP | WS_CAPTION, 0, 40, 40, 60, 30, nullptr, 0,
-                          kBoxItems, 1};
-
-INT_PTR box_proc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
-{
-    if (msg == WM_COMMAND && LOWORD(wParam) == IDOK)
-        EndDialog(dlg, IDOK);
-    return msg == WM_INITDIALOG ? TRUE : FALSE;
-}
 
 QWidget* top_level_titled(const char* title)
 {
@@ -75,7 +68,7 @@ protected:
     void SetUp() override
     {
         register_dialog_template(&kPanel);
-        register_dialog_template(&kBox);
+        register_dialog_template(&ok_box);
         WNDCLASS wc{};
         wc.lpfnWndProc = frame_proc;
         wc.lpszClassName = "Focus Frame";
@@ -147,7 +140,7 @@ TEST_F(FocusTest, TheFocusGivenFromAPanelEndsInTheFrameHoweverTheWindowManagerAn
                  activate_panel_late();
                  return INT_PTR(IDOK);
              });
-             DialogBoxIndirectParam(nullptr, &kBox, GetFocus(), box_proc, 0);
+             DialogBoxIndirectParam(nullptr, &ok_box, GetFocus(), ok_box_proc, 0);
          },
          0},
     };
@@ -166,6 +159,23 @@ TEST_F(FocusTest, TheFocusGivenFromAPanelEndsInTheFrameHoweverTheWindowManagerAn
         g_on_open = nullptr;
         emulate_window_manager_dropping_activations(0);
     }
+}
+
+// As at start-up: a panel shown, the focus given to the frame and then to a child of it. The
+// frame is already the active window when the child gets the focus, and the window manager
+// activates the panel only then, for its showing: the focus stays in the child.
+TEST_F(FocusTest, AFocusGivenInTheActiveFrameStaysWhenThePanelIsActivatedLate)
+{
+    SetFocus(frame);
+    ASSERT_TRUE(settle([&] { return GetActiveWindow() == frame && GetFocus() == g_client; }));
+    // Long after that request, as when the frame was shown at start-up.
+    run_messages_for(long_after_a_request_ms);
+    activate_panel_late();
+    SetFocus(sheet);
+    run_messages_for(100);
+    EXPECT_TRUE(settle([&] { return GetActiveWindow() == frame && GetFocus() == sheet; }));
+    EXPECT_EQ(GetFocus(), sheet);
+    EXPECT_EQ(GetActiveWindow(), frame);
 }
 
 // The user's own choice of the panel while the frame is still being asked for is his: a click

@@ -5,6 +5,7 @@
 #include "platform/win.h"
 #include "platform/internal.h"
 #include "platform/testing.h"
+#include "tests/platform/ok_box.h"
 
 #include <gtest/gtest.h>
 
@@ -258,4 +259,117 @@ TEST_F(InputOrderTest, APressActivatesItsMdiChildFromTheLoopAndTheMdiKeysAreTheP
         EXPECT_EQ(active(), s.then) << "key " << s.vk << " mods " << s.mods;
     }
     DestroyWindow(frame);
+}
+
+// ---- Keys typed ahead ------------------------------------------------------------------------
+// A window that takes typing as a sheet does: a character gives the focus to its editor and
+// makes the character the editor's text, Down stores the editor's text and makes a new
+// editor, F2 asks a question in a modal box. Every key of a burst typed faster than the program
+// reads them must reach the window that has the focus when the key is read.
+namespace {
+
+constexpr int typing_editor_id = 320;
+std::vector<std::string> g_stored;
+WNDPROC g_edit_base = nullptr;
+
+LRESULT typing_editor_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_KEYDOWN && (wParam == VK_DOWN || wParam == VK_F2)) {
+        SendMessage(GetParent(hwnd), msg, wParam, lParam);
+        return 0;
+    }
+    return CallWindowProc(g_edit_base, hwnd, msg, wParam, lParam);
+}
+
+void make_typing_editor(HWND sheet)
+{
+    HWND editor = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 120, 20, sheet,
+                                 reinterpret_cast<HMENU>(intptr_t(typing_editor_id)), nullptr, nullptr);
+    g_edit_base = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(editor, GWL_WNDPROC, LONG_PTR(typing_editor_proc)));
+}
+
+void store_and_move_down(HWND sheet)
+{
+    HWND editor = GetDlgItem(sheet, typing_editor_id);
+    char text[64] = "";
+    GetWindowText(editor, text, sizeof text);
+    g_stored.push_back(text);
+    SetFocus(sheet);
+    DestroyWindow(editor);
+    make_typing_editor(sheet);
+}
+
+LRESULT typing_sheet_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CHAR: {
+        HWND editor = GetDlgItem(hwnd, typing_editor_id);
+        const char typed[2] = {char(wParam), '\0'};
+        SetFocus(editor);
+        SetWindowText(editor, typed);
+        SendMessage(editor, EM_SETSEL, 1, 1);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_DOWN)
+            store_and_move_down(hwnd);
+        if (wParam == VK_F2)
+            DialogBoxIndirectParam(nullptr, &ok_box, hwnd, ok_box_proc, 0);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+struct TypedKey {
+    int vk;           // 0: the characters of text
+    const char* text;
+};
+
+} // namespace
+
+TEST_F(InputOrderTest, EveryKeyTypedAheadReachesTheWindowThatHasTheFocusWhenItIsRead)
+{
+    register_dialog_template(&ok_box);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = typing_sheet_proc;
+    wc.lpszClassName = "Typing Sheet";
+    RegisterClass(&wc);
+    HWND top = make_window("Cursor Top", nullptr, nullptr);
+    HWND sheet = CreateWindowEx(0, "Typing Sheet", "", WS_CHILD | WS_VISIBLE, 0, 0, 280, 180, top,
+                                reinterpret_cast<HMENU>(intptr_t(5)), nullptr, nullptr);
+    make_typing_editor(sheet);
+    const struct {
+        const char* what;
+        std::vector<TypedKey> keys;
+        std::vector<std::string> stored;
+    } rows[] = {
+        {"two characters: the first hands the focus to the editor, the second is read there",
+         {{0, "12"}, {VK_DOWN, ""}},
+         {"12"}},
+        {"rows typed in one burst, each Down giving the focus back to the sheet",
+         {{0, "12"}, {VK_DOWN, ""}, {0, "34"}, {VK_DOWN, ""}, {0, "567"}, {VK_DOWN, ""}},
+         {"12", "34", "567"}},
+        {"a modal box closed by the next key, and the keys after it",
+         {{0, "8"}, {VK_F2, ""}, {VK_RETURN, ""}, {0, "9"}, {VK_DOWN, ""}},
+         {"89"}},
+    };
+    for (const auto& r : rows) {
+        g_stored.clear();
+        SetFocus(sheet);
+        run_pending_messages();
+        // The box is closed by the typed Enter; an answer keeps it open until then.
+        push_modal_answer("DialogBox", [](ModalShown&) { return MODAL_KEEP_OPEN; });
+        for (const TypedKey& k : r.keys) {
+            if (k.vk)
+                post_key(sheet, k.vk);
+            else
+                post_text(sheet, k.text);
+        }
+        run_pending_messages();
+        EXPECT_EQ(g_stored, r.stored) << r.what;
+        clear_modal_script();
+    }
+    DestroyWindow(top);
 }

@@ -79,6 +79,7 @@ TEST_F(UnitsDialog, OpensWithTheCurrentUnitsAndTouchingAListChecksConversion)
         EXPECT_FALSE(checked(dialog, 3163));
         EXPECT_FALSE(checked(dialog, 3054));
         EXPECT_FALSE(checked(dialog, 3165));
+        SetFocus(GetDlgItem(dialog, 3100));    // the user goes to the list, and the key reaches it
         send_key(GetDlgItem(dialog, 3100), VK_DOWN);
         run_pending_messages();
         EXPECT_EQ(selection(dialog, 0), 1);
