@@ -55,6 +55,13 @@ timed() {
     "$watch" "$pid" "$quiet" 60000 -- "$@"
 }
 
+# Waits for the screen to settle before the next input. A dialog's edit field blinks its caret
+# and never lets the screen settle: there a fixed pause does.
+settle() {
+    "$watch" "$1" "$quiet" 5000 -- >/dev/null || true
+}
+pause() { sleep "$(awk -v q="$quiet" 'BEGIN { print q / 1000 }')"; }
+
 # One case with one build; appends "build case wall cpu load pictures" to the results.
 run_case() {
     local build=$1 name=$2 folder="$work/run" pid line
@@ -66,29 +73,29 @@ run_case() {
     USER="wait-screen-$$-$RANDOM" QT_QPA_PLATFORM=xcb "$build/velm2de" "${args[@]}" >/dev/null 2>&1 &
     pid=$!
     window_of "^VELM-2D Educational" >/dev/null
-    timed "$pid" >/dev/null || true # the start settled
+    settle "$pid" # the start
     case $name in
     f7) line=$(timed "$pid" xdotool key F7) ;;
     open)
         xdotool key ctrl+o
         window_of "Open" >/dev/null
-        timed "$pid" >/dev/null || true
+        pause
         xdotool type --delay 5 "$folder/m.v2e"
-        timed "$pid" >/dev/null || true
+        pause
         line=$(timed "$pid" xdotool key Return)
         ;;
     detail)
         xdotool key F7
-        timed "$pid" >/dev/null || true
+        settle "$pid"
         xdotool key alt+r
-        timed "$pid" >/dev/null || true
+        settle "$pid"
         xdotool key m
-        timed "$pid" >/dev/null || true
+        settle "$pid"
         xdotool key m
         window_of "^Member Detail Report" >/dev/null
-        timed "$pid" >/dev/null || true
+        pause
         xdotool type --delay 5 "M45"
-        timed "$pid" >/dev/null || true
+        pause
         line=$(timed "$pid" xdotool key Return)
         ;;
     esac
