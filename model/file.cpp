@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -137,6 +138,47 @@ bool text_in::read_int(int& v)
     return true;
 }
 
+namespace {
+
+// Decimal numbers without an exponent and of at most 15 digits, as the writer writes them,
+// read exactly the short way: the digits and the power of ten are both exact doubles, so one
+// division rounds as the full conversion does. Answers the end, or nullptr for any other form.
+const char* read_plain_decimal(const char* first, const char* last, double& v)
+{
+    constexpr int exact_digits = 15; // below 2^53
+    constexpr double powers_of_ten[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (negative)
+        ++p;
+    std::int64_t digits = 0;
+    int count = 0, fraction = 0;
+    bool point = false;
+    for (; p < last; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (count > 0 || *p != '0')
+                ++count;
+            digits = digits * 10 + (*p - '0');
+            fraction += point;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const bool any_digit = p - first > (negative ? 1 : 0) + (point ? 1 : 0);
+    if (!any_digit || count > exact_digits || fraction > exact_digits)
+        return nullptr;
+    if (p < last && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X' || *p == 'p' || *p == 'P'))
+        return nullptr; // an exponent or another base: the full conversion decides
+    const double magnitude = double(digits) / powers_of_ten[fraction];
+    v = negative ? -magnitude : magnitude;
+    return p;
+}
+
+} // namespace
+
 bool text_in::read_double(double& v)
 {
     skip_space();
@@ -145,6 +187,10 @@ bool text_in::read_double(double& v)
     const char* last = data_.data() + data_.size();
     if (first < last && *first == '+')
         ++first;
+    if (const char* end = read_plain_decimal(first, last, v)) {
+        pos_ = static_cast<std::size_t>(end - data_.data());
+        return true;
+    }
     auto r = std::from_chars(first, last, v);
     if (r.ec == std::errc::result_out_of_range) {
         v = HUGE_VAL; // an overflow is refused with the other non-finite numbers

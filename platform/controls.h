@@ -479,6 +479,17 @@ constexpr UINT TB_AUTOSIZE = 0x1134;
 constexpr UINT TB_GETTOOLTIPS = 0x1135;
 constexpr UINT TB_GETITEMRECT = 0x1136;
 constexpr UINT TB_GETRECT = 0x1137;
+constexpr UINT TB_REPLACEBITMAP = 0x1138;  // lParam = TBREPLACEBITMAP*
+
+// The strip added as (hInstOld, nIDOld) gives way to nButtons images of (hInstNew, nIDNew);
+// the buttons keep their image numbers and show the new images.
+struct TBREPLACEBITMAP {
+    HINSTANCE hInstOld;
+    UINT_PTR nIDOld;
+    HINSTANCE hInstNew;
+    UINT_PTR nIDNew;
+    int nButtons;
+};
 
 // Builds a toolbar of 'count' buttons whose images are cut from the strip 'bitmap_id' of
 // 'bitmaps' images of bitmap_dx x bitmap_dy pixels (instance nullptr: bitmap_id is an HBITMAP).

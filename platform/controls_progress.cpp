@@ -1,5 +1,5 @@
-// The progress bar control, which repaints only what a new position changes, at most once a
-// frame.
+// The progress bar control, which repaints only what a new position changes on the screen, at
+// most once a frame.
 
 #include "platform/controls_internal.h"
 
@@ -26,20 +26,34 @@ public:
     }
     int position() const { return pos_; }
     // Clamps to the range and marks what the new position changes; answers the old position.
+    // A step too small to move the fill's end by a pixel changes nothing on the screen.
     int move_to(int pos)
     {
         const int old = pos_;
         pos_ = std::clamp(pos, minimum(), maximum());
-        if (pos_ != old)
+        if (drawn_as(minimum(), maximum(), pos_) != drawn_as(minimum(), maximum(), old))
             invalidate(changed_between(old, pos_));
         return old;
     }
+    // A new range repaints the bar only when the fill it shows differs, as a fresh range with
+    // the bar still empty does not.
     void set_bounds(int low, int high)
     {
-        setRange(low, high);
-        pos_ = std::clamp(pos_, minimum(), maximum());
-        invalidate(rect());
+        const fill before = drawn_as(low_, high_, pos_);
+        low_ = low;
+        high_ = std::max(low, high);
+        pos_ = std::clamp(pos_, low_, high_);
+        const fill after = drawn_as(low_, high_, pos_);
+        // The toolkit's own range, which repaints at every change, only starts and stops the
+        // busy bar's movement.
+        if (after.busy != before.busy)
+            QProgressBar::setRange(low_, high_);
+        else if (after != before)
+            invalidate(rect());
     }
+    // The range as the program set it.
+    int minimum() const { return low_; }
+    int maximum() const { return high_; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -48,6 +62,8 @@ protected:
         QStylePainter painter(this);
         QStyleOptionProgressBar option;
         initStyleOption(&option);
+        option.minimum = low_;
+        option.maximum = high_;
         option.progress = pos_;
         painter.drawControl(QStyle::CE_ProgressBar, option);
     }
@@ -58,6 +74,29 @@ private:
     static constexpr int end_reach = 6;
     // A screen shows a new picture about this often; changes within one frame share a paint.
     static constexpr int frame_ms = 16;
+
+    // What the style draws of a position: how far the fill reaches and whether the bar is
+    // empty or full, which it draws differently as a whole. A bar without a range is busy and
+    // moves by itself.
+    struct fill {
+        int reach;
+        bool empty, full, busy;
+        bool operator==(const fill&) const = default;
+    };
+    fill drawn_as(int low, int high, int pos) const
+    {
+        if (high <= low)
+            return {0, false, false, true};
+        const qint64 width = contents_width();
+        return {int((qint64(pos) - low) * width / (qint64(high) - low)), pos == low, pos == high, false};
+    }
+    int contents_width() const
+    {
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        const QRect inside = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
+        return orientation() == Qt::Horizontal ? inside.width() : inside.height();
+    }
 
     QRect changed_between(int a, int b)
     {
@@ -91,6 +130,8 @@ private:
         update(pending_);
         pending_ = QRect();
     }
+    int low_ = 0;
+    int high_ = 100;
     int pos_ = 0;
     QRect pending_;
     QElapsedTimer since_paint_;

@@ -27,8 +27,17 @@ struct ToolButtonRec {
     QAction* action = nullptr;
 };
 
+// A strip added to the images: where it came from and which images it gave.
+struct StripRec {
+    HINSTANCE instance;
+    UINT_PTR id;
+    int first;
+    int count;
+};
+
 struct ToolbarData : ControlData {
     std::vector<QPixmap> images;
+    std::vector<StripRec> strips;
     std::vector<ToolButtonRec> buttons;
     QSize bitmap{16, 15};
     QSize button{23, 22};
@@ -158,13 +167,47 @@ const std::vector<QPixmap>& resource_strip(HINSTANCE instance, UINT id, QSize im
     return strips.emplace(key, std::move(images)).first->second;
 }
 
+// The images of a strip: a bitmap of the caller's is cut as it is now; one of the resources is
+// cut once.
+std::vector<QPixmap> strip_images(ToolbarData* d, HINSTANCE instance, UINT_PTR id, int count)
+{
+    if (instance)
+        return resource_strip(instance, UINT(id), d->bitmap, count);
+    return cut_strip(bitmap_to_pixmap(HBITMAP(id)), d->bitmap, count);
+}
+
 void toolbar_add_bitmap(ToolbarData* d, const TBADDBITMAP* add, int count)
 {
-    // A bitmap of the caller's is cut as it is now; one of the resources is cut once.
-    const std::vector<QPixmap> own =
-        add->hInst ? std::vector<QPixmap>() : cut_strip(bitmap_to_pixmap(HBITMAP(add->nID)), d->bitmap, count);
-    const std::vector<QPixmap>& images = add->hInst ? resource_strip(add->hInst, UINT(add->nID), d->bitmap, count) : own;
+    const std::vector<QPixmap> images = strip_images(d, add->hInst, add->nID, count);
+    d->strips.push_back({add->hInst, add->nID, int(d->images.size()), int(images.size())});
     d->images.insert(d->images.end(), images.begin(), images.end());
+}
+
+void show_button_images(ToolbarData* d)
+{
+    for (ToolButtonRec& b : d->buttons)
+        if (b.action && !(b.style & TBSTYLE_SEP))
+            b.action->setIcon(b.image >= 0 && b.image < int(d->images.size()) ? QIcon(d->images[size_t(b.image)])
+                                                                              : QIcon());
+}
+
+bool toolbar_replace_bitmap(ToolbarData* d, const TBREPLACEBITMAP& r)
+{
+    auto old = std::find_if(d->strips.begin(), d->strips.end(), [&](const StripRec& s) {
+        return s.instance == r.hInstOld && s.id == r.nIDOld;
+    });
+    if (old == d->strips.end())
+        return false;
+    const std::vector<QPixmap> images = strip_images(d, r.hInstNew, r.nIDNew, r.nButtons);
+    const auto at = d->images.begin() + old->first;
+    d->images.erase(at, at + old->count);
+    d->images.insert(d->images.begin() + old->first, images.begin(), images.end());
+    const int shift = int(images.size()) - old->count;
+    for (auto later = old + 1; later != d->strips.end(); ++later)
+        later->first += shift;
+    *old = {r.hInstNew, r.nIDNew, old->first, int(images.size())};
+    show_button_images(d);
+    return true;
 }
 
 } // namespace
@@ -270,6 +313,8 @@ LRESULT toolbar_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         toolbar_add_bitmap(d, reinterpret_cast<const TBADDBITMAP*>(lParam), int(wParam));
         return first;
     }
+    case TB_REPLACEBITMAP:
+        return lParam && toolbar_replace_bitmap(d, *reinterpret_cast<const TBREPLACEBITMAP*>(lParam));
     case TB_ADDBUTTONS: {
         auto* tb = reinterpret_cast<const TBBUTTON*>(lParam);
         for (int i = 0; i < int(wParam); ++i)

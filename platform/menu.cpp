@@ -42,6 +42,7 @@ struct Menu {
     HWND owner = nullptr;            // the window whose bar this is (or that tracks the popup)
     QPointer<QMenu> qmenu;           // a popup's Qt menu, when one was made
     QPointer<QMenuBar> qbar;         // a bar's Qt menu bar
+    QPointer<QWidget> popups;        // the parent of the bar's Qt menus, which goes with the bar
     std::vector<BarEntry> shown;     // a bar's items as its Qt menu bar shows them
 };
 
@@ -280,8 +281,9 @@ void rebuild_bar(HMENU menu)
         return;
     }
     QMenuBar* bar = m->qbar;
+    QWidget* popups = m->popups ? m->popups.data() : bar;
     bar->clear();
-    drop_child_menus(bar);
+    drop_child_menus(popups);
     m->shown.clear();
     HWND owner = m->owner;
     for (size_t i = 0; i < m->items.size(); ++i) {
@@ -293,7 +295,7 @@ void rebuild_bar(HMENU menu)
             continue;
         }
         if (it.flags & MF_POPUP) {
-            QMenu* sub = make_qmenu(it.popup, owner, int(i), bar, Choice::posted);
+            QMenu* sub = make_qmenu(it.popup, owner, int(i), popups, Choice::posted);
             sub->setTitle(text);
             e.qmenu = sub;
             e.action = bar->addMenu(sub);
@@ -363,6 +365,13 @@ void attach_menu_bar(HWND hwnd, HMENU menu)
     bar->setNativeMenuBar(false);
     layout->setMenuBar(bar);
     m->qbar = bar;
+    // The bar's menus are not its children: a disabled window's bar is disabled, and the toolkit
+    // would disable every menu under it as well, each one's change laying the bar out again,
+    // and enable them all again after.
+    auto* popups = new QWidget(w->outer);
+    popups->hide();
+    m->popups = popups;
+    QObject::connect(bar, &QObject::destroyed, [held = QPointer<QWidget>(popups)] { delete held.data(); });
     rebuild_bar(menu);
 }
 

@@ -8,6 +8,7 @@
 #include "views/view_windows.h"
 #include "resources/command_ids.h"
 
+#include <algorithm>
 #include <iterator>
 
 TBBUTTON main_toolbar_buttons[main_toolbar_count];
@@ -59,18 +60,14 @@ void fill(TBBUTTON (&buttons)[N], const button_row (&rows)[N])
 }
 
 const int view_result_buttons[] = {3434, 3431, 3432, 3433, 3436, 3437, 3438};
+// The view's Edit Tools button, shown checked while its tools window is on.
+constexpr int edit_tools_button = 5618;
 
 WNDPROC browser_toolbar_proc = nullptr;
 HWND view_select_detail_button = nullptr;
 HWND view_select_exclude_button = nullptr;
 
 constexpr DWORD context_style = WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN;
-
-HWND make_toolbar(int kind, int images, UINT_PTR strip, const TBBUTTON* buttons, int count)
-{
-    return CreateToolbarEx(frame_hwnd, context_style, UINT(kind), images, app_instance, strip,
-                           buttons, count, 18, 17, 18, 17, sizeof(TBBUTTON));
-}
 
 WNDPROC button_base_proc;
 
@@ -96,52 +93,126 @@ HWND make_bitmap_button(HWND parent, int id, int x, int y, int width, int height
     return button;
 }
 
-void destroy_strip_buttons()
+// Destroys a bitmap button that is there; answers whether one was.
+bool destroy_button(HWND* button)
 {
-    for (HWND* button : {&view_select_detail_button, &view_select_exclude_button}) {
-        if (*button && IsWindow(*button))
-            DestroyWindow(*button);
-        *button = nullptr;
+    const bool there = *button && IsWindow(*button);
+    if (there)
+        DestroyWindow(*button);
+    *button = nullptr;
+    return there;
+}
+
+// What a context toolbar kind shows: its button table and the strip its images come from.
+struct toolbar_look {
+    const TBBUTTON* buttons;
+    int count;
+    UINT_PTR strip;
+    int images;
+};
+
+bool known_kind(int kind)
+{
+    for (int k : {toolbar_none, toolbar_view, toolbar_sheet, toolbar_load_sheet,
+                  toolbar_member_browser, toolbar_joint_browser})
+        if (k == kind)
+            return true;
+    return false;
+}
+
+toolbar_look look_of(int kind)
+{
+    switch (kind) {
+    case toolbar_view:
+        return {view_toolbar_buttons, view_toolbar_count, 835, 29};
+    case toolbar_sheet:
+    case toolbar_load_sheet:
+        return {sheet_toolbar_buttons, sheet_toolbar_count, 831, 17};
+    case toolbar_member_browser:
+    case toolbar_joint_browser:
+        return {browser_toolbar_buttons, browser_toolbar_count, 832, 11};
+    default:
+        return {nullptr, 0, 0, 0};
     }
 }
 
-HWND make_view_toolbar()
+HWND context_detail_button = nullptr;
+// The toolbar that context_toolbar_kind and the button above describe.
+HWND kind_shown_on = nullptr;
+
+// The state a button of the kind's table shows now.
+BYTE wanted_state(int kind, const TBBUTTON& button)
 {
-    HWND bar = make_toolbar(toolbar_view, 29, 835, view_toolbar_buttons, view_toolbar_count);
-    if (pGP && pGP->edit_toolbar_on)
-        SendMessage(bar, TB_CHECKBUTTON, 5618, MAKELONG(TRUE, 0));
-    if (!results_present) {
-        for (int id : view_result_buttons)
-            SendMessage(bar, TB_SETSTATE, WPARAM(id), MAKELONG(TBSTATE_INDETERMINATE, 0));
-        return bar;
+    if (kind != toolbar_view)
+        return button.fsState;
+    const int id = button.idCommand;
+    if (id == edit_tools_button && pGP && pGP->edit_toolbar_on)
+        return BYTE(button.fsState | TBSTATE_CHECKED);
+    if (!results_present && std::find(std::begin(view_result_buttons), std::end(view_result_buttons), id) !=
+                                std::end(view_result_buttons))
+        return BYTE(TBSTATE_INDETERMINATE);
+    return button.fsState;
+}
+
+// The buttons of the kind, their images and states, on the toolbar that is there: a table the
+// toolbar already shows stays, and a button keeps a state it already has.
+void show_buttons(HWND bar, int from, int to)
+{
+    const toolbar_look was = look_of(from), look = look_of(to);
+    if (was.buttons != look.buttons) {
+        for (int i = int(SendMessage(bar, TB_BUTTONCOUNT, 0, 0)) - 1; i >= 0; --i)
+            SendMessage(bar, TB_DELETEBUTTON, WPARAM(i), 0);
+        TBREPLACEBITMAP strip{app_instance, was.strip, app_instance, look.strip, look.images};
+        SendMessage(bar, TB_REPLACEBITMAP, 0, LPARAM(&strip));
+        if (look.count > 0)
+            SendMessage(bar, TB_ADDBUTTONS, WPARAM(look.count), LPARAM(look.buttons));
     }
-    view_select_detail_button =
-        make_bitmap_button(view_select_hwnd, 202, 3, 50, 22, 60, bitmap_detail_graph);
-    view_select_exclude_button =
-        make_bitmap_button(view_select_hwnd, 5033, 3, 120, 22, 60, bitmap_exclude_graph);
-    return bar;
+    for (int i = 0; i < look.count; ++i) {
+        const TBBUTTON& button = look.buttons[i];
+        if (button.fsStyle & TBSTYLE_SEP)
+            continue;
+        const BYTE state = wanted_state(to, button);
+        if (SendMessage(bar, TB_GETSTATE, WPARAM(button.idCommand), 0) != state)
+            SendMessage(bar, TB_SETSTATE, WPARAM(button.idCommand), MAKELONG(state, 0));
+    }
+}
+
+// The extras of a kind: the member browsers' Detail Report button and its forwarding, and the
+// View Select strip's buttons of a view with results. Answers whether a window went.
+bool show_extras(HWND bar, int kind)
+{
+    bool destroyed = false;
+    const bool forwarding = browser_toolbar_proc != nullptr;
+    if (kind == toolbar_member_browser && !forwarding) {
+        browser_toolbar_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(bar, GWL_WNDPROC, LONG_PTR(browser_toolbar_subclass_proc)));
+    } else if (kind != toolbar_member_browser && forwarding) {
+        SetWindowLongPtr(bar, GWL_WNDPROC, LONG_PTR(browser_toolbar_proc));
+        browser_toolbar_proc = nullptr;
+    }
+    if (kind != toolbar_member_browser)
+        destroyed |= destroy_button(&context_detail_button);
+    else if (!context_detail_button || !IsWindow(context_detail_button))
+        context_detail_button = make_bitmap_button(bar, cmd_member_detail, 300, 3, 200, 22, bitmap_detail_report);
+    const bool strip = kind == toolbar_view && results_present;
+    if (!strip) {
+        destroyed |= destroy_button(&view_select_detail_button);
+        destroyed |= destroy_button(&view_select_exclude_button);
+    } else if (!view_select_detail_button || !IsWindow(view_select_detail_button)) {
+        destroy_button(&view_select_exclude_button);
+        view_select_detail_button =
+            make_bitmap_button(view_select_hwnd, 202, 3, 50, 22, 60, bitmap_detail_graph);
+        view_select_exclude_button =
+            make_bitmap_button(view_select_hwnd, 5033, 3, 120, 22, 60, bitmap_exclude_graph);
+    }
+    return destroyed;
 }
 
 HWND make_context_toolbar(int kind)
 {
-    switch (kind) {
-    case toolbar_view:
-        return make_view_toolbar();
-    case toolbar_sheet:
-    case toolbar_load_sheet:
-        return make_toolbar(kind, 17, 831, sheet_toolbar_buttons, sheet_toolbar_count);
-    case toolbar_member_browser: {
-        HWND bar = make_toolbar(kind, 11, 832, browser_toolbar_buttons, browser_toolbar_count);
-        browser_toolbar_proc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtr(bar, GWL_WNDPROC, LONG_PTR(browser_toolbar_subclass_proc)));
-        make_bitmap_button(bar, cmd_member_detail, 300, 3, 200, 22, bitmap_detail_report);
-        return bar;
-    }
-    case toolbar_joint_browser:
-        return make_toolbar(kind, 11, 832, browser_toolbar_buttons, browser_toolbar_count);
-    default:
-        return make_toolbar(kind, 0, 0, nullptr, 0);
-    }
+    const toolbar_look look = look_of(kind);
+    return CreateToolbarEx(frame_hwnd, context_style, UINT(kind), look.images, app_instance,
+                           look.strip, look.buttons, look.count, 18, 17, 18, 17, sizeof(TBBUTTON));
 }
 
 } // namespace
@@ -165,18 +236,36 @@ void create_main_toolbar(HWND frame)
     SetClassLong(main_toolbar_hwnd, GCL_HCURSOR, LONG_PTR(hand_cursor));
 }
 
+// The context toolbar stays from one kind to the next and changes only in what the kinds show
+// differently: a new bar every time would be laid out and painted anew, and its going would
+// leave the frame to be painted at once under it.
 void set_child_toolbar(int kind)
 {
     if (windows_refreshing == 1 || frame_hwnd == nullptr)
         return;
-    if (context_toolbar_hwnd && IsWindow(context_toolbar_hwnd))
-        DestroyWindow(context_toolbar_hwnd);
-    destroy_strip_buttons();
-    UpdateWindow(frame_hwnd);
-    context_toolbar_hwnd = make_context_toolbar(kind);
+    HWND bar = context_toolbar_hwnd && IsWindow(context_toolbar_hwnd) ? context_toolbar_hwnd : nullptr;
+    bool destroyed = false;
+    const bool described = bar == kind_shown_on && GetDlgCtrlID(bar) == context_toolbar_kind;
+    if (bar && (!described || !known_kind(context_toolbar_kind))) {
+        DestroyWindow(bar);
+        bar = nullptr;
+        destroyed = true;
+    }
+    if (!bar) {
+        browser_toolbar_proc = nullptr;
+        context_detail_button = nullptr;
+        context_toolbar_kind = toolbar_none;
+        bar = make_context_toolbar(toolbar_none);
+    }
+    show_buttons(bar, context_toolbar_kind, kind);
+    SetWindowLongPtr(bar, GWL_ID, LONG_PTR(kind));
+    destroyed |= show_extras(bar, kind);
+    if (destroyed)
+        UpdateWindow(frame_hwnd);
+    context_toolbar_hwnd = kind_shown_on = bar;
     context_toolbar_kind = kind;
-    SetClassLong(context_toolbar_hwnd, GCL_HCURSOR, LONG_PTR(hand_cursor));
-    MoveWindow(context_toolbar_hwnd, 0, toolbar_height - 4, screen_width, toolbar_height, TRUE);
+    SetClassLong(bar, GCL_HCURSOR, LONG_PTR(hand_cursor));
+    MoveWindow(bar, 0, toolbar_height - 4, screen_width, toolbar_height, TRUE);
 }
 
 LRESULT browser_toolbar_subclass_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -384,6 +384,35 @@ TEST_F(ControlTest, ProgressBarPaintsWhatChangedWhenTheLoopNextPaints)
     EXPECT_NE(on_screen(bar), on_screen(window_widget(fresh)));
 }
 
+// A change the screen cannot show paints nothing: steps within one pixel of the fill, and a new
+// range of a bar that stays empty, as each step of a long operation starts with.
+TEST_F(ControlTest, ProgressBarPaintsOnlyWhenWhatItShowsChanges)
+{
+    HWND p = make("msctls_progress32", 0, 400, "", 300, 20);
+    SendMessage(p, PBM_SETRANGE32, 0, 30000);    // about a hundred steps a pixel
+    SendMessage(p, PBM_SETPOS, 10000, 0);
+    run_pending_messages();
+    QWidget* bar = window_widget(p);
+    PaintCounter paints;
+    bar->installEventFilter(&paints);
+    auto paints_after = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+        paints.regions.clear();
+        SendMessage(p, message, wParam, lParam);
+        run_messages_for(50);
+        return paints.regions.size();
+    };
+    for (int pos : {10001, 10005, 10010})
+        EXPECT_EQ(paints_after(PBM_SETPOS, WPARAM(pos), 0), 0u) << pos;
+    EXPECT_EQ(paints_after(PBM_SETPOS, 20000, 0), 1u) << "the fill moves on";
+    EXPECT_EQ(paints_after(PBM_SETPOS, 0, 0), 1u) << "the bar empties";
+    EXPECT_EQ(paints_after(PBM_SETRANGE32, 0, 60000), 0u) << "still empty";
+    EXPECT_GE(paints_after(PBM_SETRANGE32, 0, 0), 1u) << "a bar without a range is busy";
+    EXPECT_GE(paints_after(PBM_SETRANGE32, 0, 10), 1u);
+    SendMessage(p, PBM_SETPOS, 5, 0);
+    EXPECT_GE(paints_after(PBM_SETRANGE32, 0, 20), 1u) << "the same position fills half as far";
+    bar->removeEventFilter(&paints);
+}
+
 TEST_F(ControlTest, ScrollBarKeepsTheProgramsRangeAndReportsWithoutMoving)
 {
     HWND sb = make("Scrollbar", SBS_VERT, 310, "", 16, 200);

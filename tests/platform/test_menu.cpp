@@ -296,6 +296,54 @@ TEST_F(MenuTest, TheMenuBarAsksBeforeAPopupOpensTellsWhatIsHighlightedAndPostsTh
     file->hide();
 }
 
+// Counts the entry changes a menu bar is told of, each of which lays the bar out again.
+struct EntryChanges : QObject {
+    int changes = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        changes += e->type() == QEvent::ActionChanged;
+        return false;
+    }
+};
+
+// A disabled window (one under a modal dialog) shows its bar grey as a whole and gives it back
+// with each entry as it was, without changing the entries one by one; and its menus go with it.
+TEST_F(MenuTest, DisablingTheWindowGreysTheBarAsAWholeAndLeavesItsEntries)
+{
+    auto qt_menus = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            n += qobject_cast<QMenu*>(w) != nullptr;
+        return n;
+    };
+    const int before = qt_menus();
+    HWND second = CreateWindowEx(0, "Menu Frame", "Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500,
+                                 300, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_GT(qt_menus(), before);
+    DestroyWindow(second);
+    EXPECT_EQ(qt_menus(), before) << "the menus go with their window";
+
+    HMENU bar = GetMenu(frame);
+    EnableMenuItem(bar, 1, MF_BYPOSITION | MF_GRAYED);
+    DrawMenuBar(frame);
+    using entries = std::vector<std::pair<std::string, bool>>;
+    const entries shown = {{"&File", true}, {"&Edit", false}};
+    ASSERT_EQ(menu_bar_entries(frame), shown);
+    auto* qbar = window_widget(frame)->window()->findChild<QMenuBar*>();
+    ASSERT_TRUE(qbar);
+    EntryChanges told;
+    qbar->installEventFilter(&told);
+    for (int k = 0; k < 3; ++k) {
+        EnableWindow(frame, FALSE);
+        EXPECT_EQ(menu_bar_entries(frame), (entries{{"&File", false}, {"&Edit", false}}));
+        EnableWindow(frame, TRUE);
+        EXPECT_EQ(menu_bar_entries(frame), shown);
+    }
+    qbar->removeEventFilter(&told);
+    EXPECT_EQ(told.changes, 0);
+}
+
 // A menu bar is built again from its items at every change; the Qt menus of the builds before
 // must go, or a long session piles them up (and every modal window then walks them all).
 TEST_F(MenuTest, RebuildingTheBarLeavesNoMenusOfEarlierBuildsBehind)

@@ -265,6 +265,64 @@ TEST_F(Frame, ContextToolbarFollowsTheActiveChild)
     EXPECT_FALSE(SendMessage(main_toolbar_hwnd, TB_ISBUTTONENABLED, cmd_select_results, 0));
 }
 
+// Every kind in turn after every other: the bar is the one toolbar that was there, changed to
+// show the kind's buttons, images, states and extras, as a bar made new for the kind would.
+TEST_F(Frame, ContextToolbarSwapKeepsTheBarAndShowsExactlyTheNewKind)
+{
+    start("");
+    pump();
+    struct kind_look {
+        int kind;
+        const TBBUTTON* buttons;
+        int count;
+    };
+    const kind_look kinds[] = {
+        {toolbar_view, view_toolbar_buttons, view_toolbar_count},
+        {toolbar_none, nullptr, 0},
+        {toolbar_joint_browser, browser_toolbar_buttons, browser_toolbar_count},
+        {toolbar_member_browser, browser_toolbar_buttons, browser_toolbar_count},
+        {toolbar_sheet, sheet_toolbar_buttons, sheet_toolbar_count},
+        {toolbar_load_sheet, sheet_toolbar_buttons, sheet_toolbar_count},
+    };
+    set_child_toolbar(toolbar_none);
+    const HWND bar = context_toolbar_hwnd;
+    for (int with_results : {0, 1}) {
+        results_present = with_results;
+        for (const kind_look& from : kinds) {
+            for (const kind_look& to : kinds) {
+                SCOPED_TRACE(std::to_string(from.kind) + " to " + std::to_string(to.kind) +
+                             (with_results ? " with results" : ""));
+                set_child_toolbar(from.kind);
+                SendMessage(context_toolbar_hwnd, TB_PRESSBUTTON, 5614, MAKELONG(TRUE, 0));
+                set_child_toolbar(to.kind);
+                EXPECT_EQ(context_toolbar_hwnd, bar) << "the bar stays";
+                EXPECT_EQ(GetDlgCtrlID(bar), to.kind);
+                ASSERT_EQ(SendMessage(bar, TB_BUTTONCOUNT, 0, 0), to.count);
+                for (int i = 0; i < to.count; ++i) {
+                    TBBUTTON shown{};
+                    ASSERT_TRUE(SendMessage(bar, TB_GETBUTTON, WPARAM(i), LPARAM(&shown)));
+                    EXPECT_EQ(shown.idCommand, to.buttons[i].idCommand) << i;
+                    EXPECT_EQ(shown.iBitmap, to.buttons[i].iBitmap) << i;
+                    if (to.buttons[i].fsStyle & TBSTYLE_SEP)
+                        continue;
+                    const int id = to.buttons[i].idCommand;
+                    const bool result_button = to.kind == toolbar_view && id >= 3431 && id <= 3438 && id != 3435;
+                    EXPECT_EQ(SendMessage(bar, TB_ISBUTTONENABLED, WPARAM(id), 0) != 0,
+                              !result_button || with_results) << id;
+                    EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONPRESSED, WPARAM(id), 0)) << id;
+                }
+                const HWND report = GetDlgItem(bar, cmd_member_detail);
+                EXPECT_EQ(report != nullptr, to.kind == toolbar_member_browser);
+                EXPECT_EQ(GetDlgItem(view_select_hwnd, cmd_detail_report) != nullptr,
+                          to.kind == toolbar_view && with_results);
+                EXPECT_EQ(GetDlgItem(view_select_hwnd, cmd_exclude_results) != nullptr,
+                          to.kind == toolbar_view && with_results);
+            }
+        }
+    }
+    results_present = 0;
+}
+
 TEST_F(Frame, ClosingWithUnsavedChangesAsksAndCancelKeepsRunning)
 {
     start("");
