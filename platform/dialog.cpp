@@ -136,12 +136,18 @@ void apply_colors(QWidget* widget, HDC dc, HBRUSH brush, bool background_roles_o
             } else {
                 // A check box or radio button fills itself in its button colour by default:
                 // the answered brush is its whole background, its box keeps its own colours.
-                widget->setBackgroundRole(QPalette::Window);
+                if (widget->backgroundRole() != QPalette::Window)
+                    widget->setBackgroundRole(QPalette::Window);
             }
-            widget->setAutoFillBackground(true);
+            if (!widget->autoFillBackground())
+                widget->setAutoFillBackground(true);
         }
     }
-    widget->setPalette(pal);
+    // The colours are asked at every paint, and each change of them schedules a paint of its
+    // own: only an answer that differs may change the palette.
+    const QPalette& current = widget->palette();
+    if (pal != current || pal.resolveMask() != current.resolveMask())
+        widget->setPalette(pal);
 }
 
 void refresh_dialog_colors(HWND dlg)
