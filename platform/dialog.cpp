@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTimer>
 
@@ -140,12 +141,18 @@ void apply_colors(QWidget* widget, HDC dc, HBRUSH brush, bool background_roles_o
             } else {
                 // A check box or radio button fills itself in its button colour by default:
                 // the answered brush is its whole background, its box keeps its own colours.
-                widget->setBackgroundRole(QPalette::Window);
+                if (widget->backgroundRole() != QPalette::Window)
+                    widget->setBackgroundRole(QPalette::Window);
             }
-            widget->setAutoFillBackground(true);
+            if (!widget->autoFillBackground())
+                widget->setAutoFillBackground(true);
         }
     }
-    widget->setPalette(pal);
+    // The colours are asked at every paint, and each change of them schedules a paint of its
+    // own: only an answer that differs may change the palette.
+    const QPalette& current = widget->palette();
+    if (pal != current || pal.resolveMask() != current.resolveMask())
+        widget->setPalette(pal);
 }
 
 void refresh_dialog_colors(HWND dlg)
@@ -799,6 +806,15 @@ void refresh_control_colors(HWND control)
     if (brush || dc_colors_set(dc))
         apply_colors(w->widget, dc, brush, kind == WM_CTLCOLORSTATIC && w->class_name == WC_BUTTON && !is_push_button(control));
     delete_attribute_dc(dc);
+}
+
+// The style caches the pictures it draws (scroll bars, buttons, frames) under the palette they
+// were drawn in, and every window with colours of its own has palettes no other window shares:
+// what was cached for a window that is gone can never be found again, and would otherwise stay
+// until the cache is full. Those of the windows still open are drawn again at their next paint.
+void forget_window_style_pictures()
+{
+    QPixmapCache::clear();
 }
 
 // ---- Message boxes --------------------------------------------------------------------------

@@ -2138,10 +2138,25 @@ int ReleaseDC(HWND, HDC hdc)
 
 // ---- conversions for the window half
 
+// Every control that shows one bitmap shows one picture: the toolkit keys what it derives from
+// a picture (an icon's sizes and greyed forms) by the picture, so a copy per control would leave
+// a new set behind with every window. A bitmap a DC may be drawing on is copied as it stands.
 QPixmap bitmap_to_pixmap(HBITMAP bitmap)
 {
-    const QImage image = bitmap_image(bitmap);
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image.copy());
+    if (!gdi_object_alive(bitmap) || bitmap->kind != GdiObject::Bitmap)
+        return QPixmap();
+    if (bitmap->picture || bitmap->selected > 0) {
+        const QImage image = bitmap_image(bitmap);
+        return image.isNull() ? QPixmap() : QPixmap::fromImage(image.copy());
+    }
+    const QImage& image = bitmap_surface(bitmap);
+    if (image.isNull())
+        return QPixmap();
+    if (!bitmap->shown || bitmap->shown_from != image.cacheKey()) {
+        bitmap->shown = QPixmap::fromImage(image.copy());
+        bitmap->shown_from = image.cacheKey();
+    }
+    return *bitmap->shown;
 }
 
 QBrush brush_to_qbrush(HBRUSH brush)

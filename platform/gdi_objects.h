@@ -12,6 +12,7 @@
 #include <QString>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegion>
 #include <QTransform>
@@ -20,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,10 @@ struct GdiObject {
     QSize pending_size;
     std::function<QImage()> pending;
     int palette_serial = 0; // tells one palette surface's colours from another's, never 0
+    // the bitmap as the controls show it, shared by all of them while the image it was made
+    // from (by its cache key) stays as it is
+    std::optional<QPixmap> shown;
+    qint64 shown_from = 0;
     // palette: its colours
     std::vector<QRgb> palette;
     int selected = 0; // number of DCs that have it selected

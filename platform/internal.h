@@ -276,6 +276,9 @@ int run_toolkit_dialog(QDialog& dialog);
 void wake_message_loop();
 // Control colours: asks the parent with WM_CTLCOLOR* and turns the answer into the palette.
 void refresh_control_colors(HWND control);
+// For DestroyWindow of an MDI child: drops the pictures the toolkit's style cached for it, and
+// with them those of the dialogs closed since.
+void forget_window_style_pictures();
 // A window's own scroll bars along its edges, and the client size they leave.
 void layout_window_bars(HWND hwnd);
 // One of them was shown or hidden: laid out again, and WM_SIZE with the new client size.

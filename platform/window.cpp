@@ -351,8 +351,10 @@ BOOL DestroyWindow(HWND hwnd)
     }
     if (g_capture && is_descendant_or_self(w, g_capture))
         ReleaseCapture();
-    if (w->mdi_child)
+    if (w->mdi_child) {
         mdi_child_destroying(hwnd);
+        forget_window_style_pictures();
+    }
     call_window_proc(hwnd, WM_DESTROY, 0, 0);
     std::vector<HWND> kids;
     collect_descendants(hwnd, kids);

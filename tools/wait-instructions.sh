@@ -156,6 +156,28 @@ for c in "${cases[@]}"; do
         printf '%-34s %14s KB\n' "per extra model view" $(((m4 - m0) / 4))
         printf '%-34s %14s KB\n' "per extra detail window" $(((md - m0) / 4))
         ;;
+    # cycles (not in the default list): the largest resident size after 100 and after 600
+    # cycles of one MDI window kind opened and closed, and the growth per cycle between them.
+    cycles)
+        for kind in sheet browser detail view f7; do
+            for n in 100 600; do
+                { echo "start $model"
+                  case $kind in
+                  sheet) repeat "$n" "command 550" "keys {Ctrl+F4}" ;;
+                  browser) echo "keys {F7}"; repeat "$n" "command 760" "keys {Ctrl+F4}" ;;
+                  detail) echo "keys {F7}"
+                          repeat "$n" "answer dialog DETAILDLG 203=M45 OK" "command 203" "keys {Ctrl+F4}" ;;
+                  view) repeat "$n" "command 180" "keys {Esc}" ;;
+                  f7) echo "keys {F7}"; repeat "$n" "answer dialog RESULTSWARNDLG OK" "keys {F7}" ;;
+                  esac; } >"$work/cycles-$kind-$n.drive"
+            done
+            a=$(resident "$work/cycles-$kind-100.drive")
+            b=$(resident "$work/cycles-$kind-600.drive")
+            printf '%-34s %14s KB per cycle (%s KB after 100, %s KB after 600)\n' \
+                "$kind opened and closed, resident" "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", (b - a) / 500 }')" \
+                "$a" "$b"
+        done
+        ;;
     *) echo "wait-instructions: no case $c" >&2; exit 2 ;;
     esac
 done

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 
 namespace {
@@ -24,6 +25,19 @@ LRESULT colouring_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return LRESULT(g_brush);
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A top-level window on a grey face whose procedure answers the colours above, in black text.
+HWND grey_face_window(const char* class_name, DWORD style, int height)
+{
+    g_brush = CreateSolidBrush(0xC0C0C0);
+    g_text = RGB(0, 0, 0);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = colouring_proc;
+    wc.lpszClassName = class_name;
+    wc.hbrBackground = g_brush;
+    RegisterClass(&wc);
+    return CreateWindowEx(0, class_name, "", style, 0, 0, 300, height, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -70,15 +84,7 @@ TEST(ControlColours, AreAskedAtEveryPaintAndTheNewAnswerHolds)
 // whole rectangle, as on a grey dialog: no patch of the toolkit's own button colour around it.
 TEST(ControlColours, ACheckBoxOrRadioButtonIsFilledWithTheAnsweredBrush)
 {
-    g_brush = CreateSolidBrush(0xC0C0C0);
-    g_text = RGB(0, 0, 0);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = colouring_proc;
-    wc.lpszClassName = "Grey Face";
-    wc.hbrBackground = g_brush;
-    RegisterClass(&wc);
-    HWND top = CreateWindowEx(0, "Grey Face", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-                              nullptr, nullptr, nullptr);
+    HWND top = grey_face_window("Grey Face", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200);
     const DWORD styles[] = {BS_AUTOCHECKBOX, BS_CHECKBOX, BS_AUTORADIOBUTTON, BS_RADIOBUTTON, BS_AUTO3STATE};
     int id = 20;
     for (DWORD style : styles) {
@@ -92,6 +98,57 @@ TEST(ControlColours, ACheckBoxOrRadioButtonIsFilledWithTheAnsweredBrush)
                 << "style " << style << " at " << s.x() << "," << s.y();
         DestroyWindow(control);
     }
+    DestroyWindow(top);
+    DeleteObject(g_brush);
+    reset_after_test();
+}
+
+namespace {
+
+// Counts the paint events that reach any widget while it lives.
+class AnyPaintCounter : public QObject {
+public:
+    AnyPaintCounter() { qApp->installEventFilter(this); }
+    ~AnyPaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// A window whose controls are coloured by their parent, left alone, paints once and then waits:
+// asking the colours again at a paint must not itself bring on the next paint.
+TEST(ControlColours, AWindowLeftAloneStopsPainting)
+{
+    HWND top = grey_face_window("Waiting Face", WS_OVERLAPPEDWINDOW, 260);
+    struct Control {
+        const char* cls;
+        DWORD style;
+    };
+    const Control controls[] = {{"Button", BS_AUTOCHECKBOX}, {"Button", BS_AUTORADIOBUTTON},
+                                {"Button", BS_GROUPBOX},     {"Button", BS_PUSHBUTTON},
+                                {"Static", SS_LEFT},         {"Edit", ES_LEFT}};
+    int id = 40;
+    int y = 5;
+    for (const Control& c : controls) {
+        CreateWindowEx(0, c.cls, "Text", WS_CHILD | WS_VISIBLE | c.style, 10, y, 150, 24, top,
+                       reinterpret_cast<HMENU>(intptr_t(id++)), nullptr, nullptr);
+        y += 30;
+    }
+    ShowWindow(top, SW_SHOW);
+    // Time enough to show and paint the window for the first time.
+    constexpr int settle_ms = 200;
+    // A wait long enough for a repaint loop to go round many times.
+    constexpr int wait_ms = 300;
+    run_messages_for(settle_ms);
+    AnyPaintCounter counter;
+    run_messages_for(wait_ms);
+    EXPECT_EQ(counter.paints, 0);
     DestroyWindow(top);
     DeleteObject(g_brush);
     reset_after_test();

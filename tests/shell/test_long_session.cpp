@@ -1,5 +1,6 @@
-// A long session leaves nothing behind: dialogs opened and closed again and again, and model
-// views opened and closed, keep the program's window, menu and drawing objects as they were.
+// A long session leaves nothing behind: dialogs opened and closed again and again, and MDI
+// windows of every kind opened and closed, keep the program's window, menu and drawing objects
+// as they were, and the toolkit's cache of pictures drawn for them no larger.
 
 #include "tests/shell/shell_fixture.h"
 
@@ -7,6 +8,10 @@
 
 #include <QApplication>
 #include <QWidget>
+
+// The cache's size in use is exported for tests under this name.
+#define Q_TEST_QPIXMAPCACHE
+#include <QPixmapCache>
 
 #include <ostream>
 
@@ -19,6 +24,7 @@ struct object_counts {
     size_t menu_records = 0;
     size_t toolkit_menus = 0;
     int gdi_objects = 0;
+    int pixmap_cache_kb = 0;
     bool operator==(const object_counts&) const = default;
 };
 
@@ -26,7 +32,7 @@ std::ostream& operator<<(std::ostream& out, const object_counts& c)
 {
     return out << "{window records " << c.window_records << ", widgets " << c.widgets << ", menu records "
                << c.menu_records << ", toolkit menus " << c.toolkit_menus << ", GDI objects " << c.gdi_objects
-               << "}";
+               << ", picture cache " << c.pixmap_cache_kb << " KB}";
 }
 
 class LongSession : public ProgramTest {
@@ -38,7 +44,7 @@ protected:
         pump();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return {window_records_in_use(), size_t(QApplication::allWidgets().size()), menu_records_in_use(),
-                toolkit_menus_in_use(), live_gdi_object_count()};
+                toolkit_menus_in_use(), live_gdi_object_count(), QPixmapCache::totalUsed()};
     }
 
     // The frame's command opens its dialog, which is cancelled, times times.
@@ -86,6 +92,90 @@ TEST_F(LongSession, ModelViewsOpenedAndClosedLeaveTheObjectsAsTheyWere)
         open_and_close_view();
         pump();
     }
+    EXPECT_EQ(counts(), before);
+}
+
+// One window of a kind opened by the command and closed again, as the user closes it.
+struct MdiKind {
+    const char* name;
+    void (*open)();
+};
+
+void open_by_command(int command)
+{
+    SendMessage(frame_hwnd, WM_COMMAND, WPARAM(command), 0);
+}
+
+const MdiKind mdi_kinds[] = {
+    {"joint sheet", [] { open_by_command(sheet_joints); }},
+    {"member forces browser", [] { open_by_command(browser_member_forces); }},
+    {"member detail",
+     [] {
+         push_modal_answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+             SetDlgItemText(shown.hwnd, 203, "M2");
+             SendMessage(shown.hwnd, WM_COMMAND, IDOK, 0);
+             return MODAL_KEEP_OPEN;
+         }, "DETAILDLG");
+         open_by_command(cmd_member_detail);
+     }},
+    {"model view", [] { open_by_command(cmd_new_view); }},
+};
+
+TEST_F(LongSession, MdiWindowsOfEveryKindOpenedAndClosedLeaveTheObjectsAsTheyWere)
+{
+    // After the first few, a window opened and closed must leave nothing of its own behind.
+    constexpr int warm_cycles = 3;
+    constexpr int cycles = 50;
+    start_with_portal();
+    {
+        ModalScript solve;
+        solve.value("DialogBox", MODAL_KEEP_OPEN);
+        SendMessage(frame_hwnd, WM_COMMAND, cmd_solve, 0);
+        pump();
+        ASSERT_EQ(results_present, 1);
+    }
+    for (const MdiKind& kind : mdi_kinds) {
+        const size_t children = mdi_children().size();
+        auto cycle = [&] {
+            kind.open();
+            pump();
+            HWND opened = active_mdi_child();
+            ASSERT_EQ(mdi_children().size(), children + 1) << kind.name;
+            SendMessage(mdi_client_hwnd, WM_MDIDESTROY, WPARAM(opened), 0);
+            pump();
+        };
+        for (int i = 0; i < warm_cycles; ++i)
+            cycle();
+        const object_counts before = counts();
+        for (int i = 0; i < cycles; ++i)
+            cycle();
+        EXPECT_EQ(counts(), before) << kind.name;
+        clear_modal_script();
+    }
+}
+
+// Solving again clears the results, with the user's consent, which closes the result windows,
+// and the new solution opens its browser again.
+TEST_F(LongSession, SolvingAgainAndAgainLeavesTheObjectsAsTheyWere)
+{
+    constexpr int warm_cycles = 3;
+    constexpr int cycles = 50;
+    start_with_portal();
+    auto solve_again = [&] {
+        ModalScript script;
+        if (results_present)
+            script.value("DialogBox", IDOK);  // Yes to clearing the results
+        script.value("DialogBox", MODAL_KEEP_OPEN);
+        send_key(frame_hwnd, VK_F7);
+        pump();
+        ASSERT_TRUE(script.ok()) << script.report();
+        ASSERT_EQ(results_present, 1);
+    };
+    for (int i = 0; i < warm_cycles; ++i)
+        solve_again();
+    const object_counts before = counts();
+    for (int i = 0; i < cycles; ++i)
+        solve_again();
     EXPECT_EQ(counts(), before);
 }
 
