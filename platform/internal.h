@@ -281,8 +281,12 @@ void refresh_control_colors(HWND control);
 void forget_window_style_pictures();
 // A window's own scroll bars along its edges, and the client size they leave.
 void layout_window_bars(HWND hwnd);
-// One of them was shown or hidden: laid out again, and WM_SIZE with the new client size.
+// One of them was shown or hidden: laid out again, and WM_SIZE with the new client size (after
+// the window's WM_SIZE returns, when it changed them while handling one).
 void window_bars_changed(HWND hwnd);
+// Runs proc for WM_SIZE, and then tells the window the size its bars left when it changed them
+// meanwhile, each size at most once.
+LRESULT tell_client_size(HWND hwnd, WPARAM type, LPARAM size, WNDPROC proc);
 // The innermost modal dialog whose loop runs (nullptr: none).
 HWND current_modal_dialog();
 // Marks the paint of a widget that the layer paints through a window procedure (owner-drawn

@@ -21,8 +21,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -608,11 +610,17 @@ protected:
     void moveEvent(QMoveEvent* e) override
     {
         QMdiSubWindow::moveEvent(e);
+        give_back_uncovered();
         Window* w = live_window(child_);
         if (!w || !w->created || !w->widget)
             return;
         QPoint client = w->widget->mapTo(this, QPoint(0, 0)) + pos();
         SendMessage(child_, WM_MOVE, 0, MAKELPARAM(WORD(int16_t(client.x())), WORD(int16_t(client.y()))));
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QMdiSubWindow::resizeEvent(e);
+        give_back_uncovered();
     }
     void changeEvent(QEvent* e) override
     {
@@ -627,6 +635,36 @@ protected:
     }
 
 private:
+    // What a frame moved or made smaller no longer covers shows the other children under it
+    // again: each of them, and each window inside them, paints that part anew. Qt left the frame's
+    // old pixels on the windows inside them, and what they are asked to paint while Qt is still
+    // placing the frame is lost, so they are asked once the loop turns again.
+    void give_back_uncovered()
+    {
+        const QRect before = std::exchange(place_, geometry());
+        QWidget* area = parentWidget();
+        const QRegion uncovered = QRegion(before) - QRegion(place_);
+        if (!area || !isVisible() || uncovered.isEmpty())
+            return;
+        if (uncovered_.isEmpty())
+            QTimer::singleShot(0, this, [this] { repaint_uncovered(std::exchange(uncovered_, QRegion())); });
+        uncovered_ += uncovered;
+    }
+    void repaint_uncovered(const QRegion& uncovered)
+    {
+        QWidget* area = parentWidget();
+        if (!area)
+            return;
+        for (QMdiSubWindow* sibling : area->findChildren<QMdiSubWindow*>(Qt::FindDirectChildrenOnly)) {
+            if (sibling == this || !sibling->isVisible() || !uncovered.intersects(sibling->geometry()))
+                continue;
+            sibling->update(uncovered.translated(-sibling->pos()));
+            for (QWidget* inside : sibling->findChildren<QWidget*>())
+                if (inside->isVisible())
+                    inside->update(uncovered.translated(-inside->mapTo(area, QPoint(0, 0))) & inside->rect());
+        }
+    }
+
     // The title bar as Qt's frame lays it out: inside the border, one title-bar height tall.
     QStyleOptionTitleBar title_bar() const
     {
@@ -699,6 +737,8 @@ private:
 
     HWND child_;
     QStyle::SubControl pressed_ = QStyle::SC_None;
+    QRect place_;        // in the client, as the last move or resize left it
+    QRegion uncovered_;  // left uncovered since, to be painted by what is under it
 };
 
 } // namespace

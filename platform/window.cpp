@@ -273,7 +273,7 @@ void attach_widget(HWND hwnd, QWidget* widget, QWidget* outer)
     });
 }
 
-LRESULT call_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+static LRESULT run_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Window* w = live_window(hwnd);
     if (!w || !w->proc)
@@ -282,6 +282,13 @@ LRESULT call_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     LRESULT r = w->proc(hwnd, msg, wParam, lParam);
     --w->busy;
     return r;
+}
+
+LRESULT call_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SIZE)
+        return tell_client_size(hwnd, wParam, lParam, run_window_proc);
+    return run_window_proc(hwnd, msg, wParam, lParam);
 }
 
 void notify_parent(HWND control, WORD code)

@@ -233,6 +233,39 @@ bool own_enabled(Window* w)
     return !enable_target(w)->testAttribute(Qt::WA_ForceDisabled);
 }
 
+// Disabling a window takes the focus away from it, and Qt forgets it as the focus its top-level
+// window gives back when next activated. On Win32 a top-level window, active again, takes the
+// focus itself, and an MDI frame hands it to its active child, so a child disabled and enabled
+// again (while a progress box or a dialog was up) stays the active one. Qt instead gives a window
+// it activates without a focus widget the first one of its tab order, which may lie in another
+// MDI child and activate that one. So a window enabled again while its top-level window is not
+// active, when that window has no focus to give back, is given the active MDI child's.
+namespace {
+
+HWND active_mdi_child_in(QWidget* top)
+{
+    auto* area = top->findChild<QMdiArea*>();
+    QMdiSubWindow* sub = area ? area->currentSubWindow() : nullptr;
+    return sub ? widget_window(sub->widget()) : nullptr;
+}
+
+void keep_focus_for_next_activation(Window* w)
+{
+    QWidget* top = enable_target(w)->window();
+    if (!top || top->isActiveWindow() || top->focusWidget())
+        return;
+    HWND child = active_mdi_child_in(top);
+    QWidget* widget = window_widget(child);
+    if (!widget || !widget->isEnabled())
+        return;
+    const bool saved = g_setting_focus;
+    g_setting_focus = true;
+    (widget->focusProxy() ? widget->focusProxy() : widget)->setFocus(Qt::OtherFocusReason);
+    g_setting_focus = saved;
+}
+
+} // namespace
+
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
     Window* w = live_window(hwnd);
@@ -243,7 +276,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         enable_target(w)->setEnabled(enable != FALSE);
         if (w->outer->isWindow() && w->outer->layout() && w->outer->layout()->menuBar())
             enable_menu_bar(hwnd, enable != FALSE);
-        if (!enable && g_focus && is_descendant_or_self(w, g_focus))
+        if (enable)
+            keep_focus_for_next_activation(w);
+        else if (g_focus && is_descendant_or_self(w, g_focus))
             SetFocus(nullptr);
         SendMessage(hwnd, WM_ENABLE, WPARAM(enable), 0);
     }

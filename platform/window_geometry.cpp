@@ -196,15 +196,72 @@ void layout_window_bars(HWND hwnd)
         h->setGeometry(0, widget->height() - hh, widget->width() - vw, hh);
 }
 
+// A window that sets its bars from its size may show or hide one inside WM_SIZE, and so change
+// the size it is handling. Telling it the new size at once, inside, never ends once the answer
+// at the one size undoes the answer at the other (a surface of no height whose range fits the
+// page only while the bar is hidden). The change is told after the handler returns instead,
+// and a window is never told again a size it was told since its size last changed from outside.
+namespace {
+
+struct SizeTelling {
+    std::vector<QSize> told;
+    bool bars_changed = false;
+};
+std::map<HWND, SizeTelling>& sizes_being_told()
+{
+    static std::map<HWND, SizeTelling> telling;
+    return telling;
+}
+
+WPARAM size_type(Window* w)
+{
+    if (w->outer && w->outer->isMinimized())
+        return SIZE_MINIMIZED;
+    return w->outer && w->outer->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+LPARAM size_param(const QSize& c)
+{
+    return MAKELPARAM(WORD(c.width()), WORD(c.height()));
+}
+
+} // namespace
+
+LRESULT tell_client_size(HWND hwnd, WPARAM type, LPARAM size, WNDPROC proc)
+{
+    auto& telling = sizes_being_told();
+    const bool outermost = telling.find(hwnd) == telling.end();
+    telling[hwnd].told.push_back(QSize(LOWORD(size), HIWORD(size)));
+    LRESULT result = proc(hwnd, WM_SIZE, type, size);
+    if (!outermost)
+        return result;
+    for (;;) {
+        SizeTelling& t = telling[hwnd];
+        Window* w = live_window(hwnd);
+        if (!t.bars_changed || !w)
+            break;
+        t.bars_changed = false;
+        const QSize c = client_size(hwnd);
+        if (std::find(t.told.begin(), t.told.end(), c) != t.told.end())
+            break;
+        t.told.push_back(c);
+        proc(hwnd, WM_SIZE, size_type(w), size_param(c));
+    }
+    telling.erase(hwnd);
+    return result;
+}
+
 void window_bars_changed(HWND hwnd)
 {
     Window* w = live_window(hwnd);
     if (!w || !w->created)
         return;
     layout_window_bars(hwnd);
-    WPARAM type = w->outer && w->outer->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    QSize c = client_size(hwnd);
-    SendMessage(hwnd, WM_SIZE, type, MAKELPARAM(WORD(c.width()), WORD(c.height())));
+    if (auto it = sizes_being_told().find(hwnd); it != sizes_being_told().end()) {
+        it->second.bars_changed = true;
+        return;
+    }
+    SendMessage(hwnd, WM_SIZE, size_type(w), size_param(client_size(hwnd)));
 }
 
 QSize client_size(HWND hwnd)

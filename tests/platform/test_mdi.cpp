@@ -3,10 +3,12 @@
 
 #include "platform/win.h"
 #include "platform/testing.h"
+#include "platform/internal.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -71,6 +73,14 @@ protected:
         return CreateMDIWindow("Test Sheet", title, 0, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, client, nullptr, 0);
     }
     HWND active() { return HWND(SendMessage(client, WM_MDIGETACTIVE, 0, 0)); }
+    // A modeless box of the frame with one button, 2.
+    HWND open_panel()
+    {
+        static const DialogItem items[] = {{"Button", "Close", 2, WS_TABSTOP, 0, 5, 5, 40, 14}};
+        static const DialogTemplate panel{"PANEL", 0, "Results", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0,
+                                          10, 10, 80, 40, nullptr, 0, items, 1};
+        return CreateDialogIndirectParam(nullptr, &panel, frame, panel_proc, 0);
+    }
 
     ModalScript script;
     HWND frame = nullptr;
@@ -110,10 +120,7 @@ TEST_F(MdiTest, TheActiveChildStaysKnownWhileAModelessPanelHasTheFocus)
 {
     HWND a = open("Joints");
     HWND b = open("Members");
-    static const DialogItem items[] = {{"Button", "Close", 2, WS_TABSTOP, 0, 5, 5, 40, 14}};
-    static const DialogTemplate panel{"PANEL", 0, "Results", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0,
-                                      10, 10, 80, 40, nullptr, 0, items, 1};
-    HWND p = CreateDialogIndirectParam(nullptr, &panel, frame, panel_proc, 0);
+    HWND p = open_panel();
     ASSERT_TRUE(p);
     SetFocus(GetDlgItem(p, 2));
     run_pending_messages();
@@ -552,4 +559,39 @@ TEST_F(MdiTest, AMinimisedChildChosenInTheWindowMenuIsRestored)
         SendMessage(client, WM_MDIDESTROY, WPARAM(b), 0);
         run_pending_messages();
     }
+}
+
+// A program disables the active child while it works with another window (a progress box) and
+// enables it again. Disabling takes the focus away; the frame, active again once the other
+// window has gone, gives it back to the active child, whatever child comes first in the
+// frame's tab order.
+TEST_F(MdiTest, DisablingTheActiveChildAndEnablingItAgainLeavesItActive)
+{
+    HWND fields[2] = {};
+    HWND children[2] = {open("Joints"), open("Members")};
+    for (int i = 0; i < 2; ++i)
+        fields[i] = CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 80, 20, children[i],
+                                   reinterpret_cast<HMENU>(intptr_t(7)), nullptr, nullptr);
+    HWND printed = children[1];
+    SetFocus(fields[1]);
+    run_pending_messages();
+    ASSERT_EQ(active(), printed);
+    ASSERT_TRUE(window_widget(frame)->window()->isActiveWindow());
+    g_acts.clear();
+
+    HWND box = open_panel();
+    ASSERT_TRUE(box);
+    SetFocus(GetDlgItem(box, 2));
+    EnableWindow(printed, FALSE);
+    run_pending_messages();
+    EXPECT_EQ(active(), printed) << "while disabled";
+    DestroyWindow(box);
+    EnableWindow(printed, TRUE);
+    // The window manager activates the frame again, the window under the box that went.
+    window_widget(frame)->window()->activateWindow();
+    QCoreApplication::processEvents();
+    run_pending_messages();
+    EXPECT_EQ(active(), printed);
+    EXPECT_TRUE(g_acts.empty()) << g_acts.size() << " activations";
+    EXPECT_TRUE(GetFocus() == printed || IsChild(printed, GetFocus())) << "the focus is back in the child";
 }
