@@ -1156,8 +1156,99 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* old)
     return TRUE;
 }
 
+namespace {
+
+bool direct_drawing = true;
+
+// What a raster operation leaves of a pen's entry on a picture's entry, as the painter's raster
+// operations give it on equal grey channels; false for an operation drawn through the painter.
+bool rop2_entry(int rop, uchar pen, uchar dest, uchar* out)
+{
+    switch (rop) {
+    case R2_COPYPEN:
+    case R2_BLACK:
+    case R2_WHITE: *out = pen; return true;
+    case R2_NOTXORPEN: *out = uchar(~(pen ^ dest)); return true;
+    case R2_XORPEN: *out = uchar(pen ^ dest); return true;
+    default: return false;
+    }
+}
+
+// The rectangle of the picture a call may draw in when the DC's clip is one rectangle or none.
+bool single_clip_rect(HDC dc, const QImage& image, QRect* out)
+{
+    QRect r = image.rect();
+    if (dc->has_clip && dc->has_paint_clip)
+        return false;
+    const QRegion* clip = dc->has_clip ? &dc->clip : dc->has_paint_clip ? &dc->paint_clip : nullptr;
+    if (clip) {
+        if (clip->rectCount() > 1)
+            return false;
+        r &= clip->boundingRect();
+    }
+    *out = r;
+    return true;
+}
+
+// A solid line one pixel wide along an axis on a palette picture, written into the picture's
+// entries: the pixels the painter's thin-line stroker sets for it (the lower end of the span
+// included, the upper left out, whichever way the line runs), inside the clip. False when the
+// line is not of that kind and goes through the painter.
+bool direct_axis_line(HDC dc, QPoint from, QPoint to)
+{
+    if (!direct_drawing || !palette_surface(dc) || dc->map_mode != MM_TEXT || dc->rop2 == R2_NOP)
+        return false;
+    if (from.x() != to.x() && from.y() != to.y())
+        return false;
+    const GdiObject* pen = dc->pen;
+    if (!pen || pen->style != PS_SOLID || pen->width > 1)
+        return false;
+    QImage& image = bitmap_surface(dc->bitmap);
+    if (image.format() != QImage::Format_Grayscale8 || !image.isDetached())
+        return false;
+    QRect clip;
+    if (!single_clip_rect(dc, image, &clip))
+        return false;
+    const COLORREF colour = dc->rop2 == R2_BLACK ? RGB(0, 0, 0) : dc->rop2 == R2_WHITE ? RGB(255, 255, 255) : pen->color;
+    const uchar entry = uchar(dc_colour(dc, colour).red());
+    uchar probe = 0;
+    if (!rop2_entry(dc->rop2, entry, 0, &probe))
+        return false;
+    const QPoint shift(dc->viewport_org.x - dc->window_org.x, dc->viewport_org.y - dc->window_org.y);
+    from += shift;
+    to += shift;
+    const bool across = from.y() == to.y();
+    const int lo = across ? std::min(from.x(), to.x()) : std::min(from.y(), to.y());
+    const int hi = across ? std::max(from.x(), to.x()) : std::max(from.y(), to.y());
+    const int at = across ? from.y() : from.x();
+    const int first = std::max(lo, across ? clip.left() : clip.top());
+    const int last = std::min(hi - 1, across ? clip.right() : clip.bottom());
+    if (at < (across ? clip.top() : clip.left()) || at > (across ? clip.bottom() : clip.right()) || first > last)
+        return true;
+    uchar* bits = image.bits();
+    const qsizetype line = image.bytesPerLine();
+    uchar* pixel = across ? bits + at * line + first : bits + first * line + at;
+    const qsizetype step = across ? 1 : line;
+    for (int i = first; i <= last; ++i, pixel += step)
+        rop2_entry(dc->rop2, entry, *pixel, pixel);
+    return true;
+}
+
+} // namespace
+
+void set_direct_drawing(bool on)
+{
+    direct_drawing = on;
+}
+
 BOOL LineTo(HDC hdc, int x, int y)
 {
+    if (!dc_alive(hdc))
+        return FALSE;
+    if (direct_axis_line(hdc, QPoint(hdc->pos.x, hdc->pos.y), QPoint(x, y))) {
+        hdc->pos = POINT{x, y};
+        return TRUE;
+    }
     QPainter* p = dc_begin(hdc);
     if (!p)
         return FALSE;
