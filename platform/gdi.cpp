@@ -1190,21 +1190,52 @@ bool single_clip_rect(HDC dc, const QImage& image, QRect* out)
     return true;
 }
 
-// A solid line one pixel wide along an axis on a palette picture, written into the picture's
-// entries: the pixels the painter's thin-line stroker sets for it (the lower end of the span
-// included, the upper left out, whichever way the line runs), inside the clip. False when the
-// line is not of that kind and goes through the painter.
-bool direct_axis_line(HDC dc, QPoint from, QPoint to)
+constexpr int fraction_bits = 16; // of the fixed-point steps of a thin line
+
+// Where the painter's thin-line stroker puts the pixels of a line between integer points: one
+// pixel for each row (a steep line) or column (a flat one) from the lower end of the line's
+// span to the one before the upper end, whichever way the line runs, its other coordinate
+// stepped in 16.16 fixed point from the start, half a step ahead when it grows.
+struct thin_line_steps {
+    bool steep;       // one pixel a row
+    int first, end;   // the rows (or columns) drawn: first up to end, end left out
+    qint64 across;    // the column (or row) of the first, 16.16
+    qint64 step;      // what it changes by a row (or column), 16.16
+};
+
+thin_line_steps thin_line(QPoint from, QPoint to)
+{
+    const bool steep = std::abs(to.x() - from.x()) < std::abs(to.y() - from.y());
+    auto along = [steep](QPoint p) { return steep ? p.y() : p.x(); };
+    auto aside = [steep](QPoint p) { return steep ? p.x() : p.y(); };
+    if (along(from) > along(to))
+        std::swap(from, to);
+    const qint64 step = (qint64(aside(to) - aside(from)) << fraction_bits) / (along(to) - along(from));
+    qint64 across = qint64(aside(from)) << fraction_bits;
+    if (step > 0)
+        across += step / 2;
+    return {steep, along(from), along(to), across, step};
+}
+
+// A solid line one pixel wide on a palette picture, written into the picture's entries: the
+// pixels the painter's thin-line stroker sets for it, inside the clip. False when the line is
+// not of that kind (a wide or patterned pen, a mapping other than a shift, a clip of several
+// rectangles, an end off the picture, where the stroker cuts the line first) and goes through
+// the painter.
+bool direct_thin_line(HDC dc, QPoint from, QPoint to)
 {
     if (!direct_drawing || !palette_surface(dc) || dc->map_mode != MM_TEXT || dc->rop2 == R2_NOP)
-        return false;
-    if (from.x() != to.x() && from.y() != to.y())
         return false;
     const GdiObject* pen = dc->pen;
     if (!pen || pen->style != PS_SOLID || pen->width > 1)
         return false;
     QImage& image = bitmap_surface(dc->bitmap);
     if (image.format() != QImage::Format_Grayscale8 || !image.isDetached())
+        return false;
+    const QPoint shift(dc->viewport_org.x - dc->window_org.x, dc->viewport_org.y - dc->window_org.y);
+    from += shift;
+    to += shift;
+    if (!image.rect().contains(from) || !image.rect().contains(to))
         return false;
     QRect clip;
     if (!single_clip_rect(dc, image, &clip))
@@ -1214,23 +1245,20 @@ bool direct_axis_line(HDC dc, QPoint from, QPoint to)
     uchar probe = 0;
     if (!rop2_entry(dc->rop2, entry, 0, &probe))
         return false;
-    const QPoint shift(dc->viewport_org.x - dc->window_org.x, dc->viewport_org.y - dc->window_org.y);
-    from += shift;
-    to += shift;
-    const bool across = from.y() == to.y();
-    const int lo = across ? std::min(from.x(), to.x()) : std::min(from.y(), to.y());
-    const int hi = across ? std::max(from.x(), to.x()) : std::max(from.y(), to.y());
-    const int at = across ? from.y() : from.x();
-    const int first = std::max(lo, across ? clip.left() : clip.top());
-    const int last = std::min(hi - 1, across ? clip.right() : clip.bottom());
-    if (at < (across ? clip.top() : clip.left()) || at > (across ? clip.bottom() : clip.right()) || first > last)
+    if (from == to)
         return true;
+    const thin_line_steps line = thin_line(from, to);
     uchar* bits = image.bits();
-    const qsizetype line = image.bytesPerLine();
-    uchar* pixel = across ? bits + at * line + first : bits + first * line + at;
-    const qsizetype step = across ? 1 : line;
-    for (int i = first; i <= last; ++i, pixel += step)
-        rop2_entry(dc->rop2, entry, *pixel, pixel);
+    const qsizetype stride = image.bytesPerLine();
+    qint64 across = line.across;
+    for (int at = line.first; at < line.end; ++at, across += line.step) {
+        const int other = int(across >> fraction_bits);
+        const QPoint p = line.steep ? QPoint(other, at) : QPoint(at, other);
+        if (clip.contains(p)) {
+            uchar* pixel = bits + p.y() * stride + p.x();
+            rop2_entry(dc->rop2, entry, *pixel, pixel);
+        }
+    }
     return true;
 }
 
@@ -1245,7 +1273,7 @@ BOOL LineTo(HDC hdc, int x, int y)
 {
     if (!dc_alive(hdc))
         return FALSE;
-    if (direct_axis_line(hdc, QPoint(hdc->pos.x, hdc->pos.y), QPoint(x, y))) {
+    if (direct_thin_line(hdc, QPoint(hdc->pos.x, hdc->pos.y), QPoint(x, y))) {
         hdc->pos = POINT{x, y};
         return TRUE;
     }

@@ -85,6 +85,12 @@ QImage drawn(const line_case& c, bool direct)
                 MoveToEx(dc, from.x, from.y, nullptr);
                 LineTo(dc, from.x + dx * length, from.y + dy * length);
             }
+    // a fan of every slope, steep and flat, up and down
+    for (int dx = -21; dx <= 21; dx += 3)
+        for (int dy = -19; dy <= 19; dy += 4) {
+            MoveToEx(dc, centre.x + dy / 4, centre.y - dx / 5, nullptr);
+            LineTo(dc, centre.x + dx, centre.y + dy);
+        }
     // edges of the picture, and lines wholly off it
     MoveToEx(dc, -10, 0, nullptr);
     LineTo(dc, picture_side + 10, 0);
