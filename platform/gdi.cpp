@@ -1174,6 +1174,22 @@ bool rop2_entry(int rop, uchar pen, uchar dest, uchar* out)
     }
 }
 
+// The entry a pen's colour lands on in a palette picture; the last one asked is kept, as runs
+// of lines share their pen.
+uchar pen_entry(HDC dc, COLORREF colour)
+{
+    struct asked {
+        int space = 0;
+        COLORREF colour = 0;
+        uchar entry = 0;
+    };
+    static asked last;
+    const int space = colour_space_of(dc);
+    if (last.space != space || last.colour != colour)
+        last = {space, colour, uchar(dc_colour(dc, colour).red())};
+    return last.entry;
+}
+
 // The rectangle of the picture a call may draw in when the DC's clip is one rectangle or none.
 bool single_clip_rect(HDC dc, const QImage& image, QRect* out)
 {
@@ -1235,13 +1251,15 @@ bool direct_thin_line(HDC dc, QPoint from, QPoint to)
     const QPoint shift(dc->viewport_org.x - dc->window_org.x, dc->viewport_org.y - dc->window_org.y);
     from += shift;
     to += shift;
-    if (!image.rect().contains(from) || !image.rect().contains(to))
+    const int width = image.width(), height = image.height();
+    auto on_picture = [width, height](QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < width && p.y() < height; };
+    if (!on_picture(from) || !on_picture(to))
         return false;
     QRect clip;
     if (!single_clip_rect(dc, image, &clip))
         return false;
     const COLORREF colour = dc->rop2 == R2_BLACK ? RGB(0, 0, 0) : dc->rop2 == R2_WHITE ? RGB(255, 255, 255) : pen->color;
-    const uchar entry = uchar(dc_colour(dc, colour).red());
+    const uchar entry = pen_entry(dc, colour);
     uchar probe = 0;
     if (!rop2_entry(dc->rop2, entry, 0, &probe))
         return false;
@@ -1251,11 +1269,12 @@ bool direct_thin_line(HDC dc, QPoint from, QPoint to)
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     qint64 across = line.across;
+    const int left = clip.left(), top = clip.top(), right = clip.right(), bottom = clip.bottom();
     for (int at = line.first; at < line.end; ++at, across += line.step) {
         const int other = int(across >> fraction_bits);
-        const QPoint p = line.steep ? QPoint(other, at) : QPoint(at, other);
-        if (clip.contains(p)) {
-            uchar* pixel = bits + p.y() * stride + p.x();
+        const int x = line.steep ? other : at, y = line.steep ? at : other;
+        if (x >= left && x <= right && y >= top && y <= bottom) {
+            uchar* pixel = bits + y * stride + x;
             rop2_entry(dc->rop2, entry, *pixel, pixel);
         }
     }
