@@ -1269,13 +1269,38 @@ bool direct_thin_line(HDC dc, QPoint from, QPoint to)
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     qint64 across = line.across;
+    const int rop = dc->rop2;
+    const bool copy = rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE;
     const int left = clip.left(), top = clip.top(), right = clip.right(), bottom = clip.bottom();
+    if (line.step == 0) {
+        // Along an axis the clip cuts the run once, and the pixels follow one another.
+        const int other = int(across >> fraction_bits);
+        const int first = std::max(line.first, line.steep ? top : left);
+        const int end = std::min(line.end, (line.steep ? bottom : right) + 1);
+        if (other < (line.steep ? left : top) || other > (line.steep ? right : bottom) || first >= end)
+            return true;
+        uchar* pixel = line.steep ? bits + first * stride + other : bits + other * stride + first;
+        const qsizetype next = line.steep ? stride : 1;
+        if (copy && !line.steep) {
+            std::memset(pixel, entry, size_t(end - first));
+        } else if (copy) {
+            for (int at = first; at < end; ++at, pixel += next)
+                *pixel = entry;
+        } else {
+            for (int at = first; at < end; ++at, pixel += next)
+                rop2_entry(rop, entry, *pixel, pixel);
+        }
+        return true;
+    }
     for (int at = line.first; at < line.end; ++at, across += line.step) {
         const int other = int(across >> fraction_bits);
         const int x = line.steep ? other : at, y = line.steep ? at : other;
         if (x >= left && x <= right && y >= top && y <= bottom) {
             uchar* pixel = bits + y * stride + x;
-            rop2_entry(dc->rop2, entry, *pixel, pixel);
+            if (copy)
+                *pixel = entry;
+            else
+                rop2_entry(rop, entry, *pixel, pixel);
         }
     }
     return true;
