@@ -1156,8 +1156,171 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* old)
     return TRUE;
 }
 
+namespace {
+
+bool direct_drawing = true;
+
+// What a raster operation leaves of a pen's entry on a picture's entry, as the painter's raster
+// operations give it on equal grey channels; false for an operation drawn through the painter.
+bool rop2_entry(int rop, uchar pen, uchar dest, uchar* out)
+{
+    switch (rop) {
+    case R2_COPYPEN:
+    case R2_BLACK:
+    case R2_WHITE: *out = pen; return true;
+    case R2_NOTXORPEN: *out = uchar(~(pen ^ dest)); return true;
+    case R2_XORPEN: *out = uchar(pen ^ dest); return true;
+    default: return false;
+    }
+}
+
+// The entry a pen's colour lands on in a palette picture; the last one asked is kept, as runs
+// of lines share their pen.
+uchar pen_entry(HDC dc, COLORREF colour)
+{
+    struct asked {
+        int space = 0;
+        COLORREF colour = 0;
+        uchar entry = 0;
+    };
+    static asked last;
+    const int space = colour_space_of(dc);
+    if (last.space != space || last.colour != colour)
+        last = {space, colour, uchar(dc_colour(dc, colour).red())};
+    return last.entry;
+}
+
+// The rectangle of the picture a call may draw in when the DC's clip is one rectangle or none.
+bool single_clip_rect(HDC dc, const QImage& image, QRect* out)
+{
+    QRect r = image.rect();
+    if (dc->has_clip && dc->has_paint_clip)
+        return false;
+    const QRegion* clip = dc->has_clip ? &dc->clip : dc->has_paint_clip ? &dc->paint_clip : nullptr;
+    if (clip) {
+        if (clip->rectCount() > 1)
+            return false;
+        r &= clip->boundingRect();
+    }
+    *out = r;
+    return true;
+}
+
+constexpr int fraction_bits = 16; // of the fixed-point steps of a thin line
+
+// Where the painter's thin-line stroker puts the pixels of a line between integer points: one
+// pixel for each row (a steep line) or column (a flat one) from the lower end of the line's
+// span to the one before the upper end, whichever way the line runs, its other coordinate
+// stepped in 16.16 fixed point from the start, half a step ahead when it grows.
+struct thin_line_steps {
+    bool steep;       // one pixel a row
+    int first, end;   // the rows (or columns) drawn: first up to end, end left out
+    qint64 across;    // the column (or row) of the first, 16.16
+    qint64 step;      // what it changes by a row (or column), 16.16
+};
+
+thin_line_steps thin_line(QPoint from, QPoint to)
+{
+    const bool steep = std::abs(to.x() - from.x()) < std::abs(to.y() - from.y());
+    auto along = [steep](QPoint p) { return steep ? p.y() : p.x(); };
+    auto aside = [steep](QPoint p) { return steep ? p.x() : p.y(); };
+    if (along(from) > along(to))
+        std::swap(from, to);
+    const qint64 step = (qint64(aside(to) - aside(from)) << fraction_bits) / (along(to) - along(from));
+    qint64 across = qint64(aside(from)) << fraction_bits;
+    if (step > 0)
+        across += step / 2;
+    return {steep, along(from), along(to), across, step};
+}
+
+// A solid line one pixel wide on a palette picture, written into the picture's entries: the
+// pixels the painter's thin-line stroker sets for it, inside the clip. False when the line is
+// not of that kind (a wide or patterned pen, a mapping other than a shift, a clip of several
+// rectangles, an end off the picture, where the stroker cuts the line first) and goes through
+// the painter.
+bool direct_thin_line(HDC dc, QPoint from, QPoint to)
+{
+    if (!direct_drawing || !palette_surface(dc) || dc->map_mode != MM_TEXT || dc->rop2 == R2_NOP)
+        return false;
+    const GdiObject* pen = dc->pen;
+    if (!pen || pen->style != PS_SOLID || pen->width > 1)
+        return false;
+    QImage& image = bitmap_surface(dc->bitmap);
+    if (image.format() != QImage::Format_Grayscale8 || !image.isDetached())
+        return false;
+    const QPoint shift(dc->viewport_org.x - dc->window_org.x, dc->viewport_org.y - dc->window_org.y);
+    from += shift;
+    to += shift;
+    const int width = image.width(), height = image.height();
+    auto on_picture = [width, height](QPoint p) { return p.x() >= 0 && p.y() >= 0 && p.x() < width && p.y() < height; };
+    if (!on_picture(from) || !on_picture(to))
+        return false;
+    QRect clip;
+    if (!single_clip_rect(dc, image, &clip))
+        return false;
+    const COLORREF colour = dc->rop2 == R2_BLACK ? RGB(0, 0, 0) : dc->rop2 == R2_WHITE ? RGB(255, 255, 255) : pen->color;
+    const uchar entry = pen_entry(dc, colour);
+    uchar probe = 0;
+    if (!rop2_entry(dc->rop2, entry, 0, &probe))
+        return false;
+    if (from == to)
+        return true;
+    const thin_line_steps line = thin_line(from, to);
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    qint64 across = line.across;
+    const int rop = dc->rop2;
+    const bool copy = rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE;
+    const int left = clip.left(), top = clip.top(), right = clip.right(), bottom = clip.bottom();
+    if (line.step == 0) {
+        // Along an axis the clip cuts the run once, and the pixels follow one another.
+        const int other = int(across >> fraction_bits);
+        const int first = std::max(line.first, line.steep ? top : left);
+        const int end = std::min(line.end, (line.steep ? bottom : right) + 1);
+        if (other < (line.steep ? left : top) || other > (line.steep ? right : bottom) || first >= end)
+            return true;
+        uchar* pixel = line.steep ? bits + first * stride + other : bits + other * stride + first;
+        const qsizetype next = line.steep ? stride : 1;
+        if (copy && !line.steep) {
+            std::memset(pixel, entry, size_t(end - first));
+        } else if (copy) {
+            for (int at = first; at < end; ++at, pixel += next)
+                *pixel = entry;
+        } else {
+            for (int at = first; at < end; ++at, pixel += next)
+                rop2_entry(rop, entry, *pixel, pixel);
+        }
+        return true;
+    }
+    for (int at = line.first; at < line.end; ++at, across += line.step) {
+        const int other = int(across >> fraction_bits);
+        const int x = line.steep ? other : at, y = line.steep ? at : other;
+        if (x >= left && x <= right && y >= top && y <= bottom) {
+            uchar* pixel = bits + y * stride + x;
+            if (copy)
+                *pixel = entry;
+            else
+                rop2_entry(rop, entry, *pixel, pixel);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void set_direct_drawing(bool on)
+{
+    direct_drawing = on;
+}
+
 BOOL LineTo(HDC hdc, int x, int y)
 {
+    if (!dc_alive(hdc))
+        return FALSE;
+    if (direct_thin_line(hdc, QPoint(hdc->pos.x, hdc->pos.y), QPoint(x, y))) {
+        hdc->pos = POINT{x, y};
+        return TRUE;
+    }
     QPainter* p = dc_begin(hdc);
     if (!p)
         return FALSE;

@@ -138,6 +138,9 @@ void forget_painter_config();
 FontData& dc_font_data(HDC hdc);
 // Sets the font on a painter unless it is the one set there last.
 void set_painter_font(QPainter* p, const QFont& font);
+// Whether lines that can be written straight into a palette picture's entries are (on) or all go
+// through the painter (off, to compare the two).
+void set_direct_drawing(bool on);
 // Ends the DC's own painter, so that its image can be read or copied safely.
 void dc_end(HDC hdc);
 // The logical-to-device transform of the DC.

@@ -1,0 +1,158 @@
+// Lines and polygons on a palette picture: what is written straight into the picture's palette_entries
+// must be, entry for entry, what the painter draws for the same calls.
+#include "platform/gdi.h"
+#include "platform/gdi_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+namespace palette_lines {
+
+constexpr int picture_side = 64;
+constexpr int palette_entries = 256;
+
+// A palette DIB of picture_side x picture_side with 256 different colours, each entry at the pixels of a
+// diagonal pattern, so that every raster operation leaves something different on each pixel.
+HBITMAP patterned_palette_dib(HDC dc)
+{
+    std::vector<unsigned char> storage(sizeof(BITMAPINFOHEADER) + palette_entries * sizeof(RGBQUAD));
+    auto* info = reinterpret_cast<BITMAPINFO*>(storage.data());
+    info->bmiHeader = BITMAPINFOHEADER{40, picture_side, picture_side, 1, 8, BI_RGB, 0, 0, 0, palette_entries, 0};
+    for (int i = 0; i < palette_entries; ++i)
+        info->bmiColors[i] = RGBQUAD{uchar(255 - i), uchar(i ^ 0x5a), uchar(i), 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    SelectObject(dc, dib);
+    for (int y = 0; y < picture_side; ++y)
+        for (int x = 0; x < picture_side; ++x) {
+            const int i = (x * 7 + y * 13) % palette_entries;
+            SetPixel(dc, x, y, RGB(i, i ^ 0x5a, 255 - i));
+        }
+    return dib;
+}
+
+enum class clip_kind { none, rect, two_rects };
+
+struct line_case {
+    int style;
+    int width;
+    int rop;
+    clip_kind clip;
+    POINT origin; // the window origin: logical (0, 0) lands at minus it
+};
+
+std::string name_of(const line_case& c)
+{
+    return "style " + std::to_string(c.style) + " width " + std::to_string(c.width) + " rop " +
+           std::to_string(c.rop) + " clip " + std::to_string(int(c.clip)) + " origin " +
+           std::to_string(c.origin.x) + "," + std::to_string(c.origin.y);
+}
+
+// The picture's palette_entries after a star of lines of every direction and of lengths 0, 1, 2 and
+// longer, lines running off the picture, a run of joined segments and a few polygons, drawn
+// with the case's pen, raster operation and clip, straight or all through the painter.
+QImage drawn(const line_case& c, bool direct)
+{
+    set_direct_drawing(direct);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP dib = patterned_palette_dib(dc);
+    HPEN pen = CreatePen(c.style, c.width, RGB(200, 200 ^ 0x5a, 55));
+    HBRUSH brush = CreateSolidBrush(RGB(90, 90 ^ 0x5a, 165));
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    HGDIOBJ old_brush = SelectObject(dc, brush);
+    HRGN region = nullptr;
+    if (c.clip == clip_kind::rect) {
+        region = CreateRectRgn(5, 9, 50, 41);
+    } else if (c.clip == clip_kind::two_rects) {
+        region = CreateRectRgn(0, 0, 30, 20);
+        HRGN other = CreateRectRgn(20, 35, 60, 60);
+        CombineRgn(region, region, other, RGN_OR);
+        DeleteObject(other);
+    }
+    if (region)
+        SelectClipRgn(dc, region);
+    SetWindowOrgEx(dc, c.origin.x, c.origin.y, nullptr);
+    SetROP2(dc, c.rop);
+    const POINT centre{picture_side / 2 + c.origin.x, picture_side / 2 + c.origin.y};
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int length : {0, 1, 2, 5, 23, 40}) {
+                const POINT from{centre.x + dx * (length % 3), centre.y + dy * (length % 2)};
+                MoveToEx(dc, from.x, from.y, nullptr);
+                LineTo(dc, from.x + dx * length, from.y + dy * length);
+            }
+    // a fan of every slope, steep and flat, up and down
+    for (int dx = -21; dx <= 21; dx += 3)
+        for (int dy = -19; dy <= 19; dy += 4) {
+            MoveToEx(dc, centre.x + dy / 4, centre.y - dx / 5, nullptr);
+            LineTo(dc, centre.x + dx, centre.y + dy);
+        }
+    // edges of the picture, and lines wholly off it
+    MoveToEx(dc, -10, 0, nullptr);
+    LineTo(dc, picture_side + 10, 0);
+    MoveToEx(dc, picture_side - 1 + c.origin.x, -5, nullptr);
+    LineTo(dc, picture_side - 1 + c.origin.x, picture_side + 5);
+    MoveToEx(dc, -3, picture_side + 2, nullptr);
+    LineTo(dc, picture_side + 3, picture_side + 2);
+    // a run of joined segments, as a diagram's outline is drawn
+    const POINT run[] = {{3, 60}, {3, 50}, {9, 50}, {9, 44}, {15, 47}, {15, 60}, {3, 60}};
+    MoveToEx(dc, run[0].x, run[0].y, nullptr);
+    for (const POINT& p : run)
+        LineTo(dc, p.x, p.y);
+    Polyline(dc, run, int(std::size(run)));
+    // arrow heads of every direction
+    const POINT heads[][3] = {{{40, 10}, {36, 18}, {44, 18}}, {{40, 30}, {36, 22}, {44, 22}},
+                              {{50, 40}, {58, 36}, {58, 44}}, {{30, 40}, {22, 36}, {22, 44}}};
+    for (const auto& head : heads)
+        Polygon(dc, head, 3);
+    QImage image = dc_image(dc)->copy();
+    SelectClipRgn(dc, nullptr);
+    if (region)
+        DeleteObject(region);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    DeleteDC(dc);
+    DeleteObject(dib);
+    set_direct_drawing(true);
+    return image;
+}
+
+std::vector<line_case> cases()
+{
+    std::vector<line_case> all;
+    for (int style : {PS_SOLID, PS_DASH, PS_NULL})
+        for (int width : {0, 1, 2, 3})
+            for (clip_kind clip : {clip_kind::none, clip_kind::rect, clip_kind::two_rects})
+                for (POINT origin : {POINT{0, 0}, POINT{-7, 4}})
+                    all.push_back({style, width, R2_COPYPEN, clip, origin});
+    for (int rop = R2_BLACK; rop <= R2_WHITE; ++rop)
+        for (int width : {0, 1})
+            for (clip_kind clip : {clip_kind::none, clip_kind::rect})
+                all.push_back({PS_SOLID, width, rop, clip, POINT{0, 0}});
+    return all;
+}
+
+TEST(PaletteLines, WriteTheEntriesThePainterDraws)
+{
+    for (const line_case& c : cases()) {
+        const QImage direct = drawn(c, true);
+        const QImage painted = drawn(c, false);
+        ASSERT_EQ(direct.size(), painted.size()) << name_of(c);
+        int differing = 0;
+        QPoint first_differing(-1, -1);
+        for (int y = 0; y < picture_side; ++y)
+            for (int x = 0; x < picture_side; ++x)
+                if (direct.pixel(x, y) != painted.pixel(x, y) && differing++ == 0)
+                    first_differing = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << name_of(c) << ", first at " << first_differing.x() << ","
+                                << first_differing.y();
+    }
+}
+
+} // namespace palette_lines
