@@ -266,6 +266,7 @@ void install_input_filter()
     auto* filter = new InputFilter;
     filter->setParent(qApp); // goes with the application
     qApp->installEventFilter(filter);
+    install_modal_key_handler();
     QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
         if (g_setting_focus || !now)
             return;

@@ -47,6 +47,9 @@ extern std::set<int> g_keys_down;
 extern int g_wheel_rest;
 LPARAM point_lparam(int x, int y);
 void install_input_filter();
+// Keys the window system still addresses to a window a modal window blocks go to the modal
+// window (window_modal_keys.cpp).
+void install_modal_key_handler();
 // The character a key-down gives (0: none).
 int control_char(const QKeyEvent* e, int vk);
 // The widget that takes the toolkit's key events for the window (nullptr: a dead window).

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <vector>
 
@@ -322,6 +324,20 @@ LRESULT typing_sheet_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The typing sheet with its editor in a top-level window, and the box its F2 opens.
+HWND make_typing_sheet(HWND top)
+{
+    register_dialog_template(&ok_box);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = typing_sheet_proc;
+    wc.lpszClassName = "Typing Sheet";
+    RegisterClass(&wc);
+    HWND sheet = CreateWindowEx(0, "Typing Sheet", "", WS_CHILD | WS_VISIBLE, 0, 0, 280, 180, top,
+                                reinterpret_cast<HMENU>(intptr_t(5)), nullptr, nullptr);
+    make_typing_editor(sheet);
+    return sheet;
+}
+
 struct TypedKey {
     int vk;           // 0: the characters of text
     const char* text;
@@ -331,15 +347,8 @@ struct TypedKey {
 
 TEST_F(InputOrderTest, EveryKeyTypedAheadReachesTheWindowThatHasTheFocusWhenItIsRead)
 {
-    register_dialog_template(&ok_box);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = typing_sheet_proc;
-    wc.lpszClassName = "Typing Sheet";
-    RegisterClass(&wc);
     HWND top = make_window("Cursor Top", nullptr, nullptr);
-    HWND sheet = CreateWindowEx(0, "Typing Sheet", "", WS_CHILD | WS_VISIBLE, 0, 0, 280, 180, top,
-                                reinterpret_cast<HMENU>(intptr_t(5)), nullptr, nullptr);
-    make_typing_editor(sheet);
+    HWND sheet = make_typing_sheet(top);
     const struct {
         const char* what;
         std::vector<TypedKey> keys;
@@ -371,5 +380,52 @@ TEST_F(InputOrderTest, EveryKeyTypedAheadReachesTheWindowThatHasTheFocusWhenItIs
         EXPECT_EQ(g_stored, r.stored) << r.what;
         clear_modal_script();
     }
+    DestroyWindow(top);
+}
+
+namespace {
+// A key as the window system's plugin queues it for the toolkit, addressed to a window.
+void type_into_window_system(QWindow* window, int key, const char* text)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, type, key, Qt::NoModifier, QString::fromLatin1(text));
+}
+} // namespace
+
+// The keys typed right after the one that opens a modal box come from the window system still
+// addressed to the window the box blocks, as long as the window manager has not moved the
+// keyboard to the box: they are the box's, and the ones after the key that closes it go to the
+// window the focus returns to.
+TEST_F(InputOrderTest, KeysTheWindowSystemStillGivesTheBlockedWindowReachTheModalBox)
+{
+    HWND top = make_window("Cursor Top", nullptr, nullptr);
+    HWND sheet = make_typing_sheet(top);
+    QWindow* blocked = window_widget(top)->window()->windowHandle();
+    ASSERT_TRUE(blocked);
+    SetFocus(sheet);
+    run_pending_messages();
+    g_stored.clear();
+    static QWindow* s_blocked = nullptr;
+    s_blocked = blocked;
+    static int s_answered = 0;
+    s_answered = 0;
+    // Inside the box's loop: what the window system gives the blocked window, the box not yet
+    // active.
+    push_modal_answer("DialogBox", [](ModalShown&) {
+        ++s_answered;
+        type_into_window_system(s_blocked, Qt::Key_Return, "\r");
+        type_into_window_system(s_blocked, Qt::Key_9, "9");
+        type_into_window_system(s_blocked, Qt::Key_Down, "");
+        return MODAL_KEEP_OPEN;
+    });
+    set_modal_watchdog_ms(1000);
+    post_text(sheet, "8");
+    post_key(sheet, VK_F2);
+    run_pending_messages();
+    EXPECT_EQ(s_answered, 1);
+    EXPECT_TRUE(unanswered_modals().empty()) << "the typed Enter closed the box";
+    EXPECT_EQ(g_stored, (std::vector<std::string>{"89"}));
+    clear_modal_script();
     DestroyWindow(top);
 }
