@@ -185,6 +185,9 @@ std::vector<HWND> mdi_children_front_to_back(HWND mdi_client);
 // Window records made and not yet freed (a destroyed window's record is freed once no procedure
 // of it runs).
 size_t window_records_in_use();
+// Pages of memory kept for window records that hold none and never will: given back to the
+// system, there are none.
+size_t empty_window_record_pages();
 // Menu records made and not yet destroyed, and the toolkit's menus and menu bars alive (what a
 // menu bar or popup shows is made of these).
 size_t menu_records_in_use();

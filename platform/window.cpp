@@ -31,8 +31,14 @@ public:
     {
         // A record never straddles two pages, so that a page whose records all died holds
         // nothing else.
-        if (next_ % kPage + kSlot > kPage)
+        if (next_ % kPage + kSlot > kPage) {
+            // The page left behind may hold no record any more: its last one died while
+            // records were still being placed on it, so no later free gives it back.
+            const size_t left = next_ / kPage;
+            if (left < live_per_page_.size() && live_per_page_[left] == 0)
+                release(left);
             next_ += kPage - next_ % kPage;
+        }
         if (!reserve() || next_ + kSlot > reserved_)
             return new Window;    // the range is used up: the heap, never reused while held
         char* at = base_ + next_;
@@ -45,6 +51,7 @@ public:
                 return new Window;
             }
             live_per_page_.resize(page + 1, 0);
+            ++pages_held_;
         }
         ++live_per_page_[page];
         return new (at) Window;
@@ -59,7 +66,19 @@ public:
         w->~Window();
         size_t page = size_t(at - base_) / kPage;
         if (--live_per_page_[page] == 0 && (page + 1) * kPage <= next_)
-            madvise(base_ + page * kPage, kPage, MADV_DONTNEED);
+            release(page);
+    }
+    // Pages kept from the system that hold no record and will never be given one: the page
+    // records are being placed on is not among them.
+    size_t empty_pages_held() const
+    {
+        size_t in_use = 0;
+        for (uint16_t live : live_per_page_)
+            in_use += live > 0 ? 1 : 0;
+        const size_t current = next_ / kPage;
+        if (next_ % kPage != 0 && current < live_per_page_.size() && live_per_page_[current] == 0)
+            ++in_use;
+        return pages_held_ - in_use;
     }
 
 private:
@@ -88,8 +107,15 @@ private:
         failed_ = base_ == nullptr;
         return !failed_;
     }
+    // A page is given back once, when it holds no record and none will be placed on it.
+    void release(size_t page)
+    {
+        madvise(base_ + page * kPage, kPage, MADV_DONTNEED);
+        --pages_held_;
+    }
     char* base_ = nullptr;
     size_t reserved_ = 0;
+    size_t pages_held_ = 0;
     bool failed_ = false;
     size_t next_ = 0;
     std::vector<uint16_t> live_per_page_;
@@ -400,6 +426,11 @@ BOOL DestroyWindow(HWND hwnd)
 size_t window_records_in_use()
 {
     return g_records;
+}
+
+size_t empty_window_record_pages()
+{
+    return record_arena().empty_pages_held();
 }
 
 BOOL IsWindow(HWND hwnd)

@@ -20,6 +20,7 @@ namespace {
 
 struct object_counts {
     size_t window_records = 0;
+    size_t empty_record_pages = 0;
     size_t widgets = 0;
     size_t menu_records = 0;
     size_t toolkit_menus = 0;
@@ -30,7 +31,8 @@ struct object_counts {
 
 std::ostream& operator<<(std::ostream& out, const object_counts& c)
 {
-    return out << "{window records " << c.window_records << ", widgets " << c.widgets << ", menu records "
+    return out << "{window records " << c.window_records << ", empty pages of window records "
+               << c.empty_record_pages << ", widgets " << c.widgets << ", menu records "
                << c.menu_records << ", toolkit menus " << c.toolkit_menus << ", GDI objects " << c.gdi_objects
                << ", picture cache " << c.pixmap_cache_kb << " KB}";
 }
@@ -43,7 +45,7 @@ protected:
     {
         pump();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return {window_records_in_use(), size_t(QApplication::allWidgets().size()), menu_records_in_use(),
+        return {window_records_in_use(), empty_window_record_pages(), size_t(QApplication::allWidgets().size()), menu_records_in_use(),
                 toolkit_menus_in_use(), live_gdi_object_count(), QPixmapCache::totalUsed()};
     }
 
