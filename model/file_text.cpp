@@ -109,8 +109,11 @@ const char* read_plain_decimal(const char* first, const char* last, double& v)
         if (*p >= '0' && *p <= '9') {
             if (count > 0 || *p != '0')
                 ++count;
-            digits = digits * 10 + (*p - '0');
             fraction += point;
+            // Past the exact digits the sum would no longer be exact, and could overflow.
+            if (count > exact_digits || fraction > exact_digits)
+                return nullptr;
+            digits = digits * 10 + (*p - '0');
         } else if (*p == '.' && !point) {
             point = true;
         } else {
@@ -118,7 +121,7 @@ const char* read_plain_decimal(const char* first, const char* last, double& v)
         }
     }
     const bool any_digit = p - first > (negative ? 1 : 0) + (point ? 1 : 0);
-    if (!any_digit || count > exact_digits || fraction > exact_digits)
+    if (!any_digit)
         return nullptr;
     if (p < last && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X' || *p == 'p' || *p == 'P'))
         return nullptr; // an exponent or another base: the full conversion decides

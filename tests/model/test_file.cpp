@@ -418,3 +418,25 @@ TEST_F(ModelFolder, RefusedVersionIsShownWithTheProgramsExponent)
     EXPECT_STREQ(last_file_error_arg1, "1e+007");
     EXPECT_STREQ(error_arg2, "5.52");
 }
+
+// Numbers of the files read the short exact way or the full way: either must give the value
+// and the end that the C library's conversion gives, for every length of digits.
+TEST(TextIn, ReadsEveryDecimalAsTheLibraryConversionDoes)
+{
+    const char* const texts[] = {
+        "0.000000", "-0.000000", "12.500000", "+7.25", "123456789012345", "1234567890123456",
+        "0.123456789012345", "0.1234567890123456", "1000000000000000015.000000",
+        "3333333333333333374.5", "-99999999999999999999999999.000001", "00000000000000000000001.5",
+        "1e5", "2.5E-3", ".5", "5.",
+    };
+    for (const char* text : texts) {
+        text_in in;
+        in.set(std::string(text) + " ");
+        double v = 0;
+        ASSERT_TRUE(in.read_double(v)) << text;
+        char* end = nullptr;
+        const double expected = std::strtod(text, &end);
+        EXPECT_EQ(v, expected) << text;
+        EXPECT_EQ(in.peek(), ' ') << text << ": the whole number is read";
+    }
+}
