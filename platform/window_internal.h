@@ -50,6 +50,10 @@ void install_input_filter();
 // Keys the window system still addresses to a window a modal window blocks go to the modal
 // window (window_modal_keys.cpp).
 void install_modal_key_handler();
+// The native window a key the window system addressed to `addressed` is handed to: `addressed`
+// while it is one of the program's windows (the toolkit routes keys of hidden and blocked ones),
+// else the top-level window holding the program's focus, `focus_top` (0: none, left as it is).
+uintptr_t key_window_for(uintptr_t addressed, bool addressed_alive, uintptr_t focus_top);
 // The character a key-down gives (0: none).
 int control_char(const QKeyEvent* e, int vk);
 // The widget that takes the toolkit's key events for the window (nullptr: a dead window).

@@ -9,11 +9,21 @@
 // to the window that has the focus when it is read. The hook sees what the window system
 // queues for the toolkit (the X11 and Wayland plugins queue their input), not events a plugin
 // or a test has the toolkit process at once.
+//
+// A key can also come addressed to a window that is gone: the keys typed right behind the Enter
+// that closes an error box are sent to the box, and the box is destroyed before the toolkit reads
+// them. The X11 plugin drops a key whose window it no longer knows, before the hook above sees
+// it, so such a key is re-addressed, as the plugin reads it, to the top-level window that holds
+// the program's focus; from there it enters the input queue like any other key.
 
 #include "platform/window_internal.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
+#include <xcb/xcb.h>
 #include <private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
@@ -48,7 +58,57 @@ public:
     }
 };
 
+// Whether `id` is the native window of one of the program's toolkit windows.
+bool is_program_window(uintptr_t id)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow* w : windows) {
+        if (w->handle() && w->winId() == id)
+            return true;
+    }
+    return false;
+}
+
+// The native top-level window that holds the program's focus (0: none).
+uintptr_t focus_top_level()
+{
+    QWidget* widget = g_focus ? key_widget(g_focus) : nullptr;
+    QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
+    if (!window || !window->handle() || !window->isVisible())
+        return 0;
+    return window->winId();
+}
+
+class GoneWindowKeyFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const unsigned kind = event->response_type & ~SENT_EVENT_BIT;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        // Press and release share one layout.
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        const bool alive = is_program_window(key->event);
+        key->event = static_cast<xcb_window_t>(
+            key_window_for(key->event, alive, alive ? 0 : focus_top_level()));
+        return false;
+    }
+
+private:
+    static constexpr unsigned SENT_EVENT_BIT = 0x80;
+};
+
 } // namespace
+
+uintptr_t key_window_for(uintptr_t addressed, bool addressed_alive, uintptr_t focus_top)
+{
+    if (addressed_alive || focus_top == 0)
+        return addressed;
+    return focus_top;
+}
 
 void install_modal_key_handler()
 {
@@ -58,4 +118,6 @@ void install_modal_key_handler()
         return;
     installed = true;
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&handler);
+    static GoneWindowKeyFilter gone_window_keys;
+    QCoreApplication::instance()->installNativeEventFilter(&gone_window_keys);
 }

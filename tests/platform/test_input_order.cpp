@@ -5,6 +5,7 @@
 #include "platform/win.h"
 #include "platform/internal.h"
 #include "platform/testing.h"
+#include "platform/window_internal.h"
 #include "tests/platform/ok_box.h"
 
 #include <gtest/gtest.h>
@@ -428,4 +429,29 @@ TEST_F(InputOrderTest, KeysTheWindowSystemStillGivesTheBlockedWindowReachTheModa
     EXPECT_EQ(g_stored, (std::vector<std::string>{"89"}));
     clear_modal_script();
     DestroyWindow(top);
+}
+
+// A key the window system addressed to a window that is gone (the error box the Enter before it
+// closed) goes to the top-level window holding the focus; a key for a window the program still
+// has keeps its window, hidden or blocked ones too, which the toolkit routes itself.
+TEST(KeyAddress, AKeyForAGoneWindowGoesToTheFocusTopLevelAndAnyOtherKeepsItsWindow)
+{
+    constexpr uintptr_t box = 0x400120;
+    constexpr uintptr_t frame = 0x400011;
+    constexpr uintptr_t no_focus = 0;
+    struct Row {
+        const char* what;
+        bool alive;
+        uintptr_t focus_top;
+        uintptr_t expected;
+    };
+    const Row rows[] = {
+        {"gone, the frame holds the focus", false, frame, frame},
+        {"gone, no window holds the focus", false, no_focus, box},
+        {"hidden", true, frame, box},
+        {"blocked by a modal box", true, frame, box},
+        {"ordinary, holding the focus", true, box, box},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(key_window_for(box, row.alive, row.focus_top), row.expected) << row.what;
 }
