@@ -1,9 +1,12 @@
-// The progress bar control, which repaints only what a new position changes on the screen, at
-// most once a frame.
+// The progress bar control, drawn as the system draws its bar: a sunken edge round a face with
+// the filled part in the highlight colour. A new position repaints only the columns it changes
+// on the screen, at most once a frame.
 
 #include "platform/controls_internal.h"
 
 #include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
@@ -13,10 +16,11 @@
 
 namespace {
 
-// A position change repaints only the part of the bar that changed, when the loop next paints,
-// as the system's bar does, and at most once a frame: QProgressBar repaints the whole bar at
-// once, and a long operation that steps and polls the bar often spends more time painting it
-// than working.
+// A position change repaints only the columns of the bar that changed, when the loop next
+// paints, as the system's bar does, and at most once a frame: QProgressBar repaints the whole
+// bar at once, and a long operation that steps and polls the bar often spends more time
+// painting it than working. The bar is drawn with plain fills; the toolkit's style draws only
+// the busy bar.
 class ProgressBar : public QProgressBar {
 public:
     explicit ProgressBar(QWidget* parent) : QProgressBar(parent)
@@ -56,63 +60,59 @@ public:
     int maximum() const { return high_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         since_paint_.start();
-        QStylePainter painter(this);
-        QStyleOptionProgressBar option;
-        initStyleOption(&option);
-        option.minimum = low_;
-        option.maximum = high_;
-        option.progress = pos_;
-        painter.drawControl(QStyle::CE_ProgressBar, option);
+        if (high_ <= low_) {
+            // A bar without a range is the toolkit's busy bar, which moves by itself.
+            QStylePainter painter(this);
+            QStyleOptionProgressBar option;
+            initStyleOption(&option);
+            painter.drawControl(QStyle::CE_ProgressBar, option);
+            return;
+        }
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        const QPalette& colours = palette();
+        const QRect all = rect();
+        // The sunken edge: dark above and to the left, light below and to the right.
+        painter.fillRect(QRect(all.left(), all.top(), all.width(), 1), colours.color(QPalette::Dark));
+        painter.fillRect(QRect(all.left(), all.top(), 1, all.height()), colours.color(QPalette::Dark));
+        painter.fillRect(QRect(all.left(), all.bottom(), all.width(), 1), colours.color(QPalette::Light));
+        painter.fillRect(QRect(all.right(), all.top() + 1, 1, all.height() - 1), colours.color(QPalette::Light));
+        const QRect face = inside();
+        const int reach = drawn_as(low_, high_, pos_).reach;
+        painter.fillRect(QRect(face.left(), face.top(), reach, face.height()), colours.color(QPalette::Highlight));
+        painter.fillRect(QRect(face.left() + reach, face.top(), face.width() - reach, face.height()),
+                         colours.color(QPalette::Button));
     }
 
 private:
-    // The style draws the filled part's end (its rounded corners and outline) within a few
-    // pixels of where the fill stops; every column further in looks the same at any position.
-    static constexpr int end_reach = 6;
     // A screen shows a new picture about this often; changes within one frame share a paint.
     static constexpr int frame_ms = 16;
 
-    // What the style draws of a position: how far the fill reaches and whether the bar is
-    // empty or full, which it draws differently as a whole. A bar without a range is busy and
-    // moves by itself.
+    // What the bar shows of a position: how far the fill reaches into the face. A bar without
+    // a range is busy and moves by itself.
     struct fill {
         int reach;
-        bool empty, full, busy;
+        bool busy;
         bool operator==(const fill&) const = default;
     };
     fill drawn_as(int low, int high, int pos) const
     {
         if (high <= low)
-            return {0, false, false, true};
-        const qint64 width = contents_width();
-        return {int((qint64(pos) - low) * width / (qint64(high) - low)), pos == low, pos == high, false};
+            return {0, true};
+        return {int((qint64(pos) - low) * inside().width() / (qint64(high) - low)), false};
     }
-    int contents_width() const
-    {
-        QStyleOptionProgressBar option;
-        initStyleOption(&option);
-        const QRect inside = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
-        return orientation() == Qt::Horizontal ? inside.width() : inside.height();
-    }
+    // The face within the one-pixel edge.
+    QRect inside() const { return rect().adjusted(1, 1, -1, -1); }
 
-    QRect changed_between(int a, int b)
+    // The columns between the ends of two fills.
+    QRect changed_between(int a, int b) const
     {
-        const int low = minimum(), high = maximum();
-        // A bar that starts or ends full or empty is drawn differently as a whole.
-        if (high <= low || a == low || a == high || b == low || b == high || orientation() != Qt::Horizontal)
-            return rect();
-        QStyleOptionProgressBar option;
-        initStyleOption(&option);
-        const QRect inside = style()->subElementRect(QStyle::SE_ProgressBarContents, &option, this);
-        auto end_of = [&](int v) {
-            return inside.left() + int((qint64(v) - low) * inside.width() / (qint64(high) - low));
-        };
-        const int x0 = std::min(end_of(a), end_of(b)) - end_reach;
-        const int x1 = std::max(end_of(a), end_of(b)) + end_reach;
-        return QRect(x0, 0, x1 - x0 + 1, height());
+        const int x0 = inside().left() + drawn_as(low_, high_, std::min(a, b)).reach;
+        const int x1 = inside().left() + drawn_as(low_, high_, std::max(a, b)).reach;
+        return QRect(x0, 0, x1 - x0, height());
     }
     void invalidate(const QRect& r)
     {

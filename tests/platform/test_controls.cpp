@@ -413,6 +413,72 @@ TEST_F(ControlTest, ProgressBarPaintsOnlyWhenWhatItShowsChanges)
     bar->removeEventFilter(&paints);
 }
 
+// The bar shows its position as the system's bar does: a one-pixel sunken edge round the face,
+// and the part of the face the position has reached filled in the bar colour, reached whether
+// the bar is painted at once or step by step.
+TEST_F(ControlTest, ProgressBarFillsTheFaceAsFarAsThePositionReaches)
+{
+    struct bar_case {
+        int low, high;
+        std::vector<int> steps;    // positions set one after another; the last is looked at
+    };
+    const bar_case cases[] = {
+        {0, 10, {0}},          {0, 10, {1}},          {0, 10, {0, 1, 2, 3, 4, 5}},
+        {0, 10, {3, 7, 10}},   {0, 10, {10, 4}},      {0, 150, {40, 41, 90, 91, 149}},
+        {-50, 50, {-50, 0}},   {0, 30000, {10001}},   {0, 7, {1, 2, 3, 4, 5, 6, 7}},
+    };
+    const int width = 300, height = 20;
+    int id = 410;
+    for (const bar_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " at " << c.steps.back());
+        HWND p = make("msctls_progress32", 0, id++, "", width, height);
+        SendMessage(p, PBM_SETRANGE32, WPARAM(c.low), LPARAM(c.high));
+        QWidget* bar = window_widget(p);
+        PaintCounter paints;
+        bar->installEventFilter(&paints);
+        for (int pos : c.steps) {
+            paints.regions.clear();
+            SendMessage(p, PBM_SETPOS, WPARAM(pos), 0);
+            run_messages_for(40);
+        }
+        bar->removeEventFilter(&paints);
+        const QImage shown = on_screen(bar);
+        const QPalette& colours = bar->palette();
+        const QRgb dark = colours.color(QPalette::Dark).rgb(), light = colours.color(QPalette::Light).rgb();
+        const QRgb fill = colours.color(QPalette::Highlight).rgb(), face = colours.color(QPalette::Button).rgb();
+        ASSERT_NE(fill, face);
+        ASSERT_NE(dark, light);
+        for (int x = 0; x < width; ++x) {
+            EXPECT_EQ(shown.pixel(x, 0), dark) << "top edge at " << x;
+            EXPECT_EQ(shown.pixel(x, height - 1), light) << "bottom edge at " << x;
+        }
+        for (int y = 1; y < height - 1; ++y) {
+            EXPECT_EQ(shown.pixel(0, y), dark) << "left edge at " << y;
+            EXPECT_EQ(shown.pixel(width - 1, y), light) << "right edge at " << y;
+        }
+        const int reach = int((qint64(c.steps.back()) - c.low) * (width - 2) / (c.high - c.low));
+        int wrong = 0;
+        for (int y = 1; y < height - 1; ++y)
+            for (int x = 1; x < width - 1; ++x)
+                wrong += shown.pixel(x, y) != (x - 1 < reach ? fill : face);
+        EXPECT_EQ(wrong, 0) << "the fill should reach " << reach << " columns";
+        DestroyWindow(p);
+    }
+}
+
+// A bar colour set by the program fills the reached part.
+TEST_F(ControlTest, ProgressBarFillsInTheColourTheProgramGives)
+{
+    HWND p = make("msctls_progress32", 0, 420, "", 200, 16);
+    SendMessage(p, PBM_SETRANGE32, 0, 4);
+    SendMessage(p, PBM_SETPOS, 2, 0);
+    SendMessage(p, PBM_SETBARCOLOR, 0, LPARAM(RGB(0, 128, 0)));
+    run_messages_for(40);
+    const QImage shown = on_screen(window_widget(p));
+    EXPECT_EQ(shown.pixel(50, 8), qRgb(0, 128, 0));
+    EXPECT_EQ(shown.pixel(150, 8), window_widget(p)->palette().color(QPalette::Button).rgb());
+}
+
 TEST_F(ControlTest, ScrollBarKeepsTheProgramsRangeAndReportsWithoutMoving)
 {
     HWND sb = make("Scrollbar", SBS_VERT, 310, "", 16, 200);
