@@ -143,6 +143,7 @@ struct Window {
     bool created = false;
     bool mdi_child = false;
     bool mdi_client = false;
+    bool input_off = false;    // a top-level window EnableWindow has disabled
     // The window's picture: WM_PAINT and GetDC draw into it and the widget shows it, so that
     // what is drawn outside WM_PAINT is on the window at once and stays until drawn over.
     QImage surface;

@@ -432,7 +432,7 @@ static void apply_common_style(Window* w)
     if (w->cls && w->cls->wc.hCursor)
         widget->setCursor(cursor_to_qcursor(w->cls->wc.hCursor));
     if (w->style & WS_DISABLED)
-        enable_target(w)->setEnabled(false);
+        set_own_enabled(w, false);
 }
 
 // The title bar shows the class icon. A top-level window without one takes its owner's, and

@@ -11,6 +11,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 HWND g_focus = nullptr;
 HWND g_capture = nullptr;
@@ -228,9 +232,94 @@ QWidget* enable_target(Window* w)
                                 : w->outer.data();
 }
 
+// A disabled top-level window (the frame under a modal dialog or while a job prints) takes no
+// mouse input, and the windows in it look as they did: the system neither repaints nor greys
+// the children of a disabled window, while the toolkit would draw every widget in it disabled,
+// and draw them all again when the window is enabled. So a top-level window is disabled by the
+// layer, which drops the mouse input that reaches it; keys go, as ever, to the window that has
+// the focus, which a disabled window gives up. A child is disabled through the toolkit.
+namespace {
+
+std::vector<QPointer<QWidget>> g_disabled_tops;
+
+bool mouse_input(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool own_enabled(Window* w)
 {
+    if (w->outer->isWindow())
+        return !w->input_off;
     return !enable_target(w)->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void set_own_enabled(Window* w, bool enable)
+{
+    if (!w->outer->isWindow()) {
+        enable_target(w)->setEnabled(enable);
+        return;
+    }
+    w->input_off = !enable;
+    QWidget* top = w->outer;
+    std::erase_if(g_disabled_tops, [top](const QPointer<QWidget>& t) { return !t || t == top; });
+    // Activated while disabled (by the window manager, or by a request made before), the
+    // window would give the focus to the first widget of its tab order, and an MDI area
+    // activates the child that gets it; the system activates no child of a disabled window.
+    // So the window holds its own focus while disabled, and gives it up when enabled.
+    const bool saved = g_setting_focus;
+    g_setting_focus = true;
+    if (!enable) {
+        g_disabled_tops.emplace_back(top);
+        top->setFocus(Qt::OtherFocusReason);
+    } else if (top->focusWidget() == top) {
+        top->clearFocus();
+    }
+    g_setting_focus = saved;
+}
+
+bool in_disabled_top_level(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    return std::any_of(g_disabled_tops.begin(), g_disabled_tops.end(),
+                       [top](const QPointer<QWidget>& t) { return t == top; });
+}
+
+bool input_refused(QObject* receiver, QEvent::Type type)
+{
+    if (g_disabled_tops.empty() || !mouse_input(type))
+        return false;
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        return in_disabled_top_level(widget);
+    auto* window = qobject_cast<QWindow*>(receiver);
+    return window && std::any_of(g_disabled_tops.begin(), g_disabled_tops.end(), [window](const QPointer<QWidget>& t) {
+               return t && t->windowHandle() == window;
+           });
 }
 
 // Disabling a window takes the focus away from it, and Qt forgets it as the focus its top-level
@@ -273,13 +362,14 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         return FALSE;
     BOOL was_disabled = own_enabled(w) ? FALSE : TRUE;
     if (bool(enable) != own_enabled(w)) {
-        enable_target(w)->setEnabled(enable != FALSE);
+        set_own_enabled(w, enable != FALSE);
         if (w->outer->isWindow() && w->outer->layout() && w->outer->layout()->menuBar())
             enable_menu_bar(hwnd, enable != FALSE);
         if (enable)
             keep_focus_for_next_activation(w);
         else if (g_focus && is_descendant_or_self(w, g_focus))
             SetFocus(nullptr);
+
         SendMessage(hwnd, WM_ENABLE, WPARAM(enable), 0);
     }
     return was_disabled;

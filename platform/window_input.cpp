@@ -120,6 +120,8 @@ public:
     {
         if (e == g_replaying)
             return false;
+        if (input_refused(obj, e->type()))
+            return true;
         note_user_input(obj, e->type());
         switch (e->type()) {
         case QEvent::KeyPress:
@@ -269,6 +271,9 @@ void install_input_filter()
     install_modal_key_handler();
     QObject::connect(qApp, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
         if (g_setting_focus || !now)
+            return;
+        // What the toolkit focuses in a disabled top-level window is not the program's focus.
+        if (in_disabled_top_level(now))
             return;
         HWND hwnd = widget_owner_window(now);
         if (hwnd && hwnd != g_focus && !late_activation(now))

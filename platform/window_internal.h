@@ -70,6 +70,12 @@ void activate_mdi_child_of(QWidget* widget);
 // The widget that EnableWindow disables, and whether the window itself is enabled.
 QWidget* enable_target(Window* w);
 bool own_enabled(Window* w);
+// Enables or disables the window itself, as EnableWindow and WS_DISABLED do.
+void set_own_enabled(Window* w, bool enable);
+// Whether an input event the toolkit brings to `receiver` (a widget or a top-level window's
+// native window) is dropped because it lies in a disabled top-level window.
+bool input_refused(QObject* receiver, QEvent::Type type);
+bool in_disabled_top_level(QWidget* widget);
 
 // ---- Geometry (window_geometry.cpp) --------------------------------------------------------
 // The client area's size: the client widget less the window's own scroll bars.

@@ -11,6 +11,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QThread>
 
 #include <string>
@@ -486,6 +489,93 @@ TEST_F(WindowTest, GeometryVisibilityAndEnabling)
     EXPECT_FALSE(IsWindowEnabled(c));
     EXPECT_TRUE(EnableWindow(c, TRUE));      // it was disabled
     EXPECT_TRUE(IsWindowEnabled(c));
+}
+
+namespace {
+
+// Counts the paints the widgets of a window get.
+struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+QImage on_screen(QWidget* top)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// A disabled top-level window (the frame under a modal dialog, or while a job prints) takes no
+// mouse input, and neither greys nor repaints the windows in it: each of them keeps its own
+// enabled state, and the window looks the same disabled and enabled again.
+TEST_F(WindowTest, ADisabledTopLevelWindowTakesNoClicksAndItsWindowsLookAsTheyDid)
+{
+    HWND top = make_top();
+    HWND own = make_child(top, 1);
+    auto control = [top](const char* cls, const char* text, DWORD style, int x, int w, int h, int id) {
+        return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, 10, w, h, top,
+                              reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+    };
+    HWND button = control("Button", "Press", BS_PUSHBUTTON, 120, 80, 24, 2);
+    HWND bar = control("Scrollbar", "", SBS_VERT, 210, 16, 120, 3);
+    HWND edit = control("Edit", "some text", WS_BORDER, 240, 100, 22, 4);
+    HWND label = control("Static", "A label", SS_LEFT, 240, 100, 20, 5);
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 99, 10, 40, 0};
+    SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    run_messages_for(50);
+    QWidget* shell = window_widget(top)->window();
+    const QImage before = on_screen(shell);
+    Paints paints;
+    shell->installEventFilter(&paints);
+    for (QWidget* w : shell->findChildren<QWidget*>())
+        w->installEventFilter(&paints);
+    auto clicked = [&] {
+        g_log.clear();
+        for (HWND h : {own, button}) {
+            send_mouse(h, WM_LBUTTONDOWN, 5, 5);
+            send_mouse(h, WM_LBUTTONUP, 5, 5);
+        }
+        run_pending_messages();
+        std::vector<UINT> got;
+        for (const Logged& l : g_log)
+            if (l.msg == WM_LBUTTONDOWN || l.msg == WM_COMMAND)
+                got.push_back(l.msg);
+        return got;
+    };
+
+    EXPECT_FALSE(EnableWindow(top, FALSE));
+    run_messages_for(50);
+    EXPECT_EQ(paints.count, 0) << "disabling repaints nothing";
+    EXPECT_EQ(on_screen(shell), before) << "and changes no pixel";
+    EXPECT_FALSE(IsWindowEnabled(top));
+    EXPECT_TRUE(GetWindowLongPtr(top, GWL_STYLE) & WS_DISABLED);
+    for (HWND h : {own, button, bar, edit, label})
+        EXPECT_TRUE(IsWindowEnabled(h)) << "a child keeps its own state";
+    EXPECT_EQ(clicked(), std::vector<UINT>{}) << "no click reaches the windows in it";
+    shell->activateWindow();
+    QCoreApplication::processEvents();
+    for (HWND h : {own, button, bar, edit}) {
+        EXPECT_NE(GetFocus(), h) << "activated while disabled, it gives no window in it the focus";
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_FALSE(focused && (focused == window_widget(h) || window_widget(h)->isAncestorOf(focused)));
+    }
+    EXPECT_EQ(on_screen(shell), before);
+
+    paints.count = 0;
+    EXPECT_TRUE(EnableWindow(top, TRUE));
+    run_messages_for(50);
+    EXPECT_EQ(paints.count, 0) << "enabling again repaints nothing";
+    EXPECT_EQ(on_screen(shell), before);
+    EXPECT_TRUE(IsWindowEnabled(top));
+    EXPECT_EQ(clicked(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_COMMAND})) << "enabled, it takes clicks";
+    shell->removeEventFilter(&paints);
+    for (QWidget* w : shell->findChildren<QWidget*>())
+        w->removeEventFilter(&paints);
 }
 
 namespace {
