@@ -288,18 +288,19 @@ void set_own_enabled(Window* w, bool enable)
     w->input_off = !enable;
     QWidget* top = w->outer;
     std::erase_if(g_disabled_tops, [top](const QPointer<QWidget>& t) { return !t || t == top; });
+    if (!enable)
+        g_disabled_tops.emplace_back(top);
     // Activated while disabled (by the window manager, or by a request made before), the
     // window would give the focus to the first widget of its tab order, and an MDI area
     // activates the child that gets it; the system activates no child of a disabled window.
-    // So the window holds its own focus while disabled, and gives it up when enabled.
+    // So the window holds the toolkit's focus itself while disabled, and gives it up when
+    // enabled; the program's focus is not moved.
     const bool saved = g_setting_focus;
     g_setting_focus = true;
-    if (!enable) {
-        g_disabled_tops.emplace_back(top);
+    if (!enable)
         top->setFocus(Qt::OtherFocusReason);
-    } else if (top->focusWidget() == top) {
+    else if (top->focusWidget() == top)
         top->clearFocus();
-    }
     g_setting_focus = saved;
 }
 
@@ -369,7 +370,6 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
             keep_focus_for_next_activation(w);
         else if (g_focus && is_descendant_or_self(w, g_focus))
             SetFocus(nullptr);
-
         SendMessage(hwnd, WM_ENABLE, WPARAM(enable), 0);
     }
     return was_disabled;
