@@ -6,6 +6,7 @@
 #include "platform/palette_picture.h"
 #include "platform/window.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QGuiApplication>
@@ -1620,15 +1621,36 @@ void draw_in_colours(HDC dc, const QRect& device, bool keep, Draw draw)
 } // namespace
 
 
-static QFont qt_font(const LOGFONT& lf)
+// The families a face is drawn with, in the order they are tried.
+static QStringList face_families(const QString& face)
 {
-    QString face = QString::fromLatin1(lf.lfFaceName).trimmed();
     QStringList families;
     if (!face.isEmpty())
         families << face;
     families << "Liberation Sans" << "Arimo" << "DejaVu Sans";
+    return families;
+}
+
+// The first of the face's families that the font database holds, which is the family the
+// toolkit would end on; the list itself when it holds none. A font named by a family the
+// database lacks ("Arial" is only fontconfig's alias) or carrying families to fall back on makes
+// the toolkit sort fontconfig's whole fallback list for every new size and style it loads.
+static QStringList drawn_families(const QString& face)
+{
+    const QStringList families = face_families(face);
+    const QStringList held = QFontDatabase::families();
+    for (const QString& family : families)
+        for (const QString& name : held)
+            if (name.compare(family, Qt::CaseInsensitive) == 0 ||
+                name.startsWith(family + " [", Qt::CaseInsensitive))
+                return {name.section(" [", 0, 0)};
+    return families;
+}
+
+static QFont qt_font(const LOGFONT& lf)
+{
     QFont f;
-    f.setFamilies(families);
+    f.setFamilies(drawn_families(QString::fromLatin1(lf.lfFaceName).trimmed()));
     f.setStyleHint(QFont::SansSerif);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setWeight(QFont::Weight(std::clamp(lf.lfWeight ? int(lf.lfWeight) : 400, 100, 900)));

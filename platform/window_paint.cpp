@@ -7,10 +7,7 @@
 #include "platform/internal.h"
 #include "platform/window_internal.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QPaintEvent>
-#include <QWindow>
 
 namespace {
 
@@ -276,7 +273,10 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
     return TRUE;
 }
 
-// Paints now, and only when the window has an update region.
+// Paints now, and only when the window has an update region: the window's procedure paints its
+// surface, which the toolkit shows at its next paint. Asking the toolkit to repaint at once
+// would paint and flush everything else waiting in the whole top-level window as well (a child
+// just shown, every frame and control that changed), most of it to be painted again later.
 BOOL UpdateWindow(HWND hwnd)
 {
     Window* w = live_window(hwnd);
@@ -284,11 +284,14 @@ BOOL UpdateWindow(HWND hwnd)
         return FALSE;
     if (!w->widget->isVisible() || w->invalid.isEmpty() || current_paint_event(hwnd))
         return TRUE;
-    // A window just shown may not be on the screen yet; it must be, to paint now.
-    if (QWindow* win = w->widget->window()->windowHandle(); win && !win->isExposed())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (Window* again = live_window(hwnd); again && again->widget && !again->invalid.isEmpty())
-        again->widget->repaint(again->invalid);
+    const QRegion painted = w->invalid;
+    // The paint asked for; while it runs the surface is not shown piecemeal.
+    QPaintEvent now(painted);
+    push_paint_event(hwnd, &now);
+    call_window_proc(hwnd, WM_PAINT, 0, 0);
+    pop_paint_event();
+    if (Window* again = live_window(hwnd); again && again->widget)
+        again->widget->update(painted);
     return TRUE;
 }
 

@@ -606,6 +606,43 @@ TEST(Gdi, ArialResolvesToLiberationSansAndMetricsAddUp)
     DeleteObject(bold);
 }
 
+// A face is asked of the toolkit as the one family the font database holds that the face's
+// families end on, so that loading a new size or style never searches fontconfig's fallbacks;
+// the font shown is the one the face's family list gives.
+TEST(Gdi, AFontIsAskedForByTheFamilyItIsDrawnWith)
+{
+    const struct {
+        const char* face;
+        const char* family;
+    } cases[] = {{"Arial", "Liberation Sans"},       {"", "Liberation Sans"},
+                 {"Liberation Sans", "Liberation Sans"}, {"Courier New", "Liberation Sans"},
+                 {"DejaVu Sans", "DejaVu Sans"},       {"No Such Face", "Liberation Sans"}};
+    for (const auto& c : cases) {
+        for (int weight : {FW_NORMAL, FW_BOLD}) {
+            for (BYTE italic : {0, 1}) {
+                HFONT font = CreateFont(-12, 0, 0, 0, weight, italic, 0, 0, ANSI_CHARSET, OUT_TT_ONLY_PRECIS, 0,
+                                        PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, c.face);
+                const QFont asked = font_to_qfont(font);
+                // The list the face was always drawn with: the face, then the sans faces.
+                QFont listed = asked;
+                QStringList families;
+                if (*c.face)
+                    families << c.face;
+                families << "Liberation Sans" << "Arimo" << "DejaVu Sans";
+                listed.setFamilies(families);
+                const std::string row = std::string(c.face) + " " + std::to_string(weight) + " " +
+                                        std::to_string(italic);
+                EXPECT_EQ(asked.families(), QStringList{c.family}) << row;
+                const QFontInfo shown(asked), plain(listed);
+                EXPECT_EQ(shown.family(), plain.family()) << row;
+                EXPECT_EQ(shown.styleName(), plain.styleName()) << row;
+                EXPECT_EQ(shown.pixelSize(), plain.pixelSize()) << row;
+                DeleteObject(font);
+            }
+        }
+    }
+}
+
 TEST(Gdi, ObjectsFollowTheirSelection)
 {
     HDC dc = CreateCompatibleDC(nullptr);

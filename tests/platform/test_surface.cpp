@@ -19,6 +19,7 @@ namespace {
 struct Paint {
     RECT rc;
     BOOL erase;
+    HWND hwnd;
 };
 std::vector<Paint> g_paints;
 int g_erases = 0;
@@ -32,7 +33,7 @@ LRESULT band_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProc(hwnd, msg, wParam, lParam);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    g_paints.push_back({ps.rcPaint, ps.fErase});
+    g_paints.push_back({ps.rcPaint, ps.fErase, hwnd});
     RECT band{0, 0, 400, 10};
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     FillRect(dc, &band, red);
@@ -150,6 +151,39 @@ TEST_F(SurfaceTest, UpdateWindowPaintsOnlyAnInvalidWindow)
     EXPECT_EQ(g_paints.size(), 1u);
     RECT u;
     EXPECT_FALSE(GetUpdateRect(top, &u, FALSE));
+}
+
+// UpdateWindow paints the one window it is given, now; what other windows have to paint waits
+// for the message loop, and the window's new picture is on the screen once the loop has run.
+TEST_F(SurfaceTest, UpdateWindowPaintsItsOwnWindowAndNoOther)
+{
+    HWND left = CreateWindowEx(0, "Surface Test", "", WS_CHILD | WS_VISIBLE, 0, 20, 80, 60, top, nullptr,
+                               nullptr, nullptr);
+    HWND right = CreateWindowEx(0, "Surface Test", "", WS_CHILD | WS_VISIBLE, 100, 20, 80, 60, top, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(left && right);
+    shot();
+    run_pending_messages();
+    HDC dc = GetDC(left);
+    RECT all{0, 0, 80, 60};
+    FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(left, dc);
+    g_paints.clear();
+    InvalidateRect(right, nullptr, FALSE);
+    InvalidateRect(top, nullptr, FALSE);
+    InvalidateRect(left, nullptr, FALSE);
+    UpdateWindow(left);
+    ASSERT_EQ(g_paints.size(), 1u);
+    EXPECT_EQ(g_paints[0].hwnd, left);
+    RECT u;
+    EXPECT_FALSE(GetUpdateRect(left, &u, FALSE));
+    EXPECT_TRUE(GetUpdateRect(right, &u, FALSE)) << "the other child still waits";
+    EXPECT_TRUE(GetUpdateRect(top, &u, FALSE)) << "the parent still waits";
+    run_pending_messages();
+    EXPECT_EQ(g_paints.size(), 3u);
+    EXPECT_EQ(at(5, 25), QColor(255, 0, 0)) << "the band painted in the child is shown";
+    DestroyWindow(left);
+    DestroyWindow(right);
 }
 
 TEST_F(SurfaceTest, TheEraseFlagDecidesWmEraseBackground)
