@@ -141,7 +141,8 @@ void pass_keyboard_to_owner(QWidget* modal, QWidget* owner)
 {
     QWidget* top = owner ? owner->window() : nullptr;
     QWindow* window = top ? top->windowHandle() : nullptr;
-    if (!modal || !modal->isActiveWindow() || !window || !window->handle() || !top->isVisible())
+    if (!modal || !modal->isActiveWindow() || !window || !window->handle() || !top->isVisible() ||
+        top->isMinimized())
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 && x11->connection() && QGuiApplication::platformName() == QLatin1String("xcb")) {
