@@ -568,8 +568,14 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
         return FALSE;
     w->dialog_ended = true;
     w->dialog_result = result;
-    if (w->outer)
+    if (w->outer) {
+        // The owner of a modal dialog is active again as the dialog ends.
+        DialogData* d = dialog_data(dialog);
+        Window* owner = d && d->modal ? live_window(w->parent) : nullptr;
+        if (owner && owner->outer)
+            pass_keyboard_to_owner(w->outer, owner->outer);
         w->outer->hide();
+    }
     wake_message_loop();
     return TRUE;
 }
@@ -860,10 +866,22 @@ int box_escape(const std::vector<BoxButton>& buttons)
     return buttons.size() == 1 ? buttons[0].id : 0;
 }
 
+// Its owner is active again as a message box goes, however the box is closed.
+class MessageBoxWindow : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    void setVisible(bool visible) override
+    {
+        if (!visible && isVisible())
+            pass_keyboard_to_owner(this, parentWidget());
+        QMessageBox::setVisible(visible);
+    }
+};
+
 int run_message_box(HWND owner, const ModalShown& shown, const std::vector<BoxButton>& buttons, UINT type)
 {
     Window* o = live_window(GetAncestorTopLevel(owner));
-    QMessageBox box(o && o->outer ? o->outer->window() : nullptr);
+    MessageBoxWindow box(o && o->outer ? o->outer->window() : nullptr);
     box.setWindowTitle(caption_text(shown.caption));
     box.setWindowFlags((box.windowFlags() & Qt::WindowType_Mask) | title_bar_flags(WS_CAPTION | WS_SYSMENU));
     box.setText(to_qstring(shown.text.c_str()));

@@ -184,6 +184,9 @@ void set_qt_focus(HWND hwnd);
 // Asks the window system to activate a top-level window, and asks again until it has (a window
 // manager may drop the request or activate another window after it).
 void request_activation(QWidget* top);
+// Gives the keyboard to the owner's top-level window before a modal window that holds it goes,
+// so that no key typed as it goes is lost on the way.
+void pass_keyboard_to_owner(QWidget* modal, QWidget* owner);
 // Whether the emulated window manager drops this activation request (false when none is
 // emulated).
 bool emulated_activation_dropped();

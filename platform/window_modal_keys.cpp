@@ -1,4 +1,4 @@
-// Keys typed as a modal window comes up.
+// Keys typed as a modal window comes up and as it goes.
 //
 // The program's modal loop gives the keyboard to its dialog the moment the dialog shows, so a
 // key typed right after the one that opened it belongs to the dialog (the Enter that closes an
@@ -14,7 +14,15 @@
 // that closes an error box are sent to the box, and the box is destroyed before the toolkit reads
 // them. The X11 plugin drops a key whose window it no longer knows, before the hook above sees
 // it, so such a key is re-addressed, as the plugin reads it, to the top-level window that holds
-// the program's focus; from there it enters the input queue like any other key.
+// the program's focus; from there it enters the input queue like any other key. A key for a
+// top-level window that is still the program's but hidden (a message box the Enter closed, not
+// yet gone) would go to that window's own focus widget: it goes to the top-level window that
+// holds the focus as well.
+//
+// As a modal window ends, its owner is active again. A window manager moves the keyboard only
+// once it has seen the ended window go, and until then the keys typed go to the window manager's
+// own windows, lost to the program; so the keyboard is given to the owner before the modal
+// window goes.
 
 #include "platform/window_internal.h"
 
@@ -45,12 +53,34 @@ QWindow* modal_owner_of_key(QWindow* window)
     return modal;
 }
 
+// The top-level window that holds the program's focus (nullptr: none shown).
+QWindow* focus_top_window()
+{
+    QWidget* widget = g_focus ? key_widget(g_focus) : nullptr;
+    QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
+    return window && window->handle() && window->isVisible() ? window : nullptr;
+}
+
+// Where a key addressed to a top-level window that is hidden goes instead (nullptr: nowhere
+// else): the toolkit would give it to the hidden window's own focus widget, a button of the box
+// the Enter before it closed.
+QWindow* window_for_hidden_window_key(QWindow* window)
+{
+    auto* app = QGuiApplicationPrivate::instance();
+    if (!window || !window->isTopLevel() || window->isVisible() || !app || app->popupActive())
+        return nullptr;
+    QWindow* focus = focus_top_window();
+    return focus != window ? focus : nullptr;
+}
+
 class ModalKeyHandler : public QWindowSystemEventHandler {
 public:
     bool sendEvent(SystemEvent* event) override
     {
         if (event->type == QWindowSystemInterfacePrivate::Key) {
             auto* key = static_cast<SystemKey*>(event);
+            if (QWindow* focus = window_for_hidden_window_key(key->window.data()))
+                key->window = focus;
             if (QWindow* modal = modal_owner_of_key(key->window.data()))
                 key->window = modal;
         }
@@ -72,11 +102,8 @@ bool is_program_window(uintptr_t id)
 // The native top-level window that holds the program's focus (0: none).
 uintptr_t focus_top_level()
 {
-    QWidget* widget = g_focus ? key_widget(g_focus) : nullptr;
-    QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
-    if (!window || !window->handle() || !window->isVisible())
-        return 0;
-    return window->winId();
+    QWindow* window = focus_top_window();
+    return window ? window->winId() : 0;
 }
 
 class GoneWindowKeyFilter : public QAbstractNativeEventFilter {
@@ -108,6 +135,25 @@ uintptr_t key_window_for(uintptr_t addressed, bool addressed_alive, uintptr_t fo
     if (addressed_alive || focus_top == 0)
         return addressed;
     return focus_top;
+}
+
+void pass_keyboard_to_owner(QWidget* modal, QWidget* owner)
+{
+    QWidget* top = owner ? owner->window() : nullptr;
+    QWindow* window = top ? top->windowHandle() : nullptr;
+    if (!modal || !modal->isActiveWindow() || !window || !window->handle() || !top->isVisible() ||
+        top->isMinimized())
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // At once, in order with the request that takes the modal window away. The toolkit
+        // activates the owner when the window system tells it of the focus.
+        xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT,
+                            static_cast<xcb_window_t>(window->winId()), XCB_CURRENT_TIME);
+        xcb_flush(x11->connection());
+        return;
+    }
+    request_activation(top);
 }
 
 void install_modal_key_handler()

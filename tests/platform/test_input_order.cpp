@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -267,7 +268,7 @@ TEST_F(InputOrderTest, APressActivatesItsMdiChildFromTheLoopAndTheMdiKeysAreTheP
 // ---- Keys typed ahead ------------------------------------------------------------------------
 // A window that takes typing as a sheet does: a character gives the focus to its editor and
 // makes the character the editor's text, Down stores the editor's text and makes a new
-// editor, F2 asks a question in a modal box. Every key of a burst typed faster than the program
+// editor, F2 asks a question in a modal box and F3 in a message box. Every key of a burst typed faster than the program
 // reads them must reach the window that has the focus when the key is read.
 namespace {
 
@@ -319,6 +320,8 @@ LRESULT typing_sheet_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             store_and_move_down(hwnd);
         if (wParam == VK_F2)
             DialogBoxIndirectParam(nullptr, &ok_box, hwnd, ok_box_proc, 0);
+        if (wParam == VK_F3)
+            MessageBox(hwnd, "Refused", "Error", MB_OK | MB_ICONERROR);
         return 0;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -428,6 +431,76 @@ TEST_F(InputOrderTest, KeysTheWindowSystemStillGivesTheBlockedWindowReachTheModa
     EXPECT_TRUE(unanswered_modals().empty()) << "the typed Enter closed the box";
     EXPECT_EQ(g_stored, (std::vector<std::string>{"89"}));
     clear_modal_script();
+    DestroyWindow(top);
+}
+
+namespace {
+// A modal window as the keyboard meets it: once it is active, Enter and the keys after it are
+// typed to it; as it goes, what the window system has been asked until then is done (it answers
+// the program's requests in order) and the focus window noted.
+class ModalKeyboardWatch : public QObject {
+public:
+    ModalKeyboardWatch() { qApp->installEventFilter(this); }
+    ~ModalKeyboardWatch() override { qApp->removeEventFilter(this); }
+    ModalKeyboardWatch(const ModalKeyboardWatch&) = delete;
+    ModalKeyboardWatch& operator=(const ModalKeyboardWatch&) = delete;
+    int typed = 0;
+    int gone = 0;
+    QWindow* focus_then = nullptr;
+
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        if (!widget || !widget->isWindow() || !widget->isModal())
+            return false;
+        if (e->type() == QEvent::WindowActivate && typed++ == 0) {
+            QWindow* box = widget->windowHandle();
+            type_into_window_system(box, Qt::Key_Return, "\r");
+            type_into_window_system(box, Qt::Key_7, "7");
+            type_into_window_system(box, Qt::Key_Down, "");
+        } else if (e->type() == QEvent::Hide) {
+            ++gone;
+            QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::ExcludeUserInputEvents);
+            focus_then = QGuiApplication::focusWindow();
+        }
+        return false;
+    }
+};
+} // namespace
+
+// A modal box ended by a key gives the keyboard to its owner before its window goes: a window
+// manager moves the keyboard only once it sees the box go, and the keys typed in between would
+// go to the window manager. The keys the window system still gives the box go where the focus
+// is, whether the box is gone or only hidden.
+TEST_F(InputOrderTest, ABoxEndedByAKeyGivesItsOwnerTheKeyboardBeforeItGoesAndTheKeysAfterReachIt)
+{
+    HWND top = make_window("Cursor Top", nullptr, nullptr);
+    HWND sheet = make_typing_sheet(top);
+    QWindow* owner = window_widget(top)->window()->windowHandle();
+    ASSERT_TRUE(owner);
+    set_modal_runs_itself([](const ModalShown& shown) { return shown.kind == "MessageBox"; });
+    const struct {
+        const char* what;
+        int opens;
+    } rows[] = {{"a dialog box", VK_F2}, {"a message box", VK_F3}};
+    for (const auto& r : rows) {
+        g_stored.clear();
+        SetFocus(sheet);
+        run_pending_messages();
+        EXPECT_EQ(QGuiApplication::focusWindow(), owner) << r.what;
+        if (r.opens == VK_F2)
+            push_modal_answer("DialogBox", [](ModalShown&) { return MODAL_KEEP_OPEN; });
+        ModalKeyboardWatch watch;
+        post_key(sheet, r.opens);
+        run_pending_messages();
+        EXPECT_EQ(watch.typed, 1) << r.what << ": the box was active";
+        EXPECT_EQ(watch.gone, 1) << r.what;
+        EXPECT_EQ(watch.focus_then, owner) << r.what;
+        EXPECT_EQ(g_stored, (std::vector<std::string>{"7"})) << r.what;
+        EXPECT_TRUE(unanswered_modals().empty()) << r.what << ": the typed Enter closed the box";
+        clear_modal_script();
+    }
+    set_modal_runs_itself(nullptr);
     DestroyWindow(top);
 }
 
