@@ -194,8 +194,10 @@ DWORD GetTickCount()
     return DWORD(clock.elapsed());
 }
 
+// What the program has painted is on the screen while it sleeps.
 void Sleep(DWORD ms)
 {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     QThread::msleep(ms);
 }
 

@@ -7,7 +7,10 @@
 #include "platform/internal.h"
 #include "platform/window_internal.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPaintEvent>
+#include <QWindow>
 
 namespace {
 
@@ -274,9 +277,11 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase)
 }
 
 // Paints now, and only when the window has an update region: the window's procedure paints its
-// surface, which the toolkit shows at its next paint. Asking the toolkit to repaint at once
-// would paint and flush everything else waiting in the whole top-level window as well (a child
-// just shown, every frame and control that changed), most of it to be painted again later.
+// surface, which the toolkit shows at its next paint (or when the program sleeps). Asking the
+// toolkit to repaint at once would paint and flush everything else waiting in the whole
+// top-level window as well (a child just shown, every frame and control that changed), most of
+// it to be painted again later. A window just shown is not on the screen yet: it is put there
+// and painted at once, so that a window shown before a long job (the start-up picture) is seen.
 BOOL UpdateWindow(HWND hwnd)
 {
     Window* w = live_window(hwnd);
@@ -284,6 +289,12 @@ BOOL UpdateWindow(HWND hwnd)
         return FALSE;
     if (!w->widget->isVisible() || w->invalid.isEmpty() || current_paint_event(hwnd))
         return TRUE;
+    if (QWindow* win = w->widget->window()->windowHandle(); win && !win->isExposed()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (Window* again = live_window(hwnd); again && again->widget && !again->invalid.isEmpty())
+            again->widget->repaint(again->invalid);
+        return TRUE;
+    }
     const QRegion painted = w->invalid;
     // The paint asked for; while it runs the surface is not shown piecemeal.
     QPaintEvent now(painted);

@@ -186,6 +186,34 @@ TEST_F(SurfaceTest, UpdateWindowPaintsItsOwnWindowAndNoOther)
     DestroyWindow(right);
 }
 
+// A program that paints and then sleeps (a drag that scrolls a step and waits) has its new
+// picture on the screen during the wait, not after it.
+TEST_F(SurfaceTest, WhatUpdateWindowPaintedIsShownBeforeTheProgramSleeps)
+{
+    HWND child = CreateWindowEx(0, "Surface Test", "", WS_CHILD | WS_VISIBLE, 0, 20, 80, 60, top, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(child);
+    shot();
+    run_pending_messages();
+    struct ShownCount : QObject {
+        int shown = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++shown;
+            return false;
+        }
+    } count;
+    window_widget(child)->installEventFilter(&count);
+    InvalidateRect(child, nullptr, FALSE);
+    UpdateWindow(child);
+    EXPECT_EQ(count.shown, 0) << "painted on the window's surface, not yet shown";
+    Sleep(0);
+    EXPECT_EQ(count.shown, 1) << "shown before the sleep";
+    window_widget(child)->removeEventFilter(&count);
+    DestroyWindow(child);
+}
+
 TEST_F(SurfaceTest, TheEraseFlagDecidesWmEraseBackground)
 {
     struct Case {
