@@ -1306,6 +1306,149 @@ bool direct_thin_line(HDC dc, QPoint from, QPoint to)
     return true;
 }
 
+// A small polygon filled and outlined in solid colours is the same pixels wherever it lies,
+// moved by whole pixels, as long as no clip cuts it: the painter's pixels of each shape are
+// taken once, from the painter drawing it on a picture of its own, and written straight into a
+// palette picture's entries wherever the shape comes again (the heads of a drawing's arrows are
+// a few shapes repeated by the thousand).
+constexpr int small_polygon_points = 8;
+// The largest span of a small polygon's corners either way; the runs of its pixels are kept
+// for each shape, and larger shapes rarely repeat.
+constexpr int small_polygon_span = 48;
+// How far past its corners a polygon's pixels may reach: the outline of a one-unit pen.
+constexpr int small_polygon_reach = 2;
+
+struct polygon_shape {
+    int count = 0;      // corners; 0 for an unused entry
+    int fill_mode = 0;
+    int pen_width = -1; // -1 without a pen
+    bool brush = false;
+    std::array<QPoint, small_polygon_points> corners{}; // from the first corner
+    bool operator==(const polygon_shape&) const = default;
+};
+
+// The pixels of a shape as runs along its rows, from its corners' box less the reach.
+struct polygon_run {
+    short x, y, length;
+    bool pen; // drawn by the outline, else by the fill
+};
+
+struct polygon_pixels {
+    polygon_shape shape;
+    bool usable = false; // the painter gave only whole pixels of the two colours
+    std::vector<polygon_run> runs;
+};
+
+constexpr uchar mask_pen = 255, mask_brush = 128;
+
+// Draws the shape with the painter on a picture of its own and reads back which pixels the
+// outline and the fill set.
+void take_polygon_pixels(HDC dc, const QPoint* corners, polygon_pixels* out)
+{
+    out->runs.clear();
+    out->usable = false;
+    const polygon_shape& s = out->shape;
+    QRect box;
+    for (int i = 0; i < s.count; ++i)
+        box |= QRect(corners[i], QSize(1, 1));
+    const QRect area = box.adjusted(-small_polygon_reach, -small_polygon_reach, small_polygon_reach,
+                                    small_polygon_reach);
+    QImage mask(area.size(), QImage::Format_Grayscale8);
+    if (mask.isNull())
+        return;
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, false);
+        QPen pen(Qt::NoPen);
+        if (s.pen_width >= 0) {
+            pen = qt_pen(dc, dc->pen);
+            pen.setColor(QColor(mask_pen, mask_pen, mask_pen));
+        }
+        p.setPen(pen);
+        p.setBrush(s.brush ? QBrush(QColor(mask_brush, mask_brush, mask_brush)) : QBrush(Qt::NoBrush));
+        QPolygon polygon(s.count);
+        for (int i = 0; i < s.count; ++i)
+            polygon[i] = corners[i] - area.topLeft();
+        p.drawPolygon(polygon, s.fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    const QPoint from = area.topLeft() - corners[0];
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* line = mask.constScanLine(y);
+        for (int x = 0; x < mask.width();) {
+            const uchar v = line[x];
+            if (v == 0) {
+                ++x;
+                continue;
+            }
+            if (v != mask_pen && v != mask_brush)
+                return;
+            int end = x + 1;
+            while (end < mask.width() && line[end] == v)
+                ++end;
+            out->runs.push_back({short(from.x() + x), short(from.y() + y), short(end - x), v == mask_pen});
+            x = end;
+        }
+    }
+    out->usable = true;
+}
+
+// A polygon of a few corners within small_polygon_span, in a solid or no pen at most one unit
+// wide and a solid or no brush, copying, wholly inside the picture and a clip of one rectangle
+// at most, written into a palette picture's entries; false for any other, which goes through
+// the painter.
+bool direct_small_polygon(HDC dc, const POINT* points, int count)
+{
+    if (!direct_drawing || !palette_surface(dc) || dc->map_mode != MM_TEXT || dc->rop2 != R2_COPYPEN ||
+        count < 2 || count > small_polygon_points)
+        return false;
+    const GdiObject* pen = dc->pen;
+    const GdiObject* brush = dc->brush;
+    const bool has_pen = pen && pen->style != PS_NULL;
+    const bool has_brush = brush && brush->style != int(BS_NULL);
+    if ((has_pen && (pen->style != PS_SOLID || pen->width > 1)) || (has_brush && brush->style != int(BS_SOLID)))
+        return false;
+    QImage& image = bitmap_surface(dc->bitmap);
+    if (image.format() != QImage::Format_Grayscale8 || !image.isDetached())
+        return false;
+    QRect clip;
+    if (!single_clip_rect(dc, image, &clip))
+        return false;
+    const QPoint shift(dc->viewport_org.x - dc->window_org.x, dc->viewport_org.y - dc->window_org.y);
+    std::array<QPoint, small_polygon_points> corners;
+    QRect box;
+    for (int i = 0; i < count; ++i) {
+        corners[size_t(i)] = QPoint(points[i].x, points[i].y) + shift;
+        box |= QRect(corners[size_t(i)], QSize(1, 1));
+    }
+    if (box.width() > small_polygon_span || box.height() > small_polygon_span ||
+        !clip.contains(box.adjusted(-small_polygon_reach, -small_polygon_reach, small_polygon_reach,
+                                    small_polygon_reach)))
+        return false;
+    polygon_shape shape{count, dc->fill_mode, has_pen ? pen->width : -1, has_brush, {}};
+    size_t hash = size_t(count) * 131u + size_t(shape.pen_width + 1) * 7u + size_t(has_brush) * 3u + size_t(shape.fill_mode);
+    for (int i = 0; i < count; ++i) {
+        shape.corners[size_t(i)] = corners[size_t(i)] - corners[0];
+        hash = hash * 31u + size_t(shape.corners[size_t(i)].x() * 61 + shape.corners[size_t(i)].y());
+    }
+    static std::array<polygon_pixels, 256> taken;
+    polygon_pixels& pixels = taken[hash % taken.size()];
+    if (!(pixels.shape == shape)) {
+        pixels.shape = shape;
+        take_polygon_pixels(dc, corners.data(), &pixels);
+    }
+    if (!pixels.usable)
+        return false;
+    const uchar pen_at = has_pen ? pen_entry(dc, pen->color) : 0;
+    const uchar brush_at = has_brush ? pen_entry(dc, brush->color) : 0;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const polygon_run& run : pixels.runs)
+        std::memset(bits + (corners[0].y() + run.y) * stride + corners[0].x() + run.x, run.pen ? pen_at : brush_at,
+                    size_t(run.length));
+    return true;
+}
+
 } // namespace
 
 void set_direct_drawing(bool on)
@@ -1358,8 +1501,10 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
 
 BOOL Polygon(HDC hdc, const POINT* points, int count)
 {
-    if (!points || count < 2)
+    if (!points || count < 2 || !dc_alive(hdc))
         return FALSE;
+    if (direct_small_polygon(hdc, points, count))
+        return TRUE;
     QPainter* p = dc_begin(hdc);
     if (!p)
         return FALSE;

@@ -155,4 +155,111 @@ TEST(PaletteLines, WriteTheEntriesThePainterDraws)
     }
 }
 
+// Small polygons, the shapes of arrow heads and a few more, at random places on the picture
+// (some cut by its edges or by the clip), each shape again at several places, in every kind of
+// pen and brush a polygon may be drawn with: straight into the entries or through the painter.
+struct polygon_case {
+    int pen_style;
+    int pen_width;
+    int brush_style; // BS_SOLID, BS_NULL or BS_HATCHED
+    int fill_mode;
+    clip_kind clip;
+    POINT origin;
+    unsigned seed;
+};
+
+std::string name_of(const polygon_case& c)
+{
+    return "pen " + std::to_string(c.pen_style) + " width " + std::to_string(c.pen_width) + " brush " +
+           std::to_string(c.brush_style) + " fill " + std::to_string(c.fill_mode) + " clip " +
+           std::to_string(int(c.clip)) + " origin " + std::to_string(c.origin.x) + "," +
+           std::to_string(c.origin.y) + " seed " + std::to_string(c.seed);
+}
+
+QImage polygons_drawn(const polygon_case& c, bool direct)
+{
+    set_direct_drawing(direct);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP dib = patterned_palette_dib(dc);
+    HPEN pen = CreatePen(c.pen_style, c.pen_width, RGB(200, 200 ^ 0x5a, 55));
+    HBRUSH brush = c.brush_style == BS_HATCHED ? CreateHatchBrush(HS_DIAGCROSS, RGB(90, 90 ^ 0x5a, 165))
+                   : c.brush_style == BS_NULL  ? HBRUSH(GetStockObject(NULL_BRUSH))
+                                               : CreateSolidBrush(RGB(90, 90 ^ 0x5a, 165));
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    HGDIOBJ old_brush = SelectObject(dc, brush);
+    HRGN region = nullptr;
+    if (c.clip == clip_kind::rect) {
+        region = CreateRectRgn(5, 9, 50, 41);
+    } else if (c.clip == clip_kind::two_rects) {
+        region = CreateRectRgn(0, 0, 30, 20);
+        HRGN other = CreateRectRgn(20, 35, 60, 60);
+        CombineRgn(region, region, other, RGN_OR);
+        DeleteObject(other);
+    }
+    if (region)
+        SelectClipRgn(dc, region);
+    SetWindowOrgEx(dc, c.origin.x, c.origin.y, nullptr);
+    SetPolyFillMode(dc, c.fill_mode);
+    unsigned state = c.seed;
+    auto next = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % unsigned(n));
+    };
+    for (int shape = 0; shape < 12; ++shape) {
+        const int corners = 2 + next(5); // two to six
+        const int span = shape < 6 ? 6 : 20;
+        POINT at[6];
+        for (int i = 0; i < corners; ++i)
+            at[i] = POINT{next(span + 1), next(span + 1)};
+        for (int place = 0; place < 4; ++place) {
+            const int dx = next(picture_side + 10) - 10 + c.origin.x, dy = next(picture_side + 10) - 10 + c.origin.y;
+            POINT moved[6];
+            for (int i = 0; i < corners; ++i)
+                moved[i] = POINT{at[i].x + dx, at[i].y + dy};
+            Polygon(dc, moved, corners);
+        }
+    }
+    QImage image = dc_image(dc)->copy();
+    SelectClipRgn(dc, nullptr);
+    if (region)
+        DeleteObject(region);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    DeleteDC(dc);
+    DeleteObject(dib);
+    set_direct_drawing(true);
+    return image;
+}
+
+TEST(PalettePolygons, WriteTheEntriesThePainterDraws)
+{
+    std::vector<polygon_case> all;
+    unsigned seed = 1;
+    for (int pen_style : {PS_SOLID, PS_NULL, PS_DOT})
+        for (int pen_width : {0, 1, 2})
+            for (int brush_style : {BS_SOLID, BS_NULL, BS_HATCHED})
+                for (int fill_mode : {ALTERNATE, WINDING})
+                    for (clip_kind clip : {clip_kind::none, clip_kind::rect, clip_kind::two_rects})
+                        for (POINT origin : {POINT{0, 0}, POINT{-7, 4}})
+                            all.push_back({pen_style, pen_width, brush_style, fill_mode, clip, origin, seed++});
+    // many more shapes in the pen and brush of the arrows
+    for (int i = 0; i < 300; ++i)
+        all.push_back({PS_SOLID, 0, BS_SOLID, ALTERNATE, i % 3 ? clip_kind::none : clip_kind::rect, POINT{0, 0}, seed++});
+    for (const polygon_case& c : all) {
+        const QImage direct = polygons_drawn(c, true);
+        const QImage painted = polygons_drawn(c, false);
+        ASSERT_EQ(direct.size(), painted.size()) << name_of(c);
+        int differing = 0;
+        QPoint first_differing(-1, -1);
+        for (int y = 0; y < picture_side; ++y)
+            for (int x = 0; x < picture_side; ++x)
+                if (direct.pixel(x, y) != painted.pixel(x, y) && differing++ == 0)
+                    first_differing = QPoint(x, y);
+        EXPECT_EQ(differing, 0) << name_of(c) << ", first at " << first_differing.x() << ","
+                                << first_differing.y();
+    }
+}
+
 } // namespace palette_lines
