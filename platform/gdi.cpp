@@ -1811,12 +1811,33 @@ FontData& dc_font_data(HDC hdc)
     return *f->qfont;
 }
 
+namespace {
+
+bool texts_drawn_together(HDC hdc);
+QList<QGlyphRun> placed_glyphs(HDC hdc, const POLYTEXT* texts, int count, QRectF* ink);
+bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRgb colour);
+
+} // namespace
+
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
 {
     QPainter* p = dc_begin(hdc);
     if (!p)
         return FALSE;
     QString s = dc_text(text, length);
+    // A string drawn as PolyTextOut draws its strings is blended straight into the picture when
+    // it can be.
+    if (texts_drawn_together(hdc) && !s.isEmpty()) {
+        POLYTEXT one{};
+        one.x = x;
+        one.y = y;
+        one.n = UINT(s.size());
+        one.lpstr = text;
+        QRectF ink;
+        const QList<QGlyphRun> runs = placed_glyphs(hdc, &one, 1, &ink);
+        if (direct_glyphs(hdc, runs, ink, shown_colour(hdc, hdc->text_color).rgb()))
+            return TRUE;
+    }
     const LOGFONT& lf = dc_logfont(hdc);
     FontData& fd = dc_font_data(hdc);
     const QFont& font = fd.font;
@@ -1986,6 +2007,171 @@ QList<QGlyphRun> placed_glyphs(HDC hdc, const POLYTEXT* texts, int count, QRectF
     return out;
 }
 
+// Smoothed glyphs blended straight into a palette picture. The painter draws a glyph of a raw
+// font from coverages that depend only on where the glyph lands within its pixel (its place in
+// 64ths of a pixel, which is all the painter keeps of it), so the coverages of each glyph at each
+// such fraction are taken once, from the painter drawing the glyph in white on black, and
+// blended into the picture as the painter blends them wherever the glyph comes again.
+struct glyph_key {
+    int font; // among glyph_coverages::fonts
+    quint32 glyph;
+    int fraction_x, fraction_y; // in 64ths of a pixel
+    bool operator==(const glyph_key&) const = default;
+};
+
+struct glyph_key_hash {
+    size_t operator()(const glyph_key& k) const
+    {
+        return (size_t(k.font) * 1000003u + k.glyph) * 4099u + size_t(k.fraction_x) * 67u + size_t(k.fraction_y);
+    }
+};
+
+struct glyph_coverage {
+    bool usable = false; // the painter's pixels were coverages of one colour, wholly taken
+    QPoint offset;       // of the map's top-left from the whole pixel of the glyph's place
+    QSize size;
+    std::vector<uchar> coverage;
+};
+
+// Beyond this many kept glyphs they are taken again as they come.
+constexpr size_t glyph_coverages_kept = 8192;
+// Room left around a glyph's box when its coverages are taken: its smoothing may reach past
+// the box the font gives, and nothing may reach the border of what is taken.
+constexpr int glyph_margin = 4;
+
+struct glyph_coverages {
+    std::vector<QRawFont> fonts;
+    std::unordered_map<glyph_key, glyph_coverage, glyph_key_hash> kept;
+    QImage probe;
+
+    int font_index(const QRawFont& font)
+    {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i] == font)
+                return int(i);
+        fonts.push_back(font);
+        return int(fonts.size() - 1);
+    }
+
+    // The painter's coverages of the glyph with its place at `fraction` of a pixel past a whole
+    // one, drawn as PolyTextOut draws on a picture in colours; within `reach` of the place.
+    void take(const QRawFont& font, quint32 glyph, QPoint fraction, int reach, glyph_coverage* out)
+    {
+        out->usable = false;
+        const int side = 2 * reach + 2;
+        if (probe.width() < side || probe.height() < side)
+            probe = QImage(side, side, QImage::Format_RGB32);
+        if (probe.isNull())
+            return;
+        probe.fill(QColor(Qt::black));
+        QPoint place(reach, reach);
+        {
+            QPainter p(&probe);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                             false);
+            p.setBackgroundMode(Qt::TransparentMode);
+            p.setPen(QColor(Qt::white));
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setGlyphIndexes({glyph});
+            run.setPositions({QPointF(place.x() + fraction.x() / 64.0, place.y() + fraction.y() / 64.0)});
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        QRect inked;
+        for (int y = 0; y < side; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+            for (int x = 0; x < side; ++x) {
+                const QRgb c = line[x] & 0xffffff;
+                if (c == 0)
+                    continue;
+                if (qRed(c) != qGreen(c) || qRed(c) != qBlue(c) || x == 0 || y == 0 || x == side - 1 || y == side - 1)
+                    return;
+                inked |= QRect(x, y, 1, 1);
+            }
+        }
+        out->offset = inked.topLeft() - place;
+        out->size = inked.size();
+        out->coverage.resize(size_t(inked.width()) * size_t(inked.height()));
+        for (int y = 0; y < inked.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(inked.y() + y)) + inked.x();
+            for (int x = 0; x < inked.width(); ++x)
+                out->coverage[size_t(y * inked.width() + x)] = uchar(qRed(line[x]));
+        }
+        out->usable = true;
+    }
+
+    const glyph_coverage& of(const QRawFont& font, int font_at, quint32 glyph, QPoint fraction)
+    {
+        const glyph_key key{font_at, glyph, fraction.x(), fraction.y()};
+        auto found = kept.find(key);
+        if (found != kept.end())
+            return found->second;
+        glyph_coverage& c = kept[key];
+        const QRectF box = font.boundingRect(glyph);
+        const double extent = std::max({std::fabs(box.left()), std::fabs(box.right()), std::fabs(box.top()),
+                                        std::fabs(box.bottom()), font.pixelSize()});
+        const int reach = int(std::ceil(extent)) + glyph_margin;
+        take(font, glyph, fraction, reach, &c);
+        return c;
+    }
+};
+
+glyph_coverages& kept_glyphs()
+{
+    // Made once and kept for the rest of the run, as the fonts it holds are.
+    static glyph_coverages* g = new glyph_coverages;
+    return *g;
+}
+
+// The glyphs of PolyTextOut blended straight into the DC's palette picture, inside the device
+// box of their ink as drawing them in colours keeps to it; false when the DC maps by more than a
+// shift, clips to more than one rectangle, or a glyph's coverages cannot be taken, and the
+// glyphs go through the painter.
+bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRgb colour)
+{
+    if (!direct_drawing || hdc->map_mode != MM_TEXT || hdc->has_paint_clip ||
+        (hdc->has_clip && hdc->clip.rectCount() > 1))
+        return false;
+    PalettePicture& picture = *hdc->bitmap->picture;
+    QImage& image = picture.entries();
+    if (image.format() != QImage::Format_Grayscale8 || !image.isDetached())
+        return false;
+    QRect box = dc_transform(hdc).mapRect(ink).toAlignedRect() & image.rect();
+    if (hdc->has_clip)
+        box &= hdc->clip.boundingRect();
+    if (box.isEmpty())
+        return true;
+    const QPointF shift(hdc->viewport_org.x - hdc->window_org.x, hdc->viewport_org.y - hdc->window_org.y);
+    glyph_coverages& glyphs = kept_glyphs();
+    if (glyphs.kept.size() > glyph_coverages_kept)
+        glyphs.kept.clear();
+    struct placed {
+        const glyph_coverage* coverage;
+        QPoint at;
+    };
+    std::vector<placed> all;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        const int font_at = glyphs.font_index(font);
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            const QPointF at = positions[i] + shift;
+            const int x64 = qRound(at.x() * 64), y64 = qRound(at.y() * 64);
+            const glyph_coverage& c = glyphs.of(font, font_at, indexes[i], QPoint(x64 & 63, y64 & 63));
+            if (!c.usable)
+                return false;
+            all.push_back({&c, QPoint(x64 >> 6, y64 >> 6) + c.offset});
+        }
+    }
+    picture.begin_blending(colour);
+    for (const placed& p : all)
+        if (!p.coverage->coverage.empty())
+            picture.blend_coverage(p.at, p.coverage->size, p.coverage->coverage.data(), p.coverage->size.width(), box);
+    picture.end_blending();
+    return true;
+}
+
 } // namespace
 
 BOOL PolyTextOut(HDC hdc, const POLYTEXT* texts, int count)
@@ -2006,6 +2192,8 @@ BOOL PolyTextOut(HDC hdc, const POLYTEXT* texts, int count)
         return TRUE;
     const QFont& font = dc_font_data(hdc).font;
     const QColor colour = shown_colour(hdc, hdc->text_color);
+    if (direct_glyphs(hdc, runs, ink, colour.rgb()))
+        return TRUE;
     draw_in_colours(hdc, dc_transform(hdc).mapRect(ink).toAlignedRect(), true, [&](QPainter* q) {
         q->setFont(font);
         q->setBackgroundMode(Qt::TransparentMode);
