@@ -2039,6 +2039,10 @@ constexpr size_t glyph_coverages_kept = 8192;
 // the box the font gives, and nothing may reach the border of what is taken.
 constexpr int glyph_margin = 4;
 
+// The largest place of a glyph, in 64ths of a pixel, taken straight: far beyond any picture,
+// and within an int.
+constexpr double glyph_place_limit = 1 << 28;
+
 struct glyph_coverages {
     std::vector<QRawFont> fonts;
     std::unordered_map<glyph_key, glyph_coverage, glyph_key_hash> kept;
@@ -2156,8 +2160,14 @@ bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRg
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size(); ++i) {
+            // Only a place the painter holds exactly, whichever way it rounds and wherever it
+            // moves it by whole pixels, lands where its coverages were taken.
             const QPointF at = positions[i] + shift;
-            const int x64 = qRound(at.x() * 64), y64 = qRound(at.y() * 64);
+            const double x64_exact = at.x() * 64, y64_exact = at.y() * 64;
+            if (x64_exact != std::floor(x64_exact) || y64_exact != std::floor(y64_exact) ||
+                std::fabs(x64_exact) > glyph_place_limit || std::fabs(y64_exact) > glyph_place_limit)
+                return false;
+            const int x64 = int(x64_exact), y64 = int(y64_exact);
             const glyph_coverage& c = glyphs.of(font, font_at, indexes[i], QPoint(x64 & 63, y64 & 63));
             if (!c.usable)
                 return false;
