@@ -2031,6 +2031,7 @@ struct glyph_coverage {
     QPoint offset;       // of the map's top-left from the whole pixel of the glyph's place
     QSize size;
     std::vector<uchar> coverage;
+    std::vector<std::pair<uchar, uchar>> spans; // of each row: its first covered column, one past its last
 };
 
 // Beyond this many kept glyphs they are taken again as they come.
@@ -2039,9 +2040,9 @@ constexpr size_t glyph_coverages_kept = 8192;
 // the box the font gives, and nothing may reach the border of what is taken.
 constexpr int glyph_margin = 4;
 
-// The largest place of a glyph, in 64ths of a pixel, taken straight: far beyond any picture,
-// and within an int.
-constexpr double glyph_place_limit = 1 << 28;
+// The farthest place of a glyph from its box, in pixels, taken straight: far beyond any
+// picture, and within an int in 64ths.
+constexpr double glyph_place_limit = 1 << 22;
 
 struct glyph_coverages {
     std::vector<QRawFont> fonts;
@@ -2093,13 +2094,23 @@ struct glyph_coverages {
                 inked |= QRect(x, y, 1, 1);
             }
         }
+        if (inked.width() > 255)
+            return;
         out->offset = inked.topLeft() - place;
         out->size = inked.size();
         out->coverage.resize(size_t(inked.width()) * size_t(inked.height()));
+        out->spans.assign(size_t(inked.height()), {0, 0});
         for (int y = 0; y < inked.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(inked.y() + y)) + inked.x();
-            for (int x = 0; x < inked.width(); ++x)
-                out->coverage[size_t(y * inked.width() + x)] = uchar(qRed(line[x]));
+            for (int x = 0; x < inked.width(); ++x) {
+                const uchar c = uchar(qRed(line[x]));
+                out->coverage[size_t(y * inked.width() + x)] = c;
+                auto& span = out->spans[size_t(y)];
+                if (c != 0 && span.first == span.second)
+                    span = {uchar(x), uchar(x + 1)};
+                else if (c != 0)
+                    span.second = uchar(x + 1);
+            }
         }
         out->usable = true;
     }
@@ -2160,14 +2171,12 @@ bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRg
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size(); ++i) {
-            // Only a place the painter holds exactly, whichever way it rounds and wherever it
-            // moves it by whole pixels, lands where its coverages were taken.
-            const QPointF at = positions[i] + shift;
-            const double x64_exact = at.x() * 64, y64_exact = at.y() * 64;
-            if (x64_exact != std::floor(x64_exact) || y64_exact != std::floor(y64_exact) ||
-                std::fabs(x64_exact) > glyph_place_limit || std::fabs(y64_exact) > glyph_place_limit)
+            // The painter drawing in colours holds the place in 64ths of a pixel from the
+            // corner of the box, cut toward zero.
+            const QPointF at = positions[i] + shift - QPointF(box.topLeft());
+            if (std::fabs(at.x()) > glyph_place_limit || std::fabs(at.y()) > glyph_place_limit)
                 return false;
-            const int x64 = int(x64_exact), y64 = int(y64_exact);
+            const int x64 = int(at.x() * 64) + box.x() * 64, y64 = int(at.y() * 64) + box.y() * 64;
             const glyph_coverage& c = glyphs.of(font, font_at, indexes[i], QPoint(x64 & 63, y64 & 63));
             if (!c.usable)
                 return false;
@@ -2177,7 +2186,8 @@ bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRg
     picture.begin_blending(colour);
     for (const placed& p : all)
         if (!p.coverage->coverage.empty())
-            picture.blend_coverage(p.at, p.coverage->size, p.coverage->coverage.data(), p.coverage->size.width(), box);
+            picture.blend_coverage(p.at, p.coverage->size, p.coverage->coverage.data(), p.coverage->size.width(),
+                                   p.coverage->spans.data(), box);
     picture.end_blending();
     return true;
 }

@@ -237,24 +237,28 @@ uint32_t blends_begun = 0; // counts in the high half of entry_blends' values, n
 void PalettePicture::begin_blending(QRgb colour)
 {
     blending_ = colour | opaque;
+    blend_bits_ = entries_.bits();
+    blend_stride_ = entries_.bytesPerLine();
     if (++blends_begun > 0xffff) {
         std::fill(entry_blends().begin(), entry_blends().end(), 0);
         blends_begun = 1;
     }
 }
 
-void PalettePicture::blend_coverage(QPoint at, QSize size, const uchar* coverage, qsizetype stride, const QRect& within)
+void PalettePicture::blend_coverage(QPoint at, QSize size, const uchar* coverage, qsizetype stride,
+                                    const std::pair<uchar, uchar>* spans, const QRect& within)
 {
     const QRgb colour = blending_;
-    const QRect area = QRect(at, size) & within;
-    uchar* bits = entries_.bits();
-    const qsizetype line_bytes = entries_.bytesPerLine();
+    const int top = std::max(at.y(), within.top()), bottom = std::min(at.y() + size.height() - 1, within.bottom());
+    const int left = std::max(at.x(), within.left()), right = std::min(at.x() + size.width() - 1, within.right());
     uint32_t* worked_out = entry_blends().data();
     const uint32_t begun = blends_begun << 16;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int y = top; y <= bottom; ++y) {
+        const std::pair<uchar, uchar> span = spans[y - at.y()];
         const uchar* cover = coverage + (y - at.y()) * stride - at.x();
-        uchar* line = bits + line_bytes * y;
-        for (int x = area.left(); x <= area.right(); ++x) {
+        uchar* line = blend_bits_ + blend_stride_ * y;
+        const int end = std::min(right + 1, at.x() + span.second);
+        for (int x = std::max(left, at.x() + span.first); x < end; ++x) {
             const uint c = cover[x];
             if (c == 0)
                 continue;
@@ -264,11 +268,11 @@ void PalettePicture::blend_coverage(QPoint at, QSize size, const uchar* coverage
                 if ((blend & ~stored_bits) != begun) {
                     const QRgb was = lut_[size_t(entry)];
                     const QRgb now = blended(was, colour, c);
-                    const int exact = exact_entry(now);
-                    const int stored = now == was      ? entry
-                                       : exact >= 0    ? exact
-                                       : marker_ >= 0 ? int(kept_true)
-                                                       : entry_of(now);
+                    int stored = entry;
+                    if (now != was) {
+                        const int exact = exact_entry(now);
+                        stored = exact >= 0 ? exact : marker_ >= 0 ? int(kept_true) : entry_of(now);
+                    }
                     blend = begun | uint32_t(stored);
                 }
                 const uint32_t stored = blend & stored_bits;
@@ -290,8 +294,12 @@ void PalettePicture::blend_coverage(QPoint at, QSize size, const uchar* coverage
             blend_memo& m = blend_memos_[(was ^ (was >> 9) ^ (c * 0x9e3u) ^ colour) % blend_memos_.size()];
             if (m.over != was || m.coverage != c || m.colour != colour) {
                 const QRgb now = blended(was, colour, c);
-                const int exact = exact_entry(now);
-                m = {was, colour, c, now, exact >= 0 ? exact : int(kept_true), exact_entry(was) >= 0};
+                m = {was, colour, c, now, 0, false};
+                if (now != was) {
+                    const int exact = exact_entry(now);
+                    m.stored = exact >= 0 ? exact : int(kept_true);
+                    m.over_in_palette = exact_entry(was) >= 0;
+                }
             }
             if (m.result == was)
                 continue;

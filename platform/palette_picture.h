@@ -56,7 +56,10 @@ public:
     // blended back to the colour it showed before the blends began keeps the entry it had, as
     // store_drawn leaves a pixel drawn over with its own colour.
     void begin_blending(QRgb colour);
-    void blend_coverage(QPoint at, QSize size, const uchar* coverage, qsizetype stride, const QRect& within);
+    // `spans` gives for each row of the map the first column and the one past the last that
+    // may cover anything.
+    void blend_coverage(QPoint at, QSize size, const uchar* coverage, qsizetype stride,
+                        const std::pair<uchar, uchar>* spans, const QRect& within);
     void end_blending();
 
 private:
@@ -116,12 +119,14 @@ private:
     // over a colour at a coverage (0: unused), what they give and whether the colour blended over
     // is one of the palette's.
     QRgb blending_ = 0;
+    uchar* blend_bits_ = nullptr;
+    qsizetype blend_stride_ = 0;
     struct blend_memo {
         QRgb over = 0, colour = 0;
         uint coverage = 0;
         QRgb result = 0;
         int stored = 0; // the entry put() stores the result as, or kept_true
-        bool over_in_palette = false;
+        bool over_in_palette = false; // worked out only where the result differs
     };
     std::array<blend_memo, 512> blend_memos_{};
     // Colours asked for and the entries given: a drawing asks for the same few thousands of times.
