@@ -121,6 +121,24 @@ QRgb PalettePicture::colour_at(QPoint p) const
     return entry == marker_ ? true_colour(p.x(), p.y()) : lut_[size_t(entry)];
 }
 
+namespace {
+
+// The colours of a run of entries none of which is the marker.
+void entry_colours(const uchar* in, QRgb* out, int count, const std::array<QRgb, 256>& lut)
+{
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        out[x] = lut[in[x]];
+        out[x + 1] = lut[in[x + 1]];
+        out[x + 2] = lut[in[x + 2]];
+        out[x + 3] = lut[in[x + 3]];
+    }
+    for (; x < count; ++x)
+        out[x] = lut[in[x]];
+}
+
+} // namespace
+
 void PalettePicture::colours_into(const QRect& r, QImage* out, QPoint to) const
 {
     uchar* bits = out->bits();
@@ -128,15 +146,19 @@ void PalettePicture::colours_into(const QRect& r, QImage* out, QPoint to) const
     for (int row = 0; row < r.height(); ++row) {
         const uchar* in = entries_.constScanLine(r.y() + row) + r.x();
         auto* line = reinterpret_cast<QRgb*>(bits + stride * (to.y() + row)) + to.x();
-        // Without smoothed text the entries alone say every colour.
-        if (tiles_made_ == 0) {
-            for (int x = 0; x < r.width(); ++x)
-                line[x] = lut_[in[x]];
-            continue;
-        }
-        for (int x = 0; x < r.width(); ++x) {
-            const int entry = in[x];
-            line[x] = entry == marker_ ? true_colour(r.x() + x, r.y() + row) : lut_[size_t(entry)];
+        // Without smoothed text the entries alone say every colour; with it, the runs between
+        // the pixels of true colours do.
+        int x = 0;
+        while (x < r.width()) {
+            const auto* marked = tiles_made_ == 0 || marker_ < 0
+                                     ? nullptr
+                                     : static_cast<const uchar*>(std::memchr(in + x, marker_, size_t(r.width() - x)));
+            const int end = marked ? int(marked - in) : r.width();
+            entry_colours(in + x, line + x, end - x, lut_);
+            if (!marked)
+                break;
+            line[end] = true_colour(r.x() + end, r.y() + row);
+            x = end + 1;
         }
     }
 }
