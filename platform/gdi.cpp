@@ -1443,9 +1443,14 @@ bool direct_small_polygon(HDC dc, const POINT* points, int count)
     const uchar brush_at = has_brush ? pen_entry(dc, brush->color) : 0;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (const polygon_run& run : pixels.runs)
-        std::memset(bits + (corners[0].y() + run.y) * stride + corners[0].x() + run.x, run.pen ? pen_at : brush_at,
-                    size_t(run.length));
+    uchar* origin = bits + corners[0].y() * stride + corners[0].x();
+    for (const polygon_run& run : pixels.runs) {
+        // Most runs are a few pixels: written one by one.
+        uchar* at = origin + run.y * stride + run.x;
+        const uchar entry = run.pen ? pen_at : brush_at;
+        for (int i = 0; i < run.length; ++i)
+            at[i] = entry;
+    }
     return true;
 }
 

@@ -103,11 +103,8 @@ void PalettePicture::drop_drawn_over()
                               tile_side, tile_side) &
                         entries_.rect();
         bool marked = false;
-        for (int y = r.top(); y <= r.bottom() && !marked; ++y) {
-            const uchar* line = entries_.constScanLine(y);
-            for (int x = r.left(); x <= r.right() && !marked; ++x)
-                marked = line[x] == marker_;
-        }
+        for (int y = r.top(); y <= r.bottom() && !marked; ++y)
+            marked = std::memchr(entries_.constScanLine(y) + r.left(), marker_, size_t(r.width())) != nullptr;
         if (!marked) {
             tiles_[i].reset();
             --tiles_made_;
