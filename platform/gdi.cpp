@@ -1327,7 +1327,7 @@ struct polygon_shape {
     bool operator==(const polygon_shape&) const = default;
 };
 
-// The pixels of a shape as runs along its rows, from its corners' box less the reach.
+// The pixels of a shape as runs along its rows, placed from its first corner.
 struct polygon_run {
     short x, y, length;
     bool pen; // drawn by the outline, else by the fill

@@ -115,12 +115,13 @@ private:
     std::vector<blended_pixel> blended_odd_;
     // Whether an entry is the one put() gives for the colour it shows (never the marker).
     std::array<bool, 256> canonical_{};
-    // The colour being blended, and the blends of it worked out over pixels of true colours:
-    // over a colour at a coverage (0: unused), what they give and whether the colour blended over
-    // is one of the palette's.
+    // The colour being blended, and the entries' rows as the blends began.
     QRgb blending_ = 0;
     uchar* blend_bits_ = nullptr;
     qsizetype blend_stride_ = 0;
+    // Blends worked out over pixels of true colours: over a colour at a coverage (0: unused),
+    // what they give, how it is stored and whether the colour blended over is one of the
+    // palette's.
     struct blend_memo {
         QRgb over = 0, colour = 0;
         uint coverage = 0;
