@@ -2039,8 +2039,9 @@ struct glyph_coverage {
     std::vector<std::pair<uchar, uchar>> spans; // of each row: its first covered column, one past its last
 };
 
-// Beyond this many kept glyphs they are taken again as they come.
-constexpr size_t glyph_coverages_kept = 8192;
+// Beyond this many kept glyphs, or glyphs of this many fonts (a view zoomed again and again
+// makes its fonts anew), they are taken again as they come.
+constexpr size_t glyph_coverages_kept = 8192, glyph_fonts_kept = 64;
 // Room left around a glyph's box when its coverages are taken: its smoothing may reach past
 // the box the font gives, and nothing may reach the border of what is taken.
 constexpr int glyph_margin = 4;
@@ -2163,8 +2164,10 @@ bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRg
         return true;
     const QPointF shift(hdc->viewport_org.x - hdc->window_org.x, hdc->viewport_org.y - hdc->window_org.y);
     glyph_coverages& glyphs = kept_glyphs();
-    if (glyphs.kept.size() > glyph_coverages_kept)
+    if (glyphs.kept.size() > glyph_coverages_kept || glyphs.fonts.size() > glyph_fonts_kept) {
         glyphs.kept.clear();
+        glyphs.fonts.clear();
+    }
     struct placed {
         const glyph_coverage* coverage;
         QPoint at;
