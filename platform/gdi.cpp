@@ -1335,6 +1335,7 @@ struct polygon_run {
 
 struct polygon_pixels {
     polygon_shape shape;
+    bool taken = false;  // the shape has come again since it first came, and its pixels are taken
     bool usable = false; // the painter gave only whole pixels of the two colours
     std::vector<polygon_run> runs;
 };
@@ -1431,10 +1432,18 @@ bool direct_small_polygon(HDC dc, const POINT* points, int count)
         shape.corners[size_t(i)] = corners[size_t(i)] - corners[0];
         hash = hash * 31u + size_t(shape.corners[size_t(i)].x() * 61 + shape.corners[size_t(i)].y());
     }
-    static std::array<polygon_pixels, 256> taken;
-    polygon_pixels& pixels = taken[hash % taken.size()];
+    // A shape that comes once (a diagram's outline) costs more to take than to draw: its pixels
+    // are taken when it comes again.
+    static std::array<polygon_pixels, 256> shapes;
+    polygon_pixels& pixels = shapes[hash % shapes.size()];
     if (!(pixels.shape == shape)) {
         pixels.shape = shape;
+        pixels.taken = false;
+        pixels.usable = false;
+        return false;
+    }
+    if (!pixels.taken) {
+        pixels.taken = true;
         take_polygon_pixels(dc, corners.data(), &pixels);
     }
     if (!pixels.usable)
@@ -1820,7 +1829,8 @@ namespace {
 
 bool texts_drawn_together(HDC hdc);
 QList<QGlyphRun> placed_glyphs(HDC hdc, const POLYTEXT* texts, int count, QRectF* ink);
-bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRgb colour);
+bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRgb colour, bool may_take);
+bool glyphs_kept_of(const QList<QGlyphRun>& runs);
 
 } // namespace
 
@@ -1831,8 +1841,8 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
         return FALSE;
     QString s = dc_text(text, length);
     // A string drawn as PolyTextOut draws its strings is blended straight into the picture when
-    // it can be.
-    if (texts_drawn_together(hdc) && !s.isEmpty()) {
+    // the coverages of its glyphs are at hand.
+    if (texts_drawn_together(hdc) && !s.isEmpty() && glyphs_kept_of(dc_font_data(hdc).glyph_runs(s))) {
         POLYTEXT one{};
         one.x = x;
         one.y = y;
@@ -1840,7 +1850,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
         one.lpstr = text;
         QRectF ink;
         const QList<QGlyphRun> runs = placed_glyphs(hdc, &one, 1, &ink);
-        if (direct_glyphs(hdc, runs, ink, shown_colour(hdc, hdc->text_color).rgb()))
+        if (direct_glyphs(hdc, runs, ink, shown_colour(hdc, hdc->text_color).rgb(), false))
             return TRUE;
     }
     const LOGFONT& lf = dc_logfont(hdc);
@@ -2121,19 +2131,23 @@ struct glyph_coverages {
         out->usable = true;
     }
 
-    const glyph_coverage& of(const QRawFont& font, int font_at, quint32 glyph, QPoint fraction)
+    // The coverages of the glyph at the fraction, taken now if they were not yet and `may_take`
+    // allows; null if they were not.
+    const glyph_coverage* of(const QRawFont& font, int font_at, quint32 glyph, QPoint fraction, bool may_take)
     {
         const glyph_key key{font_at, glyph, fraction.x(), fraction.y()};
         auto found = kept.find(key);
         if (found != kept.end())
-            return found->second;
+            return &found->second;
+        if (!may_take)
+            return nullptr;
         glyph_coverage& c = kept[key];
         const QRectF box = font.boundingRect(glyph);
         const double extent = std::max({std::fabs(box.left()), std::fabs(box.right()), std::fabs(box.top()),
                                         std::fabs(box.bottom()), font.pixelSize()});
         const int reach = int(std::ceil(extent)) + glyph_margin;
         take(font, glyph, fraction, reach, &c);
-        return c;
+        return &c;
     }
 };
 
@@ -2144,11 +2158,23 @@ glyph_coverages& kept_glyphs()
     return *g;
 }
 
+// Whether glyphs of every font of the runs have been taken.
+bool glyphs_kept_of(const QList<QGlyphRun>& runs)
+{
+    const std::vector<QRawFont>& fonts = kept_glyphs().fonts;
+    for (const QGlyphRun& run : runs)
+        if (std::find(fonts.begin(), fonts.end(), run.rawFont()) == fonts.end())
+            return false;
+    return true;
+}
+
 // The glyphs of PolyTextOut blended straight into the DC's palette picture, inside the device
 // box of their ink as drawing them in colours keeps to it; false when the DC maps by more than a
-// shift, clips to more than one rectangle, or a glyph's coverages cannot be taken, and the
-// glyphs go through the painter.
-bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRgb colour)
+// shift, clips to more than one rectangle, or a glyph's coverages cannot be taken (or, unless
+// `may_take`, were not taken before), and the glyphs go through the painter. Taking a glyph's
+// coverages costs a few drawings of it: they are taken for the many labels of one call, which
+// draws them again and again, and used for single strings once taken.
+bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRgb colour, bool may_take)
 {
     if (!direct_drawing || hdc->map_mode != MM_TEXT || hdc->has_paint_clip ||
         (hdc->has_clip && hdc->clip.rectCount() > 1))
@@ -2185,10 +2211,10 @@ bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRg
             if (std::fabs(at.x()) > glyph_place_limit || std::fabs(at.y()) > glyph_place_limit)
                 return false;
             const int x64 = int(at.x() * 64) + box.x() * 64, y64 = int(at.y() * 64) + box.y() * 64;
-            const glyph_coverage& c = glyphs.of(font, font_at, indexes[i], QPoint(x64 & 63, y64 & 63));
-            if (!c.usable)
+            const glyph_coverage* c = glyphs.of(font, font_at, indexes[i], QPoint(x64 & 63, y64 & 63), may_take);
+            if (!c || !c->usable)
                 return false;
-            all.push_back({&c, QPoint(x64 >> 6, y64 >> 6) + c.offset});
+            all.push_back({c, QPoint(x64 >> 6, y64 >> 6) + c->offset});
         }
     }
     picture.begin_blending(colour);
@@ -2220,7 +2246,7 @@ BOOL PolyTextOut(HDC hdc, const POLYTEXT* texts, int count)
         return TRUE;
     const QFont& font = dc_font_data(hdc).font;
     const QColor colour = shown_colour(hdc, hdc->text_color);
-    if (direct_glyphs(hdc, runs, ink, colour.rgb()))
+    if (direct_glyphs(hdc, runs, ink, colour.rgb(), true))
         return TRUE;
     draw_in_colours(hdc, dc_transform(hdc).mapRect(ink).toAlignedRect(), true, [&](QPainter* q) {
         q->setFont(font);
