@@ -1307,6 +1307,163 @@ bool direct_thin_line(HDC dc, QPoint from, QPoint to)
     return true;
 }
 
+// A small polygon filled and outlined in solid colours is the same pixels wherever it lies,
+// moved by whole pixels, as long as no clip cuts it: the painter's pixels of each shape are
+// taken once, from the painter drawing it on a picture of its own, and written straight into a
+// palette picture's entries wherever the shape comes again (the heads of a drawing's arrows are
+// a few shapes repeated by the thousand).
+constexpr int small_polygon_points = 8;
+// The largest span of a small polygon's corners either way; the runs of its pixels are kept
+// for each shape, and larger shapes rarely repeat.
+constexpr int small_polygon_span = 48;
+// How far past its corners a polygon's pixels may reach: the outline of a one-unit pen.
+constexpr int small_polygon_reach = 2;
+
+struct polygon_shape {
+    int count = 0;      // corners; 0 for an unused entry
+    int fill_mode = 0;
+    int pen_width = -1; // -1 without a pen
+    bool brush = false;
+    std::array<QPoint, small_polygon_points> corners{}; // from the first corner
+    bool operator==(const polygon_shape&) const = default;
+};
+
+// The pixels of a shape as runs along its rows, placed from its first corner.
+struct polygon_run {
+    short x, y, length;
+    bool pen; // drawn by the outline, else by the fill
+};
+
+struct polygon_pixels {
+    polygon_shape shape;
+    bool taken = false;  // the shape has come again since it first came, and its pixels are taken
+    bool usable = false; // the painter gave only whole pixels of the two colours
+    std::vector<polygon_run> runs;
+};
+
+constexpr uchar mask_pen = 255, mask_brush = 128;
+
+// Draws the shape with the painter on a picture of its own and reads back which pixels the
+// outline and the fill set.
+void take_polygon_pixels(HDC dc, const QPoint* corners, polygon_pixels* out)
+{
+    out->runs.clear();
+    out->usable = false;
+    const polygon_shape& s = out->shape;
+    QRect box;
+    for (int i = 0; i < s.count; ++i)
+        box |= QRect(corners[i], QSize(1, 1));
+    const QRect area = box.adjusted(-small_polygon_reach, -small_polygon_reach, small_polygon_reach,
+                                    small_polygon_reach);
+    QImage mask(area.size(), QImage::Format_Grayscale8);
+    if (mask.isNull())
+        return;
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform, false);
+        QPen pen(Qt::NoPen);
+        if (s.pen_width >= 0) {
+            pen = qt_pen(dc, dc->pen);
+            pen.setColor(QColor(mask_pen, mask_pen, mask_pen));
+        }
+        p.setPen(pen);
+        p.setBrush(s.brush ? QBrush(QColor(mask_brush, mask_brush, mask_brush)) : QBrush(Qt::NoBrush));
+        QPolygon polygon(s.count);
+        for (int i = 0; i < s.count; ++i)
+            polygon[i] = corners[i] - area.topLeft();
+        p.drawPolygon(polygon, s.fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+    const QPoint from = area.topLeft() - corners[0];
+    for (int y = 0; y < mask.height(); ++y) {
+        const uchar* line = mask.constScanLine(y);
+        for (int x = 0; x < mask.width();) {
+            const uchar v = line[x];
+            if (v == 0) {
+                ++x;
+                continue;
+            }
+            if (v != mask_pen && v != mask_brush)
+                return;
+            int end = x + 1;
+            while (end < mask.width() && line[end] == v)
+                ++end;
+            out->runs.push_back({short(from.x() + x), short(from.y() + y), short(end - x), v == mask_pen});
+            x = end;
+        }
+    }
+    out->usable = true;
+}
+
+// A polygon of a few corners within small_polygon_span, in a solid or no pen at most one unit
+// wide and a solid or no brush, copying, wholly inside the picture and a clip of one rectangle
+// at most, written into a palette picture's entries; false for any other, which goes through
+// the painter.
+bool direct_small_polygon(HDC dc, const POINT* points, int count)
+{
+    if (!direct_drawing || !palette_surface(dc) || dc->map_mode != MM_TEXT || dc->rop2 != R2_COPYPEN ||
+        count < 2 || count > small_polygon_points)
+        return false;
+    const GdiObject* pen = dc->pen;
+    const GdiObject* brush = dc->brush;
+    const bool has_pen = pen && pen->style != PS_NULL;
+    const bool has_brush = brush && brush->style != int(BS_NULL);
+    if ((has_pen && (pen->style != PS_SOLID || pen->width > 1)) || (has_brush && brush->style != int(BS_SOLID)))
+        return false;
+    QImage& image = bitmap_surface(dc->bitmap);
+    if (image.format() != QImage::Format_Grayscale8 || !image.isDetached())
+        return false;
+    QRect clip;
+    if (!single_clip_rect(dc, image, &clip))
+        return false;
+    const QPoint shift(dc->viewport_org.x - dc->window_org.x, dc->viewport_org.y - dc->window_org.y);
+    std::array<QPoint, small_polygon_points> corners;
+    QRect box;
+    for (int i = 0; i < count; ++i) {
+        corners[size_t(i)] = QPoint(points[i].x, points[i].y) + shift;
+        box |= QRect(corners[size_t(i)], QSize(1, 1));
+    }
+    if (box.width() > small_polygon_span || box.height() > small_polygon_span ||
+        !clip.contains(box.adjusted(-small_polygon_reach, -small_polygon_reach, small_polygon_reach,
+                                    small_polygon_reach)))
+        return false;
+    polygon_shape shape{count, dc->fill_mode, has_pen ? pen->width : -1, has_brush, {}};
+    size_t hash = size_t(count) * 131u + size_t(shape.pen_width + 1) * 7u + size_t(has_brush) * 3u + size_t(shape.fill_mode);
+    for (int i = 0; i < count; ++i) {
+        shape.corners[size_t(i)] = corners[size_t(i)] - corners[0];
+        hash = hash * 31u + size_t(shape.corners[size_t(i)].x() * 61 + shape.corners[size_t(i)].y());
+    }
+    // A shape that comes once (a diagram's outline) costs more to take than to draw: its pixels
+    // are taken when it comes again.
+    static std::array<polygon_pixels, 256> shapes;
+    polygon_pixels& pixels = shapes[hash % shapes.size()];
+    if (!(pixels.shape == shape)) {
+        pixels.shape = shape;
+        pixels.taken = false;
+        pixels.usable = false;
+        return false;
+    }
+    if (!pixels.taken) {
+        pixels.taken = true;
+        take_polygon_pixels(dc, corners.data(), &pixels);
+    }
+    if (!pixels.usable)
+        return false;
+    const uchar pen_at = has_pen ? pen_entry(dc, pen->color) : 0;
+    const uchar brush_at = has_brush ? pen_entry(dc, brush->color) : 0;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    uchar* origin = bits + corners[0].y() * stride + corners[0].x();
+    for (const polygon_run& run : pixels.runs) {
+        // Most runs are a few pixels: written one by one.
+        uchar* at = origin + run.y * stride + run.x;
+        const uchar entry = run.pen ? pen_at : brush_at;
+        for (int i = 0; i < run.length; ++i)
+            at[i] = entry;
+    }
+    return true;
+}
+
 } // namespace
 
 void set_direct_drawing(bool on)
@@ -1359,8 +1516,10 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
 
 BOOL Polygon(HDC hdc, const POINT* points, int count)
 {
-    if (!points || count < 2)
+    if (!points || count < 2 || !dc_alive(hdc))
         return FALSE;
+    if (direct_small_polygon(hdc, points, count))
+        return TRUE;
     QPainter* p = dc_begin(hdc);
     if (!p)
         return FALSE;
@@ -1688,12 +1847,34 @@ FontData& dc_font_data(HDC hdc)
     return *f->qfont;
 }
 
+namespace {
+
+bool texts_drawn_together(HDC hdc);
+QList<QGlyphRun> placed_glyphs(HDC hdc, const POLYTEXT* texts, int count, QRectF* ink);
+bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRgb colour, bool may_take);
+bool glyphs_kept_of(const QList<QGlyphRun>& runs);
+
+} // namespace
+
 BOOL TextOut(HDC hdc, int x, int y, const char* text, int length)
 {
     QPainter* p = dc_begin(hdc);
     if (!p)
         return FALSE;
     QString s = dc_text(text, length);
+    // A string drawn as PolyTextOut draws its strings is blended straight into the picture when
+    // the coverages of its glyphs are at hand.
+    if (texts_drawn_together(hdc) && !s.isEmpty() && glyphs_kept_of(dc_font_data(hdc).glyph_runs(s))) {
+        POLYTEXT one{};
+        one.x = x;
+        one.y = y;
+        one.n = UINT(s.size());
+        one.lpstr = text;
+        QRectF ink;
+        const QList<QGlyphRun> runs = placed_glyphs(hdc, &one, 1, &ink);
+        if (direct_glyphs(hdc, runs, ink, shown_colour(hdc, hdc->text_color).rgb(), false))
+            return TRUE;
+    }
     const LOGFONT& lf = dc_logfont(hdc);
     FontData& fd = dc_font_data(hdc);
     const QFont& font = fd.font;
@@ -1863,6 +2044,210 @@ QList<QGlyphRun> placed_glyphs(HDC hdc, const POLYTEXT* texts, int count, QRectF
     return out;
 }
 
+// Smoothed glyphs blended straight into a palette picture. The painter draws a glyph of a raw
+// font from coverages that depend only on where the glyph lands within its pixel (its place in
+// 64ths of a pixel, which is all the painter keeps of it), so the coverages of each glyph at each
+// such fraction are taken once, from the painter drawing the glyph in white on black, and
+// blended into the picture as the painter blends them wherever the glyph comes again.
+struct glyph_key {
+    int font; // among glyph_coverages::fonts
+    quint32 glyph;
+    int fraction_x, fraction_y; // in 64ths of a pixel
+    bool operator==(const glyph_key&) const = default;
+};
+
+struct glyph_key_hash {
+    size_t operator()(const glyph_key& k) const
+    {
+        return (size_t(k.font) * 1000003u + k.glyph) * 4099u + size_t(k.fraction_x) * 67u + size_t(k.fraction_y);
+    }
+};
+
+struct glyph_coverage {
+    bool usable = false; // the painter's pixels were coverages of one colour, wholly taken
+    QPoint offset;       // of the map's top-left from the whole pixel of the glyph's place
+    QSize size;
+    std::vector<uchar> coverage;
+    std::vector<std::pair<uchar, uchar>> spans; // of each row: its first covered column, one past its last
+};
+
+// Beyond this many kept glyphs, or glyphs of this many fonts (a view zoomed again and again
+// makes its fonts anew), they are taken again as they come.
+constexpr size_t glyph_coverages_kept = 8192, glyph_fonts_kept = 64;
+// Room left around a glyph's box when its coverages are taken: its smoothing may reach past
+// the box the font gives, and nothing may reach the border of what is taken.
+constexpr int glyph_margin = 4;
+
+// The farthest place of a glyph from its box, in pixels, taken straight: far beyond any
+// picture, and within an int in 64ths.
+constexpr double glyph_place_limit = 1 << 22;
+
+struct glyph_coverages {
+    std::vector<QRawFont> fonts;
+    std::unordered_map<glyph_key, glyph_coverage, glyph_key_hash> kept;
+    QImage probe;
+
+    int font_index(const QRawFont& font)
+    {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i] == font)
+                return int(i);
+        fonts.push_back(font);
+        return int(fonts.size() - 1);
+    }
+
+    // The painter's coverages of the glyph with its place at `fraction` of a pixel past a whole
+    // one, drawn as PolyTextOut draws on a picture in colours; within `reach` of the place.
+    void take(const QRawFont& font, quint32 glyph, QPoint fraction, int reach, glyph_coverage* out)
+    {
+        out->usable = false;
+        const int side = 2 * reach + 2;
+        if (probe.width() < side || probe.height() < side)
+            probe = QImage(side, side, QImage::Format_RGB32);
+        if (probe.isNull())
+            return;
+        probe.fill(QColor(Qt::black));
+        QPoint place(reach, reach);
+        {
+            QPainter p(&probe);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
+                             false);
+            p.setBackgroundMode(Qt::TransparentMode);
+            p.setPen(QColor(Qt::white));
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setGlyphIndexes({glyph});
+            run.setPositions({QPointF(place.x() + fraction.x() / 64.0, place.y() + fraction.y() / 64.0)});
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        QRect inked;
+        for (int y = 0; y < side; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+            for (int x = 0; x < side; ++x) {
+                const QRgb c = line[x] & 0xffffff;
+                if (c == 0)
+                    continue;
+                if (qRed(c) != qGreen(c) || qRed(c) != qBlue(c) || x == 0 || y == 0 || x == side - 1 || y == side - 1)
+                    return;
+                inked |= QRect(x, y, 1, 1);
+            }
+        }
+        if (inked.width() > 255)
+            return;
+        out->offset = inked.topLeft() - place;
+        out->size = inked.size();
+        out->coverage.resize(size_t(inked.width()) * size_t(inked.height()));
+        out->spans.assign(size_t(inked.height()), {0, 0});
+        for (int y = 0; y < inked.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(probe.constScanLine(inked.y() + y)) + inked.x();
+            for (int x = 0; x < inked.width(); ++x) {
+                const uchar c = uchar(qRed(line[x]));
+                out->coverage[size_t(y * inked.width() + x)] = c;
+                auto& span = out->spans[size_t(y)];
+                if (c != 0 && span.first == span.second)
+                    span = {uchar(x), uchar(x + 1)};
+                else if (c != 0)
+                    span.second = uchar(x + 1);
+            }
+        }
+        out->usable = true;
+    }
+
+    // The coverages of the glyph at the fraction, taken now if they were not yet and `may_take`
+    // allows; null if they were not.
+    const glyph_coverage* of(const QRawFont& font, int font_at, quint32 glyph, QPoint fraction, bool may_take)
+    {
+        const glyph_key key{font_at, glyph, fraction.x(), fraction.y()};
+        auto found = kept.find(key);
+        if (found != kept.end())
+            return &found->second;
+        if (!may_take)
+            return nullptr;
+        glyph_coverage& c = kept[key];
+        const QRectF box = font.boundingRect(glyph);
+        const double extent = std::max({std::fabs(box.left()), std::fabs(box.right()), std::fabs(box.top()),
+                                        std::fabs(box.bottom()), font.pixelSize()});
+        const int reach = int(std::ceil(extent)) + glyph_margin;
+        take(font, glyph, fraction, reach, &c);
+        return &c;
+    }
+};
+
+glyph_coverages& kept_glyphs()
+{
+    // Made once and kept for the rest of the run, as the fonts it holds are.
+    static glyph_coverages* g = new glyph_coverages;
+    return *g;
+}
+
+// Whether glyphs of every font of the runs have been taken.
+bool glyphs_kept_of(const QList<QGlyphRun>& runs)
+{
+    const std::vector<QRawFont>& fonts = kept_glyphs().fonts;
+    for (const QGlyphRun& run : runs)
+        if (std::find(fonts.begin(), fonts.end(), run.rawFont()) == fonts.end())
+            return false;
+    return true;
+}
+
+// The glyphs of PolyTextOut blended straight into the DC's palette picture, inside the device
+// box of their ink as drawing them in colours keeps to it; false when the DC maps by more than a
+// shift, clips to more than one rectangle, or a glyph's coverages cannot be taken (or, unless
+// `may_take`, were not taken before), and the glyphs go through the painter. Taking a glyph's
+// coverages costs a few drawings of it: they are taken for the many labels of one call, which
+// draws them again and again, and used for single strings once taken.
+bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRgb colour, bool may_take)
+{
+    if (!direct_drawing || hdc->map_mode != MM_TEXT || hdc->has_paint_clip ||
+        (hdc->has_clip && hdc->clip.rectCount() > 1))
+        return false;
+    PalettePicture& picture = *hdc->bitmap->picture;
+    QImage& image = picture.entries();
+    if (image.format() != QImage::Format_Grayscale8 || !image.isDetached())
+        return false;
+    QRect box = dc_transform(hdc).mapRect(ink).toAlignedRect() & image.rect();
+    if (hdc->has_clip)
+        box &= hdc->clip.boundingRect();
+    if (box.isEmpty())
+        return true;
+    const QPointF shift(hdc->viewport_org.x - hdc->window_org.x, hdc->viewport_org.y - hdc->window_org.y);
+    glyph_coverages& glyphs = kept_glyphs();
+    if (glyphs.kept.size() > glyph_coverages_kept || glyphs.fonts.size() > glyph_fonts_kept) {
+        glyphs.kept.clear();
+        glyphs.fonts.clear();
+    }
+    struct placed {
+        const glyph_coverage* coverage;
+        QPoint at;
+    };
+    std::vector<placed> all;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        const int font_at = glyphs.font_index(font);
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            // The painter drawing in colours holds the place in 64ths of a pixel from the
+            // corner of the box, cut toward zero.
+            const QPointF at = positions[i] + shift - QPointF(box.topLeft());
+            if (std::fabs(at.x()) > glyph_place_limit || std::fabs(at.y()) > glyph_place_limit)
+                return false;
+            const int x64 = int(at.x() * 64) + box.x() * 64, y64 = int(at.y() * 64) + box.y() * 64;
+            const glyph_coverage* c = glyphs.of(font, font_at, indexes[i], QPoint(x64 & 63, y64 & 63), may_take);
+            if (!c || !c->usable)
+                return false;
+            all.push_back({c, QPoint(x64 >> 6, y64 >> 6) + c->offset});
+        }
+    }
+    picture.begin_blending(colour);
+    for (const placed& p : all)
+        if (!p.coverage->coverage.empty())
+            picture.blend_coverage(p.at, p.coverage->size, p.coverage->coverage.data(), p.coverage->size.width(),
+                                   p.coverage->spans.data(), box);
+    picture.end_blending();
+    return true;
+}
+
 } // namespace
 
 BOOL PolyTextOut(HDC hdc, const POLYTEXT* texts, int count)
@@ -1883,6 +2268,8 @@ BOOL PolyTextOut(HDC hdc, const POLYTEXT* texts, int count)
         return TRUE;
     const QFont& font = dc_font_data(hdc).font;
     const QColor colour = shown_colour(hdc, hdc->text_color);
+    if (direct_glyphs(hdc, runs, ink, colour.rgb(), true))
+        return TRUE;
     draw_in_colours(hdc, dc_transform(hdc).mapRect(ink).toAlignedRect(), true, [&](QPainter* q) {
         q->setFont(font);
         q->setBackgroundMode(Qt::TransparentMode);

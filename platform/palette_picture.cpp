@@ -47,6 +47,9 @@ bool PalettePicture::make(int width, int height, std::vector<QRgb> palette)
             exact_[slot] = {palette_[i], int(i)};
     }
     nearest_cache_.fill({0, -1});
+    for (size_t i = 0; i < canonical_.size(); ++i)
+        canonical_[i] = int(i) != marker_ && exact_entry(lut_[i]) == int(i);
+    blend_memos_.fill(blend_memo{});
     tiles_across_ = (width + tile_side - 1) / tile_side;
     tiles_.clear();
     tiles_.resize(size_t(tiles_across_) * size_t((height + tile_side - 1) / tile_side));
@@ -81,7 +84,9 @@ void PalettePicture::keep_true_colour(int x, int y, QRgb colour)
 {
     std::unique_ptr<Tile>& t = tiles_[size_t((y / tile_side) * tiles_across_ + x / tile_side)];
     if (!t) {
+        // The tile's other pixels show what they showed without it.
         t = std::make_unique<Tile>();
+        t->fill(lut_[size_t(marker_)]);
         ++tiles_made_;
     }
     (*t)[size_t((y % tile_side) * tile_side + x % tile_side)] = colour;
@@ -98,11 +103,8 @@ void PalettePicture::drop_drawn_over()
                               tile_side, tile_side) &
                         entries_.rect();
         bool marked = false;
-        for (int y = r.top(); y <= r.bottom() && !marked; ++y) {
-            const uchar* line = entries_.constScanLine(y);
-            for (int x = r.left(); x <= r.right() && !marked; ++x)
-                marked = line[x] == marker_;
-        }
+        for (int y = r.top(); y <= r.bottom() && !marked; ++y)
+            marked = std::memchr(entries_.constScanLine(y) + r.left(), marker_, size_t(r.width())) != nullptr;
         if (!marked) {
             tiles_[i].reset();
             --tiles_made_;
@@ -116,6 +118,24 @@ QRgb PalettePicture::colour_at(QPoint p) const
     return entry == marker_ ? true_colour(p.x(), p.y()) : lut_[size_t(entry)];
 }
 
+namespace {
+
+// The colours of a run of entries none of which is the marker.
+void entry_colours(const uchar* in, QRgb* out, int count, const std::array<QRgb, 256>& lut)
+{
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        out[x] = lut[in[x]];
+        out[x + 1] = lut[in[x + 1]];
+        out[x + 2] = lut[in[x + 2]];
+        out[x + 3] = lut[in[x + 3]];
+    }
+    for (; x < count; ++x)
+        out[x] = lut[in[x]];
+}
+
+} // namespace
+
 void PalettePicture::colours_into(const QRect& r, QImage* out, QPoint to) const
 {
     uchar* bits = out->bits();
@@ -123,15 +143,19 @@ void PalettePicture::colours_into(const QRect& r, QImage* out, QPoint to) const
     for (int row = 0; row < r.height(); ++row) {
         const uchar* in = entries_.constScanLine(r.y() + row) + r.x();
         auto* line = reinterpret_cast<QRgb*>(bits + stride * (to.y() + row)) + to.x();
-        // Without smoothed text the entries alone say every colour.
-        if (tiles_made_ == 0) {
-            for (int x = 0; x < r.width(); ++x)
-                line[x] = lut_[in[x]];
-            continue;
-        }
-        for (int x = 0; x < r.width(); ++x) {
-            const int entry = in[x];
-            line[x] = entry == marker_ ? true_colour(r.x() + x, r.y() + row) : lut_[size_t(entry)];
+        // Without smoothed text the entries alone say every colour; with it, the runs between
+        // the pixels of true colours do.
+        int x = 0;
+        while (x < r.width()) {
+            const auto* marked = tiles_made_ == 0 || marker_ < 0
+                                     ? nullptr
+                                     : static_cast<const uchar*>(std::memchr(in + x, marker_, size_t(r.width() - x)));
+            const int end = marked ? int(marked - in) : r.width();
+            entry_colours(in + x, line + x, end - x, lut_);
+            if (!marked)
+                break;
+            line[end] = true_colour(r.x() + end, r.y() + row);
+            x = end + 1;
         }
     }
 }
@@ -193,4 +217,134 @@ void PalettePicture::store_drawn(const QPoint& at, const QImage& colours, const 
                     put(line + x, x, y, now[x] | opaque, keep);
         }
     }
+}
+
+namespace {
+
+// x * a / 255 rounded, as the painter scales one channel of a colour by a coverage.
+inline uint scaled_channel(uint x, uint a)
+{
+    const uint t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// What the painter leaves of an opaque colour blended at a coverage over a pixel: the colour
+// scaled by the coverage, plus the pixel scaled by what the coverage leaves.
+inline QRgb blended(QRgb over, QRgb colour, uint coverage)
+{
+    if (coverage == 255)
+        return colour;
+    const uint rest = 255 - coverage;
+    return opaque | (scaled_channel(qRed(colour), coverage) + scaled_channel(qRed(over), rest)) << 16 |
+           (scaled_channel(qGreen(colour), coverage) + scaled_channel(qGreen(over), rest)) << 8 |
+           (scaled_channel(qBlue(colour), coverage) + scaled_channel(qBlue(over), rest));
+}
+
+// The blends over pixels of palette entries worked out since the blends began, by entry and
+// coverage: what put() stores for what they give (an entry, or kept_true for the marker with the
+// true colour kept), in the low bits, below the number of the blends they were worked out for.
+constexpr uint32_t kept_true = 256, stored_bits = 0xffff;
+std::vector<uint32_t>& entry_blends()
+{
+    static std::vector<uint32_t> blends(256 * 256, 0);
+    return blends;
+}
+uint32_t blends_begun = 0; // counts in the high half of entry_blends' values, never 0
+
+} // namespace
+
+void PalettePicture::begin_blending(QRgb colour)
+{
+    blending_ = colour | opaque;
+    blend_bits_ = entries_.bits();
+    blend_stride_ = entries_.bytesPerLine();
+    if (++blends_begun > 0xffff) {
+        std::fill(entry_blends().begin(), entry_blends().end(), 0);
+        blends_begun = 1;
+    }
+}
+
+void PalettePicture::blend_coverage(QPoint at, QSize size, const uchar* coverage, qsizetype stride,
+                                    const std::pair<uchar, uchar>* spans, const QRect& within)
+{
+    const QRgb colour = blending_;
+    const int top = std::max(at.y(), within.top()), bottom = std::min(at.y() + size.height() - 1, within.bottom());
+    const int left = std::max(at.x(), within.left()), right = std::min(at.x() + size.width() - 1, within.right());
+    uint32_t* worked_out = entry_blends().data();
+    const uint32_t begun = blends_begun << 16;
+    for (int y = top; y <= bottom; ++y) {
+        const std::pair<uchar, uchar> span = spans[y - at.y()];
+        const uchar* cover = coverage + (y - at.y()) * stride - at.x();
+        uchar* line = blend_bits_ + blend_stride_ * y;
+        const int end = std::min(right + 1, at.x() + span.second);
+        for (int x = std::max(left, at.x() + span.first); x < end; ++x) {
+            const uint c = cover[x];
+            if (c == 0)
+                continue;
+            const int entry = line[x];
+            if (entry != marker_) {
+                uint32_t& blend = worked_out[size_t(entry) << 8 | c];
+                if ((blend & ~stored_bits) != begun) {
+                    const QRgb was = lut_[size_t(entry)];
+                    const QRgb now = blended(was, colour, c);
+                    int stored = entry;
+                    if (now != was) {
+                        const int exact = exact_entry(now);
+                        stored = exact >= 0 ? exact : marker_ >= 0 ? int(kept_true) : entry_of(now);
+                    }
+                    blend = begun | uint32_t(stored);
+                }
+                const uint32_t stored = blend & stored_bits;
+                if (int(stored) == entry)
+                    continue;
+                if (!canonical_[size_t(entry)])
+                    blended_odd_.push_back({x, y, entry, lut_[size_t(entry)]});
+                if (stored == kept_true) {
+                    line[x] = uchar(marker_);
+                    keep_true_colour(x, y, blended(lut_[size_t(entry)], colour, c));
+                } else {
+                    line[x] = uchar(stored);
+                }
+                continue;
+            }
+            Tile* tile = tiles_[size_t(unsigned(y) / tile_side) * size_t(tiles_across_) + unsigned(x) / tile_side].get();
+            const size_t cell = size_t(unsigned(y) % tile_side) * tile_side + unsigned(x) % tile_side;
+            const QRgb was = tile ? (*tile)[cell] : lut_[size_t(marker_)];
+            blend_memo& m = blend_memos_[(was ^ (was >> 9) ^ (c * 0x9e3u) ^ colour) % blend_memos_.size()];
+            if (m.over != was || m.coverage != c || m.colour != colour) {
+                const QRgb now = blended(was, colour, c);
+                m = {was, colour, c, now, 0, false};
+                if (now != was) {
+                    const int exact = exact_entry(now);
+                    m.stored = exact >= 0 ? exact : int(kept_true);
+                    m.over_in_palette = exact_entry(was) >= 0;
+                }
+            }
+            if (m.result == was)
+                continue;
+            if (m.over_in_palette)
+                blended_odd_.push_back({x, y, entry, was});
+            if (m.stored != int(kept_true))
+                line[x] = uchar(m.stored);
+            else if (tile)
+                (*tile)[cell] = m.result;
+            else
+                keep_true_colour(x, y, m.result);
+        }
+    }
+}
+
+void PalettePicture::end_blending()
+{
+    for (const blended_pixel& p : blended_odd_) {
+        if (colour_at(QPoint(p.x, p.y)) != p.colour)
+            continue;
+        entries_.scanLine(p.y)[p.x] = uchar(p.entry);
+        if (p.entry == marker_) {
+            Tile* t = tiles_[size_t((p.y / tile_side) * tiles_across_ + p.x / tile_side)].get();
+            if (t)
+                (*t)[size_t((p.y % tile_side) * tile_side + p.x % tile_side)] = p.colour;
+        }
+    }
+    blended_odd_.clear();
 }

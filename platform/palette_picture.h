@@ -48,6 +48,19 @@ public:
     // Frees the tiles of true colours whose pixels have all been drawn over since (after a
     // large fill, when a drawing starts over).
     void drop_drawn_over();
+    // Blends of one opaque colour over the pixels of maps of coverages, as the painter blends
+    // smoothed text on a 32-bit picture, one map after another, each reading what the ones before
+    // it left: begun with the colour, a map blended (`size` coverages, one byte each, rows
+    // `stride` apart, 0 none and 255 whole, its top-left at `at`) inside `within` (on the
+    // picture), and ended. A pixel whose colour changes is stored as store() keeps it; one
+    // blended back to the colour it showed before the blends began keeps the entry it had, as
+    // store_drawn leaves a pixel drawn over with its own colour.
+    void begin_blending(QRgb colour);
+    // `spans` gives for each row of the map the first column and the one past the last that
+    // may cover anything.
+    void blend_coverage(QPoint at, QSize size, const uchar* coverage, qsizetype stride,
+                        const std::pair<uchar, uchar>* spans, const QRect& within);
+    void end_blending();
 
 private:
     // True colours are kept in square tiles of this side, made where smoothed text first lands.
@@ -93,6 +106,30 @@ private:
     int tiles_across_ = 0;
     std::vector<std::unique_ptr<Tile>> tiles_;
     size_t tiles_made_ = 0;
+    // Pixels blended since the last end_blending whose entry put() would not give back for
+    // their colour: where they were, the entry and the colour they showed.
+    struct blended_pixel {
+        int x, y, entry;
+        QRgb colour;
+    };
+    std::vector<blended_pixel> blended_odd_;
+    // Whether an entry is the one put() gives for the colour it shows (never the marker).
+    std::array<bool, 256> canonical_{};
+    // The colour being blended, and the entries' rows as the blends began.
+    QRgb blending_ = 0;
+    uchar* blend_bits_ = nullptr;
+    qsizetype blend_stride_ = 0;
+    // Blends worked out over pixels of true colours: over a colour at a coverage (0: unused),
+    // what they give, how it is stored and whether the colour blended over is one of the
+    // palette's.
+    struct blend_memo {
+        QRgb over = 0, colour = 0;
+        uint coverage = 0;
+        QRgb result = 0;
+        int stored = 0; // the entry put() stores the result as, or kept_true
+        bool over_in_palette = false; // worked out only where the result differs
+    };
+    std::array<blend_memo, 512> blend_memos_{};
     // Colours asked for and the entries given: a drawing asks for the same few thousands of times.
     mutable std::array<std::pair<QRgb, int>, 64> nearest_cache_{};
 };

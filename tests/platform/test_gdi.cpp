@@ -2,6 +2,7 @@
 #include "platform/gdi_objects.h"
 #include "platform/internal.h"
 #include "platform/messages.h"
+#include "platform/palette_picture.h"
 #include "platform/resources.h"
 #include "platform/system.h"
 #include "platform/testing.h"
@@ -579,6 +580,59 @@ TEST(PalettePicture, TextKeepsTheSmoothedEdgesA32BitPictureShows)
     }
     DeleteObject(plain);
     DeleteObject(turned);
+}
+
+// The colours of parts of a picture read in one go against the picture's pixels one by one:
+// pictures of random entries, some of them the marker of a true colour, with and without true
+// colours kept, palettes with a marker entry and one of 256 colours without.
+TEST(PalettePicture, ColoursOfARectangleAreThoseOfItsPixels)
+{
+    unsigned state = 7;
+    auto next = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % unsigned(n));
+    };
+    struct case_row {
+        const char* name;
+        int palette_size;
+        bool true_colours;
+    } cases[] = {{"short palette, entries only", 12, false},
+                 {"short palette, true colours", 12, true},
+                 {"256 colours, none repeated", 256, false},
+                 {"256 colours, one repeated, true colours", 255, true}};
+    for (const case_row& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            const int w = 1 + next(70), h = 1 + next(40);
+            std::vector<QRgb> palette;
+            for (int i = 0; i < c.palette_size; ++i)
+                palette.push_back(qRgb(i, 255 - i, (i * 37) & 255));
+            if (c.palette_size == 255)
+                palette.push_back(palette[3]); // the marker entry
+            PalettePicture picture;
+            ASSERT_TRUE(picture.make(w, h, palette)) << c.name;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    picture.entries().scanLine(y)[x] = uchar(next(4) == 0 ? 255 : next(c.palette_size));
+            if (c.true_colours) {
+                QImage smoothed(w, h, QImage::Format_RGB32);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        smoothed.setPixel(x, y, next(3) == 0 ? qRgb(next(256), 1, 2) : picture.colour_at(QPoint(x, y)));
+                picture.store(QPoint(0, 0), smoothed, QRegion(0, 0, w, h), true);
+            }
+            EXPECT_EQ(picture.has_true_colours(), c.true_colours && picture.keeps_true_colours()) << c.name;
+            const QRect part(next(w + 4) - 2, next(h + 4) - 2, 1 + next(w), 1 + next(h));
+            const QImage read = picture.colours(part);
+            int differing = 0;
+            for (int y = 0; y < part.height(); ++y)
+                for (int x = 0; x < part.width(); ++x) {
+                    const QPoint p = part.topLeft() + QPoint(x, y);
+                    const QRgb expected = picture.entries().rect().contains(p) ? picture.colour_at(p) : qRgb(0, 0, 0);
+                    differing += read.pixel(x, y) != expected;
+                }
+            EXPECT_EQ(differing, 0) << c.name << ", round " << round;
+        }
+    }
 }
 
 TEST(Gdi, ArialResolvesToLiberationSansAndMetricsAddUp)

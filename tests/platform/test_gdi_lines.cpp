@@ -37,6 +37,57 @@ HBITMAP patterned_palette_dib(HDC dc)
 
 enum class clip_kind { none, rect, two_rects };
 
+// The patterned picture with a pen and a brush selected, the clip and window origin of a case
+// set, drawn on straight or all through the painter; everything is put back when it goes.
+class palette_canvas {
+public:
+    palette_canvas(bool direct, HPEN pen, HBRUSH brush, clip_kind clip, POINT origin) : pen_(pen), brush_(brush)
+    {
+        set_direct_drawing(direct);
+        dc = CreateCompatibleDC(nullptr);
+        dib_ = patterned_palette_dib(dc);
+        old_pen_ = SelectObject(dc, pen);
+        old_brush_ = SelectObject(dc, brush);
+        if (clip == clip_kind::rect) {
+            region_ = CreateRectRgn(5, 9, 50, 41);
+        } else if (clip == clip_kind::two_rects) {
+            region_ = CreateRectRgn(0, 0, 30, 20);
+            HRGN other = CreateRectRgn(20, 35, 60, 60);
+            CombineRgn(region_, region_, other, RGN_OR);
+            DeleteObject(other);
+        }
+        if (region_)
+            SelectClipRgn(dc, region_);
+        SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
+    }
+    palette_canvas(const palette_canvas&) = delete;
+    palette_canvas& operator=(const palette_canvas&) = delete;
+    ~palette_canvas()
+    {
+        SelectClipRgn(dc, nullptr);
+        if (region_)
+            DeleteObject(region_);
+        SelectObject(dc, old_pen_);
+        SelectObject(dc, old_brush_);
+        DeleteObject(pen_);
+        DeleteObject(brush_);
+        DeleteDC(dc);
+        DeleteObject(dib_);
+        set_direct_drawing(true);
+    }
+    // The picture's entries as drawn so far.
+    QImage picture() const { return dc_image(dc)->copy(); }
+
+    HDC dc = nullptr;
+
+private:
+    HPEN pen_;
+    HBRUSH brush_;
+    HBITMAP dib_ = nullptr;
+    HGDIOBJ old_pen_ = nullptr, old_brush_ = nullptr;
+    HRGN region_ = nullptr;
+};
+
 struct line_case {
     int style;
     int width;
@@ -57,25 +108,9 @@ std::string name_of(const line_case& c)
 // with the case's pen, raster operation and clip, straight or all through the painter.
 QImage drawn(const line_case& c, bool direct)
 {
-    set_direct_drawing(direct);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP dib = patterned_palette_dib(dc);
-    HPEN pen = CreatePen(c.style, c.width, RGB(200, 200 ^ 0x5a, 55));
-    HBRUSH brush = CreateSolidBrush(RGB(90, 90 ^ 0x5a, 165));
-    HGDIOBJ old_pen = SelectObject(dc, pen);
-    HGDIOBJ old_brush = SelectObject(dc, brush);
-    HRGN region = nullptr;
-    if (c.clip == clip_kind::rect) {
-        region = CreateRectRgn(5, 9, 50, 41);
-    } else if (c.clip == clip_kind::two_rects) {
-        region = CreateRectRgn(0, 0, 30, 20);
-        HRGN other = CreateRectRgn(20, 35, 60, 60);
-        CombineRgn(region, region, other, RGN_OR);
-        DeleteObject(other);
-    }
-    if (region)
-        SelectClipRgn(dc, region);
-    SetWindowOrgEx(dc, c.origin.x, c.origin.y, nullptr);
+    palette_canvas canvas(direct, CreatePen(c.style, c.width, RGB(200, 200 ^ 0x5a, 55)),
+                          CreateSolidBrush(RGB(90, 90 ^ 0x5a, 165)), c.clip, c.origin);
+    HDC dc = canvas.dc;
     SetROP2(dc, c.rop);
     const POINT centre{picture_side / 2 + c.origin.x, picture_side / 2 + c.origin.y};
     for (int dy = -1; dy <= 1; ++dy)
@@ -109,18 +144,20 @@ QImage drawn(const line_case& c, bool direct)
                               {{50, 40}, {58, 36}, {58, 44}}, {{30, 40}, {22, 36}, {22, 44}}};
     for (const auto& head : heads)
         Polygon(dc, head, 3);
-    QImage image = dc_image(dc)->copy();
-    SelectClipRgn(dc, nullptr);
-    if (region)
-        DeleteObject(region);
-    SelectObject(dc, old_pen);
-    SelectObject(dc, old_brush);
-    DeleteObject(pen);
-    DeleteObject(brush);
-    DeleteDC(dc);
-    DeleteObject(dib);
-    set_direct_drawing(true);
-    return image;
+    return canvas.picture();
+}
+
+// How many entries of two pictures differ, and where the first is.
+int differing_entries(const QImage& direct, const QImage& painted, QPoint* first)
+{
+    if (direct.size() != painted.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            if (direct.pixel(x, y) != painted.pixel(x, y) && differing++ == 0)
+                *first = QPoint(x, y);
+    return differing;
 }
 
 std::vector<line_case> cases()
@@ -141,17 +178,82 @@ std::vector<line_case> cases()
 TEST(PaletteLines, WriteTheEntriesThePainterDraws)
 {
     for (const line_case& c : cases()) {
-        const QImage direct = drawn(c, true);
-        const QImage painted = drawn(c, false);
-        ASSERT_EQ(direct.size(), painted.size()) << name_of(c);
-        int differing = 0;
         QPoint first_differing(-1, -1);
-        for (int y = 0; y < picture_side; ++y)
-            for (int x = 0; x < picture_side; ++x)
-                if (direct.pixel(x, y) != painted.pixel(x, y) && differing++ == 0)
-                    first_differing = QPoint(x, y);
-        EXPECT_EQ(differing, 0) << name_of(c) << ", first at " << first_differing.x() << ","
-                                << first_differing.y();
+        EXPECT_EQ(differing_entries(drawn(c, true), drawn(c, false), &first_differing), 0)
+            << name_of(c) << ", first at " << first_differing.x() << "," << first_differing.y();
+    }
+}
+
+// Small polygons, the shapes of arrow heads and a few more, at random places on the picture
+// (some cut by its edges or by the clip), each shape again at several places, in every kind of
+// pen and brush a polygon may be drawn with: straight into the entries or through the painter.
+struct polygon_case {
+    int pen_style;
+    int pen_width;
+    int brush_style; // BS_SOLID, BS_NULL or BS_HATCHED
+    int fill_mode;
+    clip_kind clip;
+    POINT origin;
+    unsigned seed;
+};
+
+std::string name_of(const polygon_case& c)
+{
+    return "pen " + std::to_string(c.pen_style) + " width " + std::to_string(c.pen_width) + " brush " +
+           std::to_string(c.brush_style) + " fill " + std::to_string(c.fill_mode) + " clip " +
+           std::to_string(int(c.clip)) + " origin " + std::to_string(c.origin.x) + "," +
+           std::to_string(c.origin.y) + " seed " + std::to_string(c.seed);
+}
+
+QImage polygons_drawn(const polygon_case& c, bool direct)
+{
+    HBRUSH brush = c.brush_style == BS_HATCHED ? CreateHatchBrush(HS_DIAGCROSS, RGB(90, 90 ^ 0x5a, 165))
+                   : c.brush_style == BS_NULL  ? HBRUSH(GetStockObject(NULL_BRUSH))
+                                               : CreateSolidBrush(RGB(90, 90 ^ 0x5a, 165));
+    palette_canvas canvas(direct, CreatePen(c.pen_style, c.pen_width, RGB(200, 200 ^ 0x5a, 55)), brush, c.clip,
+                          c.origin);
+    HDC dc = canvas.dc;
+    SetPolyFillMode(dc, c.fill_mode);
+    unsigned state = c.seed;
+    auto next = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % unsigned(n));
+    };
+    for (int shape = 0; shape < 12; ++shape) {
+        const int corners = 2 + next(5); // two to six
+        const int span = shape < 6 ? 6 : 20;
+        POINT at[6];
+        for (int i = 0; i < corners; ++i)
+            at[i] = POINT{next(span + 1), next(span + 1)};
+        for (int place = 0; place < 4; ++place) {
+            const int dx = next(picture_side + 10) - 10 + c.origin.x, dy = next(picture_side + 10) - 10 + c.origin.y;
+            POINT moved[6];
+            for (int i = 0; i < corners; ++i)
+                moved[i] = POINT{at[i].x + dx, at[i].y + dy};
+            Polygon(dc, moved, corners);
+        }
+    }
+    return canvas.picture();
+}
+
+TEST(PalettePolygons, WriteTheEntriesThePainterDraws)
+{
+    std::vector<polygon_case> all;
+    unsigned seed = 1;
+    for (int pen_style : {PS_SOLID, PS_NULL, PS_DOT})
+        for (int pen_width : {0, 1, 2})
+            for (int brush_style : {BS_SOLID, BS_NULL, BS_HATCHED})
+                for (int fill_mode : {ALTERNATE, WINDING})
+                    for (clip_kind clip : {clip_kind::none, clip_kind::rect, clip_kind::two_rects})
+                        for (POINT origin : {POINT{0, 0}, POINT{-7, 4}})
+                            all.push_back({pen_style, pen_width, brush_style, fill_mode, clip, origin, seed++});
+    // many more shapes in the pen and brush of the arrows
+    for (int i = 0; i < 300; ++i)
+        all.push_back({PS_SOLID, 0, BS_SOLID, ALTERNATE, i % 3 ? clip_kind::none : clip_kind::rect, POINT{0, 0}, seed++});
+    for (const polygon_case& c : all) {
+        QPoint first_differing(-1, -1);
+        EXPECT_EQ(differing_entries(polygons_drawn(c, true), polygons_drawn(c, false), &first_differing), 0)
+            << name_of(c) << ", first at " << first_differing.x() << "," << first_differing.y();
     }
 }
 

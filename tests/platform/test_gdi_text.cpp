@@ -1,9 +1,12 @@
 // Several strings drawn in one call on a palette picture, against the same strings drawn one
 // TextOut after another; text metrics answered from the font once measured.
 #include "platform/gdi.h"
+#include "platform/gdi_objects.h"
 #include "platform/testing.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <cstring>
 #include <string>
@@ -133,5 +136,176 @@ TEST(PolyTextOut, AnswersFalseWithoutStringsOrADC)
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_FALSE(PolyTextOut(dc, nullptr, 1));
     DeleteDC(dc);
+    reset_after_test();
+}
+
+namespace {
+
+// Labels blended straight into a palette picture against the same labels drawn by the painter
+// in colours: random strings in random fonts, alignments, clips and origins, over a picture of
+// many colours where raster operations have left entries that repeat other entries' colours and
+// earlier labels have left smoothed colours the palette lacks.
+struct label_case {
+    unsigned seed;
+    int palette_size; // 256, or fewer: entries past the table show as entry 0
+    int clip;         // 0 none, 1 one rectangle, 2 two
+};
+
+std::string name_of(const label_case& c)
+{
+    return "seed " + std::to_string(c.seed) + " palette " + std::to_string(c.palette_size) + " clip " +
+           std::to_string(c.clip);
+}
+
+struct random_numbers {
+    unsigned state;
+    int operator()(int n)
+    {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % unsigned(n));
+    }
+};
+
+// The entries and the colours of the picture, row after row.
+struct picture_state {
+    std::vector<int> entries;
+    std::vector<COLORREF> colours;
+};
+
+// Without labels the picture is drawn the same but for the strings.
+picture_state labels_drawn(const label_case& c, bool direct, bool labels = true)
+{
+    set_direct_drawing(direct);
+    random_numbers next{c.seed};
+    std::vector<unsigned char> storage(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* info = reinterpret_cast<BITMAPINFO*>(storage.data());
+    info->bmiHeader = BITMAPINFOHEADER{40, side, side, 1, 8, BI_RGB, 0, 0, 0, DWORD(c.palette_size), 0};
+    std::vector<COLORREF> colours;
+    for (int i = 0; i < c.palette_size; ++i) {
+        // a third of the entries repeat an earlier entry's colour
+        const COLORREF colour = i > 8 && i % 3 == 0 ? colours[size_t(next(i))]
+                                                    : RGB(next(256), next(256), next(256));
+        colours.push_back(colour);
+        info->bmiColors[i] = RGBQUAD{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+    }
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old_bitmap = SelectObject(dc, dib);
+    for (int band = 0; band < 6; ++band) {
+        HBRUSH brush = CreateSolidBrush(colours[size_t(next(c.palette_size))]);
+        const RECT r{next(side), next(side), next(side) + 30, next(side) + 30};
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+    }
+    SetROP2(dc, R2_XORPEN);
+    for (int line = 0; line < 30; ++line) {
+        HPEN pen = CreatePen(PS_SOLID, 0, colours[size_t(next(c.palette_size))]);
+        HGDIOBJ old_pen = SelectObject(dc, pen);
+        MoveToEx(dc, next(side), next(side), nullptr);
+        LineTo(dc, next(side), next(side));
+        SelectObject(dc, old_pen);
+        DeleteObject(pen);
+    }
+    SetROP2(dc, R2_COPYPEN);
+    // Blocks of entries the drawing never stores for their colours, written straight into the
+    // picture: an entry repeating an earlier entry's colour, and the last entry (past the table,
+    // or repeating an earlier one), which the picture takes as a pixel of a true colour. Two of
+    // the passes write in their colours, which a label's smoothed edges blend away and back.
+    constexpr int repeating_entry = 9, last_entry = 255;
+    QImage& entries = *dc_image(dc);
+    for (int y = 20; y < 60; ++y)
+        for (int x = 20; x < 60; ++x) {
+            entries.scanLine(y)[x] = repeating_entry;
+            entries.scanLine(y + 40)[x + 40] = last_entry;
+        }
+    const COLORREF block_colours[] = {colours[repeating_entry],
+                                      colours[c.palette_size == 256 ? last_entry : 0]};
+    HRGN region = nullptr;
+    if (c.clip == 1) {
+        region = CreateRectRgn(next(40), next(40), 60 + next(60), 60 + next(60));
+    } else if (c.clip == 2) {
+        region = CreateRectRgn(0, 0, 70, 50);
+        HRGN other = CreateRectRgn(40, 60, 110, 110);
+        CombineRgn(region, region, other, RGN_OR);
+        DeleteObject(other);
+    }
+    if (region)
+        SelectClipRgn(dc, region);
+    SetWindowOrgEx(dc, next(9) - 4, next(9) - 4, nullptr);
+    SetBkMode(dc, TRANSPARENT);
+    static const char* const words[] = {"-24.5k", "1.5k-ft", "0", "W", "12345.678", "-8k/ft", "M45", "x"};
+    static const UINT aligns[] = {TA_LEFT | TA_TOP, TA_CENTER | TA_BASELINE, TA_RIGHT | TA_BOTTOM};
+    std::vector<std::string> texts;
+    for (int pass = 0; pass < 4; ++pass) {
+        const int height = -(8 + next(10)), weight = next(2) ? 700 : 400, italic = next(4) == 0;
+        HFONT font = CreateFont(height, 0, 0, 0, weight, italic, 0, 0, 0, 0, 0, 0, 0, next(2) ? "Arial" : "Courier New");
+        HGDIOBJ old_font = SelectObject(dc, font);
+        SetTextAlign(dc, aligns[next(3)]);
+        const COLORREF any_colour = colours[size_t(next(c.palette_size))];
+        SetTextColor(dc, pass % 2 ? any_colour : block_colours[pass / 2]);
+        std::vector<POLYTEXT> list;
+        texts.clear();
+        texts.reserve(40);
+        for (int i = 0; i < 40; ++i) {
+            texts.push_back(words[next(8)]);
+            POLYTEXT t{};
+            // some labels on others, at the same place or a pixel away
+            // the passes in the blocks' colours write over their block
+            const int from = pass % 2 ? -10 : 10 + pass / 2 * 40, span = pass % 2 ? side + 20 : 40;
+            t.x = i > 0 && next(3) == 0 ? list.back().x + next(3) - 1 : from + next(span);
+            t.y = i > 0 && next(3) == 0 ? list.back().y + next(3) - 1 : from + next(span);
+            t.n = UINT(texts.back().size());
+            t.lpstr = texts.back().c_str();
+            list.push_back(t);
+        }
+        if (labels && pass % 2)
+            for (const POLYTEXT& t : list)
+                TextOut(dc, t.x, t.y, t.lpstr, int(t.n));
+        else if (labels)
+            PolyTextOut(dc, list.data(), int(list.size()));
+        SelectObject(dc, old_font);
+        DeleteObject(font);
+    }
+    SelectClipRgn(dc, nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    picture_state out;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            out.entries.push_back(entries.constScanLine(y)[x]);
+            out.colours.push_back(GetPixel(dc, x, y));
+        }
+    if (region)
+        DeleteObject(region);
+    SelectObject(dc, old_bitmap);
+    DeleteDC(dc);
+    DeleteObject(dib);
+    set_direct_drawing(true);
+    return out;
+}
+
+} // namespace
+
+TEST(PaletteLabels, BlendTheColoursAndEntriesThePainterGives)
+{
+    std::vector<label_case> all;
+    for (unsigned seed = 1; seed <= 60; ++seed)
+        all.push_back({seed, seed % 4 ? 256 : 40 + int(seed), int(seed % 3)});
+    for (const label_case& c : all) {
+        const picture_state direct = labels_drawn(c, true);
+        const picture_state painted = labels_drawn(c, false);
+        int entries_differ = 0, colours_differ = 0, inked = 0;
+        for (size_t i = 0; i < painted.entries.size(); ++i) {
+            entries_differ += direct.entries[i] != painted.entries[i];
+            colours_differ += direct.colours[i] != painted.colours[i];
+        }
+        // what the labels changed, so that the case shows it draws them
+        const picture_state bare = labels_drawn(c, false, false);
+        for (size_t i = 0; i < painted.colours.size(); ++i)
+            inked += painted.colours[i] != bare.colours[i];
+        EXPECT_GT(inked, 200) << name_of(c);
+        EXPECT_EQ(colours_differ, 0) << name_of(c);
+        EXPECT_EQ(entries_differ, 0) << name_of(c);
+    }
     reset_after_test();
 }
