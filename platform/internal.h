@@ -165,6 +165,9 @@ LRESULT call_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void register_system_class(const char* name, WNDPROC proc, UINT style, WidgetFactory factory);
 WindowClass* find_window_class(const char* name);
 void ensure_system_classes();                      // controls, MDI client, dialogs
+// The controls' style (control_style.cpp): the toolkit's own, drawing every control in the
+// palette it shares with the controls of its colours.
+void install_control_style();
 void attach_widget(HWND hwnd, QWidget* widget, QWidget* outer);
 // Sends WM_COMMAND(MAKEWPARAM(id, code), hwnd) to the parent of a control.
 void notify_parent(HWND control, WORD code);
