@@ -40,10 +40,24 @@ struct word_row {
     bool needs_program; // false: may come before start and after the end
 };
 
+// One past the last line that reports the modal windows shown ("dump shown"); 0: none does.
+size_t end_of_shown_reports(const std::vector<script_line>& lines)
+{
+    size_t end = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        words_t words;
+        std::string error;
+        if (split_words(lines[k].text, &words, &error) && words == words_t{"dump", "shown"})
+            end = k + 1;
+    }
+    return end;
+}
+
 class runner {
 public:
     runner(const std::vector<script_line>& lines, std::string base, bool print_times)
-        : lines_(lines), base_(std::move(base)), print_times_(print_times)
+        : lines_(lines), base_(std::move(base)), shown_reports_end_(end_of_shown_reports(lines)),
+          print_times_(print_times)
     {
         clock_.start();
     }
@@ -99,6 +113,7 @@ private:
 
     const std::vector<script_line>& lines_;
     std::string base_;
+    const size_t shown_reports_end_;
     size_t next_ = 0;
     int line_ = 0;
     std::deque<std::function<void()>> steps_;
@@ -574,6 +589,9 @@ bool runner::idle()
         return true;
     }
     if (next_ < lines_.size()) {
+        // The record of the modal windows shown is kept only while a later line reports it.
+        if (next_ >= shown_reports_end_)
+            forget_modal_log();
         time_line(lines_[next_].number);
         run_line(lines_[next_++]);
         return true;
