@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace {
 class SharedPaletteStyle final : public QProxyStyle {
 public:
     explicit SharedPaletteStyle(QStyle* base) : QProxyStyle(base) {}
+
+    // The palettes of the widgets drawn so far are no longer looked up by their keys; the shared
+    // palettes stay, so that the next window's controls are drawn in them again.
+    void forget_drawn_palettes() { by_key_.clear(); }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
@@ -79,29 +84,27 @@ private:
             return known->second;
         if (by_key_.size() >= keys_kept)
             by_key_.clear();
-        QPalette found = own;
-        for (const QPalette& p : palettes_)
-            if (p == own && p.resolveMask() == own.resolveMask()) {
-                found = p;
-                break;
-            }
-        if (found.cacheKey() == own.cacheKey()) {
+        auto same = std::find_if(palettes_.begin(), palettes_.end(), [&own](const QPalette& p) {
+            return p == own && p.resolveMask() == own.resolveMask();
+        });
+        if (same == palettes_.end()) {
             if (palettes_.size() >= palettes_kept)
                 palettes_.clear();
-            palettes_.push_back(own);
+            same = palettes_.insert(palettes_.end(), own);
         }
-        by_key_.emplace(own.cacheKey(), found);
-        return found;
+        by_key_.emplace(own.cacheKey(), *same);
+        return *same;
     }
 
     // Bounds on what is remembered: a program makes few colour sets, but each widget drawn
     // brings a key. Past a bound the memory starts again (the pictures stay right, only their
     // names are new once more).
-    static constexpr size_t keys_kept = 4096;
+    static constexpr size_t keys_kept = 1024;
     static constexpr size_t palettes_kept = 256;
     // One palette of each set of colours (and of which of them were set) drawn so far.
     mutable std::vector<QPalette> palettes_;
-    // A palette's cache key to the shared palette of its colours.
+    // A palette's cache key to the shared palette of its colours, for the widgets drawn since
+    // the last forget_drawn_palettes.
     mutable std::unordered_map<qint64, QPalette> by_key_;
 };
 
@@ -114,4 +117,10 @@ void install_control_style()
         return;
     if (QStyle* base = QStyleFactory::create(current->name()))
         QApplication::setStyle(new SharedPaletteStyle(base));
+}
+
+void forget_drawn_palettes()
+{
+    if (auto* style = dynamic_cast<SharedPaletteStyle*>(QApplication::style()))
+        style->forget_drawn_palettes();
 }
