@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QTimer>
 
@@ -812,15 +811,6 @@ void refresh_control_colors(HWND control)
     if (brush || dc_colors_set(dc))
         apply_colors(w->widget, dc, brush, kind == WM_CTLCOLORSTATIC && w->class_name == WC_BUTTON && !is_push_button(control));
     delete_attribute_dc(dc);
-}
-
-// The style caches the pictures it draws (scroll bars, buttons, frames) under the palette they
-// were drawn in, and every window with colours of its own has palettes no other window shares:
-// what was cached for a window that is gone can never be found again, and would otherwise stay
-// until the cache is full. Those of the windows still open are drawn again at their next paint.
-void forget_window_style_pictures()
-{
-    QPixmapCache::clear();
 }
 
 // ---- Message boxes --------------------------------------------------------------------------

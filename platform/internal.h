@@ -166,6 +166,12 @@ LRESULT call_window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void register_system_class(const char* name, WNDPROC proc, UINT style, WidgetFactory factory);
 WindowClass* find_window_class(const char* name);
 void ensure_system_classes();                      // controls, MDI client, dialogs
+// The controls' style (control_style.cpp): the toolkit's own, drawing every control in the
+// palette it shares with the controls of its colours.
+void install_control_style();
+// The style forgets the palettes of the widgets drawn so far, not the shared ones: for
+// DestroyWindow of an MDI child, which takes most of those widgets with it.
+void forget_drawn_palettes();
 void attach_widget(HWND hwnd, QWidget* widget, QWidget* outer);
 // Sends WM_COMMAND(MAKEWPARAM(id, code), hwnd) to the parent of a control.
 void notify_parent(HWND control, WORD code);
@@ -280,9 +286,6 @@ int run_toolkit_dialog(QDialog& dialog);
 void wake_message_loop();
 // Control colours: asks the parent with WM_CTLCOLOR* and turns the answer into the palette.
 void refresh_control_colors(HWND control);
-// For DestroyWindow of an MDI child: drops the pictures the toolkit's style cached for it, and
-// with them those of the dialogs closed since.
-void forget_window_style_pictures();
 // A window's own scroll bars along its edges, and the client size they leave.
 void layout_window_bars(HWND hwnd);
 // One of them was shown or hidden: laid out again, and WM_SIZE with the new client size (after

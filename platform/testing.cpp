@@ -39,6 +39,17 @@ struct PendingAnswer {
 
 std::deque<PendingAnswer> g_answers;
 std::vector<ModalShown> g_log;
+// The number of windows logged before the first entry of g_log (forgotten or cleared): a
+// window's log_index stays its own after the entries before it are gone.
+int g_log_first = 0;
+
+// The entry of a window still in the log, or nullptr.
+ModalShown* log_entry(int log_index)
+{
+    const int k = log_index - g_log_first;
+    return log_index >= 0 && k >= 0 && size_t(k) < g_log.size() ? &g_log[size_t(k)] : nullptr;
+}
+
 std::vector<ModalShown> g_unanswered;
 int g_test_mode = -1;    // -1: decided by the platform (offscreen = test)
 int g_screen_w = 0;
@@ -92,6 +103,12 @@ const std::vector<ModalShown>& modal_log()
     return g_log;
 }
 
+void forget_modal_log()
+{
+    g_log_first += int(g_log.size());
+    g_log.clear();
+}
+
 const std::vector<ModalShown>& unanswered_modals()
 {
     return g_unanswered;
@@ -105,7 +122,7 @@ size_t pending_modal_answers()
 void clear_modal_script()
 {
     g_answers.clear();
-    g_log.clear();
+    forget_modal_log();
     g_unanswered.clear();
 }
 
@@ -132,7 +149,7 @@ bool take_modal_answer(ModalShown& shown, INT_PTR* result)
 {
     if (g_observer)
         g_observer(shown);
-    shown.log_index = int(g_log.size());
+    shown.log_index = g_log_first + int(g_log.size());
     g_log.push_back(shown);
     for (auto it = g_answers.begin(); it != g_answers.end(); ++it) {
         if (!it->kind.empty() && it->kind != shown.kind)
@@ -146,8 +163,8 @@ bool take_modal_answer(ModalShown& shown, INT_PTR* result)
         shown.result = r;
         if (result)
             *result = r;
-        if (size_t(shown.log_index) < g_log.size())
-            g_log[size_t(shown.log_index)] = shown;
+        if (ModalShown* entry = log_entry(shown.log_index))
+            *entry = shown;
         return true;
     }
     if (!modal_test_mode())
@@ -157,15 +174,16 @@ bool take_modal_answer(ModalShown& shown, INT_PTR* result)
     shown.result = shown.cancel_value;
     if (result)
         *result = shown.cancel_value;
-    g_log[size_t(shown.log_index)] = shown;
+    if (ModalShown* entry = log_entry(shown.log_index))
+        *entry = shown;
     record_unanswered_modal(shown);
     return true;
 }
 
 void note_modal_result(const ModalShown& shown)
 {
-    if (shown.log_index >= 0 && size_t(shown.log_index) < g_log.size())
-        g_log[size_t(shown.log_index)].result = shown.result;
+    if (ModalShown* entry = log_entry(shown.log_index))
+        entry->result = shown.result;
 }
 
 ModalScript::ModalScript()

@@ -33,7 +33,7 @@ struct ModalShown {
     std::string reply;         // set by an answer: e.g. the chosen file's path
     INT_PTR result = 0;        // what the window returned
     bool answered = false;
-    int log_index = -1;        // its place in modal_log()
+    int log_index = -1;        // which entry of the log is its own (counted from the first window)
     // What the program adds about the window (see set_modal_observer), as (name, value).
     std::vector<std::pair<std::string, std::string>> details;
 };
@@ -49,8 +49,11 @@ constexpr INT_PTR MODAL_KEEP_OPEN = INT_PTR(-0x7fffffff) - 1;
 // and, when name is given, of that template or resource name.
 void push_modal_answer(const std::string& kind, ModalAnswer answer, const std::string& name = "");
 void push_modal_value(const std::string& kind, INT_PTR value, const std::string& name = "");
-// Every modal window shown since the last clear, in order.
+// Every modal window shown since the last clear or forget_modal_log, in order.
 const std::vector<ModalShown>& modal_log();
+// Empties modal_log() and leaves the answers: for a caller that has read what it needs of it.
+// A window still running then updates no entry.
+void forget_modal_log();
 // Those that found no answer (and were closed with their cancel value).
 const std::vector<ModalShown>& unanswered_modals();
 size_t pending_modal_answers();

@@ -386,7 +386,7 @@ BOOL DestroyWindow(HWND hwnd)
         ReleaseCapture();
     if (w->mdi_child) {
         mdi_child_destroying(hwnd);
-        forget_window_style_pictures();
+        forget_drawn_palettes();
     }
     call_window_proc(hwnd, WM_DESTROY, 0, 0);
     std::vector<HWND> kids;

@@ -189,6 +189,7 @@ void ensure_system_classes()
         return;
     done = true;
     install_input_filter();
+    install_control_style();
     register_control_classes();
     register_mdi_class();
     register_dialog_class();

@@ -49,8 +49,8 @@ int main(int argc, char** argv)
     }
     if (script.empty())
         return usage();
-    std::vector<drive::script_line> lines;
-    if (!drive::read_script(script, &lines)) {
+    drive::script_reader lines;
+    if (!lines.open(script)) {
         std::fprintf(stderr, "v2e-drive: cannot read %s\n", script.c_str());
         return 2;
     }

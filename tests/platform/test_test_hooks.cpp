@@ -160,6 +160,24 @@ TEST_F(TestHooks, ControlsAreSetAsAUserSetsThemAndTheDialogHearsOfIt)
     EXPECT_EQ(modal_log()[0].result, 11) << "the log holds what the dialog returned";
 }
 
+// A driver forgets the log between the steps of its script while a window may still run: what
+// that window then returns must not land in the entry of a window logged after it.
+TEST_F(TestHooks, AWindowLoggedAfterTheLogIsForgottenKeepsItsOwnEntry)
+{
+    push_modal_answer("DialogBox", [](ModalShown& shown) -> INT_PTR {
+        forget_modal_log();
+        MessageBox(shown.hwnd, "Inside", "Box", MB_OK);   // unanswered: closed at once
+        press_dialog_button(shown.hwnd, IDOK);
+        return MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(run("HOOKDLG"), 11);
+    ASSERT_EQ(modal_log().size(), 1u);
+    EXPECT_EQ(modal_log()[0].kind, "MessageBox") << "the dialog's answer was written over the box's entry";
+    EXPECT_EQ(modal_log()[0].text, "Inside");
+    EXPECT_EQ(modal_log()[0].result, IDOK);
+    clear_modal_script();
+}
+
 TEST_F(TestHooks, AButtonWithoutAControlReachesTheDialogAsItsKeyWould)
 {
     static const DialogItem items[] = {{"Edit", "", ID_NAME, WS_TABSTOP, 0, 5, 5, 80, 12}};

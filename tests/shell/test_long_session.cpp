@@ -1,6 +1,6 @@
 // A long session leaves nothing behind: dialogs opened and closed again and again, and MDI
 // windows of every kind opened and closed, keep the program's window, menu and drawing objects
-// as they were, and the toolkit's cache of pictures drawn for them no larger.
+// as they were, and the toolkit's cache of pictures drawn for them no larger, under no new names.
 
 #include "tests/shell/shell_fixture.h"
 
@@ -13,7 +13,35 @@
 #define Q_TEST_QPIXMAPCACHE
 #include <QPixmapCache>
 
+#include <dlfcn.h>
+
 #include <ostream>
+#include <set>
+#include <string>
+
+namespace {
+
+// Every name under which the toolkit's style has cached a picture. The toolkit keeps the name of
+// a picture it has dropped until the name is asked for again: a name that never comes back is
+// memory lost for good, so a window opened again must draw under the names of the one before.
+std::set<std::string>& picture_names()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+} // namespace
+
+// The style's calls reach this definition first; it notes the name and hands the picture on to
+// the toolkit's own.
+bool QPixmapCache::insert(const QString& key, const QPixmap& pixmap)
+{
+    using insert_call = bool (*)(const QString&, const QPixmap&);
+    static const auto toolkit_insert =
+        reinterpret_cast<insert_call>(dlsym(RTLD_NEXT, "_ZN12QPixmapCache6insertERK7QStringRK7QPixmap"));
+    picture_names().insert(key.toStdString());
+    return toolkit_insert(key, pixmap);
+}
 
 namespace shell_test {
 namespace {
@@ -26,6 +54,7 @@ struct object_counts {
     size_t toolkit_menus = 0;
     int gdi_objects = 0;
     int pixmap_cache_kb = 0;
+    size_t picture_names = 0;
     bool operator==(const object_counts&) const = default;
 };
 
@@ -34,7 +63,7 @@ std::ostream& operator<<(std::ostream& out, const object_counts& c)
     return out << "{window records " << c.window_records << ", empty pages of window records "
                << c.empty_record_pages << ", widgets " << c.widgets << ", menu records "
                << c.menu_records << ", toolkit menus " << c.toolkit_menus << ", GDI objects " << c.gdi_objects
-               << ", picture cache " << c.pixmap_cache_kb << " KB}";
+               << ", picture cache " << c.pixmap_cache_kb << " KB, picture names " << c.picture_names << "}";
 }
 
 class LongSession : public ProgramTest {
@@ -46,7 +75,7 @@ protected:
         pump();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return {window_records_in_use(), empty_window_record_pages(), size_t(QApplication::allWidgets().size()), menu_records_in_use(),
-                toolkit_menus_in_use(), live_gdi_object_count(), QPixmapCache::totalUsed()};
+                toolkit_menus_in_use(), live_gdi_object_count(), QPixmapCache::totalUsed(), picture_names().size()};
     }
 
     // The frame's command opens its dialog, which is cancelled, times times.

@@ -42,8 +42,8 @@ struct word_row {
 
 class runner {
 public:
-    runner(const std::vector<script_line>& lines, std::string base, bool print_times)
-        : lines_(lines), base_(std::move(base)), print_times_(print_times)
+    runner(script_reader& script, std::string base, bool print_times)
+        : script_(script), base_(std::move(base)), print_times_(print_times)
     {
         clock_.start();
     }
@@ -97,9 +97,8 @@ public:
 private:
     void end_now();
 
-    const std::vector<script_line>& lines_;
+    script_reader& script_;
     std::string base_;
-    size_t next_ = 0;
     int line_ = 0;
     std::deque<std::function<void()>> steps_;
     QElapsedTimer clock_;
@@ -505,7 +504,7 @@ void runner::fail(const std::string& text, int line)
     std::fflush(stdout);
     status_ = 2;
     steps_.clear();
-    next_ = lines_.size();
+    script_.stop();
 }
 
 bool runner::run_line(const script_line& line)
@@ -573,11 +572,18 @@ bool runner::idle()
         step();
         return true;
     }
-    if (next_ < lines_.size()) {
-        time_line(lines_[next_].number);
-        run_line(lines_[next_++]);
+    script_line line;
+    if (script_.peek(&line)) {
+        // The record of the modal windows shown is kept only while a later line reports it.
+        if (line.number > script_.last_shown_report())
+            forget_modal_log();
+        time_line(line.number);
+        script_.take();
+        run_line(line);
         return true;
     }
+    if (script_.failed() && status_ == 0)
+        fail("the rest of the script could not be read");
     if (ending_)
         return false;
     line_timed();
@@ -588,8 +594,8 @@ bool runner::idle()
 
 bool runner::run_lines_before_start(std::string* command_line)
 {
-    while (next_ < lines_.size()) {
-        const script_line& line = lines_[next_];
+    script_line line;
+    while (script_.peek(&line)) {
         words_t words;
         std::string error;
         if (!split_line(line, &words, &error)) {
@@ -604,13 +610,13 @@ bool runner::run_lines_before_start(std::string* command_line)
                 return false;
             }
             *command_line = words.size() == 2 ? start_argument(words[1]) : "";
-            ++next_;
+            script_.take();
             return true;
         }
         const word_row* row = find_word(words[0]);
         if (!row || row->needs_program)
             return true;
-        ++next_;
+        script_.take();
         if (!run_line(line))
             return false;
     }
@@ -619,14 +625,15 @@ bool runner::run_lines_before_start(std::string* command_line)
 
 void runner::run_lines_after_end()
 {
-    while (status_ == 0 && (next_ < lines_.size() || !steps_.empty())) {
+    script_line line;
+    while (status_ == 0 && (!steps_.empty() || script_.peek(&line))) {
         if (!steps_.empty()) {
             // Steps of a line queued before the end, other than dumps that read only what
             // outlives the program, cannot be carried out any more.
             fail("the program has ended");
             return;
         }
-        const script_line& line = lines_[next_++];
+        script_.take();
         words_t words;
         std::string error;
         line_ = line.number;
@@ -659,31 +666,66 @@ bool self_ending(const ModalShown& shown)
 
 } // namespace
 
-bool read_script(const std::string& path, std::vector<script_line>* lines)
+bool script_reader::open(const std::string& path)
 {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file)
+    if (path == "-") {
+        held_ << std::cin.rdbuf();
+        in_ = &held_;
+    } else {
+        file_.open(path, std::ios::binary);
+        if (!file_)
             return false;
-        in = &file;
+        in_ = &file_;
     }
+    // Read once ahead for the last line that reports the windows shown.
+    script_line line;
+    while (read(&line)) {
+        words_t words;
+        std::string error;
+        if (split_words(line.text, &words, &error) && words == words_t{"dump", "shown"})
+            last_shown_report_ = line.number;
+    }
+    if (in_->bad())
+        return false;
+    in_->clear();
+    in_->seekg(0);
+    number_ = 0;
+    return bool(*in_);
+}
+
+bool script_reader::peek(script_line* line)
+{
+    if (stopped_)
+        return false;
+    if (!ahead_) {
+        script_line next;
+        if (!read(&next))
+            return false;
+        ahead_ = std::move(next);
+    }
+    *line = *ahead_;
+    return true;
+}
+
+bool script_reader::read(script_line* line)
+{
     std::string text;
-    for (int number = 1; std::getline(*in, text); ++number) {
+    while (std::getline(*in_, text)) {
+        ++number_;
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
         const size_t first = text.find_first_not_of(" \t");
         if (first == std::string::npos || text[first] == '#')
             continue;
-        lines->push_back({number, text});
+        *line = {number_, std::move(text)};
+        return true;
     }
-    return !in->bad();
+    return false;
 }
 
-int run_script(const std::vector<script_line>& lines, const std::string& base_folder, bool print_times)
+int run_script(script_reader& script, const std::string& base_folder, bool print_times)
 {
-    runner r(lines, base_folder, print_times);
+    runner r(script, base_folder, print_times);
     std::string command_line;
     if (!r.run_lines_before_start(&command_line))
         return r.status();

@@ -12,8 +12,6 @@ namespace drive {
 
 namespace {
 
-// The log entries shown by earlier dumps.
-size_t dumped_count = 0;
 // The error the last analysis ended with (0 = none) and its first argument.
 int solve_error = 0;
 std::string solve_error_arg;
@@ -83,9 +81,10 @@ std::string dump_shown()
 {
     const std::vector<ModalShown>& log = modal_log();
     std::vector<std::string> entries;
-    for (size_t k = dumped_count; k < log.size(); ++k)
-        entries.push_back(shown_entry(log[k]));
-    dumped_count = log.size();
+    for (const ModalShown& shown : log)
+        entries.push_back(shown_entry(shown));
+    // What is reported once is not reported again.
+    forget_modal_log();
     return json_fields().raw("shown", json_array(entries)).fields();
 }
 
