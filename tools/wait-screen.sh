@@ -12,6 +12,7 @@
 #   all): f7 (F7 on the opened 10000-load bench frame, to the Reactions browser painted), open
 #   (File Open of it, from the Return in the file dialog to the view drawn), detail (the member
 #   detail window of M45 after F7, from the OK of its dialog). RUNS default 9, QUIET default 500.
+#   The runs' files are kept in a folder made in WAIT_SCREEN_DIR (default BUILD_B).
 set -euo pipefail
 a=${1:?usage: wait-screen.sh BUILD_A BUILD_B [RUNS] [CASE ...]}
 b=${2:?usage: wait-screen.sh BUILD_A BUILD_B [RUNS] [CASE ...]}
@@ -31,7 +32,10 @@ done
 watch=$(realpath "$b/v2e-perfshell")
 a=$(realpath "$a")
 b=$(realpath "$b")
-work=$(mktemp -d)
+# The file dialog of the open case lists every folder of the path typed into it, and watches
+# them: a crowded folder on the way, or one that other programs keep changing (such as /tmp),
+# adds the toolkit's listing to the wait. The work folder is made in a quiet one.
+work=$(mktemp -d "${WAIT_SCREEN_DIR:-$b}/wait-screen.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 model="$work/bench10000.v2e"
 "$b/v2e-benchmodel" "$model" 10000 >/dev/null
@@ -65,12 +69,16 @@ pause() { sleep "$(awk -v q="$quiet" 'BEGIN { print q / 1000 }')"; }
 # One case with one build; appends "build case wall cpu load pictures" to the results.
 run_case() {
     local build=$1 name=$2 folder="$work/run" pid line
-    rm -rf "$folder" && mkdir -p "$folder" && cp "$model" "$folder/m.v2e"
+    rm -rf "$folder" "$work/tmp" "$work/runtime" && mkdir -p "$folder" "$work/tmp" && cp "$model" "$folder/m.v2e"
+    mkdir -m 700 "$work/runtime"
     cd "$folder"
     local args=("$folder/m.v2e")
     [ "$name" = open ] && args=()
-    # A user of its own for each start: no copy of another run answers as the running one.
-    USER="wait-screen-$$-$RANDOM" QT_QPA_PLATFORM=xcb "$build/velm2de" "${args[@]}" >/dev/null 2>&1 &
+    # A user of its own for each start: no copy of another run answers as the running one. Its
+    # lock and socket go to a temporary folder of the run's, which goes with the run instead of
+    # piling up in the folder the file dialog lists.
+    USER="wait-screen-$$-$RANDOM" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
+        "$build/velm2de" "${args[@]}" >/dev/null 2>&1 &
     pid=$!
     window_of "^VELM-2D Educational" >/dev/null
     settle "$pid" # the start

@@ -2,12 +2,17 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -72,36 +77,127 @@ int run_command(const std::vector<std::string>& argv)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-screen::screen() : display_(XOpenDisplay(nullptr)) {}
+std::uint64_t picture_hash(const unsigned char* data, std::size_t rows, std::size_t row_bytes, std::size_t stride)
+{
+    // FNV-1a over the rows' 64-bit words, the last one of a row filled up with zeros.
+    constexpr std::uint64_t fnv_offset = 1469598103934665603ULL, fnv_prime = 1099511628211ULL;
+    std::uint64_t hash = fnv_offset;
+    for (std::size_t y = 0; y < rows; ++y) {
+        const unsigned char* row = data + y * stride;
+        std::size_t x = 0;
+        for (; x + sizeof(std::uint64_t) <= row_bytes; x += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, row + x, sizeof word);
+            hash = (hash ^ word) * fnv_prime;
+        }
+        if (x < row_bytes) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, row + x, row_bytes - x);
+            hash = (hash ^ word) * fnv_prime;
+        }
+    }
+    return hash;
+}
+
+namespace {
+
+std::uint64_t image_hash(const XImage* image)
+{
+    const size_t row_bytes = size_t(image->width) * size_t(image->bits_per_pixel) / 8;
+    return picture_hash(reinterpret_cast<const unsigned char*>(image->data), size_t(image->height), row_bytes,
+                        size_t(image->bytes_per_line));
+}
+
+// A server elsewhere refuses the memory of this machine: the attachment's error is noted
+// here instead of ending the watcher.
+bool g_attach_failed = false;
+int note_attach_error(Display*, XErrorEvent*)
+{
+    g_attach_failed = true;
+    return 0;
+}
+
+} // namespace
+
+screen::screen() : display_(XOpenDisplay(nullptr))
+{
+    // Without shared memory the pictures come through the connection.
+    if (display_)
+        share_with_server();
+}
+
+void screen::share_with_server()
+{
+    auto* d = static_cast<Display*>(display_);
+    if (!XShmQueryExtension(d))
+        return;
+    const int s = DefaultScreen(d);
+    XWindowAttributes a{};
+    XGetWindowAttributes(d, DefaultRootWindow(d), &a);
+    auto* info = new XShmSegmentInfo{};
+    XImage* image = XShmCreateImage(d, DefaultVisual(d, s), unsigned(DefaultDepth(d, s)), ZPixmap, nullptr, info,
+                                    unsigned(a.width), unsigned(a.height));
+    if (!image) {
+        delete info;
+        return;
+    }
+    info->shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(image->height), IPC_CREAT | 0600);
+    void* memory = info->shmid < 0 ? nullptr : shmat(info->shmid, nullptr, 0);
+    if (memory == nullptr || memory == reinterpret_cast<void*>(-1)) {
+        if (info->shmid >= 0)
+            shmctl(info->shmid, IPC_RMID, nullptr);
+        XDestroyImage(image);
+        delete info;
+        return;
+    }
+    info->shmaddr = image->data = static_cast<char*>(memory);
+    info->readOnly = False;
+    g_attach_failed = false;
+    XErrorHandler before = XSetErrorHandler(note_attach_error);
+    const bool attached = XShmAttach(d, info) && XSync(d, False) && !g_attach_failed;
+    XSetErrorHandler(before);
+    // Marked for removal now: the segment goes once both sides have let it go, however the
+    // watcher ends.
+    shmctl(info->shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        shmdt(info->shmaddr);
+        image->data = nullptr;
+        XDestroyImage(image);
+        delete info;
+        return;
+    }
+    shared_ = image;
+    segment_ = info;
+}
 
 screen::~screen()
 {
-    if (display_)
-        XCloseDisplay(static_cast<Display*>(display_));
+    auto* d = static_cast<Display*>(display_);
+    if (auto* info = static_cast<XShmSegmentInfo*>(segment_)) {
+        XShmDetach(d, info);
+        XSync(d, False);
+        shmdt(info->shmaddr);
+        auto* image = static_cast<XImage*>(shared_);
+        image->data = nullptr;
+        XDestroyImage(image);
+        delete info;
+    }
+    if (d)
+        XCloseDisplay(d);
 }
 
 std::uint64_t screen::picture()
 {
     auto* d = static_cast<Display*>(display_);
     const Window root = DefaultRootWindow(d);
+    if (auto* image = static_cast<XImage*>(shared_))
+        return XShmGetImage(d, root, image, 0, 0, AllPlanes) ? image_hash(image) : 0;
     XWindowAttributes a{};
     XGetWindowAttributes(d, root, &a);
     XImage* image = XGetImage(d, root, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
     if (!image)
         return 0;
-    // FNV-1a over the rows (a row may be padded past its pixels).
-    constexpr std::uint64_t fnv_offset = 1469598103934665603ULL, fnv_prime = 1099511628211ULL;
-    std::uint64_t hash = fnv_offset;
-    const size_t row_bytes = size_t(image->width) * size_t(image->bits_per_pixel) / 8;
-    for (int y = 0; y < image->height; ++y) {
-        const auto* row = reinterpret_cast<const unsigned char*>(image->data) + size_t(y) * size_t(image->bytes_per_line);
-        for (size_t x = 0; x < row_bytes; x += sizeof(std::uint64_t)) {
-            std::uint64_t word = 0;
-            for (size_t b = 0; b < sizeof word && x + b < row_bytes; ++b)
-                word |= std::uint64_t(row[x + b]) << (8 * b);
-            hash = (hash ^ word) * fnv_prime;
-        }
-    }
+    const std::uint64_t hash = image_hash(image);
     XDestroyImage(image);
     return hash;
 }
@@ -109,8 +205,14 @@ std::uint64_t screen::picture()
 wait_result time_wait(screen& s, int pid, const std::vector<std::string>& input, double quiet_ms,
                       double timeout_ms)
 {
+    return time_wait([&s] { return s.picture(); }, pid, input, quiet_ms, timeout_ms);
+}
+
+wait_result time_wait(const std::function<std::uint64_t()>& picture, int pid,
+                      const std::vector<std::string>& input, double quiet_ms, double timeout_ms)
+{
     wait_result r;
-    std::uint64_t last = s.picture();
+    std::uint64_t last = picture();
     const double cpu_before = process_cpu_ms(pid);
     const double start = now_ms();
     run_command(input);
@@ -120,14 +222,14 @@ wait_result time_wait(screen& s, int pid, const std::vector<std::string>& input,
     // that it does not take the processor the program needs.
     constexpr auto between_grabs = std::chrono::milliseconds(2);
     for (;;) {
-        const std::uint64_t shown = s.picture();
+        const std::uint64_t shown = picture();
         const double t = now_ms();
         if (shown != last) {
             last = shown;
             changed_at = t;
             cpu_at_change = process_cpu_ms(pid);
             ++r.changes;
-        } else if (t - changed_at >= quiet_ms) {
+        } else if (t - changed_at >= quiet_ms && (r.changes > 0 || input.empty())) {
             r.settled = true;
             break;
         }
