@@ -12,8 +12,6 @@
 #include "model/view_records.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cmath>
 #include <cstring>

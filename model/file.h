@@ -65,6 +65,10 @@ public:
     int mark_line() const;
     std::string mark_line_text() const;
 private:
+    // Past the white space and a leading '+', where the mark is put: where a number's text
+    // begins.
+    const char* number_start();
+    const char* end() const { return data_.data() + data_.size(); }
     std::string data_;
     std::size_t pos_ = 0;
     std::size_t mark_ = 0;

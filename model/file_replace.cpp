@@ -59,25 +59,6 @@ file_write_result write_failed(int error)
     return failed(no_space(error) ? file_write_status::no_space : file_write_status::write_error, error);
 }
 
-bool write_all(int fd, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Creates a new temporary file for target in its folder, removing any leftover regular file
 // under one of the target's temporary names on the way; a name held by anything else (a
 // folder, a link, a pipe) is passed over. Returns the descriptor, -1 with errno set.
@@ -153,6 +134,25 @@ std::string follow_links(const std::string& path)
     }
     errno = ELOOP;
     return {};
+}
+
+bool write_all(int fd, const std::string& bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 int open_regular_file(const char* path)

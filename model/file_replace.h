@@ -41,6 +41,10 @@ std::string temporary_name(const std::string& base, int attempt, std::size_t nam
 // (the path itself when it is no link). Empty when the links loop.
 std::string follow_links(const std::string& path);
 
+// Writes all of bytes to fd, again after an interrupted or short write; false (errno set) on
+// failure.
+bool write_all(int fd, const std::string& bytes);
+
 // Opens path for reading without waiting (a named pipe with no writer does not block);
 // returns the descriptor, or -1 when it cannot be opened or is not a regular file.
 int open_regular_file(const char* path);

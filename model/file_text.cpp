@@ -71,16 +71,19 @@ void text_in::skip_space()
     }
 }
 
-bool text_in::read_int(int& v)
+const char* text_in::number_start()
 {
     skip_space();
     mark_ = pos_;
     const char* first = data_.data() + pos_;
-    const char* last = data_.data() + data_.size();
-    if (first < last && *first == '+')
-        ++first;
+    return first < end() && *first == '+' ? first + 1 : first;
+}
+
+bool text_in::read_int(int& v)
+{
+    const char* first = number_start();
     long long value = 0;
-    auto r = std::from_chars(first, last, value);
+    auto r = std::from_chars(first, end(), value);
     if (r.ec != std::errc() || value < INT32_MIN || value > INT32_MAX)
         return false;
     v = static_cast<int>(value);
@@ -134,17 +137,12 @@ const char* read_plain_decimal(const char* first, const char* last, double& v)
 
 bool text_in::read_double(double& v)
 {
-    skip_space();
-    mark_ = pos_;
-    const char* first = data_.data() + pos_;
-    const char* last = data_.data() + data_.size();
-    if (first < last && *first == '+')
-        ++first;
-    if (const char* end = read_plain_decimal(first, last, v)) {
-        pos_ = static_cast<std::size_t>(end - data_.data());
+    const char* first = number_start();
+    if (const char* past = read_plain_decimal(first, end(), v)) {
+        pos_ = static_cast<std::size_t>(past - data_.data());
         return true;
     }
-    auto r = std::from_chars(first, last, v);
+    auto r = std::from_chars(first, end(), v);
     if (r.ec == std::errc::result_out_of_range) {
         v = HUGE_VAL; // an overflow is refused with the other non-finite numbers
     } else if (r.ec != std::errc()) {

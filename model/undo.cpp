@@ -105,8 +105,8 @@ private:
 };
 
 // The bytes of a snapshot file this run wrote, read up to one byte past what it wrote (more
-// cannot match the mark). A name that now holds no regular file gives nothing and does not
-// wait, whatever was put there since.
+// cannot match the mark); nothing when they are not the bytes of the mark. A name that now
+// holds no regular file gives nothing and does not wait, whatever was put there since.
 std::string read_snapshot_file(const std::string& path, const snapshot_mark& mark)
 {
     if (!mark.set)
@@ -121,7 +121,7 @@ std::string read_snapshot_file(const std::string& path, const snapshot_mark& mar
     std::string bytes(mark.size + 1, '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     std::fclose(file);
-    return bytes;
+    return mark_of(bytes) == mark ? bytes : std::string();
 }
 
 bool counts_fit(int j, int m, int b, int s)
@@ -228,14 +228,8 @@ bool write_snapshot_file(const std::string& path, const std::string& bytes)
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    std::FILE* file = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 ? ::fdopen(fd, "wb") : nullptr;
-    bool ok = file != nullptr;
-    if (file) {
-        ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        ok = std::fclose(file) == 0 && ok;
-    } else {
-        ::close(fd);
-    }
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && write_all(fd, bytes);
+    ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
         return true;
     ::unlink(temp.c_str());
@@ -397,7 +391,7 @@ bool reload(int direction)
     const int old_pos = undo_pos;
     undo_pos = step(undo_pos, direction == 1 ? 1 : -1);
     const std::string bytes = read_snapshot_file(undo_slot_path(undo_pos), slot_mark(undo_pos));
-    if (!snapshot_fits(bytes) || !(mark_of(bytes) == slot_mark(undo_pos))) {
+    if (!snapshot_fits(bytes)) {
         tell_no_more_undo();
         undo_count = 0;
         undo_pos = old_pos;
@@ -445,7 +439,7 @@ void commit_pre_undo_state(int changed)
     // edited model in memory is never replaced.
     if (changed && undo_levels >= 1) {
         const std::string bytes = read_snapshot_file(preundo_path(), preundo_mark);
-        if (snapshot_fits(bytes) && mark_of(bytes) == preundo_mark)
+        if (snapshot_fits(bytes))
             take_slot(bytes, preundo_consistent);
     }
     std::remove(preundo_path().c_str());
