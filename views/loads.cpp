@@ -300,12 +300,7 @@ arrow_shape arrow_geometry(const double direction[3], const double point[3], dou
 // The head and the shaft in the pen and brush selected in dc.
 void paint_arrow_lines(HDC dc, const arrow_shape& s, int filled_head)
 {
-    auto line = [dc](POINT a, POINT b) {
-        if (beyond_one_edge(a.x, a.y, b.x, b.y))
-            return;
-        MoveToEx(dc, a.x, a.y, nullptr);
-        LineTo(dc, b.x, b.y);
-    };
+    auto line = [dc](POINT a, POINT b) { line_in_pen(dc, a.x, a.y, b.x, b.y); };
     if (filled_head) {
         const POINT tri[3] = {s.head, s.wing[0], s.wing[1]};
         Polygon(dc, tri, 3);

@@ -297,6 +297,7 @@ void mouse_move(HWND surface, WPARAM keys, int x, int y)
 
 // --- the edits of a click -----------------------------------------------------------------------
 
+// Applies the edit mode to the picked item; false when the row ignores the click.
 bool edit_picked(HWND surface, const pick_result& hit)
 {
     const int mode = pGP->edit_mode;
@@ -545,7 +546,6 @@ bool room_for_load()
     return total_load_count() < load_capacity;
 }
 
-// Applies the edit mode to the picked item; false when the row ignores the click.
 void cancel_view_modes(HWND surface)
 {
     plot_params& p = *pGP;

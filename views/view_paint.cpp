@@ -397,12 +397,17 @@ line_run::~line_run()
     DeleteObject(pen_);
 }
 
-void line_run::line(int x1, int y1, int x2, int y2)
+void line_in_pen(HDC dc, int x1, int y1, int x2, int y2)
 {
     if (beyond_one_edge(x1, y1, x2, y2))
         return;
-    MoveToEx(dc_, x1, y1, nullptr);
-    LineTo(dc_, x2, y2);
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+void line_run::line(int x1, int y1, int x2, int y2)
+{
+    line_in_pen(dc_, x1, y1, x2, y2);
 }
 
 void draw_line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int width)

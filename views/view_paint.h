@@ -19,6 +19,8 @@ void set_clip_rect(HDC dc, int left, int top, int right, int bottom);
 // A line of width x size_factor pixels; a negative width gives a dashed one-pixel line.
 // Skipped when both ends lie beyond one edge of the surface (of the page while printing).
 void draw_line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour, int width);
+// A line in the pen selected in dc, skipped as draw_line skips it.
+void line_in_pen(HDC dc, int x1, int y1, int x2, int y2);
 // Lines of one colour and width drawn as draw_line draws each, with one pen for them all.
 class line_run {
 public:
