@@ -1175,22 +1175,6 @@ bool rop2_entry(int rop, uchar pen, uchar dest, uchar* out)
     }
 }
 
-// The entry a pen's colour lands on in a palette picture; the last one asked is kept, as runs
-// of lines share their pen.
-uchar pen_entry(HDC dc, COLORREF colour)
-{
-    struct asked {
-        int space = 0;
-        COLORREF colour = 0;
-        uchar entry = 0;
-    };
-    static asked last;
-    const int space = colour_space_of(dc);
-    if (last.space != space || last.colour != colour)
-        last = {space, colour, uchar(dc_colour(dc, colour).red())};
-    return last.entry;
-}
-
 // The rectangle of the picture a call may draw in when the DC's clip is one rectangle or none.
 bool single_clip_rect(HDC dc, const QImage& image, QRect* out)
 {
@@ -1259,8 +1243,9 @@ bool direct_thin_line(HDC dc, QPoint from, QPoint to)
     QRect clip;
     if (!single_clip_rect(dc, image, &clip))
         return false;
-    const COLORREF colour = dc->rop2 == R2_BLACK ? RGB(0, 0, 0) : dc->rop2 == R2_WHITE ? RGB(255, 255, 255) : pen->color;
-    const uchar entry = pen_entry(dc, colour);
+    const uchar entry = uchar(dc->rop2 == R2_BLACK || dc->rop2 == R2_WHITE
+                                  ? dc_colour(dc, dc->rop2 == R2_BLACK ? RGB(0, 0, 0) : RGB(255, 255, 255)).red()
+                                  : qt_pen(dc, pen).color().red());
     uchar probe = 0;
     if (!rop2_entry(dc->rop2, entry, 0, &probe))
         return false;
@@ -1449,8 +1434,8 @@ bool direct_small_polygon(HDC dc, const POINT* points, int count)
     }
     if (!pixels.usable)
         return false;
-    const uchar pen_at = has_pen ? pen_entry(dc, pen->color) : 0;
-    const uchar brush_at = has_brush ? pen_entry(dc, brush->color) : 0;
+    const uchar pen_at = has_pen ? uchar(qt_pen(dc, pen).color().red()) : 0;
+    const uchar brush_at = has_brush ? uchar(qt_brush(dc, brush).color().red()) : 0;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     uchar* origin = bits + corners[0].y() * stride + corners[0].x();
@@ -1794,7 +1779,7 @@ static QStringList face_families(const QString& face)
 // toolkit would end on; the list itself when it holds none. A font named by a family the
 // database lacks ("Arial" is only fontconfig's alias) or carrying families to fall back on makes
 // the toolkit sort fontconfig's whole fallback list for every new size and style it loads.
-static QStringList drawn_families(const QString& face)
+static QStringList held_families(const QString& face)
 {
     const QStringList families = face_families(face);
     const QStringList held = QFontDatabase::families();
@@ -1804,6 +1789,17 @@ static QStringList drawn_families(const QString& face)
                 name.startsWith(family + " [", Qt::CaseInsensitive))
                 return {name.section(" [", 0, 0)};
     return families;
+}
+
+// Every font made asks for its face's families; the program names a handful of faces, each
+// looked up in the font database once.
+static QStringList drawn_families(const QString& face)
+{
+    static QHash<QString, QStringList> known;
+    auto it = known.constFind(face);
+    if (it == known.cend())
+        it = known.insert(face, held_families(face));
+    return *it;
 }
 
 static QFont qt_font(const LOGFONT& lf)
@@ -2198,16 +2194,14 @@ bool glyphs_kept_of(const QList<QGlyphRun>& runs)
 // draws them again and again, and used for single strings once taken.
 bool direct_glyphs(HDC hdc, const QList<QGlyphRun>& runs, const QRectF& ink, QRgb colour, bool may_take)
 {
-    if (!direct_drawing || hdc->map_mode != MM_TEXT || hdc->has_paint_clip ||
-        (hdc->has_clip && hdc->clip.rectCount() > 1))
+    if (!direct_drawing || hdc->map_mode != MM_TEXT)
         return false;
     PalettePicture& picture = *hdc->bitmap->picture;
     QImage& image = picture.entries();
-    if (image.format() != QImage::Format_Grayscale8 || !image.isDetached())
+    QRect clip;
+    if (image.format() != QImage::Format_Grayscale8 || !image.isDetached() || !single_clip_rect(hdc, image, &clip))
         return false;
-    QRect box = dc_transform(hdc).mapRect(ink).toAlignedRect() & image.rect();
-    if (hdc->has_clip)
-        box &= hdc->clip.boundingRect();
+    const QRect box = dc_transform(hdc).mapRect(ink).toAlignedRect() & clip;
     if (box.isEmpty())
         return true;
     const QPointF shift(hdc->viewport_org.x - hdc->window_org.x, hdc->viewport_org.y - hdc->window_org.y);

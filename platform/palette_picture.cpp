@@ -274,11 +274,11 @@ void PalettePicture::blend_coverage(QPoint at, QSize size, const uchar* coverage
     const uint32_t begun = blends_begun << 16;
     for (int y = top; y <= bottom; ++y) {
         const std::pair<uchar, uchar> span = spans[y - at.y()];
-        const uchar* cover = coverage + (y - at.y()) * stride - at.x();
+        const uchar* cover = coverage + (y - at.y()) * stride;
         uchar* line = blend_bits_ + blend_stride_ * y;
         const int end = std::min(right + 1, at.x() + span.second);
         for (int x = std::max(left, at.x() + span.first); x < end; ++x) {
-            const uint c = cover[x];
+            const uint c = cover[x - at.x()];
             if (c == 0)
                 continue;
             const int entry = line[x];
